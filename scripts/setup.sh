@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Vantiro needs on Debian 12.
+set -euo pipefail
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev
+    libsqlite3-dev libmp3lame-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libgl1-mesa-dev fonts-wqy-microhei
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,69 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class NavigationController;
+class TabBarController;
+
+// A screen: owns a root view made lazily (loadView, then viewDidLoad) and is told by its
+// container when it appears and disappears. Containers own their children as QObject
+// children, so a popped or replaced screen is destroyed with its view and observers.
+class ViewController : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewController(QObject* parent = nullptr);
+    ~ViewController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return !view_.isNull(); }
+
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    // Lays out the root view when the container gives it a new size.
+    virtual void viewDidLayoutSubviews() {}
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    ViewController* parentViewController() const;
+
+    bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+    void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
+
+    // Covers the window with `controller`'s view; this screen keeps it until it is dismissed.
+    void presentViewController(ViewController* controller, bool animated,
+                               std::function<void()> completion = {});
+    // Dismisses the screen this one presented, or this one when it was presented.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* presentedViewController() const { return presented_; }
+    ViewController* presentingViewController() const { return presenting_; }
+
+    // Appearance forwarding used by containers.
+    void beginAppearance(bool appearing, bool animated);
+    void endAppearance(bool appearing, bool animated);
+
+signals:
+    void titleChanged(const QString& title);
+
+protected:
+    void setView(QWidget* view);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Containers forward appearance to the children that show.
+    virtual QList<ViewController*> visibleChildren() const { return {}; }
+
+private:
+    QPointer<QWidget> view_;
+    QString title_;
+    bool hidesBottomBarWhenPushed_ = false;
+    QPointer<ViewController> presented_;
+    QPointer<ViewController> presenting_;
+};

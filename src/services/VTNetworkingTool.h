@@ -1,0 +1,55 @@
+#pragma once
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class ProgressHUD;
+class QNetworkAccessManager;
+
+// The one API request tool: joins the API base URL and a method path, POSTs the
+// parameters as JSON and calls exactly one block on the GUI thread. While requests that
+// asked for it run, one shared busy overlay covers the key window.
+class VTNetworkingTool : public QObject {
+    Q_OBJECT
+public:
+    using Success = std::function<void(const QJsonObject& answer)>;
+    using Fail = std::function<void()>;
+    enum Type { GET = 0, POST = 1 };
+
+    static VTNetworkingTool* sharedInstance();
+    static void resetForTesting();
+    // The API base URL of the settings; ends in "API/".
+    static QString apiHost();
+
+    // Type 1 POSTs; type 0 GETs; any other type does nothing. A missing `parameters` sends
+    // no body. The answer must be a JSON object; anything else is a failure.
+    void requestWithHost(const QString& host, const QString& methodName,
+                         const std::optional<QJsonObject>& parameters, bool isShowHud, int type,
+                         Success success, Fail fail);
+    void postWithHost(const QString& host, const QString& methodName,
+                      const std::optional<QJsonObject>& parameters, bool isShowHud,
+                      Success success, Fail fail);
+    // Shortcut for the API base URL.
+    void post(const QString& methodName, const QJsonObject& parameters, bool isShowHud,
+              Success success, Fail fail = {});
+
+    void hudShow();
+    void hudHide();
+    qint64 showHudCount() const { return showHudCount_; }
+    ProgressHUD* hud() const { return hud_; }
+
+    // Pretty-printed JSON text of a dictionary.
+    static QString dictionaryToJson(const QJsonObject& dictionary);
+
+private:
+    VTNetworkingTool() = default;
+    void send(const QString& url, const std::optional<QJsonObject>& parameters, bool isShowHud,
+              bool isPost, Success success, Fail fail);
+    QNetworkAccessManager* manager();
+    QPointer<ProgressHUD> hud_;
+    QNetworkAccessManager* manager_ = nullptr;
+    qint64 showHudCount_ = 0;
+};

@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <QFont>
+
+#include "platform/Application.h"
+#include "shell/AppDelegate.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont("WenQuanYi Micro Hei"));
+    AppDelegate delegate;
+    Application::shared().setDelegate(&delegate);
+    Application::shared().launch();
+    return app.exec();
+}

@@ -1,0 +1,84 @@
+#include "support/Ui.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include "platform/Application.h"
+#include "platform/Window.h"
+#include "services/ProgressHUD.h"
+
+namespace ui {
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(1);
+    }
+    return true;
+}
+
+void processEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString textOf(const QWidget* widget) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(widget)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(widget)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(widget)) return e->text();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(widget)) return t->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(widget)) return t->toPlainText();
+    return QString();
+}
+
+bool isShown(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->isHidden()) return false;
+    return widget != nullptr;
+}
+
+QWidget* findByText(QWidget* root, const QString& text) {
+    const auto all = findAllByText<QWidget>(root, text);
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+void tap(QWidget* widget) {
+    if (widget) tapAt(widget, widget->rect().center());
+}
+
+void tapAt(QWidget* widget, const QPoint& pos) {
+    if (!widget) return;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    processEvents();
+}
+
+void type(QWidget* widget, const QString& text) {
+    if (!widget) return;
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(widget, text);
+    processEvents();
+}
+
+QStringList toasts() {
+    QStringList texts;
+    for (Window* window : Application::shared().windows())
+        for (ProgressHUD* hud : window->findChildren<ProgressHUD*>("Toast"))
+            if (hud->isShowing()) texts.append(hud->labelText());
+    return texts;
+}
+
+QRect frameInWindow(const QWidget* widget) {
+    if (!widget) return QRect();
+    const QPoint topLeft = widget->mapTo(widget->window(), QPoint(0, 0));
+    return QRect(topLeft, widget->size());
+}
+}  // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class Window;
+
+// Driving screens as a user would, and reading what they show.
+namespace ui {
+// Pumps the event loop until `condition` holds or `timeoutMs` passes; returns whether it held.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Pumps the event loop for events already queued (no waiting for timers).
+void processEvents();
+
+// Every visible widget of type T under `root` whose text (button, label, line edit) is `text`.
+template <class T = QWidget>
+QList<T*> findAllByText(QWidget* root, const QString& text);
+QWidget* findByText(QWidget* root, const QString& text);
+template <class T = QWidget>
+T* findByName(QWidget* root, const QString& objectName) {
+    return root ? root->findChild<T*>(objectName) : nullptr;
+}
+QString textOf(const QWidget* widget);
+// Whether the widget and all its ancestors are shown.
+bool isShown(const QWidget* widget);
+
+// A click at the centre of the widget (or at `pos` in its coordinates).
+void tap(QWidget* widget);
+void tapAt(QWidget* widget, const QPoint& pos);
+// Focuses the widget and types the text key by key.
+void type(QWidget* widget, const QString& text);
+
+// The texts of the toasts now on screen, oldest first.
+QStringList toasts();
+// Where the widget lies in the coordinates of its window.
+QRect frameInWindow(const QWidget* widget);
+}  // namespace ui
+
+template <class T>
+QList<T*> ui::findAllByText(QWidget* root, const QString& text) {
+    QList<T*> found;
+    if (!root) return found;
+    for (T* w : root->findChildren<T*>()) {
+        auto* widget = qobject_cast<QWidget*>(w);
+        if (widget && isShown(widget) && textOf(widget) == text) found.append(w);
+    }
+    return found;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+
+#include "backend/BackendServer.h"
+
+// What every group of demo routes gets: the server to add routes to and the folder of
+// the demo world's JSON files.
+struct DevContext {
+    backend::Server& server;
+    QString dataDir;
+
+    // Answers the API method (e.g. "MobileUser/login").
+    void api(const QString& method, backend::Server::Handler handler) const {
+        server.route("/API/" + method, std::move(handler));
+    }
+};
+
+using RouteInstaller = void (*)(DevContext&);
+bool registerRoutes(RouteInstaller installer);
+void installAllRoutes(DevContext& context);
+
+// Declares a group of routes in its own file:
+//   DEV_ROUTES(shellRoutes) { ctx.api("Frame/checkUpgrade", ...); }
+#define DEV_ROUTES(name)                                                \
+    static void name(DevContext& ctx);                                  \
+    [[maybe_unused]] static const bool name##Registered = registerRoutes(name); \
+    static void name(DevContext& ctx)
