@@ -1,5 +1,7 @@
 #include "support/AppTest.h"
 
+#include "kits/AnalyticsKit.h"
+#include "kits/ShareKit.h"
 #include "platform/Application.h"
 #include "platform/Home.h"
 #include "platform/Screen.h"
@@ -39,6 +41,8 @@ void AppTest::TearDown() {
     for (auto& w : windows_) delete w.data();
     windows_.clear();
     Singletons::resetAll();
+    AnalyticsKit::resetForTesting();
+    ShareKit::resetForTesting();
     ui::processEvents();
     backend.reset();
     Home::setPath(QString());

@@ -1,0 +1,47 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+// The push service's client: registration id, alias, badge and the notifications that
+// reach the device.
+class PushKit : public QObject {
+    Q_OBJECT
+public:
+    static PushKit& shared();
+    static void resetForTesting();
+
+    void registerForTypes(int types) { types_ = types; }
+    int registeredTypes() const { return types_; }
+    void setup(const QVariantMap& launchOptions, const QString& appKey, const QString& channel,
+               bool production);
+    bool isSetUp() const { return setUp_; }
+    // Answers (result code, registration id) on the GUI thread; code 0 is success.
+    void registrationID(std::function<void(int resCode, const QString& registrationID)> done);
+    void registerDeviceToken(const QByteArray& token) { deviceToken_ = token; }
+    void handleRemoteNotification(const QVariantMap& userInfo);
+    void setBadge(int badge) { badge_ = badge; }
+    int badge() const { return badge_; }
+    // Sets the device's tags and alias; a missing alias leaves none.
+    void setTags(const std::optional<QStringList>& tags, const std::optional<QString>& alias);
+    std::optional<QString> alias() const { return alias_; }
+    int aliasCalls() const { return aliasCalls_; }
+    QList<QVariantMap> handledNotifications() const { return handled_; }
+
+    // Test double: the code and id the next registration-id query answers.
+    void setRegistrationForTesting(int resCode, const QString& id);
+
+private:
+    PushKit() = default;
+    int types_ = 0;
+    bool setUp_ = false;
+    QByteArray deviceToken_;
+    int badge_ = 0;
+    std::optional<QString> alias_;
+    int aliasCalls_ = 0;
+    QList<QVariantMap> handled_;
+    std::optional<QPair<int, QString>> forcedRegistration_;
+};
