@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+namespace stringMD5 {
+// Lower-case hex MD5 of the UTF-8 text; every password is sent this way.
+QString md5StringWithString(const QString& text);
+}  // namespace stringMD5
