@@ -1,0 +1,11 @@
+#pragma once
+#include <QPixmap>
+#include <QString>
+
+// The app's own pictures, compiled in under ":/".
+namespace AppImages {
+// The picture named `name` (with or without its extension: "Close", "team_AddTeam.png"),
+// looked up as ":/<name>" and then as ":/<base name>.svg|.png|.jpg". A missing picture
+// gives a null pixmap, which shows nothing.
+QPixmap imageNamed(const QString& name);
+}  // namespace AppImages
