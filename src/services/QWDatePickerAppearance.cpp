@@ -1,0 +1,40 @@
+#include "services/QWDatePickerAppearance.h"
+
+#include "services/ColorHex.h"
+
+namespace {
+QFont systemFont(int size) {
+    QFont font;
+    font.setPixelSize(size);
+    return font;
+}
+}  // namespace
+
+QWDatePickerAppearance::QWDatePickerAppearance() {
+    defultValue();
+}
+
+void QWDatePickerAppearance::defultValue() {
+    datePickerBackgroundColor_ = Qt::white;
+    radius_ = 0;
+    maskBackgroundColor_ = Qt::black;
+    if (!currentDate_.isValid()) currentDate_ = QDateTime::currentDateTime();
+    datePickerMode_ = 1;
+    headerText_ = "请选择日期";
+    headerTextFont_ = systemFont(14);
+    headerTextColor_ = Qt::white;
+    headerTextAlignment_ = 1;
+    headerBackgroundColor_ = colorHex::colorWithHexString("#FF7403");
+    headerHeight_ = 40;
+    buttonHeight_ = 40;
+    cancelBtnTitle_ = "取消";
+    cancelBtnFont_ = systemFont(14);
+    cancelBtnTitleColor_ = colorHex::colorWithHexString("646464");
+    cancelBtnBackgroundColor_ = Qt::white;
+    commitBtnTitle_ = "确定";
+    commitBtnFont_ = systemFont(14);
+    commitBtnTitleColor_ = colorHex::colorWithHexString("#FF7403");
+    commitBtnBackgroundColor_ = Qt::white;
+    lineColor_ = QColor(205, 205, 205);
+    lineWidth_ = 0.5;
+}
