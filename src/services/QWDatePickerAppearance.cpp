@@ -1,14 +1,9 @@
 #include "services/QWDatePickerAppearance.h"
 
 #include "services/ColorHex.h"
+#include "services/Fonts.h"
 
-namespace {
-QFont systemFont(int size) {
-    QFont font;
-    font.setPixelSize(size);
-    return font;
-}
-}  // namespace
+using Fonts::systemFont;
 
 QWDatePickerAppearance::QWDatePickerAppearance() {
     defultValue();
