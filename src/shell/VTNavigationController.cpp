@@ -1,0 +1,21 @@
+#include "shell/VTNavigationController.h"
+
+#include "platform/NavigationBar.h"
+#include "services/ColorHex.h"
+
+VTNavigationController::VTNavigationController(ViewController* root, QObject* parent)
+    : NavigationController(root, parent) {
+    [[maybe_unused]] static const bool themed = (setupTheme(), true);
+}
+
+void VTNavigationController::setupTheme() {
+    NavigationBar::Appearance& look = NavigationBar::appearance();
+    look.barTint = colorHex::colorWithHexString("#FF7403");
+    look.titleColor = Qt::white;
+    look.titleFont = QFont();
+    look.titleFont.setPixelSize(20);
+    look.tint = Qt::white;
+    look.buttonFont = QFont();
+    look.buttonFont.setPixelSize(15);
+    look.buttonFont.setBold(true);
+}

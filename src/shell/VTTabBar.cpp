@@ -1,0 +1,120 @@
+#include "shell/VTTabBar.h"
+
+#include <QLabel>
+#include <cmath>
+
+#include "kits/AnalyticsKit.h"
+#include "platform/JsonValue.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewTag.h"
+#include "services/ColorHex.h"
+#include "shell/VTTabBarButton.h"
+#include "shell/VTTabBarDelegate.h"
+
+namespace {
+constexpr int kLabelTagOffset = 1000;
+const QColor kTitleGrey = QColor::fromRgbF(0.56f, 0.56f, 0.56f, 1.0f);
+const char* const kColorEggCount = "ColorEggCount";
+}  // namespace
+
+VTTabBar::VTTabBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("VTTabBar");
+}
+
+QList<VTTabBarButton*> VTTabBar::buttons() const {
+    return findChildren<VTTabBarButton*>(Qt::FindDirectChildrenOnly);
+}
+
+void VTTabBar::addButtonWithImage(const QPixmap& image, const QPixmap& selectedImage,
+                                  const QString& title, qint64 index) {
+    auto* button = new VTTabBarButton(this);
+    button->setImage(image);
+    button->setSelectedImage(selectedImage);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { clickBtn(button); });
+
+    auto* label = new QLabel(title, button);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kTitleGrey);
+    label->setPalette(palette);
+    ViewTag::setTag(label, static_cast<int>(index) + kLabelTagOffset);
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+
+    button->show();
+    layoutSubviews();
+    if (index == 0) clickBtn(button);
+}
+
+void VTTabBar::resizeEvent(QResizeEvent*) {
+    layoutSubviews();
+}
+
+void VTTabBar::layoutSubviews() {
+    const QList<VTTabBarButton*> all = buttons();
+    const qsizetype n = all.size();
+    const double slot = n > 0 ? double(width()) / double(n) : 0.0;
+    for (qsizetype i = 0; i < n; ++i) {
+        VTTabBarButton* button = all[i];
+        ViewTag::setTag(button, static_cast<int>(i));
+        const int left = static_cast<int>(std::lround(double(i) * slot));
+        const int right = static_cast<int>(std::lround(double(i + 1) * slot));
+        button->setGeometry(left, 0, right - left, height() - 4);
+        if (QWidget* label = ViewTag::viewWithTag(button, static_cast<int>(i) + kLabelTagOffset))
+            label->setGeometry(0, button->height() - 12, button->width(), 10);
+    }
+}
+
+void VTTabBar::clickBtn(VTTabBarButton* button) {
+    if (!button) return;
+    if (selectedBtn_) selectedBtn_->setSelected(false);
+    button->setSelected(true);
+    colourLabel(selectedBtn_, kTitleGrey);
+
+    const qint64 to = ViewTag::tag(button);
+    if (delegate_) delegate_->tabBar(this, selectedBtn_ ? ViewTag::tag(selectedBtn_) : 0, to);
+
+    selectedBtn_ = button;
+    colourLabel(button, colorHex::colorWithHexString("#FF7403"));
+    countTap(to);
+}
+
+void VTTabBar::colourLabel(VTTabBarButton* button, const QColor& colour) {
+    if (!button) return;
+    auto* label =
+        qobject_cast<QLabel*>(ViewTag::viewWithTag(button, ViewTag::tag(button) + kLabelTagOffset));
+    if (!label) return;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// Taps on the "我的" button raise the hidden counter; the other tabs start it again.
+void VTTabBar::countTap(qint64 tag) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    switch (tag) {
+        case 0:
+        case 1:
+            defaults.setObject(QStringLiteral("0"), kColorEggCount);
+            defaults.synchronize();
+            AnalyticsKit::event(tag == 0 ? QStringLiteral("click_homePage")
+                                         : QStringLiteral("click_mission"));
+            break;
+        case 2: {
+            const qint64 count = JsonValue::integerValue(defaults.stringForKey(kColorEggCount));
+            AnalyticsKit::event(QStringLiteral("click_userCenter"));
+            defaults.setObject(QString::number(count + 1), kColorEggCount);
+            defaults.synchronize();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void VTTabBar::setBtnUnreadFlag(bool flag, qint64 index) {
+    const QList<VTTabBarButton*> all = buttons();
+    if (index >= 0 && index < all.size()) all[index]->showUnreadFlag(flag);
+}
