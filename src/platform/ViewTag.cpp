@@ -4,8 +4,9 @@
 #include <QWidget>
 
 namespace {
-constexpr const char* kTagProperty = "viewTag";
-}
+// The same dynamic property that views given a tag by hand use.
+constexpr const char* kTagProperty = "tag";
+}  // namespace
 
 namespace ViewTag {
 void setTag(QWidget* view, int tag) {

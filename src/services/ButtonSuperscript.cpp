@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/ViewTag.h"
+#include "services/Fonts.h"
 
 namespace {
 constexpr const char* kTrackerName = "SuperscriptTracker";
@@ -80,9 +81,7 @@ void showSuperscript(QAbstractButton* button, qint64 count) {
     badge->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     badge->setStyleSheet(
         "QLabel { background-color: red; color: white; border-radius: 8px; padding: 0px; }");
-    QFont font = badge->font();
-    font.setPixelSize(count >= 10 ? 10 : 12);
-    badge->setFont(font);
+    badge->setFont(Fonts::systemFont(count >= 10 ? 10 : 12));
     badge->setText(count >= 100 ? QStringLiteral("···") : QString::number(count));
 
     new BadgeTracker(button, badge, count != 0);

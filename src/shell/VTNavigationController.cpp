@@ -2,6 +2,7 @@
 
 #include "platform/NavigationBar.h"
 #include "services/ColorHex.h"
+#include "services/Fonts.h"
 
 VTNavigationController::VTNavigationController(ViewController* root, QObject* parent)
     : NavigationController(root, parent) {
@@ -12,10 +13,7 @@ void VTNavigationController::setupTheme() {
     NavigationBar::Appearance& look = NavigationBar::appearance();
     look.barTint = colorHex::colorWithHexString("#FF7403");
     look.titleColor = Qt::white;
-    look.titleFont = QFont();
-    look.titleFont.setPixelSize(20);
+    look.titleFont = Fonts::systemFont(20);
     look.tint = Qt::white;
-    look.buttonFont = QFont();
-    look.buttonFont.setPixelSize(15);
-    look.buttonFont.setBold(true);
+    look.buttonFont = Fonts::boldSystemFont(15);
 }

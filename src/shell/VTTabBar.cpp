@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/ColorHex.h"
+#include "services/Fonts.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabBarDelegate.h"
 
@@ -37,9 +38,7 @@ void VTTabBar::addButtonWithImage(const QPixmap& image, const QPixmap& selectedI
     palette.setColor(QPalette::WindowText, kTitleGrey);
     label->setPalette(palette);
     ViewTag::setTag(label, static_cast<int>(index) + kLabelTagOffset);
-    QFont font = label->font();
-    font.setPixelSize(11);
-    label->setFont(font);
+    label->setFont(Fonts::systemFont(11));
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
 
