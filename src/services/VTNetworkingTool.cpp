@@ -44,7 +44,9 @@ void VTNetworkingTool::resetForTesting() {
     instance() = nullptr;
 }
 
-QString VTNetworkingTool::apiHost() { return Settings::apiBaseUrl(); }
+QString VTNetworkingTool::apiHost() {
+    return Settings::apiBaseUrl();
+}
 
 QNetworkAccessManager* VTNetworkingTool::manager() {
     if (!manager_) manager_ = new QNetworkAccessManager(this);
@@ -52,8 +54,8 @@ QNetworkAccessManager* VTNetworkingTool::manager() {
 }
 
 void VTNetworkingTool::requestWithHost(const QString& host, const QString& methodName,
-                                       const std::optional<QJsonObject>& parameters,
-                                       bool isShowHud, int type, Success success, Fail fail) {
+                                       const std::optional<QJsonObject>& parameters, bool isShowHud,
+                                       int type, Success success, Fail fail) {
     if (type != POST && type != GET) return;
     if (QThread::currentThread() != thread()) {
         // Requests from other threads are sent, and answered, on the GUI thread.
@@ -92,9 +94,8 @@ void VTNetworkingTool::send(const QString& url, const std::optional<QJsonObject>
     QNetworkReply* reply = nullptr;
     if (isPost) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        const QByteArray body = parameters
-                                    ? QJsonDocument(*parameters).toJson(QJsonDocument::Compact)
-                                    : QByteArray();
+        const QByteArray body =
+            parameters ? QJsonDocument(*parameters).toJson(QJsonDocument::Compact) : QByteArray();
         reply = manager()->post(request, body);
     } else {
         QUrl withQuery(url);

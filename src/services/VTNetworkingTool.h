@@ -30,8 +30,8 @@ public:
                          const std::optional<QJsonObject>& parameters, bool isShowHud, int type,
                          Success success, Fail fail);
     void postWithHost(const QString& host, const QString& methodName,
-                      const std::optional<QJsonObject>& parameters, bool isShowHud,
-                      Success success, Fail fail);
+                      const std::optional<QJsonObject>& parameters, bool isShowHud, Success success,
+                      Fail fail);
     // Shortcut for the API base URL.
     void post(const QString& methodName, const QJsonObject& parameters, bool isShowHud,
               Success success, Fail fail = {});

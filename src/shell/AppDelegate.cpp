@@ -1,31 +1,170 @@
 #include "shell/AppDelegate.h"
 
+#include <QTimer>
+
+#include "kits/AnalyticsKit.h"
+#include "kits/PushKit.h"
+#include "kits/Reachability.h"
+#include "kits/ShareKit.h"
+#include "platform/CredentialStore.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "services/AppVersion.h"
+#include "services/HUDTool.h"
+#include "services/VTCheckUpgrade.h"
+#include "services/VTLoginTool.h"
+
 namespace {
 AppDelegate*& currentDelegate() {
     static AppDelegate* value = nullptr;
     return value;
 }
+
+// Badge, sound and alert.
+constexpr int kNotificationTypes = 1 | 2 | 4;
+
+UserDefaults& defaults() {
+    return UserDefaults::standardUserDefaults();
+}
 }  // namespace
 
-AppDelegate::AppDelegate() { currentDelegate() = this; }
+AppDelegate::AppDelegate() {
+    currentDelegate() = this;
+}
 
 AppDelegate::~AppDelegate() {
     if (currentDelegate() == this) currentDelegate() = nullptr;
     delete window_.data();
 }
 
-AppDelegate* AppDelegate::current() { return currentDelegate(); }
+AppDelegate* AppDelegate::current() {
+    return currentDelegate();
+}
 
-bool AppDelegate::didFinishLaunching(const QVariantMap&) {
+bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
+    defaults().setObject("0", "ColorEggCount");
+    defaults().synchronize();
+    setNetStatusChangedNotification();
+
     window_ = new Window();
+    setPushWithOptions(options);
+
+    if (defaults().stringForKey("isOnline").isEmpty()) {
+        defaults().setObject("NO", "isOnline");
+        defaults().synchronize();
+    }
     window_->makeKeyAndVisible();
+
+    tarsuShare();
+    tarsuTrack();
+    Application::shared().setStatusBarStyle(Application::StatusBarStyle::LightContent);
     return true;
 }
 
-void AppDelegate::didBecomeActive() {}
-void AppDelegate::didEnterBackground() {}
-bool AppDelegate::handleOpenURL(const QUrl&) { return false; }
-void AppDelegate::setPushWithOptions(const QVariantMap&) {}
-void AppDelegate::setNotikAlias(bool) {}
+void AppDelegate::didBecomeActive() {
+    Application::shared().setApplicationIconBadgeNumber(0);
+    PushKit::shared().setBadge(0);
+    updateTool_ = std::make_unique<VTCheckUpgrade>();
+    updateTool_->setIsShowHud(false);
+    QPointer<AppDelegate> weakSelf(this);
+    updateTool_->upgradeYes(
+        [weakSelf](bool isForceUpgrade, const QString& versionName) {
+            if (weakSelf)
+                weakSelf->didChecekTheAppVersion(
+                    versionName, QString::number(VTCheckUpgrade::kVersionCode), isForceUpgrade);
+        },
+        {});
+}
+
+void AppDelegate::didEnterBackground() {
+    defaults().setObject("0", "ColorEggCount");
+}
+
+bool AppDelegate::handleOpenURL(const QUrl& url) {
+    return ShareKit::handleOpenURL(url);
+}
+
+void AppDelegate::setNetStatusChangedNotification() {
+    defaults().setObject(currentNetStatus() ? "YES" : "NO", "kNetStatus");
+    defaults().synchronize();
+    Reachability& reachability = Reachability::shared();
+    connect(&reachability, &Reachability::reachabilityChanged, this, &AppDelegate::networkChanged,
+            Qt::UniqueConnection);
+    reachability.setPingHost(QUrl(Settings::webBaseUrl()).host());
+    reachability.startNotifier();
+}
+
+bool AppDelegate::currentNetStatus() const {
+    return Reachability::shared().isReachable();
+}
+
+void AppDelegate::networkChanged() {
+    const QString previous = defaults().stringForKey("kNetStatus");
+    const bool reachable = currentNetStatus();
+    defaults().setObject(reachable ? "YES" : "NO", "kNetStatus");
+    defaults().synchronize();
+    // The sign-in only starts a request; it runs after this change has been handled.
+    if (reachable && previous == "NO") QTimer::singleShot(0, this, &AppDelegate::loginInBackGround);
+}
+
+void AppDelegate::loginInBackGround() {
+    const QString account = defaults().stringForKey("userAccount");
+    const QString digest = CredentialStore::passwordDigest();
+    if (defaults().stringForKey("isOnline") == "NO") return;
+    QPointer<AppDelegate> weakSelf(this);
+    VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
+        account, digest,
+        [weakSelf](const QString&) {
+            if (!weakSelf) return;
+            defaults().setObject("YES", "isOnline");
+            defaults().synchronize();
+            weakSelf->setNotikAlias(true);
+        },
+        [weakSelf](const QString& message) {
+            // Not reaching the back end keeps the user signed in; only a refusal signs out.
+            if (!weakSelf || message == VTLoginTool::kConnectError) return;
+            defaults().setObject("NO", "isOnline");
+            CredentialStore::clear();
+            weakSelf->setNotikAlias(false);
+            defaults().synchronize();
+            if (!message.isEmpty()) HUDTool::showErrorOnTheWindow(message, 1.0);
+        },
+        false);
+}
+
+void AppDelegate::tarsuShare() {
+    const QString redirectUrl = Settings::value("VANTIRO_SHARE_REDIRECT_URL");
+    ShareKit::setAppKey(Settings::value("VANTIRO_SHARE_APP_KEY"));
+    ShareKit::registerWeChat(Settings::value("VANTIRO_WECHAT_APP_ID"),
+                             Settings::value("VANTIRO_WECHAT_APP_SECRET"), redirectUrl);
+    ShareKit::registerQQ(Settings::value("VANTIRO_QQ_APP_ID"),
+                         Settings::value("VANTIRO_QQ_APP_KEY"), redirectUrl);
+}
+
+void AppDelegate::tarsuTrack() {
+    AnalyticsKit::start(Settings::value("VANTIRO_SHARE_APP_KEY"), AppVersion::kShortVersion, true);
+}
+
+void AppDelegate::setPushWithOptions(const QVariantMap& launchOptions) {
+    PushKit& kit = PushKit::shared();
+    kit.registerForTypes(kNotificationTypes);
+    kit.setup(launchOptions, Settings::value("VANTIRO_PUSH_APP_KEY"), "AppStore", true);
+    kit.registrationID([](int resCode, const QString& registrationID) {
+        if (resCode != 0) return;
+        defaults().setObject(registrationID, "ChannelID");
+        defaults().synchronize();
+    });
+}
+
+void AppDelegate::setNotikAlias(bool signedIn) {
+    std::optional<QString> alias = QString("");
+    if (signedIn) {
+        alias = defaults().hasKey("userID")
+                    ? std::optional<QString>(defaults().stringForKey("userID"))
+                    : std::nullopt;
+    }
+    PushKit::shared().setTags(std::nullopt, alias);
+}
+
 void AppDelegate::didChecekTheAppVersion(const QString&, const QString&, bool) {}
 void AppDelegate::alertViewClickedButtonAtIndex(int) {}

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
+#include <memory>
 
 #include "platform/Application.h"
 #include "platform/Window.h"
@@ -46,7 +47,7 @@ public:
     void didChecekTheAppVersion(const QString& versionName, const QString& currentVersion,
                                 bool isForceUpgrade);
     void alertViewClickedButtonAtIndex(int buttonIndex);
-    VTCheckUpgrade* updateTool() const { return updateTool_; }
+    VTCheckUpgrade* updateTool() const { return updateTool_.get(); }
 
 private:
     // Network state and background sign-in.
@@ -58,7 +59,7 @@ private:
     void tarsuTrack();
 
     QPointer<Window> window_;
-    VTCheckUpgrade* updateTool_ = nullptr;
+    std::unique_ptr<VTCheckUpgrade> updateTool_;
     bool isForceUpdate_ = false;
     QPointer<QObject> alertView_;  // the forced-upgrade alert
     bool isAllreadyShowUpdateMsg_ = false;

@@ -1,0 +1,85 @@
+#include "services/VTLoginTool.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+#include "platform/JsonValue.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+#include "services/Envelope.h"
+#include "services/ProgressHUD.h"
+#include "services/StringMD5.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+VTLoginTool*& instance() {
+    static VTLoginTool* value = nullptr;
+    return value;
+}
+
+QString storedOrEmpty(const QString& key) {
+    const QString value = UserDefaults::standardUserDefaults().stringForKey(key);
+    return value.isNull() ? QString("") : value;
+}
+
+// The user id of a successful answer: a number or a non-empty text, else empty.
+QString userIdOf(const QJsonValue& payload) {
+    if (payload.isDouble()) return JsonValue::describe(payload);
+    if (payload.isString()) return payload.toString();
+    return QString();
+}
+
+// The back end's message of a refusal; a missing or odd one shows nothing.
+QString refusalMessage(const QJsonObject& answer) {
+    const QJsonValue message = answer.value("retMsg");
+    return message.isString() || message.isDouble() ? JsonValue::describe(message) : QString();
+}
+}  // namespace
+
+VTLoginTool* VTLoginTool::shareLoginTool() {
+    if (!instance()) {
+        instance() = new VTLoginTool();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&VTLoginTool::resetForTesting);
+    }
+    return instance();
+}
+
+void VTLoginTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+void VTLoginTool::LoginWithAccount(const QString& account, const QString& password, Success success,
+                                   Fail fail, bool isShowHUD) {
+    LoginWithAccountDigest(account, stringMD5::md5StringWithString(password), std::move(success),
+                           std::move(fail), isShowHUD);
+}
+
+void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& passwordDigest,
+                                         Success success, Fail fail, bool isShowHUD) {
+    networkingTool_ = VTNetworkingTool::sharedInstance();
+    const QJsonObject parameters{{"mobile", account},
+                                 {"passWord", passwordDigest},
+                                 {"channelID", storedOrEmpty("ChannelID")},
+                                 {"latitude", storedOrEmpty("Latitude")},
+                                 {"longitude", storedOrEmpty("Longitude")}};
+    networkingTool_->post(
+        "MobileUser/login", parameters, isShowHUD,
+        [success, fail](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                if (fail) fail(refusalMessage(answer));
+                return;
+            }
+            const QString userId = userIdOf(Envelope::payload(answer));
+            if (userId.isEmpty()) {
+                // A success without a user id cannot be signed in with.
+                if (fail) fail(kConnectError);
+            } else if (success) {
+                success(userId);
+            }
+        },
+        [fail] {
+            if (fail) fail(kConnectError);
+        });
+}
