@@ -1,0 +1,96 @@
+#include <QPushButton>
+
+#include "kits/ImagePickerController.h"
+#include "kits/KitsTestSupport.h"
+#include "platform/Window.h"
+#include "support/AppTest.h"
+
+using namespace kitsTest;
+
+class ImagePickerControllerTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        window = makeWindow();
+        presenter = new ViewController();
+        window->setRootViewController(presenter);
+    }
+    // Shows a picker of the source and records what it reports.
+    ImagePickerController* present(ImagePickerController::SourceType source, bool editing) {
+        auto* picker = new ImagePickerController();
+        picker->setSourceType(source);
+        picker->setAllowsEditing(editing);
+        picker->onFinishPicking = [this](ImagePickerController*, const auto& info) {
+            picked.append(info);
+        };
+        picker->onCancel = [this](ImagePickerController*) { ++cancels; };
+        presenter->presentViewController(picker, true);
+        return picker;
+    }
+
+    Window* window = nullptr;
+    ViewController* presenter = nullptr;
+    QList<ImagePickerController::MediaInfo> picked;
+    int cancels = 0;
+};
+
+TEST_F(ImagePickerControllerTest, CameraSourceNeedsACamera) {
+    using Source = ImagePickerController::SourceType;
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(Source::PhotoLibrary));
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(Source::Camera));
+    setCameraSource(writePicture(homePath() + "/seen.png", QSize(80, 40), Qt::cyan));
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(Source::Camera));
+}
+
+TEST_F(ImagePickerControllerTest, AlbumTapChoosesThePictureWithOrWithoutEditing) {
+    writePicture(albumFolder() + "/wide.png", QSize(90, 30), Qt::red);
+    writeBytes(albumFolder() + "/broken.jpg", "\xff\xd8 nothing");
+    for (bool editing : {false, true}) {
+        picked.clear();
+        auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, editing);
+        const auto cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+        ASSERT_EQ(cells.size(), 1) << "the broken file is not offered";
+        EXPECT_TRUE(ui::isShown(cells[0]));
+        ui::tap(cells[0]);
+        ASSERT_EQ(picked.size(), 1);
+        EXPECT_EQ(picked[0].originalImage.size(), QSize(90, 30));
+        if (editing) {
+            EXPECT_EQ(picked[0].editedImage.size(), QSize(30, 30));
+        } else {
+            EXPECT_TRUE(picked[0].editedImage.isNull());
+        }
+        presenter->dismissViewController(false);
+        ui::processEvents();
+    }
+}
+
+TEST_F(ImagePickerControllerTest, CancelButtonsReportCancel) {
+    setCameraSource(writePicture(homePath() + "/seen.png", QSize(80, 40), Qt::cyan));
+    for (auto source : {ImagePickerController::SourceType::PhotoLibrary,
+                        ImagePickerController::SourceType::Camera}) {
+        cancels = 0;
+        auto* picker = present(source, false);
+        ui::tap(ui::findByText(picker->view(), "取消"));
+        EXPECT_EQ(cancels, 1);
+        EXPECT_TRUE(picked.isEmpty());
+        presenter->dismissViewController(false);
+        ui::processEvents();
+    }
+}
+
+TEST_F(ImagePickerControllerTest, ShutterTakesTheCameraPicture) {
+    setCameraSource(writePicture(homePath() + "/seen.png", QSize(80, 40), Qt::cyan));
+    auto* picker = present(ImagePickerController::SourceType::Camera, true);
+    EXPECT_TRUE(picker->isNavigationBarHidden());
+    ui::tap(ui::findByText(picker->view(), "拍照"));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0].originalImage.size(), QSize(80, 40));
+    EXPECT_EQ(picked[0].editedImage.size(), QSize(40, 40));
+    EXPECT_EQ(picked[0].originalImage.pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+TEST_F(ImagePickerControllerTest, EmptyAlbumShowsNoPictures) {
+    auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, false);
+    EXPECT_NE(ui::findByText(picker->view(), "无照片"), nullptr);
+    EXPECT_TRUE(picker->view()->findChildren<QPushButton*>("AlbumPicture").isEmpty());
+}
