@@ -13,11 +13,10 @@
 #include "platform/Application.h"
 #include "platform/DatePicker.h"
 #include "platform/Screen.h"
+#include "platform/ViewTag.h"
 #include "platform/Window.h"
 
 namespace {
-const char* kTag = "tag";
-
 Qt::Alignment alignmentOf(qint64 value) {
     switch (value) {
         case 0:
@@ -73,9 +72,9 @@ void QWDatePicker::commonInit() {
     headerView_ = new QLabel(this);
     headerView_->setObjectName("QWDatePickerHeader");
     cancelBtn_ = new QPushButton(this);
-    cancelBtn_->setProperty(kTag, QWDatePickerAppearance::kCancelTag);
+    ViewTag::setTag(cancelBtn_, QWDatePickerAppearance::kCancelTag);
     commitBtn_ = new QPushButton(this);
-    commitBtn_->setProperty(kTag, QWDatePickerAppearance::kCommitTag);
+    ViewTag::setTag(commitBtn_, QWDatePickerAppearance::kCommitTag);
     for (QPushButton* button : {cancelBtn_, commitBtn_})
         connect(button, &QPushButton::clicked, this,
                 [this, button] { footViewButtonClick(button); });
@@ -195,6 +194,6 @@ void QWDatePicker::hidden() {
 void QWDatePicker::footViewButtonClick(QPushButton* button) {
     QPointer<QWDatePicker> self(this);
     if (auto callBack = appearance_.resultCallBack())
-        callBack(this, datePicker_->date(), button->property(kTag).toLongLong());
+        callBack(this, datePicker_->date(), ViewTag::tag(button));
     if (self) hidden();
 }
