@@ -1,0 +1,170 @@
+#include <QFile>
+
+#include "kits/AnalyticsKit.h"
+#include "kits/PushKit.h"
+#include "kits/ShareKit.h"
+#include "services/VTCheckUpgrade.h"
+#include "shell/AppDelegateFixture.h"
+
+using backend::Response;
+
+namespace {
+QByteArray preferencesFile(const QString& home) {
+    UserDefaults::standardUserDefaults().synchronize();
+    QFile file(home + "/Library/Preferences/defaults.ini");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST_F(AppDelegateTest, FirstLaunchStoresStartValuesAndChecksTheVersion) {
+    PushKit::shared().setRegistrationForTesting(0, "reg-42");
+    launch();
+    EXPECT_EQ(stored("isOnline"), "NO");
+    EXPECT_EQ(stored("ColorEggCount"), "0");
+    EXPECT_EQ(stored("kNetStatus"), "YES");
+    EXPECT_TRUE(Reachability::shared().isNotifying());
+    EXPECT_EQ(PushKit::shared().registeredTypes(), 7);
+    EXPECT_TRUE(PushKit::shared().isSetUp());
+    EXPECT_TRUE(AnalyticsKit::isStarted());
+    EXPECT_EQ(Application::shared().statusBarStyle(), Application::StatusBarStyle::LightContent);
+    ASSERT_NE(delegate->window(), nullptr);
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_EQ(Application::shared().keyWindow(), delegate->window());
+
+    ASSERT_TRUE(ui::waitUntil([&] { return stored("ChannelID") == "reg-42"; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 1; }));
+    const auto request = backend->apiRequests("Frame/checkUpgrade").first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_TRUE(request.header("Content-Type").startsWith("application/json"));
+    EXPECT_EQ(request.json, (QJsonObject{{"type", 1}, {"versionCode", 30}}));
+}
+
+TEST_F(AppDelegateTest, LaunchWithoutNetworkStoresNo) {
+    launch(false);
+    EXPECT_EQ(stored("kNetStatus"), "NO");
+}
+
+TEST_F(AppDelegateTest, RefusedPushRegistrationStoresNoChannel) {
+    PushKit::shared().setRegistrationForTesting(1011, "ignored");
+    launch();
+    settle();
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("ChannelID"));
+}
+
+TEST_F(AppDelegateTest, EveryActivationClearsTheBadgeAndChecksAgain) {
+    launch();
+    Application::shared().setApplicationIconBadgeNumber(5);
+    PushKit::shared().setBadge(5);
+    Application::shared().enterBackground();
+    EXPECT_EQ(stored("ColorEggCount"), "0");
+    Application::shared().becomeActive();
+    Application::shared().becomeActive();
+    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(PushKit::shared().badge(), 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 3; }));
+    EXPECT_FALSE(delegate->updateTool()->isShowHud());
+}
+
+TEST_F(AppDelegateTest, OpenUrlGoesToTheShareKit) {
+    qputenv("VANTIRO_WECHAT_APP_ID", "demo01");
+    launch();
+    qunsetenv("VANTIRO_WECHAT_APP_ID");
+    EXPECT_TRUE(Application::shared().openURLFromOutside(QUrl("wxdemo01://platformId=wechat")));
+    EXPECT_FALSE(Application::shared().openURLFromOutside(QUrl("other://x")));
+}
+
+TEST_F(AppDelegateTest, PushAliasFollowsTheStoredUser) {
+    launch();
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey("userID");
+    delegate->setNotikAlias(true);
+    EXPECT_EQ(PushKit::shared().alias(), std::nullopt);
+    defaults.setObject("777", "userID");
+    delegate->setNotikAlias(true);
+    EXPECT_EQ(PushKit::shared().alias(), QString("777"));
+    delegate->setNotikAlias(false);
+    EXPECT_EQ(PushKit::shared().alias(), QString(""));
+}
+
+TEST_F(AppDelegateTest, NetworkChangesStoreTheStateAndSignInOnlyWhenItComesBack) {
+    struct Case {
+        const char* name;
+        QString isOnline;
+        bool startReachable;
+        QList<bool> changes;
+        QString netStatus;
+        int signIns;
+    };
+    const Case cases[] = {
+        {"lost", "YES", true, {false}, "NO", 0},
+        {"back while signed in", "YES", false, {true}, "YES", 1},
+        {"reported up twice", "YES", true, {true, true}, "YES", 0},
+        {"back while signed out", "NO", false, {true}, "YES", 0},
+        {"lost and back", "YES", true, {false, true}, "YES", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeSignedInUser();
+        UserDefaults::standardUserDefaults().setObject(c.isOnline, "isOnline");
+        backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+        backend->clearLog();
+        launch(c.startReachable);
+        for (bool reachable : c.changes) Reachability::shared().setReachableForTesting(reachable);
+        EXPECT_EQ(stored("kNetStatus"), c.netStatus);
+        if (c.signIns > 0) {
+            EXPECT_TRUE(
+                ui::waitUntil([&] { return backend->apiCount("MobileUser/login") >= c.signIns; }));
+        }
+        settle();
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), c.signIns);
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailure) {
+    Response dropped;
+    dropped.dropConnection = true;
+    const Response responses[] = {Response::envelope(0, "", 10001), dropped,
+                                  Response::bytes("<html>", "text/html")};
+    for (const Response& response : responses) {
+        storeSignedInUser();
+        backend->reply("MobileUser/login", response);
+        launch(false);
+        ViewController* before = root();
+        const int aliasCalls = PushKit::shared().aliasCalls();
+        Reachability::shared().setReachableForTesting(true);
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileUser/login") > 0; }));
+        const QJsonObject body = backend->lastApiBody("MobileUser/login");
+        EXPECT_EQ(body.value("mobile").toString(), "13800138000");
+        EXPECT_EQ(body.value("passWord").toString(), stringMD5::md5StringWithString("vantiro123"));
+        const bool success = response.status == 200 && !response.dropConnection &&
+                             response.contentType == "application/json";
+        if (success) {
+            ASSERT_TRUE(ui::waitUntil([&] { return PushKit::shared().aliasCalls() > aliasCalls; }));
+        }
+        settle();
+        EXPECT_EQ(stored("isOnline"), "YES");
+        EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString("vantiro123"));
+        EXPECT_EQ(root(), before);
+        EXPECT_TRUE(ui::toasts().isEmpty());
+        if (success) {
+            EXPECT_EQ(PushKit::shared().alias(), QString("10001"));
+        }
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+        backend->clearLog();
+    }
+}
+
+TEST_F(AppDelegateTest, ThePasswordNeverReachesThePreferences) {
+    storeSignedInUser("vantiro123");
+    backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+    launch(false);
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileUser/login") == 1; }));
+    const QByteArray file = preferencesFile(homePath());
+    EXPECT_FALSE(file.contains("vantiro123"));
+    EXPECT_FALSE(file.contains(stringMD5::md5StringWithString("vantiro123").toUtf8()));
+    EXPECT_FALSE(file.contains("userPassword"));
+}
