@@ -1,0 +1,145 @@
+#include "kits/PutObjectTask.h"
+
+#include <QDateTime>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include "kits/SignatureV4.h"
+
+namespace {
+QString objectUrl(const QString& endpoint, const QString& bucket, const QString& key) {
+    QString base = endpoint;
+    if (!base.endsWith('/')) base += '/';
+    return base + bucket + '/' + key;
+}
+
+QByteArray hostHeader(const QUrl& url) {
+    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (url.port() != -1) host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+bool mayPassOnRetry(QNetworkReply::NetworkError error, int status) {
+    if (status >= 500) return true;
+    if (status != 0) return false;
+    return error != QNetworkReply::NoError;
+}
+}  // namespace
+
+PutObjectTask::PutObjectTask(QNetworkAccessManager* manager,
+                             const ObjectStorageClient::Configuration& config,
+                             ObjectStorageClient::PutObjectRequest request,
+                             ObjectStorageClient::Completion completion, QObject* parent)
+    : QObject(parent),
+      manager_(manager),
+      config_(config),
+      request_(std::move(request)),
+      completion_(std::move(completion)) {
+    resourceTimer_.setSingleShot(true);
+    retryTimer_.setSingleShot(true);
+    connect(&resourceTimer_, &QTimer::timeout, this, [this] {
+        finish(ObjectStorageClient::Error{0, QStringLiteral("transfer timed out")});
+    });
+    connect(&retryTimer_, &QTimer::timeout, this, &PutObjectTask::attempt);
+}
+
+PutObjectTask::~PutObjectTask() {
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+    }
+}
+
+void PutObjectTask::start() {
+    resourceTimer_.start(std::chrono::milliseconds(config_.timeoutIntervalForResourceMs));
+    attempt();
+}
+
+QNetworkRequest PutObjectTask::signedRequest() const {
+    // The key's own "/" separate folders; everything else that may not stand in a path is
+    // escaped, and the same bytes are signed.
+    const QString address = objectUrl(config_.endpoint, request_.bucketName, QString());
+    QUrl url(address);
+    const QByteArray path = SignatureV4::encodePath(url.path() + request_.objectKey);
+    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+
+    QString contentType = request_.contentType;
+    if (contentType.isEmpty())
+        contentType = QMimeDatabase()
+                          .mimeTypeForFile(request_.objectKey, QMimeDatabase::MatchExtension)
+                          .name();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    SignatureV4::Headers headers{
+        {"host", hostHeader(url)},
+        {"content-type", contentType.toUtf8()},
+        {"x-amz-content-sha256", SignatureV4::payloadHash(request_.uploadingData)},
+        {"x-amz-date", SignatureV4::amzDate(now)},
+    };
+    const std::pair<const char*, const QString*> optional[] = {
+        {"content-md5", &request_.contentMd5},
+        {"content-encoding", &request_.contentEncoding},
+        {"content-disposition", &request_.contentDisposition}};
+    for (const auto& [name, value] : optional)
+        if (!value->isEmpty()) headers.append({name, value->toUtf8()});
+
+    const SignatureV4 signer(config_.accessKeyId, config_.accessKeySecret, config_.region);
+    const SignatureV4::Request toSign{"PUT", path, QByteArray(), headers,
+                                      SignatureV4::payloadHash(request_.uploadingData)};
+
+    QNetworkRequest network(url);
+    network.setTransferTimeout(config_.timeoutIntervalForRequestMs);
+    for (const auto& [name, value] : headers)
+        if (name != "host") network.setRawHeader(name, value);
+    network.setRawHeader("Authorization", signer.authorization(toSign, now));
+    return network;
+}
+
+void PutObjectTask::attempt() {
+    if (done_) return;
+    reply_ = manager_->put(signedRequest(), request_.uploadingData);
+    connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (request_.uploadProgress && total > 0) request_.uploadProgress(sent, total);
+    });
+    connect(reply_, &QNetworkReply::finished, this, &PutObjectTask::attemptFinished);
+}
+
+void PutObjectTask::attemptFinished() {
+    QNetworkReply* reply = reply_;
+    reply_ = nullptr;
+    if (!reply || done_) return;
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299) {
+        finish(std::nullopt);
+        return;
+    }
+    if (mayPassOnRetry(reply->error(), status) && retries_ < config_.maxRetryCount) {
+        retryTimer_.start(config_.retryDelayMs << retries_);
+        ++retries_;
+        return;
+    }
+    const QString message = status != 0 ? QStringLiteral("HTTP %1: %2")
+                                              .arg(status)
+                                              .arg(QString::fromUtf8(reply->readAll().left(512)))
+                                        : reply->errorString();
+    finish(ObjectStorageClient::Error{status, message});
+}
+
+void PutObjectTask::finish(const std::optional<ObjectStorageClient::Error>& error) {
+    if (done_) return;
+    done_ = true;
+    resourceTimer_.stop();
+    retryTimer_.stop();
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
+    if (auto completion = std::exchange(completion_, {})) completion(error);
+    emit finished();
+}

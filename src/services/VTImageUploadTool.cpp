@@ -1,0 +1,123 @@
+#include "services/VTImageUploadTool.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QRegularExpression>
+#include <QtConcurrent>
+
+#include "kits/ObjectStorageClient.h"
+#include "platform/Settings.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+#include "services/HUDTool.h"
+#include "services/JpegCompressor.h"
+
+namespace {
+VTImageUploadTool*& instance() {
+    static VTImageUploadTool* value = nullptr;
+    return value;
+}
+
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz");
+const QString kFailureText = QStringLiteral("上传失败");
+
+QString stampOf(const QString& text) {
+    return QString(text).remove(QRegularExpression(QStringLiteral("[ \\-:]")));
+}
+
+ObjectStorageClient::Configuration storageConfiguration() {
+    ObjectStorageClient::Configuration config;
+    config.endpoint = Settings::storageEndpoint();
+    config.accessKeyId = Settings::storageKeyId();
+    config.accessKeySecret = Settings::storageSecret();
+    config.region = Settings::value("VANTIRO_STORAGE_REGION", config.region);
+    config.maxRetryCount = VTImageUploadTool::kMaxRetryCount;
+    config.timeoutIntervalForRequestMs = VTImageUploadTool::kRequestTimeoutMs;
+    config.timeoutIntervalForResourceMs = VTImageUploadTool::kResourceTimeoutMs;
+    return config;
+}
+}  // namespace
+
+VTImageUploadTool* VTImageUploadTool::sharedInstance() {
+    if (!instance()) {
+        instance() = new VTImageUploadTool();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&VTImageUploadTool::resetForTesting);
+    }
+    instance()->progressCallBack_ = nullptr;
+    return instance();
+}
+
+void VTImageUploadTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+QByteArray VTImageUploadTool::compressImage(const QImage& image, qint64 maxFileSize) {
+    return JpegCompressor::compress(image, maxFileSize).data;
+}
+
+QString VTImageUploadTool::imageName() {
+    QDateTime now = QDateTime::currentDateTime();
+    QString text = now.toString(kStampFormat);
+    QString stamp = stampOf(text);
+    if (!lastStamp_.isEmpty() && stamp <= lastStamp_) {
+        // The clock still reads the millisecond of the previous key (or an earlier one):
+        // take the millisecond after that key, so no two keys of this process are equal.
+        now = QDateTime::fromMSecsSinceEpoch(lastStampMs_ + 1);
+        text = now.toString(kStampFormat);
+        stamp = stampOf(text);
+    }
+    lastStamp_ = stamp;
+    lastStampMs_ = now.toMSecsSinceEpoch();
+
+    const QString day =
+        text.split(QRegularExpression(QStringLiteral("[ \\-]"))).mid(0, 3).join(QString());
+    QString userID = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID"));
+    if (userID.isNull()) userID = QStringLiteral("(null)");
+    return QStringLiteral("upload/%1/image%2_%3.jpg").arg(day, stamp, userID);
+}
+
+void VTImageUploadTool::uploadIamge(const QImage& image) {
+    const QString key = imageName();
+    // Compressing a large photo takes a while: it runs on a worker so the call returns at once.
+    auto* watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        const QByteArray data = watcher->result();
+        if (data.isEmpty()) {
+            // A picture that cannot be encoded is never put as an empty object.
+            finishUpload(false, key);
+            return;
+        }
+        put(key, data);
+    });
+    watcher->setFuture(QtConcurrent::run(&VTImageUploadTool::compressImage, image, kMaxFileSize));
+}
+
+void VTImageUploadTool::put(const QString& key, const QByteArray& data) {
+    if (client_) client_->releaseWhenIdle();
+    client_ = new ObjectStorageClient(storageConfiguration(), this);
+
+    ObjectStorageClient::PutObjectRequest request;
+    request.bucketName = Settings::storageBucket();
+    request.objectKey = key;
+    request.uploadingData = data;
+    request.uploadProgress = [this](qint64 sent, qint64 expected) {
+        if (progressCallBack_) progressCallBack_(double(sent) / double(expected));
+    };
+    client_->putObject(request,
+                       [this, key](const std::optional<ObjectStorageClient::Error>& error) {
+                           finishUpload(!error, key);
+                       });
+}
+
+void VTImageUploadTool::finishUpload(bool ok, const QString& key) {
+    if (uploadCallBack_) {
+        // A copy, so a block that sets a new block for its next upload stays alive.
+        const UploadCallBack callBack = uploadCallBack_;
+        callBack(ok, key);
+    }
+    if (!ok) HUDTool::showErrorOnTheWindow(kFailureText, 1.0);
+}

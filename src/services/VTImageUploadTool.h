@@ -1,0 +1,54 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "kits/ObjectStorageClient.h"
+
+// Compresses a photo to a JPEG of at most about one megabyte and puts it into the
+// object-storage bucket under a new key made from the date, the time and the user id.
+// Progress and the result reach the blocks on the GUI thread.
+class VTImageUploadTool : public QObject {
+    Q_OBJECT
+public:
+    using UploadCallBack = std::function<void(bool ok, const QString& objectKey)>;
+    using ProgressCallBack = std::function<void(double fraction)>;
+
+    static constexpr qint64 kMaxFileSize = 1024000;
+    static constexpr int kMaxRetryCount = 3;
+    static constexpr int kRequestTimeoutMs = 30 * 1000;
+    static constexpr qint64 kResourceTimeoutMs = 86400LL * 1000;
+
+    // The one instance; every call clears progressCallBack first.
+    static VTImageUploadTool* sharedInstance();
+    static void resetForTesting();
+
+    UploadCallBack uploadCallBack() const { return uploadCallBack_; }
+    void setUploadCallBack(UploadCallBack callBack) { uploadCallBack_ = std::move(callBack); }
+    ProgressCallBack progressCallBack() const { return progressCallBack_; }
+    void setProgressCallBack(ProgressCallBack callBack) { progressCallBack_ = std::move(callBack); }
+
+    // Starts one upload and returns at once; uploadCallBack gets the outcome exactly once.
+    void uploadIamge(const QImage& image);
+
+    static QByteArray compressImage(const QImage& image, qint64 maxFileSize);
+    // A new object key "upload/<day>/image<stamp>_<userID>.jpg"; never one issued before.
+    QString imageName();
+
+    // The storage client of the latest upload.
+    ObjectStorageClient* client() const { return client_; }
+
+private:
+    VTImageUploadTool() = default;
+    void put(const QString& key, const QByteArray& data);
+    void finishUpload(bool ok, const QString& key);
+
+    UploadCallBack uploadCallBack_;
+    ProgressCallBack progressCallBack_;
+    QPointer<ObjectStorageClient> client_;
+    QString lastStamp_;
+    qint64 lastStampMs_ = 0;
+};

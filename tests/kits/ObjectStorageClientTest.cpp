@@ -1,0 +1,155 @@
+#include <QPointer>
+
+#include "kits/ObjectStorageClient.h"
+#include "support/AppTest.h"
+#include "support/FakeStorage.h"
+
+using backend::Response;
+
+namespace {
+struct Outcome {
+    int calls = 0;
+    std::optional<ObjectStorageClient::Error> error;
+    QList<QPair<qint64, qint64>> progress;
+};
+}  // namespace
+
+class ObjectStorageClientTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        storage = std::make_unique<FakeStorage>(*backend);
+    }
+
+    ObjectStorageClient::Configuration config() const {
+        ObjectStorageClient::Configuration c;
+        c.endpoint = backend->baseUrl() + "storage/";
+        c.accessKeyId = FakeStorage::kKeyId;
+        c.accessKeySecret = FakeStorage::kSecret;
+        c.retryDelayMs = 10;
+        return c;
+    }
+
+    // Puts `data` under `key` and waits for the outcome.
+    Outcome put(ObjectStorageClient& client, const QString& key, const QByteArray& data) {
+        Outcome outcome;
+        ObjectStorageClient::PutObjectRequest request;
+        request.bucketName = "tk-image";
+        request.objectKey = key;
+        request.uploadingData = data;
+        request.uploadProgress = [&outcome](qint64 sent, qint64 total) {
+            outcome.progress.append({sent, total});
+        };
+        client.putObject(request, [&outcome](const auto& error) {
+            ++outcome.calls;
+            outcome.error = error;
+        });
+        EXPECT_TRUE(ui::waitUntil([&] { return outcome.calls > 0; }, 10000));
+        ui::processEvents();
+        return outcome;
+    }
+
+    std::unique_ptr<FakeStorage> storage;
+};
+
+TEST_F(ObjectStorageClientTest, PutsSignedObjectUnderPathStyleAddress) {
+    ObjectStorageClient client(config());
+    const QByteArray data(300000, 'x');
+    const QString keys[] = {"upload/20240102/image20240102030405006_7.jpg",
+                            "upload/a b/报告 $1+2.jpg"};
+    for (const QString& key : keys) {
+        const Outcome outcome = put(client, key, data);
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_FALSE(outcome.error) << outcome.error->message.toStdString();
+        const auto stored = storage->object("tk-image", key);
+        ASSERT_TRUE(stored) << key.toStdString();
+        EXPECT_EQ(stored->body, data);
+        EXPECT_EQ(stored->request.path, "/storage/tk-image/" + key);
+        EXPECT_TRUE(stored->request.header("Authorization")
+                        .startsWith("AWS4-HMAC-SHA256 Credential=test-key-id/"));
+        EXPECT_EQ(stored->request.header("Content-Type"), "image/jpeg");
+        EXPECT_TRUE(stored->request.header("Content-MD5").isNull());
+        ASSERT_FALSE(outcome.progress.isEmpty());
+        EXPECT_EQ(outcome.progress.last(), (QPair<qint64, qint64>(data.size(), data.size())));
+    }
+}
+
+TEST_F(ObjectStorageClientTest, WrongSecretIsRefusedWithoutRetry) {
+    auto c = config();
+    c.accessKeySecret = "not-the-secret";
+    ObjectStorageClient client(c);
+    const Outcome outcome = put(client, "k.jpg", "data");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->httpStatus, 403);
+    EXPECT_EQ(storage->puts().size(), 1);
+    EXPECT_TRUE(storage->objects().isEmpty());
+}
+
+TEST_F(ObjectStorageClientTest, RetriesFaultsThatMayPassAndGivesUpAfterTheCount) {
+    Response dropped;
+    dropped.dropConnection = true;
+    struct Case {
+        const char* name;
+        Response fault;
+        int faults;
+        bool succeeds;
+    } cases[] = {
+        {"server error then success", Response::bytes("busy", "text/plain", 503), 2, true},
+        {"dropped then success", dropped, 3, true},
+        {"server error every time", Response::bytes("busy", "text/plain", 500), -1, false},
+        {"refused", Response::bytes("no", "text/plain", 403), -1, false},
+    };
+    for (const Case& c : cases) {
+        backend->clearLog();
+        storage->failPuts(c.fault, c.faults);
+        ObjectStorageClient client(config());
+        const Outcome outcome = put(client, QString("obj/%1.jpg").arg(c.name), "body");
+        EXPECT_EQ(outcome.calls, 1) << c.name;
+        EXPECT_EQ(!outcome.error, c.succeeds) << c.name;
+        if (c.fault.status == 403) {
+            EXPECT_EQ(storage->puts().size(), 1) << c.name;
+        }
+        if (c.fault.status == 500) {
+            EXPECT_EQ(storage->puts().size(), 4) << c.name;
+        }
+    }
+}
+
+TEST_F(ObjectStorageClientTest, TimeOutsEndTheTransfer) {
+    Response silent;
+    silent.noAnswer = true;
+    storage->failPuts(silent);
+
+    auto perRequest = config();
+    perRequest.timeoutIntervalForRequestMs = 100;
+    perRequest.maxRetryCount = 1;
+    ObjectStorageClient first(perRequest);
+    Outcome outcome = put(first, "a.jpg", "x");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(storage->puts().size(), 2);
+
+    auto whole = config();
+    whole.timeoutIntervalForResourceMs = 150;
+    ObjectStorageClient second(whole);
+    outcome = put(second, "b.jpg", "x");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(ObjectStorageClientTest, ReleasedClientFinishesItsPutFirst) {
+    storage->setDelayMs(100);
+    QPointer<ObjectStorageClient> client = new ObjectStorageClient(config());
+    int calls = 0;
+    ObjectStorageClient::PutObjectRequest request;
+    request.bucketName = "tk-image";
+    request.objectKey = "late.jpg";
+    request.uploadingData = "data";
+    client->putObject(request, [&](const auto& error) { calls += error ? 100 : 1; });
+    client->releaseWhenIdle();
+    ui::processEvents();
+    EXPECT_TRUE(client);
+    ASSERT_TRUE(ui::waitUntil([&] { return !client; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(storage->object("tk-image", "late.jpg"));
+}

@@ -1,0 +1,208 @@
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+#include "platform/UserDefaults.h"
+#include "services/JpegCompressor.h"
+#include "services/VTImageUploadTool.h"
+#include "support/AppTest.h"
+#include "support/FakeStorage.h"
+
+using backend::Response;
+
+namespace {
+// A picture without smooth areas, so it compresses badly like a detailed photo.
+QImage noise(int width, int height, quint32 seed = 1) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+struct Result {
+    bool ok = false;
+    QString key;
+    QThread* thread = nullptr;
+};
+
+const QRegularExpression kKeyForm(R"(^upload/(\d{8})/image(\d{17})_(.*)\.jpg$)");
+}  // namespace
+
+class VTImageUploadToolTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        storage = std::make_unique<FakeStorage>(*backend);
+        UserDefaults::standardUserDefaults().setObject("7", "userID");
+    }
+
+    // Starts an upload that records every result, and whether it came before the call returned.
+    void upload(const QImage& image, VTImageUploadTool::ProgressCallBack progress = {}) {
+        auto* tool = VTImageUploadTool::sharedInstance();
+        tool->setProgressCallBack(std::move(progress));
+        bool returned = false;
+        tool->setUploadCallBack([this, &returned](bool ok, const QString& key) {
+            results.append({ok, key, QThread::currentThread()});
+            earlyResults += returned ? 0 : 1;
+        });
+        tool->uploadIamge(image);
+        returned = true;
+        // The block must not keep a reference to the stack flag once the call returned.
+        tool->setUploadCallBack([this](bool ok, const QString& key) {
+            results.append({ok, key, QThread::currentThread()});
+        });
+    }
+
+    bool waitForResults(int count, int timeoutMs = 10000) {
+        const bool arrived = ui::waitUntil([&] { return results.size() >= count; }, timeoutMs);
+        ui::processEvents();
+        return arrived;
+    }
+
+    std::unique_ptr<FakeStorage> storage;
+    QList<Result> results;
+    int earlyResults = 0;
+};
+
+TEST_F(VTImageUploadToolTest, LargePhotoIsCompressedAndPutUnderItsKey) {
+    makeWindow();
+    const QImage photo = noise(1600, 1200);
+    ASSERT_GT(JpegCompressor::encode(photo, 90).size(), VTImageUploadTool::kMaxFileSize);
+    QList<double> progress;
+    upload(photo, [&progress](double fraction) { progress.append(fraction); });
+    EXPECT_TRUE(results.isEmpty());
+    ASSERT_TRUE(waitForResults(1));
+
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(earlyResults, 0);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_EQ(results[0].thread, qApp->thread());
+    const auto match = kKeyForm.match(results[0].key);
+    ASSERT_TRUE(match.hasMatch()) << results[0].key.toStdString();
+    EXPECT_EQ(match.captured(1), QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_TRUE(match.captured(2).startsWith(match.captured(1)));
+    EXPECT_EQ(match.captured(3), "7");
+
+    const auto stored = storage->object("tk-image", results[0].key);
+    ASSERT_TRUE(stored);
+    EXPECT_LE(stored->body.size(), VTImageUploadTool::kMaxFileSize);
+    EXPECT_EQ(stored->body,
+              VTImageUploadTool::compressImage(photo, VTImageUploadTool::kMaxFileSize));
+    EXPECT_EQ(storage->puts().size(), 1);
+    EXPECT_TRUE(FakeStorage::signatureValid(stored->request));
+    EXPECT_TRUE(ui::toasts().isEmpty());
+
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_DOUBLE_EQ(progress.last(), 1.0);
+    EXPECT_GT(progress.first(), 0.0);
+}
+
+TEST_F(VTImageUploadToolTest, CompressionLowersQualityInTenthsUntilTheDataFits) {
+    const QImage small = noise(100, 100);
+    const QImage large = noise(600, 400);
+    const qint64 largeAt50 = JpegCompressor::encode(large, 50).size();
+    struct Case {
+        const char* name;
+        QImage image;
+        qint64 max;
+        int quality;
+        int encodings;
+    } cases[] = {
+        {"fits at once", small, VTImageUploadTool::kMaxFileSize, 90, 1},
+        {"fits at exactly the limit", small, JpegCompressor::encode(small, 90).size(), 90, 1},
+        {"fits at 0.5", large, largeAt50, 50, 5},
+        {"never fits", large, 1000, 10, 9},
+    };
+    for (const Case& c : cases) {
+        const auto result = JpegCompressor::compress(c.image, c.max);
+        EXPECT_EQ(result.quality, c.quality) << c.name;
+        EXPECT_EQ(result.encodings, c.encodings) << c.name;
+        EXPECT_EQ(result.data, JpegCompressor::encode(c.image, c.quality)) << c.name;
+        EXPECT_EQ(VTImageUploadTool::compressImage(c.image, c.max), result.data) << c.name;
+        EXPECT_FALSE(QImage::fromData(result.data, "JPG").isNull()) << c.name;
+    }
+}
+
+TEST_F(VTImageUploadToolTest, FailedPutGivesNoWithTheKeyAndAToast) {
+    Response dropped;
+    dropped.dropConnection = true;
+    struct Case {
+        const char* name;
+        std::optional<Response> fault;
+        QByteArray endpoint;
+    } cases[] = {
+        {"refused", Response::bytes("<Error/>", "application/xml", 403), {}},
+        {"dropped connection", dropped, {}},
+        {"unreachable endpoint", std::nullopt, "http://127.0.0.1:1/storage/"},
+    };
+    makeWindow();
+    for (const Case& c : cases) {
+        results.clear();
+        if (c.fault) storage->failPuts(*c.fault);
+        if (!c.endpoint.isEmpty()) qputenv("VANTIRO_STORAGE_ENDPOINT", c.endpoint);
+        upload(noise(64, 64));
+        ASSERT_TRUE(waitForResults(1)) << c.name;
+        ASSERT_EQ(results.size(), 1) << c.name;
+        EXPECT_FALSE(results[0].ok) << c.name;
+        EXPECT_TRUE(kKeyForm.match(results[0].key).hasMatch()) << c.name;
+        EXPECT_EQ(results[0].thread, qApp->thread()) << c.name;
+        EXPECT_TRUE(ui::toasts().contains("上传失败")) << c.name;
+        EXPECT_TRUE(storage->objects().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(VTImageUploadToolTest, PictureThatCannotBeEncodedIsNotPut) {
+    makeWindow();
+    const QImage broken = QImage::fromData(QByteArray("\xff\xd8\xff\xe0 not really a jpeg"));
+    ASSERT_TRUE(broken.isNull());
+    upload(broken);
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_TRUE(ui::toasts().contains("上传失败"));
+    EXPECT_TRUE(storage->puts().isEmpty());
+}
+
+TEST_F(VTImageUploadToolTest, KeysAreNeverIssuedTwice) {
+    auto* tool = VTImageUploadTool::sharedInstance();
+    QSet<QString> keys;
+    QString previous;
+    for (int i = 0; i < 2000; ++i) {
+        const QString key = tool->imageName();
+        const auto match = kKeyForm.match(key);
+        ASSERT_TRUE(match.hasMatch()) << key.toStdString();
+        EXPECT_EQ(match.captured(2).left(8), match.captured(1));
+        EXPECT_GT(match.captured(2),
+                  previous.isEmpty() ? QString() : kKeyForm.match(previous).captured(2));
+        keys.insert(key);
+        previous = key;
+    }
+    EXPECT_EQ(keys.size(), 2000);
+
+    // Two uploads started together: two objects, and the block set last hears of both.
+    upload(noise(32, 32, 1));
+    upload(noise(32, 32, 2));
+    ASSERT_TRUE(waitForResults(2));
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_NE(results[0].key, results[1].key);
+    EXPECT_TRUE(results[0].ok && results[1].ok);
+    EXPECT_EQ(storage->objects().size(), 2);
+}
+
+TEST_F(VTImageUploadToolTest, MissingUserIdStandsAsNullText) {
+    UserDefaults::standardUserDefaults().removeObjectForKey("userID");
+    EXPECT_TRUE(VTImageUploadTool::sharedInstance()->imageName().endsWith("_(null).jpg"));
+}
+
+TEST_F(VTImageUploadToolTest, SharedInstanceClearsOnlyTheProgressBlock) {
+    auto* tool = VTImageUploadTool::sharedInstance();
+    tool->setProgressCallBack([](double) {});
+    tool->setUploadCallBack([](bool, const QString&) {});
+    EXPECT_EQ(VTImageUploadTool::sharedInstance(), tool);
+    EXPECT_FALSE(tool->progressCallBack());
+    EXPECT_TRUE(tool->uploadCallBack());
+}
