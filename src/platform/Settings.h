@@ -10,6 +10,7 @@ QString value(const char* name, const QString& fallback = {});
 QString apiBaseUrl();    // ends in "API/"
 QString imageBaseUrl();  // prefix of the back end's image paths
 QString webBaseUrl();    // the service's web host (help pages, colour-egg page)
+QString mapBaseUrl();    // the map service (reverse geocoding); ends in "/"
 QString storageEndpoint();
 QString storageBucket();
 QString storageKeyId();

@@ -32,6 +32,7 @@ void AppTest::SetUp() {
     qputenv("VANTIRO_API_BASE_URL", base + "API/");
     qputenv("VANTIRO_IMAGE_BASE_URL", base + "images/");
     qputenv("VANTIRO_WEB_BASE_URL", base);
+    qputenv("VANTIRO_MAP_BASE_URL", base + "map/");
     qputenv("VANTIRO_STORAGE_ENDPOINT", base + "storage/");
     qputenv("VANTIRO_STORAGE_KEY_ID", "test-key-id");
     qputenv("VANTIRO_STORAGE_SECRET", "test-secret");

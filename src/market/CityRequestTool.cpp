@@ -1,0 +1,149 @@
+#include "market/CityRequestTool.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "platform/Home.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+#include "services/Envelope.h"
+#include "services/HUDTool.h"
+#include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+CityRequestTool*& instance() {
+    static CityRequestTool* value = nullptr;
+    return value;
+}
+
+const char* kDateKey = "cityRequestDateStr";
+
+QString today() {
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+}  // namespace
+
+CityRequestTool* CityRequestTool::sharedInstance() {
+    if (!instance()) {
+        instance() = new CityRequestTool();
+        Singletons::registerReset(&CityRequestTool::resetForTesting);
+    }
+    return instance();
+}
+
+void CityRequestTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+QString CityRequestTool::cityFilePath() {
+    return Home::caches() + "/City.plist";
+}
+
+void CityRequestTool::getCityList() {
+    QPointer<CityRequestTool> self(this);
+    VTNetworkingTool::sharedInstance()->requestWithHost(
+        VTNetworkingTool::apiHost(), "Frame/GetCityOrder", std::nullopt, false,
+        VTNetworkingTool::POST,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(QStringLiteral("获取城市列表失败,请重试!"), 1.0);
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!payload.isArray()) return;
+            QList<WorkCityModel> cities;
+            for (const QJsonValue& element : payload.toArray())
+                if (element.isObject())
+                    cities.append(WorkCityModel::cityModelWithDic(element.toObject()));
+            if (!cities.isEmpty()) self->archiverCityArray(cities);
+            self->deliver(cities);
+        },
+        {});
+}
+
+void CityRequestTool::deliver(const QList<WorkCityModel>& cities) {
+    holders_.removeIf([](const Holder& h) { return !h.owner; });
+    // A block may set blocks of its own; it runs on a copy of the list of holders.
+    const QList<Holder> holders = holders_;
+    for (const Holder& holder : holders)
+        if (holder.owner) holder.callBack(cities);
+}
+
+QList<WorkCityModel> CityRequestTool::allCities() {
+    const QList<WorkCityModel> cities = getLocalCityArray();
+    const bool fresh = UserDefaults::standardUserDefaults().stringForKey(kDateKey) == today();
+    if (!fresh || cities.isEmpty()) getCityList();
+    return cities;
+}
+
+void CityRequestTool::archiverCityArray(const QList<WorkCityModel>& cities) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(today(), kDateKey);
+    defaults.synchronize();
+    QJsonArray archive;
+    for (const WorkCityModel& city : cities) archive.append(city.encodeWithCoder());
+    QSaveFile file(cityFilePath());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QJsonDocument(archive).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+QList<WorkCityModel> CityRequestTool::getLocalCityArray() const {
+    QFile file(cityFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray()) return {};
+    QList<WorkCityModel> cities;
+    for (const QJsonValue& element : document.array()) {
+        const auto city =
+            element.isObject() ? WorkCityModel::initWithCoder(element.toObject()) : std::nullopt;
+        if (!city) return {};
+        cities.append(*city);
+    }
+    return cities;
+}
+
+QString CityRequestTool::find(const QList<WorkCityModel>& cities, QString WorkCityModel::*key,
+                              const QString& value, QString WorkCityModel::*result,
+                              const QString& fallback) {
+    QString found = fallback;
+    for (const WorkCityModel& city : cities)
+        if (city.*key == value) found = city.*result;
+    return found;
+}
+
+QString CityRequestTool::cityIDForCity(const QList<WorkCityModel>& cities,
+                                       const QString& cityName) {
+    return find(cities, &WorkCityModel::name, cityName, &WorkCityModel::bdcode,
+                QStringLiteral("0"));
+}
+
+QString CityRequestTool::checkCityForCityID(const QString& cityCode) {
+    const QList<WorkCityModel> cities = getLocalCityArray();
+    if (cities.isEmpty()) {
+        getCityList();
+        return QStringLiteral("");
+    }
+    return find(cities, &WorkCityModel::bdcode, cityCode, &WorkCityModel::name, QStringLiteral(""));
+}
+
+QString CityRequestTool::checkCityIDForCity(const QString& cityName) {
+    const QList<WorkCityModel> cities = getLocalCityArray();
+    if (cities.isEmpty()) {
+        getCityList();
+        return QStringLiteral("0");
+    }
+    return cityIDForCity(cities, cityName);
+}
+
+void CityRequestTool::setCityRequestCallBack(QObject* owner, CityRequestCallBack callBack) {
+    if (!owner) return;
+    holders_.removeIf([owner](const Holder& h) { return !h.owner || h.owner == owner; });
+    if (callBack) holders_.append({owner, std::move(callBack)});
+}

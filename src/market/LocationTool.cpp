@@ -1,0 +1,168 @@
+#include "market/LocationTool.h"
+
+#include <QTimer>
+
+#include "kits/LocationKit.h"
+#include "kits/LocationService.h"
+#include "market/CityRequestTool.h"
+#include "market/JudgeBussinessCycleTool.h"
+#include "platform/JsonValue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+LocationTool*& instance() {
+    static LocationTool* value = nullptr;
+    return value;
+}
+
+const QString kUnknownArea = QStringLiteral("未知区域");
+
+void postNotification(const char* name) {
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+// The home screen's title: street and number, else the district, else the city.
+QString shortAddressOf(const ReverseGeoCodeResult& result) {
+    const QString street = result.streetName + result.streetNumber;
+    if (!street.isEmpty()) return street;
+    return result.district.isEmpty() ? result.city : result.district;
+}
+}  // namespace
+
+LocationTool* LocationTool::shareTool() {
+    if (!instance()) {
+        instance() = new LocationTool();
+        Singletons::registerReset(&LocationTool::resetForTesting);
+    }
+    instance()->isNeedToRequest_ = false;
+    return instance();
+}
+
+void LocationTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+bool LocationTool::isOpenPositioning() {
+    return LocationKit::shared().authorizationStatus() != LocationKit::AuthorizationStatus::Denied;
+}
+
+void LocationTool::startLZKLocation() {
+    if (!locService_) {
+        locService_ = new LocationService(this);
+        connect(locService_, &LocationService::didUpdateUserLocation, this,
+                &LocationTool::didUpdateUserLocation);
+        connect(locService_, &LocationService::didFailToLocateUserWithError, this,
+                &LocationTool::didFailToLocateUserWithError);
+    }
+    if (!isOpenPositioning()) {
+        storeNoLocationState();
+        return;
+    }
+    delete timer_.data();
+    timer_ = new QTimer(this);
+    timer_->setInterval(kIntervalMs);
+    connect(timer_, &QTimer::timeout, this, &LocationTool::timeRunning);
+    timer_->start();
+    // The first tick comes on the next pass of the event loop, unless a later start
+    // has replaced this timer by then.
+    QTimer::singleShot(0, timer_, [this] { timeRunning(); });
+}
+
+void LocationTool::timeRunning() {
+    locService_->startUserLocationService();
+}
+
+void LocationTool::didUpdateUserLocation(const GeoCoordinate& coordinate) {
+    latStr_ = QString::asprintf("%f", coordinate.latitude);
+    longitudeStr_ = QString::asprintf("%f", coordinate.longitude);
+    // Compares with the previous fix, so it comes before the new one is stored.
+    setBussinessCircleRequestWithLongitude(coordinate.longitude, coordinate.latitude);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(latStr_, "Latitude");
+    defaults.setObject(longitudeStr_, "Longitude");
+    defaults.synchronize();
+
+    delete searcher_.data();
+    searcher_ = new GeoCodeSearch(this);
+    connect(searcher_, &GeoCodeSearch::onGetReverseGeoCodeResult, this,
+            &LocationTool::onGetReverseGeoCodeResult);
+    searcher_->reverseGeoCode(coordinate);
+    locService_->stopUserLocationService();
+}
+
+void LocationTool::didFailToLocateUserWithError() {
+    latStr_ = longitudeStr_ = QStringLiteral("0");
+    storeNoLocationState();
+}
+
+void LocationTool::storeNoLocationState() {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("0", "Latitude");
+    defaults.setObject("0", "Longitude");
+    defaults.setObject(kUnknownArea, "Address");
+    defaults.setObject(kUnknownArea, "ShortAddress");
+    defaults.setObject(kUnknownArea, "CityName");
+    defaults.setObject("0", "CityID");
+    defaults.setObject("NO", "IsInBussinessCycle");
+    defaults.synchronize();
+    postNotification("BussinessCycle");
+    postNotification("LocationResult");
+}
+
+void LocationTool::onGetReverseGeoCodeResult(const ReverseGeoCodeResult& result, int errorCode) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (errorCode != GeoCodeSearch::NoError) {
+        defaults.setObject(kUnknownArea, "Address");
+        defaults.setObject(kUnknownArea, "ShortAddress");
+        defaults.setObject(kUnknownArea, "CityName");
+        defaults.setObject("0", "CityID");
+        defaults.setObject("NO", "IsInBussinessCycle");
+        defaults.synchronize();
+        postNotification("BussinessCycle");
+    } else {
+        defaults.setObject(result.address, "Address");
+        defaults.setObject(shortAddressOf(result), "ShortAddress");
+        defaults.setObject(result.city, "CityName");
+        defaults.synchronize();
+        getCityCodeOfName(result.city);
+    }
+    postNotification("LocationResult");
+}
+
+void LocationTool::getCityCodeOfName(const QString& cityName) {
+    CityRequestTool* cities = CityRequestTool::sharedInstance();
+    cities->setCityRequestCallBack(
+        this, [this, cityName](const QList<WorkCityModel>& list) { checkCityID(cityName, list); });
+    saveCityID(cities->checkCityIDForCity(cityName));
+}
+
+void LocationTool::checkCityID(const QString& cityName, const QList<WorkCityModel>& cities) {
+    saveCityID(CityRequestTool::cityIDForCity(cities, cityName));
+}
+
+void LocationTool::saveCityID(const QString& cityCode) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (cityCode == "0") {
+        defaults.setObject("0", "CityID");
+        defaults.setObject("NO", "IsInBussinessCycle");
+        defaults.synchronize();
+        postNotification("BussinessCycle");
+        return;
+    }
+    defaults.setObject(cityCode, "CityID");
+    defaults.synchronize();
+    if (isNeedToRequest_)
+        JudgeBussinessCycleTool::shareJudgeTool()->isUserLocationInBussinessCycle();
+}
+
+void LocationTool::setBussinessCircleRequestWithLongitude(double longitude, double latitude) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const GeoCoordinate previous{JsonValue::doubleValue(defaults.stringForKey("Latitude")),
+                                 JsonValue::doubleValue(defaults.stringForKey("Longitude"))};
+    const double meters = geoDistance::metersBetween({latitude, longitude}, previous);
+    isNeedToRequest_ =
+        meters > kRecheckMeters || defaults.stringForKey("IsInBussinessCycle").isEmpty();
+}
