@@ -23,6 +23,18 @@ void postNotification(const char* name) {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
 }
 
+// Stores that the place is unknown, outside any business circle, and tells so.
+void storeUnknownPlace() {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(kUnknownArea, "Address");
+    defaults.setObject(kUnknownArea, "ShortAddress");
+    defaults.setObject(kUnknownArea, "CityName");
+    defaults.setObject("0", "CityID");
+    defaults.setObject("NO", "IsInBussinessCycle");
+    defaults.synchronize();
+    postNotification("BussinessCycle");
+}
+
 // The home screen's title: street and number, else the district, else the city.
 QString shortAddressOf(const ReverseGeoCodeResult& result) {
     const QString street = result.streetName + result.streetNumber;
@@ -76,13 +88,13 @@ void LocationTool::timeRunning() {
 }
 
 void LocationTool::didUpdateUserLocation(const GeoCoordinate& coordinate) {
-    latStr_ = QString::asprintf("%f", coordinate.latitude);
-    longitudeStr_ = QString::asprintf("%f", coordinate.longitude);
+    const QString latStr = QString::asprintf("%f", coordinate.latitude);
+    const QString longitudeStr = QString::asprintf("%f", coordinate.longitude);
     // Compares with the previous fix, so it comes before the new one is stored.
     setBussinessCircleRequestWithLongitude(coordinate.longitude, coordinate.latitude);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(latStr_, "Latitude");
-    defaults.setObject(longitudeStr_, "Longitude");
+    defaults.setObject(latStr, "Latitude");
+    defaults.setObject(longitudeStr, "Longitude");
     defaults.synchronize();
 
     delete searcher_.data();
@@ -94,7 +106,6 @@ void LocationTool::didUpdateUserLocation(const GeoCoordinate& coordinate) {
 }
 
 void LocationTool::didFailToLocateUserWithError() {
-    latStr_ = longitudeStr_ = QStringLiteral("0");
     storeNoLocationState();
 }
 
@@ -102,26 +113,14 @@ void LocationTool::storeNoLocationState() {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject("0", "Latitude");
     defaults.setObject("0", "Longitude");
-    defaults.setObject(kUnknownArea, "Address");
-    defaults.setObject(kUnknownArea, "ShortAddress");
-    defaults.setObject(kUnknownArea, "CityName");
-    defaults.setObject("0", "CityID");
-    defaults.setObject("NO", "IsInBussinessCycle");
-    defaults.synchronize();
-    postNotification("BussinessCycle");
+    storeUnknownPlace();
     postNotification("LocationResult");
 }
 
 void LocationTool::onGetReverseGeoCodeResult(const ReverseGeoCodeResult& result, int errorCode) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (errorCode != GeoCodeSearch::NoError) {
-        defaults.setObject(kUnknownArea, "Address");
-        defaults.setObject(kUnknownArea, "ShortAddress");
-        defaults.setObject(kUnknownArea, "CityName");
-        defaults.setObject("0", "CityID");
-        defaults.setObject("NO", "IsInBussinessCycle");
-        defaults.synchronize();
-        postNotification("BussinessCycle");
+        storeUnknownPlace();
     } else {
         defaults.setObject(result.address, "Address");
         defaults.setObject(shortAddressOf(result), "ShortAddress");

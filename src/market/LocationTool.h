@@ -60,7 +60,5 @@ private:
     LocationService* locService_ = nullptr;
     QPointer<GeoCodeSearch> searcher_;
     QPointer<QTimer> timer_;
-    QString latStr_;
-    QString longitudeStr_;
     bool isNeedToRequest_ = false;
 };
