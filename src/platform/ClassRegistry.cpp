@@ -13,4 +13,6 @@ ViewController* create(const QString& name) {
     auto it = factories().constFind(name);
     return it == factories().constEnd() ? nullptr : (*it)();
 }
+Factory factory(const QString& name) { return factories().value(name); }
+void unregisterClass(const QString& name) { factories().remove(name); }
 }  // namespace ClassRegistry

@@ -11,6 +11,9 @@ using Factory = std::function<ViewController*()>;
 void registerClass(const QString& name, Factory factory);
 // A new instance of the named class, or nullptr when no such class is registered.
 ViewController* create(const QString& name);
+// The factory of the named class, empty when none is registered.
+Factory factory(const QString& name);
+void unregisterClass(const QString& name);
 
 template <class T>
 void registerClass(const QString& name) {
