@@ -1,12 +1,13 @@
 #pragma once
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <array>
 #include <functional>
 
-class LastStepButton;
+#include "shell/LastStepButton.h"
+
 class QLabel;
-class QPushButton;
 
 // The app's orange navigation bar: 64 points high, a centred white title, and buttons
 // made by factories that also take the block a tap runs. Every factory call adds new

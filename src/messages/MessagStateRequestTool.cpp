@@ -1,0 +1,44 @@
+#include "messages/MessagStateRequestTool.h"
+
+#include <QCoreApplication>
+
+#include "platform/JsonValue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+#include "services/Envelope.h"
+#include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+MessagStateRequestTool*& instance() {
+    static MessagStateRequestTool* value = nullptr;
+    return value;
+}
+}  // namespace
+
+MessagStateRequestTool* MessagStateRequestTool::sharedInstance() {
+    if (!instance()) {
+        instance() = new MessagStateRequestTool();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&MessagStateRequestTool::resetForTesting);
+    }
+    return instance();
+}
+
+void MessagStateRequestTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+void MessagStateRequestTool::requestMsgState() {
+    const qint64 userId =
+        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    VTNetworkingTool::sharedInstance()->post(
+        "News/number", {{"userId", userId}}, false, [](const QJsonObject& answer) {
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!Envelope::succeeded(answer) || !payload.isObject()) return;
+            const QJsonValue unread = payload.toObject().value("unreadNum");
+            NotificationCenter::defaultCenter().post("MessageUnreadState", unread.toVariant());
+        });
+}

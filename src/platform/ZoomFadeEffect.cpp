@@ -1,0 +1,29 @@
+#include "platform/ZoomFadeEffect.h"
+
+#include <QPainter>
+
+ZoomFadeEffect::ZoomFadeEffect(QObject* parent) : QGraphicsEffect(parent) {}
+
+void ZoomFadeEffect::setOpacity(qreal opacity) {
+    opacity_ = opacity;
+    update();
+}
+
+void ZoomFadeEffect::setScale(qreal scale) {
+    scale_ = scale;
+    update();
+}
+
+void ZoomFadeEffect::draw(QPainter* painter) {
+    if (opacity_ <= 0.0 || scale_ <= 0.0) return;
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity_);
+    painter->translate(bounds.center());
+    painter->scale(scale_, scale_);
+    painter->translate(-bounds.center());
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}

@@ -1,0 +1,73 @@
+#include "registration/CheckIdentityTool.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "platform/Application.h"
+#include "platform/Singletons.h"
+#include "platform/Window.h"
+#include "registration/RoleAnswer.h"
+#include "services/Envelope.h"
+#include "services/HUDTool.h"
+#include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+CheckIdentityTool*& instance() {
+    static CheckIdentityTool* value = nullptr;
+    return value;
+}
+
+// A clear view over the whole window that swallows every touch.
+class BlockingView : public QWidget {
+public:
+    explicit BlockingView(QWidget* parent) : QWidget(parent) {
+        setObjectName("CheckIdentityBlockingView");
+        setGeometry(parent->rect());
+        setAttribute(Qt::WA_NoSystemBackground, true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+}  // namespace
+
+CheckIdentityTool* CheckIdentityTool::shareIdentityTool() {
+    if (!instance()) {
+        instance() = new CheckIdentityTool();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&CheckIdentityTool::resetForTesting);
+    }
+    return instance();
+}
+
+void CheckIdentityTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+void CheckIdentityTool::checkIdentityToolBlock(std::function<void()> block) {
+    QPointer<QWidget> blocker;
+    if (Window* window = Application::shared().keyWindow()) {
+        blocker = new BlockingView(window);
+        window->addSubview(blocker);
+    }
+    auto finish = [blocker, block] {
+        delete blocker.data();
+        if (block) block();
+    };
+    VTNetworkingTool::sharedInstance()->post(
+        "User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}}, false,
+        [finish](const QJsonObject& answer) {
+            if (Envelope::succeeded(answer))
+                RoleAnswer::store(Envelope::payload(answer));
+            else
+                RoleAnswer::showRefusal(answer);
+            finish();
+        },
+        [finish] {
+            HUDTool::showErrorOnTheWindow("连接错误！请检查网络设置并重试", 1.0);
+            finish();
+        });
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+#include "services/RootModel.h"
+
+// The form of the registration wizard, handed from step to step.
+class IdentityModel : public RootModel {
+public:
+    QString type() const { return type_; }
+    // The role code: "master", "compB" or "compA".
+    void setType(const QString& type) { type_ = type; }
+
+protected:
+    QList<Field> fields() const override { return {bind("type", &IdentityModel::type_)}; }
+
+private:
+    QString type_;
+};
