@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Screen.h"
+#include "platform/ViewTag.h"
 #include "registration/IdentityDelegate.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -55,7 +56,7 @@ IDView::IDView(QWidget* parent) : QWidget(parent) {
 void IDView::addRoleCard(QWidget* card, int tag, const QString& caption, int y) {
     auto* role = new QPushButton(caption, card);
     role->setObjectName(QString("identityRole%1").arg(tag));
-    role->setProperty("tag", tag);
+    ViewTag::setTag(role, tag);
     role->setFocusPolicy(Qt::NoFocus);
     role->setFont(Fonts::systemFont(16));
     role->setStyleSheet(

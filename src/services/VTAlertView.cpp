@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
+#include "platform/ViewTag.h"
 #include "platform/Window.h"
 #include "platform/ZoomFadeEffect.h"
 #include "services/ColorHex.h"
@@ -231,7 +232,7 @@ QPushButton* VTAlertView::addButton(const QString& title, qint64 index, const QR
                                     const QColor& color) {
     auto* button = new QPushButton(title, contentView_);
     button->setObjectName(QString("alertButton%1").arg(index));
-    button->setProperty("tag", static_cast<qlonglong>(1000 + index));
+    ViewTag::setTag(button, static_cast<int>(1000 + index));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Fonts::systemFont(16));
     button->setStyleSheet("QPushButton { border: none; background: transparent; }");
@@ -281,7 +282,7 @@ void VTAlertView::buildTitle() {
 
 void VTAlertView::setButtonColor(const QColor& color, qint64 index) {
     for (QPushButton* button : contentView_->findChildren<QPushButton*>()) {
-        if (button->property("tag").toLongLong() != index + 1000) continue;
+        if (ViewTag::tag(button) != index + 1000) continue;
         QPalette pal = button->palette();
         pal.setColor(QPalette::ButtonText, color);
         button->setPalette(pal);
@@ -344,7 +345,7 @@ void VTAlertView::closeView() {
 
 void VTAlertView::buttonAction(QPushButton* button) {
     if (closing_) return;
-    const qint64 index = button->property("tag").toLongLong() - 1000;
+    const qint64 index = ViewTag::tag(button) - 1000;
     const QPointer<VTAlertView> self(this);
     if (dialogViewCompleteHandle_) {
         const CompleteHandle completion = dialogViewCompleteHandle_;
