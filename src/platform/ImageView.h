@@ -1,0 +1,43 @@
+#pragma once
+#include <QList>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+// A view that draws a picture scaled to its bounds, or turns through a list of pictures
+// (each shown for duration / count, repeated `repeatCount` times; 0 repeats forever).
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget* parent = nullptr);
+
+    QPixmap image() const { return image_; }
+    void setImage(const QPixmap& image);
+
+    QList<QPixmap> animationImages() const { return animationImages_; }
+    void setAnimationImages(const QList<QPixmap>& images);
+    void setAnimationDuration(double seconds) { animationDuration_ = seconds; }
+    double animationDuration() const { return animationDuration_; }
+    void setAnimationRepeatCount(int count) { repeatCount_ = count; }
+    int animationRepeatCount() const { return repeatCount_; }
+
+    void startAnimating();
+    void stopAnimating();
+    bool isAnimating() const { return frameTimer_.isActive(); }
+
+    // The picture drawn now.
+    QPixmap shownImage() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void nextFrame();
+    QPixmap image_;
+    QList<QPixmap> animationImages_;
+    double animationDuration_ = 0.0;
+    int repeatCount_ = 0;
+    int frame_ = 0;
+    int framesShown_ = 0;
+    QTimer frameTimer_;
+};
