@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "services/HUDTool.h"
 #include "services/JpegCompressor.h"
+#include "services/UniqueTimeStamp.h"
 
 namespace {
 VTImageUploadTool*& instance() {
@@ -19,12 +20,7 @@ VTImageUploadTool*& instance() {
     return value;
 }
 
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz");
 const QString kFailureText = QStringLiteral("上传失败");
-
-QString stampOf(const QString& text) {
-    return QString(text).remove(QRegularExpression(QStringLiteral("[ \\-:]")));
-}
 
 ObjectStorageClient::Configuration storageConfiguration() {
     ObjectStorageClient::Configuration config;
@@ -59,19 +55,9 @@ QByteArray VTImageUploadTool::compressImage(const QImage& image, qint64 maxFileS
 }
 
 QString VTImageUploadTool::imageName() {
-    QDateTime now = QDateTime::currentDateTime();
-    QString text = now.toString(kStampFormat);
-    QString stamp = stampOf(text);
-    if (!lastStamp_.isEmpty() && stamp <= lastStamp_) {
-        // The clock still reads the millisecond of the previous key (or an earlier one):
-        // take the millisecond after that key, so no two keys of this process are equal.
-        now = QDateTime::fromMSecsSinceEpoch(lastStampMs_ + 1);
-        text = now.toString(kStampFormat);
-        stamp = stampOf(text);
-    }
-    lastStamp_ = stamp;
-    lastStampMs_ = now.toMSecsSinceEpoch();
-
+    // One reading gives the day and the stamp; readings never repeat, so neither do keys.
+    const QString text = stamps_.next();
+    const QString stamp = UniqueTimeStamp::digits(text);
     const QString day =
         text.split(QRegularExpression(QStringLiteral("[ \\-]"))).mid(0, 3).join(QString());
     QString userID = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID"));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kits/ObjectStorageClient.h"
+#include "services/UniqueTimeStamp.h"
 
 // Compresses a photo to a JPEG of at most about one megabyte and puts it into the
 // object-storage bucket under a new key made from the date, the time and the user id.
@@ -49,6 +50,5 @@ private:
     UploadCallBack uploadCallBack_;
     ProgressCallBack progressCallBack_;
     QPointer<ObjectStorageClient> client_;
-    QString lastStamp_;
-    qint64 lastStampMs_ = 0;
+    UniqueTimeStamp stamps_;
 };

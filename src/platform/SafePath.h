@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// Names from the server or the user made safe to join to a folder.
+namespace SafePath {
+// `name` as one path component: "/", "\" and NUL become "_", and a name that is empty,
+// "." or ".." becomes "_". Everything else (blanks, Chinese text) stays as it is.
+QString component(const QString& name);
+// folder + "/" + component(name), or an empty text when the result would not lie
+// directly inside `folder`.
+QString inside(const QString& folder, const QString& name);
+}  // namespace SafePath

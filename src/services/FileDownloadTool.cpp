@@ -1,0 +1,95 @@
+#include "services/FileDownloadTool.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QUrl>
+#include <memory>
+
+#include "platform/Home.h"
+#include "platform/SafePath.h"
+#include "platform/Singletons.h"
+
+namespace {
+FileDownloadTool*& instance() {
+    static FileDownloadTool* value = nullptr;
+    return value;
+}
+
+// Escapes what may not stand in an address; escapes already there are kept as they are.
+QUrl addressOf(const QString& text) {
+    return QUrl(text.trimmed(), QUrl::TolerantMode);
+}
+}  // namespace
+
+FileDownloadTool* FileDownloadTool::sharedInstance() {
+    if (!instance()) {
+        instance() = new FileDownloadTool();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&FileDownloadTool::resetForTesting);
+    }
+    return instance();
+}
+
+void FileDownloadTool::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+QNetworkAccessManager* FileDownloadTool::manager() {
+    if (!manager_) manager_ = new QNetworkAccessManager(this);
+    return manager_;
+}
+
+QString FileDownloadTool::fileName(const QString& fileName) {
+    return QStringLiteral("%1_%2").arg(UniqueTimeStamp::digits(stamps_.next()),
+                                       SafePath::component(fileName));
+}
+
+void FileDownloadTool::fail(const CompleteBlock& block) {
+    QMetaObject::invokeMethod(
+        this,
+        [block] {
+            if (block) block(false, QString());
+        },
+        Qt::QueuedConnection);
+}
+
+void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fileName,
+                                           CompleteBlock comepleteBolck) {
+    const QString savedName = this->fileName(fileName);
+    const QString path = SafePath::inside(Home::caches(), savedName);
+    const QUrl address = addressOf(url);
+    const QString scheme = address.scheme().toLower();
+    if (path.isEmpty() || !address.isValid() || address.host().isEmpty() ||
+        (scheme != "http" && scheme != "https")) {
+        fail(comepleteBolck);
+        return;
+    }
+    // The body goes to a temporary file beside the target, which takes the name only when
+    // the whole body arrived; a failed download leaves nothing behind.
+    auto file = std::make_shared<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        fail(comepleteBolck);
+        return;
+    }
+
+    QNetworkRequest request(address);
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = manager()->get(request);
+    downloadTask_ = reply;
+    connect(reply, &QNetworkReply::readyRead, this, [reply, file] {
+        const QByteArray chunk = reply->readAll();
+        if (file->write(chunk) != chunk.size()) reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, file, savedName, comepleteBolck] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray rest = reply->readAll();
+        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 &&
+                        status <= 299 && file->write(rest) == rest.size() && file->commit();
+        if (!ok) file->cancelWriting();
+        if (comepleteBolck) comepleteBolck(ok, ok ? savedName : QString());
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "services/UniqueTimeStamp.h"
+
+class QNetworkAccessManager;
+#include <QNetworkReply>
+
+// Downloads one file from a web address into the caches folder under a new, time-stamped
+// name. The file is only written; it is never run or handed to another program.
+class FileDownloadTool : public QObject {
+    Q_OBJECT
+public:
+    // YES with the saved name (not the full path) when the file was written, else NO and "".
+    using CompleteBlock = std::function<void(bool ok, const QString& savedName)>;
+
+    static constexpr int kTimeoutMs = 60 * 1000;
+
+    static FileDownloadTool* sharedInstance();
+    static void resetForTesting();
+
+    // Starts the download and returns at once; the block is called once on the GUI thread.
+    void downloadFileFromURL(const QString& url, const QString& fileName,
+                             CompleteBlock comepleteBolck);
+    // The saved name for `fileName` now: "<17-digit stamp>_<fileName>", the file name made
+    // one safe path component. Never the same name twice.
+    QString fileName(const QString& fileName);
+
+    // The download started last.
+    QNetworkReply* downloadTask() const { return downloadTask_; }
+
+private:
+    FileDownloadTool() = default;
+    QNetworkAccessManager* manager();
+    void fail(const CompleteBlock& block);
+
+    UniqueTimeStamp stamps_;
+    QNetworkAccessManager* manager_ = nullptr;
+    QPointer<QNetworkReply> downloadTask_;
+};
