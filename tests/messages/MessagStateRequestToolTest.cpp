@@ -1,6 +1,10 @@
+#include <QNetworkReply>
+
 #include "messages/MessagStateRequestTool.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 
 using backend::Response;
@@ -40,7 +44,10 @@ TEST_F(MessagStateRequestToolTest, BadAnswersPostAndShowNothing) {
         backend->reply("News/number", response);
         MessagStateRequestTool::sharedInstance()->requestMsgState();
         ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("News/number") == 1; }));
-        ui::waitUntil([] { return false; }, 50);
+        // The answer has been handled once the request tool has no reply left.
+        ASSERT_TRUE(ui::waitUntil([] {
+            return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
+        }));
     }
     EXPECT_EQ(recorder.count("MessageUnreadState"), 0);
     EXPECT_TRUE(ui::toasts().isEmpty());
