@@ -14,6 +14,15 @@
 namespace {
 constexpr int kColumns = 4;
 constexpr int kSpacing = 2;
+
+// The middle square of the picture, `side` points wide.
+QImage squareThumbnail(const QString& path, int side) {
+    const QImage picture = PictureReader::readScaled(path, QSize(side, side) * 4);
+    if (picture.isNull()) return picture;
+    const QImage filled =
+        picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
+}
 }  // namespace
 
 AlbumViewController::AlbumViewController() {
@@ -47,7 +56,7 @@ void AlbumViewController::loadView() {
         cell->setFlat(true);
         cell->setFixedSize(side, side);
         cell->setIconSize(QSize(side, side));
-        cell->setIcon(QPixmap::fromImage(PictureReader::readScaled(path, QSize(side, side) * 2)));
+        cell->setIcon(QPixmap::fromImage(squareThumbnail(path, side)));
         connect(cell, &QPushButton::clicked, this, [this, path] { choose(path); });
         gridLayout->addWidget(cell, i / kColumns, i % kColumns);
     }
