@@ -6,7 +6,8 @@
 #include <functional>
 #include <optional>
 
-class ProgressHUD;
+#include "services/ProgressHUD.h"
+
 class QNetworkAccessManager;
 
 // The one API request tool: joins the API base URL and a method path, POSTs the
