@@ -1,13 +1,23 @@
 #include "kits/PushKit.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include "platform/Application.h"
 #include "platform/Home.h"
 #include "platform/Singletons.h"
+#include "platform/Window.h"
 
 namespace {
+// The longest line a sender may send; a longer one closes its connection.
+constexpr qint64 kMaxNotificationLine = 64 * 1024;
+
 PushKit*& instance() {
     static PushKit* value = nullptr;
     return value;
@@ -42,16 +52,78 @@ void PushKit::resetForTesting() {
     instance() = nullptr;
 }
 
-void PushKit::setup(const QVariantMap&, const QString&, const QString&, bool) { setUp_ = true; }
+void PushKit::registerForTypes(int types, PushKitDelegate delegate) {
+    types_ = types;
+    delegate_ = std::move(delegate);
+}
+
+void PushKit::setup(const QVariantMap&, const QString&, const QString&, bool) {
+    setUp_ = true;
+    listenForNotifications();
+}
+
+QString PushKit::notificationSocketPath() {
+    return Home::caches() + "/push-notifications.sock";
+}
+
+void PushKit::listenForNotifications() {
+    if (server_) return;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    const QString path = notificationSocketPath();
+    QLocalServer::removeServer(path);
+    if (!server_->listen(path)) {
+        qWarning("push: cannot take notifications on %s: %s", qPrintable(path),
+                 qPrintable(server_->errorString()));
+        return;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = server_->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this,
+                    [this, socket] { readNotifications(socket); });
+        }
+    });
+}
+
+void PushKit::readNotifications(QLocalSocket* socket) {
+    const QPointer<QLocalSocket> guard(socket);
+    while (guard && socket->canReadLine()) {
+        const QByteArray line = socket->readLine(kMaxNotificationLine + 1);
+        const QJsonObject message = QJsonDocument::fromJson(line).object();
+        const QJsonValue action = message.value("action");
+        const bool known = action.isUndefined() || action == "present" || action == "open";
+        if (!known || !message.value("userInfo").isObject()) {
+            socket->write("ignored\n");
+            continue;
+        }
+        socket->write("delivered\n");
+        deliverNotification(message.value("userInfo").toObject().toVariantMap(), action == "open");
+    }
+    if (guard && socket->bytesAvailable() > kMaxNotificationLine) socket->abort();
+}
+
+void PushKit::deliverNotification(const QVariantMap& userInfo, bool opened) {
+    if (delegate_) {
+        const auto& handler =
+            opened ? delegate_->didReceiveNotificationResponse : delegate_->willPresentNotification;
+        if (handler) handler(userInfo, true);
+        return;
+    }
+    if (ApplicationDelegate* delegate = Application::shared().delegate())
+        delegate->didReceiveRemoteNotification(userInfo);
+}
 
 void PushKit::registrationID(std::function<void(int, const QString&)> done) {
     if (!done) return;
-    const auto answer = forcedRegistration_ ? *forcedRegistration_
-                                            : QPair<int, QString>(0, deviceRegistrationID());
+    const auto answer =
+        forcedRegistration_ ? *forcedRegistration_ : QPair<int, QString>(0, deviceRegistrationID());
     QTimer::singleShot(0, this, [done, answer] { done(answer.first, answer.second); });
 }
 
-void PushKit::handleRemoteNotification(const QVariantMap& userInfo) { handled_.append(userInfo); }
+void PushKit::handleRemoteNotification(const QVariantMap& userInfo) {
+    handled_.append(userInfo);
+}
 
 void PushKit::setTags(const std::optional<QStringList>&, const std::optional<QString>& alias) {
     ++aliasCalls_;

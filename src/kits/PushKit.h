@@ -6,8 +6,21 @@
 #include <functional>
 #include <optional>
 
+class QLocalServer;
+class QLocalSocket;
+
+// The callbacks of the notification centre: a notification arrives while the app is in the
+// foreground, or the user opened one. `isRemote` is false for a local notification.
+struct PushKitDelegate {
+    std::function<void(const QVariantMap& userInfo, bool isRemote)> willPresentNotification;
+    std::function<void(const QVariantMap& userInfo, bool isRemote)> didReceiveNotificationResponse;
+};
+
 // The push service's client: registration id, alias, badge and the notifications that
-// reach the device.
+// reach the device. Once set up, a running app also takes notifications on a local socket
+// under the home folder (see tools/push-send): one JSON object a line,
+// {"action": "present" | "open", "userInfo": {...}}. They go to the registered delegate,
+// or without one to the application delegate's remote-notification hook.
 class PushKit : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +28,7 @@ public:
     static void resetForTesting();
 
     void registerForTypes(int types) { types_ = types; }
+    void registerForTypes(int types, PushKitDelegate delegate);
     int registeredTypes() const { return types_; }
     void setup(const QVariantMap& launchOptions, const QString& appKey, const QString& channel,
                bool production);
@@ -31,11 +45,18 @@ public:
     int aliasCalls() const { return aliasCalls_; }
     QList<QVariantMap> handledNotifications() const { return handled_; }
 
+    // The local socket that takes notifications while the kit is set up.
+    static QString notificationSocketPath();
+    // A notification reaching the device: `opened` when the user tapped it.
+    void deliverNotification(const QVariantMap& userInfo, bool opened);
+
     // Test double: the code and id the next registration-id query answers.
     void setRegistrationForTesting(int resCode, const QString& id);
 
 private:
     PushKit() = default;
+    void listenForNotifications();
+    void readNotifications(QLocalSocket* socket);
     int types_ = 0;
     bool setUp_ = false;
     QByteArray deviceToken_;
@@ -44,4 +65,6 @@ private:
     int aliasCalls_ = 0;
     QList<QVariantMap> handled_;
     std::optional<QPair<int, QString>> forcedRegistration_;
+    std::optional<PushKitDelegate> delegate_;
+    QLocalServer* server_ = nullptr;
 };

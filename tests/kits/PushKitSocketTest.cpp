@@ -1,0 +1,129 @@
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+
+#include "kits/PushKit.h"
+#include "platform/Application.h"
+#include "platform/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+struct Received {
+    QVariantMap userInfo;
+    bool isRemote = false;
+};
+
+// A sender like tools/push-send: one connection, lines out, answers back.
+class Sender {
+public:
+    Sender() { socket_.connectToServer(PushKit::notificationSocketPath()); }
+    bool connected() { return socket_.waitForConnected(2000); }
+    void send(const QByteArray& line) { socket_.write(line + "\n"); }
+    // Waits for `count` answer lines and returns them.
+    QList<QByteArray> answers(int count) {
+        ui::waitUntil([&] {
+            while (socket_.canReadLine()) lines_.append(socket_.readLine().trimmed());
+            return lines_.size() >= count;
+        });
+        return lines_;
+    }
+    QLocalSocket& socket() { return socket_; }
+
+private:
+    QLocalSocket socket_;
+    QList<QByteArray> lines_;
+};
+
+class RecordingAppDelegate : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(const QVariantMap&) override { return true; }
+    void didReceiveRemoteNotification(const QVariantMap& userInfo) override {
+        received.append(userInfo);
+    }
+    Window* window() const override { return nullptr; }
+    QList<QVariantMap> received;
+};
+}  // namespace
+
+class PushKitSocketTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        PushKitDelegate delegate;
+        delegate.willPresentNotification = [this](const QVariantMap& u, bool remote) {
+            presented.append({u, remote});
+        };
+        delegate.didReceiveNotificationResponse = [this](const QVariantMap& u, bool remote) {
+            opened.append({u, remote});
+        };
+        PushKit::shared().registerForTypes(7, delegate);
+        PushKit::shared().setup({}, "key", "AppStore", true);
+    }
+    QList<Received> presented;
+    QList<Received> opened;
+};
+
+TEST_F(PushKitSocketTest, PresentsOrOpensWhatASenderSends) {
+    Sender sender;
+    ASSERT_TRUE(sender.connected());
+    sender.send(R"({"action":"present","userInfo":{"newsId":"12"}})");
+    sender.send(R"({"userInfo":{"linkurl":"http://127.0.0.1/a.html"}})");
+    sender.send(R"({"action":"open","userInfo":{"newsId":"13","extra":[1,2]}})");
+    EXPECT_EQ(sender.answers(3), (QList<QByteArray>{"delivered", "delivered", "delivered"}));
+    ASSERT_EQ(presented.size(), 2);
+    EXPECT_EQ(presented[0].userInfo.value("newsId"), "12");
+    EXPECT_TRUE(presented[0].isRemote);
+    EXPECT_EQ(presented[1].userInfo.value("linkurl"), "http://127.0.0.1/a.html");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].userInfo.value("newsId"), "13");
+}
+
+TEST_F(PushKitSocketTest, IgnoresMalformedMessages) {
+    Sender sender;
+    ASSERT_TRUE(sender.connected());
+    const QList<QByteArray> malformed = {"garbage",
+                                         "[]",
+                                         "null",
+                                         R"({})",
+                                         R"({"userInfo":"newsId"})",
+                                         R"({"userInfo":null})",
+                                         R"({"action":"explode","userInfo":{}})",
+                                         R"({"action":7,"userInfo":{}})"};
+    for (const QByteArray& line : malformed) sender.send(line);
+    EXPECT_EQ(sender.answers(malformed.size()), QList<QByteArray>(malformed.size(), "ignored"));
+    EXPECT_TRUE(presented.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PushKitSocketTest, AnEndlessLineClosesTheConnection) {
+    Sender sender;
+    ASSERT_TRUE(sender.connected());
+    sender.socket().write(QByteArray(200 * 1024, 'x'));
+    EXPECT_TRUE(
+        ui::waitUntil([&] { return sender.socket().state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(presented.isEmpty());
+}
+
+TEST_F(PushKitSocketTest, OnlyTheOwnerMayConnect) {
+    const QFileInfo socket(PushKit::notificationSocketPath());
+    ASSERT_TRUE(socket.exists());
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(socket.permissions() & others, 0);
+}
+
+TEST_F(PushKitSocketTest, WithoutADelegateTheApplicationDelegateLands) {
+    PushKit::resetForTesting();
+    PushKit::shared().registerForTypes(7);
+    PushKit::shared().setup({}, "key", "AppStore", true);
+    RecordingAppDelegate appDelegate;
+    Application::shared().setDelegate(&appDelegate);
+    Sender sender;
+    ASSERT_TRUE(sender.connected());
+    sender.send(R"({"action":"open","userInfo":{"newsId":"5"}})");
+    sender.answers(1);
+    Application::shared().setDelegate(nullptr);
+    ASSERT_EQ(appDelegate.received.size(), 1);
+    EXPECT_EQ(appDelegate.received[0].value("newsId"), "5");
+}
