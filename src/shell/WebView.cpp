@@ -3,6 +3,7 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
+#include "platform/UserDefaults.h"
 #include "shell/WebPage.h"
 #include "shell/WebViewDelegate.h"
 
@@ -67,4 +68,12 @@ void WebView::readDocumentTitle() {
 
 void WebView::deleteAllCookies() {
     sharedProfile()->cookieStore()->deleteAllCookies();
+}
+
+void WebView::storeLeastCaching() {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    for (const char* key : {"WebKitCacheModelPreferenceKey", "WebKitDiskImageCacheEnabled",
+                            "WebKitOfflineWebApplicationCacheEnable"})
+        defaults.setObject(0, QString::fromLatin1(key));
+    defaults.synchronize();
 }

@@ -32,6 +32,9 @@ public:
     static QUrl urlFromString(const QString& text);
     // Deletes every cookie of the app's web views.
     static void deleteAllCookies();
+    // Stores the web view preferences of the least caching (cache model 0, no disk image
+    // cache, no offline application cache) in the user defaults.
+    static void storeLeastCaching();
 
 private:
     bool acceptNavigation(const QUrl& url, bool isMainFrame);

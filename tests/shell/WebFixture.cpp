@@ -1,5 +1,12 @@
 #include "shell/WebFixture.h"
 
+#include <QLabel>
+
+#include "platform/NavigationController.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/RootViewController.h"
 #include "shell/WebView.h"
 
 using backend::Response;
@@ -29,4 +36,40 @@ QString WebFixture::pageUrl(const QString& path) const {
 QByteArray WebFixture::lastCookie(const QString& path) const {
     const auto requests = backend->requests(path);
     return requests.isEmpty() ? QByteArray() : requests.last().header("Cookie");
+}
+
+NavigationController* WebFixture::showStack(bool systemBarHidden) {
+    Window* window = makeWindow();
+    auto* stack = new NavigationController(new RootViewController());
+    stack->setNavigationBarHidden(systemBarHidden);
+    window->setRootViewController(stack);
+    return stack;
+}
+
+void WebFixture::pushScreen(NavigationController* stack, ViewController* screen) {
+    stack->pushViewController(screen, true);
+    ui::processEvents();
+}
+
+bool WebFixture::waitForPage(WebView* webView, const QString& path) {
+    return webView &&
+           ui::waitUntil(
+               [&] { return webView->url().path() == path && !webView->page()->isLoading(); },
+               15000);
+}
+
+void WebFixture::clickLink(WebView* webView, const QString& id) {
+    webView->page()->runJavaScript("document.getElementById('" + id + "').click()");
+}
+
+QString WebFixture::barTitle(RootViewController* screen) {
+    return screen->customNavBar() ? screen->customNavBar()->titleLabel()->text() : QString();
+}
+
+bool WebFixture::leastCachingStored() {
+    const UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    for (const char* key : {"WebKitCacheModelPreferenceKey", "WebKitDiskImageCacheEnabled",
+                            "WebKitOfflineWebApplicationCacheEnable"})
+        if (defaults.stringForKey(key) != "0") return false;
+    return true;
 }

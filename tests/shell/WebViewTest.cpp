@@ -37,9 +37,6 @@ protected:
         view->loadRequest(QUrl(pageUrl(path)));
         return ui::waitUntil([&] { return delegate.finished > before; }, 15000);
     }
-    void clickLink(const QString& id) {
-        view->page()->runJavaScript("document.getElementById('" + id + "').click()");
-    }
 
     RecordingDelegate delegate;
     std::unique_ptr<WebView> view;
@@ -58,7 +55,7 @@ TEST_F(WebViewTest, APageWithoutTitleHasAnEmptyDocumentTitle) {
     servePage("/untitled.html", "");
     ASSERT_TRUE(loadAndWait("/titled.html"));
     ASSERT_TRUE(ui::waitUntil([&] { return view->documentTitle() == "有标题"; }));
-    clickLink("next");
+    clickLink(view.get(), "next");
     ASSERT_TRUE(ui::waitUntil([&] { return delegate.finished == 2; }, 15000));
     // The engine's own title falls back to the address; the document's stays empty.
     EXPECT_TRUE(ui::waitUntil([&] { return view->documentTitle().isEmpty(); }));
@@ -87,8 +84,8 @@ TEST_F(WebViewTest, LinksToOtherSchemesAreNotFollowed) {
               "<a id='mail' href='mailto:a@b.c'>mail</a><a id='web' href='/next.html'>web</a>");
     servePage("/next.html", "next");
     ASSERT_TRUE(loadAndWait("/page.html"));
-    clickLink("mail");
-    clickLink("web");
+    clickLink(view.get(), "mail");
+    clickLink(view.get(), "web");
     ASSERT_TRUE(ui::waitUntil([&] { return delegate.finished == 2; }, 15000));
     EXPECT_EQ(delegate.asked.size(), 2);
     EXPECT_EQ(delegate.asked.last(), QUrl(pageUrl("/next.html")));
@@ -100,7 +97,7 @@ TEST_F(WebViewTest, ALoadTheDelegateRefusesNeverReachesTheServer) {
     servePage("/next.html", "next");
     ASSERT_TRUE(loadAndWait("/page.html"));
     delegate.allow = false;
-    clickLink("web");
+    clickLink(view.get(), "web");
     ASSERT_TRUE(ui::waitUntil([&] { return delegate.asked.size() == 2; }));
     delegate.allow = true;
     // A load allowed afterwards still goes through, and the refused one never did.

@@ -1,0 +1,31 @@
+#include "shell/WebViewController.h"
+
+#include <QLabel>
+
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/WebView.h"
+
+WebViewController::WebViewController(const QString& urlString, QObject* parent)
+    : RootViewController(parent) {
+    webView_ = new WebView(view());
+    webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    webView_->show();
+    webView_->loadRequest(WebView::urlFromString(urlString));
+    setTitle("Tavik");
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
+}
+
+void WebViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    creatCustomNaviBar();
+    const QPointer<WebViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    customNavBar()->titleLabel()->setText("Tavik");
+}
