@@ -61,12 +61,6 @@ void URLDetailViewController::webViewDidFinishLoad(WebView*) {
 
 void URLDetailViewController::viewDidDisappear(bool animated) {
     RootViewController::viewDidDisappear(animated);
-    if (webView_) {
-        webView_->setDelegate(nullptr);
-        // Stopped first, so that the empty document replaces the page.
-        webView_->stopLoading();
-        webView_->loadHTMLString("");
-        webView_->hide();
-    }
+    if (webView_) webView_->takeDownPage();
     WebView::deleteAllCookies();
 }

@@ -45,10 +45,7 @@ void URLViewController::webViewDidFinishLoad(WebView*) {
 void URLViewController::viewDidDisappear(bool animated) {
     RootViewController::viewDidDisappear(animated);
     if (webView_) {
-        webView_->stopLoading();
-        webView_->loadHTMLString("");
-        webView_->setDelegate(nullptr);
-        webView_->hide();
+        webView_->takeDownPage();
         webView_->deleteLater();
         webView_ = nullptr;
     }

@@ -48,6 +48,13 @@ void WebView::loadHTMLString(const QString& html) {
     setHtml(html);
 }
 
+void WebView::takeDownPage() {
+    delegate_ = nullptr;
+    stopLoading();
+    loadHTMLString("");
+    hide();
+}
+
 bool WebView::acceptNavigation(const QUrl& url, bool isMainFrame) {
     if (isWebAddress(url)) return !delegate_ || delegate_->shouldStartLoadWithRequest(this, url);
     // The page's own frames (about:blank, srcdoc) are part of the page.

@@ -23,6 +23,9 @@ public:
     void loadRequest(const QUrl& url);
     void loadHTMLString(const QString& html);
     void stopLoading() { stop(); }
+    // For a screen that no longer shows: forgets the delegate, stops loading, replaces the
+    // page with an empty document and hides.
+    void takeDownPage();
     // The "document.title" of the document shown now; empty when it has none.
     QString documentTitle() const { return *documentTitle_; }
 
