@@ -15,8 +15,8 @@
 #include "registration/RoleAnswer.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
-#include "services/VTAlertView.h"
 #include "services/ProgressHUD.h"
+#include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 

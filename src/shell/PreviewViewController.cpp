@@ -1,0 +1,47 @@
+#include "shell/PreviewViewController.h"
+
+#include <QLabel>
+
+#include "platform/Home.h"
+#include "platform/NavigationController.h"
+#include "platform/SafePath.h"
+#include "platform/Screen.h"
+#include "services/TextPreviewCopy.h"
+#include "shell/CustomNaviBar.h"
+
+PreviewViewController::PreviewViewController(QObject* parent) : RootViewController(parent) {}
+
+QString PreviewViewController::textCopyFolder() {
+    return Home::caches() + "/TextPreviews";
+}
+
+void PreviewViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    creatCustomNaviBar();
+    const QPointer<PreviewViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    customNavBar()->titleLabel()->setText(fileName_);
+
+    auto* preview = new PreviewController(this);
+    qlpreView_ = preview;
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
+
+    QWidget* previewView = preview->view();
+    previewView->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    preview->setDataSource({[this] { return numberOfPreviewItemsInPreviewController(); },
+                            [this](int index) { return previewItemAtIndex(index); }});
+    preview->setDelegate({[] {}});
+    previewView->setParent(view());
+    previewView->show();
+    preview->didMoveToParentViewController(this);
+}
+
+QUrl PreviewViewController::previewItemAtIndex(int) const {
+    const QString path = SafePath::inside(Home::caches(), fileName_);
+    return QUrl::fromLocalFile(TextPreviewCopy::fileToShow(path, fileName_, textCopyFolder()));
+}
