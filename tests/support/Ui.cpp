@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -65,6 +67,23 @@ void type(QWidget* widget, const QString& text) {
     if (!widget) return;
     widget->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(widget, text);
+    processEvents();
+}
+
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps) {
+    if (!widget) return;
+    QPointer<QWidget> target(widget);
+    auto send = [&](QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+        if (!target) return;
+        QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     processEvents();
 }
 

@@ -32,6 +32,9 @@ void tap(QWidget* widget);
 void tapAt(QWidget* widget, const QPoint& pos);
 // Focuses the widget and types the text key by key.
 void type(QWidget* widget, const QString& text);
+// Presses at `from` (in the widget's coordinates), moves in `steps` steps to `to` and
+// lets go there: a finger dragging over the screen.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 8);
 
 // The texts of the toasts now on screen, oldest first.
 QStringList toasts();

@@ -1,0 +1,53 @@
+#include "platform/RefreshControl.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include "platform/ScrollView.h"
+
+RefreshControl::RefreshControl(std::function<void()> refreshingBlock, QWidget* parent)
+    : QWidget(parent), stateLabel_(new QLabel(this)), refreshingBlock_(std::move(refreshingBlock)) {
+    stateLabel_->setAlignment(Qt::AlignCenter);
+    QFont font = stateLabel_->font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    stateLabel_->setFont(font);
+    QPalette palette = stateLabel_->palette();
+    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    stateLabel_->setPalette(palette);
+}
+
+void RefreshControl::setTitle(const QString& title, State state) {
+    titles_.insert(state, title);
+    if (state == state_) stateLabel_->setText(title);
+}
+
+void RefreshControl::setBackgroundColor(const QColor& color) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void RefreshControl::setState(State state) {
+    state_ = state;
+    stateLabel_->setText(titles_.value(state));
+}
+
+void RefreshControl::runRefreshingBlock() {
+    // The action may replace this control; keep the block alive while it runs.
+    if (auto block = refreshingBlock_) block();
+}
+
+void RefreshControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    stateLabel_->setGeometry(rect());
+}
+
+ScrollView* RefreshControl::scrollView() const {
+    return scrollView_;
+}
+
+void RefreshControl::setScrollView(ScrollView* scrollView) {
+    scrollView_ = scrollView;
+}

@@ -1,0 +1,277 @@
+#include <QLabel>
+#include <QPushButton>
+#include <cmath>
+#include <limits>
+
+#include "platform/TableIndexBar.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "support/AppTest.h"
+
+namespace {
+// Rows of text in sections; counts every cell it makes.
+class RowsSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<QStringList> sections;
+    std::function<qreal(const IndexPath&)> rowHeight;
+    qreal headerHeight = 0;
+    QStringList indexTitles;
+    bool editable = false;
+    int cellsMade = 0;
+    QList<IndexPath> selections;
+    QList<IndexPath> deletions;
+
+    int numberOfSectionsInTableView(TableView*) override { return int(sections.size()); }
+    int numberOfRowsInSection(TableView*, int section) override {
+        return int(sections[section].size());
+    }
+    TableCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        TableCell* cell = table->dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = new TableCell(TableCell::StyleDefault, "row");
+            ++cellsMade;
+        }
+        cell->textLabel()->setText(sections[path.section][path.row]);
+        return cell;
+    }
+    bool canEditRowAtIndexPath(TableView*, const IndexPath& path) override {
+        return editable && path.row % 2 == 0;
+    }
+    void commitDeleteForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        deletions.append(path);
+        sections[path.section].removeAt(path.row);
+        table->deleteRowsAtIndexPaths({path});
+    }
+    QStringList sectionIndexTitlesForTableView(TableView*) override { return indexTitles; }
+    qreal heightForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        return rowHeight ? rowHeight(path) : table->rowHeight();
+    }
+    qreal heightForHeaderInSection(TableView*, int) override { return headerHeight; }
+    QWidget* viewForHeaderInSection(TableView*, int section) override {
+        auto* label = new QLabel(QString("Section %1").arg(section));
+        label->setObjectName("SectionHeader");
+        return label;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& path) override {
+        selections.append(path);
+    }
+};
+
+QStringList rows(int count, const QString& prefix = "Row") {
+    QStringList list;
+    for (int i = 0; i < count; ++i) list.append(QString("%1 %2").arg(prefix).arg(i));
+    return list;
+}
+
+QStringList shownTexts(TableView* table) {
+    QStringList texts;
+    for (TableCell* cell : table->visibleCells())
+        if (cell->isVisible()) texts.append(cell->textLabel()->text());
+    return texts;
+}
+}  // namespace
+
+class TableViewTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        window = makeWindow();
+        table = new TableView(TableView::StylePlain, window);
+        table->setGeometry(0, 0, 375, 667);
+        table->show();
+    }
+    void load() {
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        table->reloadData();
+    }
+    // The cell showing `text`, if any.
+    TableCell* cellWithText(const QString& text) {
+        for (TableCell* cell : table->visibleCells())
+            if (cell->textLabel()->text() == text) return cell;
+        return nullptr;
+    }
+
+    Window* window = nullptr;
+    TableView* table = nullptr;
+    RowsSource source;
+};
+
+TEST_F(TableViewTest, TenThousandRowsBuildOnlyTheVisibleCellsAndReuseThem) {
+    source.sections = {rows(10000)};
+    load();
+    // 667 / 44 rounds up to 16 rows on screen.
+    EXPECT_EQ(table->visibleCells().size(), 16);
+    EXPECT_EQ(source.cellsMade, 16);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 440000.0);
+
+    for (int step = 1; step <= 200; ++step) table->setContentOffset(QPointF(0, step * 2000.0));
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    EXPECT_LE(source.cellsMade, 17);
+    EXPECT_EQ(shownTexts(table).last(), "Row 9999");
+    EXPECT_EQ(table->findChildren<TableCell*>().size(), source.cellsMade);
+
+    // Dragging scrolls by the distance of the finger.
+    table->setContentOffset(QPointF(0, 44 * 100));
+    ui::drag(table->viewport(), QPoint(100, 500), QPoint(100, 500 - 440));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 44 * 110);
+    EXPECT_EQ(shownTexts(table).first(), "Row 110");
+    EXPECT_TRUE(source.selections.isEmpty());
+}
+
+TEST_F(TableViewTest, VariableHeightsPlaceRowsAndPinTheSectionHeader) {
+    source.sections = {rows(30, "A"), rows(30, "B")};
+    source.rowHeight = [](const IndexPath& path) { return path.row % 2 ? 80.0 : 40.0; };
+    source.headerHeight = 30;
+    load();
+
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), QRectF(0, 30, 375, 40));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 3}), QRectF(0, 30 + 40 + 80 + 40, 375, 80));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).top(), 30 + 15 * 120 + 30);
+    EXPECT_EQ(cellWithText("A 1")->geometry(), QRect(0, 70, 375, 80));
+
+    const auto path = table->indexPathForRowAtPoint(QPointF(10, 30 + 40 + 79));
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, (IndexPath{0, 1}));
+
+    // Scrolled into the first section, its header stays at the top over the rows.
+    table->setContentOffset(QPointF(0, 500));
+    QWidget* header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->geometry(), QRect(0, 0, 375, 30));
+    // Near the end of the section the next header pushes it up.
+    const qreal secondTop = table->rectForHeaderInSection(1).top();
+    table->setContentOffset(QPointF(0, secondTop - 10));
+    EXPECT_EQ(table->headerViewForSection(0)->geometry().top(), -20);
+    EXPECT_EQ(table->headerViewForSection(1)->geometry().top(), 10);
+
+    // A tap on the pinned header selects nothing.
+    ui::tapAt(table->viewport(), QPoint(100, 5));
+    EXPECT_TRUE(source.selections.isEmpty());
+}
+
+TEST_F(TableViewTest, ReloadingRowsAsksForTheirCellsAndHeightsAgain) {
+    source.sections = {rows(5)};
+    load();
+    source.sections[0][2] = "Changed";
+    source.rowHeight = [](const IndexPath& path) { return path.row == 2 ? 100.0 : 44.0; };
+    table->reloadRowsAtIndexPaths({{0, 2}});
+    ASSERT_TRUE(cellWithText("Changed"));
+    EXPECT_EQ(cellWithText("Changed")->height(), 100);
+    EXPECT_EQ(cellWithText("Row 3")->y(), 44 * 2 + 100);
+}
+
+TEST_F(TableViewTest, TappingARowSelectsItAndTellsTheDelegate) {
+    source.sections = {rows(20)};
+    load();
+    ui::tap(cellWithText("Row 3"));
+    ASSERT_EQ(source.selections.size(), 1);
+    EXPECT_EQ(source.selections[0], (IndexPath{0, 3}));
+    EXPECT_TRUE(cellWithText("Row 3")->isSelected());
+    ASSERT_TRUE(table->indexPathForSelectedRow());
+
+    ui::tap(cellWithText("Row 5"));
+    EXPECT_FALSE(cellWithText("Row 3")->isSelected());
+    EXPECT_TRUE(cellWithText("Row 5")->isSelected());
+    table->deselectRowAtIndexPath({0, 5}, true);
+    EXPECT_FALSE(cellWithText("Row 5")->isSelected());
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTest, SwipingAnEditableRowLeftOffersDeleteWhichRemovesIt) {
+    source.sections = {rows(10)};
+    source.editable = true;
+    load();
+
+    // Row 1 cannot be edited: a sideways swipe does nothing.
+    ui::drag(table->viewport(), QPoint(300, 44 + 20), QPoint(150, 44 + 22));
+    EXPECT_FALSE(cellWithText("Row 1")->isShowingDeleteButton());
+
+    ui::drag(table->viewport(), QPoint(300, 88 + 20), QPoint(150, 88 + 22));
+    TableCell* cell = cellWithText("Row 2");
+    ASSERT_TRUE(cell->isShowingDeleteButton());
+    EXPECT_EQ(cell->deleteButton()->text(), "删除");
+    EXPECT_TRUE(source.selections.isEmpty());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    // A tap elsewhere only closes the button.
+    ui::tap(cellWithText("Row 6"));
+    EXPECT_FALSE(cell->isShowingDeleteButton());
+    EXPECT_TRUE(source.selections.isEmpty());
+
+    ui::drag(table->viewport(), QPoint(300, 88 + 20), QPoint(150, 88 + 22));
+    ASSERT_TRUE(cellWithText("Row 2")->isShowingDeleteButton());
+    ui::tap(cellWithText("Row 2")->deleteButton());
+    ASSERT_EQ(source.deletions, QList<IndexPath>({{0, 2}}));
+    EXPECT_FALSE(cellWithText("Row 2"));
+    EXPECT_EQ(cellWithText("Row 3")->y(), 88);
+
+    // A short swipe springs back.
+    ui::drag(table->viewport(), QPoint(300, 20), QPoint(285, 21));
+    EXPECT_FALSE(cellWithText("Row 0")->isShowingDeleteButton());
+}
+
+TEST_F(TableViewTest, IndexTitlesJumpToTheirSection) {
+    source.sections = {rows(20, "A"), rows(20, "B"), rows(20, "C")};
+    source.headerHeight = 22;
+    source.indexTitles = {"A", "B", "C"};
+    load();
+    auto* bar = table->findChild<TableIndexBar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    ui::tapAt(bar, bar->titleRect(2).center());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->rectForHeaderInSection(2).top());
+    EXPECT_EQ(shownTexts(table).first(), "C 0");
+}
+
+TEST_F(TableViewTest, ScrollToRowBringsItIntoView) {
+    source.sections = {rows(100)};
+    load();
+    table->scrollToRowAtIndexPath({0, 50}, TableView::ScrollPositionTop, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 50 * 44);
+    table->scrollToRowAtIndexPath({0, 50}, TableView::ScrollPositionBottom, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 51 * 44 - 667);
+    table->scrollToRowAtIndexPath({0, 99}, TableView::ScrollPositionTop, true);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 100 * 44 - 667);
+    table->scrollToRowAtIndexPath({3, 0}, TableView::ScrollPositionTop, false);  // no such row
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 100 * 44 - 667);
+}
+
+TEST_F(TableViewTest, TableHeaderViewPushesTheRowsDown) {
+    source.sections = {rows(3)};
+    load();
+    auto* header = new QWidget;
+    header->resize(375, 200);
+    table->setTableHeaderView(header);
+    EXPECT_EQ(cellWithText("Row 0")->y(), 200);
+    header->resize(375, 120);
+    EXPECT_EQ(cellWithText("Row 0")->y(), 120);
+    EXPECT_EQ(header->width(), 375);
+}
+
+// A data source that misbehaves: negative counts, no cells, heights that are no numbers.
+class BadSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    int sections = -3;
+    int numberOfSectionsInTableView(TableView*) override { return sections; }
+    int numberOfRowsInSection(TableView*, int section) override { return section ? -1 : 5; }
+    TableCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return nullptr; }
+    qreal heightForRowAtIndexPath(TableView*, const IndexPath& path) override {
+        return path.row % 2 ? std::numeric_limits<qreal>::quiet_NaN() : -10;
+    }
+};
+
+TEST_F(TableViewTest, AMisbehavingDataSourceShowsNothing) {
+    BadSource bad;
+    table->setDataSource(&bad);
+    table->setDelegate(&bad);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 0);
+    bad.sections = 2;
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 0);
+    EXPECT_TRUE(table->visibleCells().isEmpty());
+    ui::tapAt(table->viewport(), QPoint(100, 10));
+    ui::drag(table->viewport(), QPoint(100, 300), QPoint(100, 100));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+}
