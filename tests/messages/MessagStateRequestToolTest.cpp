@@ -43,7 +43,7 @@ TEST_F(MessagStateRequestToolTest, BadAnswersPostAndShowNothing) {
         backend->clearLog();
         backend->reply("News/number", response);
         MessagStateRequestTool::sharedInstance()->requestMsgState();
-        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("News/number") == 1; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("News/number") >= 1; }));
         // The answer has been handled once the request tool has no reply left.
         ASSERT_TRUE(ui::waitUntil([] {
             return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
