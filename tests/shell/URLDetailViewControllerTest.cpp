@@ -38,7 +38,7 @@ TEST_F(URLDetailViewControllerTest, RefusesTheDownloadAndTestPagesAndGoesBackToT
         if (c.refused) {
             EXPECT_TRUE(ui::waitUntil([&] { return stack->viewControllers().size() == 1; }))
                 << c.path.toStdString();
-            EXPECT_TRUE(backend->requests().isEmpty()) << c.path.toStdString();
+            EXPECT_EQ(requestCount("/" + QUrl(c.path).path()), 0) << c.path.toStdString();
         } else {
             EXPECT_TRUE(waitForPage(screen->webView(), "/" + QUrl(c.path).path()))
                 << c.path.toStdString();

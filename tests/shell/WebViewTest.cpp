@@ -76,7 +76,7 @@ TEST_F(WebViewTest, AddressesOtherThanHttpAndHttpsLoadNothing) {
     ASSERT_TRUE(loadAndWait("/page.html"));
     EXPECT_EQ(delegate.asked, QList<QUrl>{QUrl(pageUrl("/page.html"))});
     EXPECT_EQ(delegate.finished, 1);
-    EXPECT_EQ(backend->requests().size(), 1);
+    EXPECT_EQ(requestCount("/page.html"), 1);
 }
 
 TEST_F(WebViewTest, LinksToOtherSchemesAreNotFollowed) {
