@@ -1,6 +1,7 @@
 #include "platform/RefreshControl.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 #include "platform/ScrollView.h"
@@ -23,10 +24,12 @@ void RefreshControl::setTitle(const QString& title, State state) {
 }
 
 void RefreshControl::setBackgroundColor(const QColor& color) {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, color);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    backgroundColor_ = color;
+    update();
+}
+
+void RefreshControl::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), backgroundColor_);
 }
 
 void RefreshControl::setState(State state) {

@@ -37,9 +37,11 @@ protected:
     void setState(State state);
     void runRefreshingBlock();
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     State state_ = Idle;
+    QColor backgroundColor_ = Qt::transparent;
     QHash<int, QString> titles_;
     QLabel* stateLabel_;
     std::function<void()> refreshingBlock_;

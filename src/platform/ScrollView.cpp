@@ -1,6 +1,7 @@
 #include "platform/ScrollView.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -24,7 +25,6 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(true);
 }
 
 ScrollView::~ScrollView() = default;
@@ -76,9 +76,8 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated) {
 }
 
 void ScrollView::setBackgroundColor(const QColor& color) {
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, color);
-    viewport()->setPalette(palette);
+    backgroundColor_ = color;
+    viewport()->update();
 }
 
 void ScrollView::setZoomScale(qreal scale) {
@@ -217,6 +216,8 @@ bool ScrollView::viewportEvent(QEvent* event) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::Paint)
+        QPainter(viewport()).fillRect(viewport()->rect(), backgroundColor_);
     return QAbstractScrollArea::viewportEvent(event);
 }
 

@@ -92,6 +92,8 @@ public:
     // refresh controls.
     QPointF minimumContentOffset() const;
     QPointF maximumContentOffset() const;
+    // `offset` brought within the minimum and maximum offsets.
+    QPointF clamped(const QPointF& offset) const;
     // Lays the content out again after the insets of a refresh control changed.
     void refreshControlsChanged();
     // Moves the content down so that a refreshing header shows.
@@ -126,7 +128,6 @@ protected:
 
 private:
     enum class Gesture { None, Pending, Scroll, Swipe };
-    QPointF clamped(const QPointF& offset) const;
     QPointF pageTarget(const QPointF& released) const;
     void finishDrag();
     void settle(const QPointF& target, bool notifyDeceleration);
@@ -153,6 +154,7 @@ private:
     QRect zoomBaseGeometry_;
     QSizeF zoomBaseContentSize_;
     ScrollViewDelegate* delegate_ = nullptr;
+    QColor backgroundColor_ = Qt::white;
     QPointer<RefreshHeader> header_;
     QPointer<RefreshFooter> footer_;
 };

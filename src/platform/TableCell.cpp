@@ -173,8 +173,8 @@ void TableCell::paintEvent(QPaintEvent*) {
     const bool highlighted = selected_ && selectionStyle_ != SelectionStyleNone;
     painter.fillRect(rect(), highlighted ? kSelectedColor : backgroundColor_);
     if (separatorColor_.isValid()) {
-        painter.fillRect(QRectF(separatorInset_.left(), height() - 0.5,
-                                width() - separatorInset_.left() - separatorInset_.right(), 0.5),
+        painter.fillRect(QRect(separatorInset_.left(), height() - 1,
+                               width() - separatorInset_.left() - separatorInset_.right(), 1),
                          separatorColor_);
     }
     if (accessoryType_ == AccessoryNone) return;

@@ -48,24 +48,11 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
 }
 
 void TableView::registerCell(const QString& identifier, CellFactory factory) {
-    factories_.insert(identifier, std::move(factory));
+    pool_.registerFactory(identifier, std::move(factory));
 }
 
 TableCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier) {
-    QList<TableCell*>& waiting = reusable_[identifier];
-    if (!waiting.isEmpty()) {
-        TableCell* cell = waiting.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = factories_.value(identifier);
-    if (!factory) return nullptr;
-    TableCell* cell = factory(identifier);
-    if (cell) {
-        cell->setParent(viewport());
-        cell->hide();
-    }
-    return cell;
+    return pool_.dequeue(identifier, viewport());
 }
 
 int TableView::numberOfRowsInSection(int section) const {
@@ -107,12 +94,7 @@ void TableView::computeLayout() {
 void TableView::enqueue(TableCell* cell) {
     if (!cell) return;
     if (cell == swipedCell_) endSwipe();
-    cell->hide();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        reusable_[cell->reuseIdentifier()].append(cell);
+    pool_.enqueue(cell);
 }
 
 void TableView::dropAllCells() {
@@ -136,12 +118,7 @@ void TableView::reloadData() {
     dropSectionViews();
     updateIndexBar();
     computeLayout();
-    if (!isDragging()) {
-        const QPointF minimum = minimumContentOffset();
-        const QPointF maximum = maximumContentOffset();
-        setContentOffset(QPointF(std::clamp(contentOffset().x(), minimum.x(), maximum.x()),
-                                 std::clamp(contentOffset().y(), minimum.y(), maximum.y())));
-    }
+    if (!isDragging()) setContentOffset(clamped(contentOffset()));
     updateLayout();
 }
 
@@ -260,7 +237,7 @@ void TableView::layoutCells(qreal top, qreal bottom) {
         if (!cell) {
             cell = dataSource_ ? dataSource_->cellForRowAtIndexPath(this, path) : nullptr;
             if (!cell) continue;
-            for (auto& waiting : reusable_) waiting.removeAll(cell);
+            pool_.claim(cell);
             if (cell->parentWidget() != viewport()) cell->setParent(viewport());
             cell->setSelected(selected_ == path);
             visible_.insert(path, cell);
@@ -392,9 +369,8 @@ void TableView::jumpToIndexTitle(int index) {
     if (!dataSource_ || index < 0 || index >= titles.size()) return;
     const int section = dataSource_->sectionForSectionIndexTitle(this, titles[index], index);
     if (section < 0 || section >= numberOfSections()) return;
-    const qreal y = std::clamp(sections_[section].top + minimumContentOffset().y(),
-                               minimumContentOffset().y(), maximumContentOffset().y());
-    setContentOffset(QPointF(contentOffset().x(), y));
+    const qreal y = sections_[section].top + minimumContentOffset().y();
+    setContentOffset(clamped(QPointF(contentOffset().x(), y)));
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& path, ScrollPosition position,
@@ -421,8 +397,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& path, ScrollPosition pos
             y = rect.bottom() - viewport()->height();
             break;
     }
-    y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
-    setContentOffset(QPointF(contentOffset().x(), y), animated);
+    setContentOffset(clamped(QPointF(contentOffset().x(), y)), animated);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath& path, bool animated,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/IndexPath.h"
+#include "platform/ReusePool.h"
 #include "platform/ScrollView.h"
 #include "platform/TableCell.h"
 
@@ -199,8 +200,7 @@ private:
     Style style_;
     TableViewDataSource* dataSource_ = nullptr;
     TableViewDelegate* delegate_ = nullptr;
-    QHash<QString, CellFactory> factories_;
-    QHash<QString, QList<TableCell*>> reusable_;
+    ReusePool<TableCell> pool_;
     QMap<IndexPath, TableCell*> visible_;
     QMap<int, QPointer<QWidget>> headerViews_;
     QMap<int, QPointer<QWidget>> footerViews_;
