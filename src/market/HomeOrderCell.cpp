@@ -1,0 +1,235 @@
+#include "market/HomeOrderCell.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+#include <algorithm>
+
+#include "kits/ImageLoader.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kMargin = 15;
+constexpr int kTagHeight = 20;
+constexpr int kTagGap = 6;
+constexpr int kBarHeight = 14;
+// The track spans the screen less this much at 100 %.
+constexpr int kTrackInset = 123;
+const char kTeamPlaceholder[] = "team_DefaultAvatar";
+
+QLabel* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* colour) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(frame);
+    label->setFont(Fonts::systemFont(fontSize));
+    // Texts of the back end are shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    if (colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(colour));
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QWidget* newView(QWidget* parent, const QRect& frame, const QString& name) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(name);
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setGeometry(frame);
+    return view;
+}
+
+// The width of `text` in the tag font, measured within `maxWidth` x 20 points as a label
+// that may wrap would take it.
+int measuredWidth(const QString& text, int maxWidth) {
+    const QFontMetrics metrics(Fonts::systemFont(11));
+    const QRect box =
+        metrics.boundingRect(QRect(0, 0, maxWidth, kTagHeight), Qt::TextWrapAnywhere, text);
+    return std::min(box.width(), maxWidth);
+}
+}  // namespace
+
+HomeOrderCell::HomeOrderCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    buildViews();
+    awakeFromNib();
+}
+
+void HomeOrderCell::buildViews() {
+    const int w = Screen::width();
+    resize(w, kRowHeight);
+    setSelectionStyle(SelectionStyleNone);
+    QWidget* content = contentView();
+    pnameLabel_ = newLabel(content, QRect(kMargin, 15, w - 150, 20), 16, nullptr);
+    pnameLabel_->setObjectName("pnameLabel");
+    moneyLabel_ = newLabel(content, QRect(w - 135, 15, 120, 20), 16, nullptr);
+    moneyLabel_->setObjectName("MoneyLabel");
+    moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    flagView_ = newView(content, QRect(kMargin, 45, w - 2 * kMargin, kTagHeight), "flagView");
+    progressView_ =
+        newView(content, QRect(kMargin, 78, w - kTrackInset, kBarHeight), "progressView");
+    proSubView_ = newView(progressView_, QRect(0, 0, 0, kBarHeight), "proSubView");
+    presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, "#FFFFFF");
+    presentLabel_->setObjectName("presentLabel");
+    presentLabel_->setAlignment(Qt::AlignCenter);
+    countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), 12, nullptr);
+    countLabel_->setObjectName("countLabel");
+    countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    dateLabel_ = newLabel(content, QRect(kMargin, 100, w - 2 * kMargin, 16), 12, nullptr);
+    dateLabel_->setObjectName("dateLabel");
+    sepLine_ = newView(content, QRect(kMargin, 124, w - 2 * kMargin, 1), "sepLine");
+    teamIcon_ = new QLabel(content);
+    teamIcon_->setObjectName("teamIcon");
+    teamIcon_->setGeometry(kMargin, 130, 20, 20);
+    teamIcon_->setScaledContents(true);
+    teamNameLabel_ = newLabel(content, QRect(43, 130, w - 58, 20), 13, nullptr);
+    teamNameLabel_->setObjectName("teamNameLabel");
+}
+
+void HomeOrderCell::awakeFromNib() {
+    auto colour = [](QLabel* label, const char* hex) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(hex));
+        label->setPalette(palette);
+    };
+    colour(pnameLabel_, "#323232");
+    colour(moneyLabel_, "#FF7403");
+    colour(countLabel_, "#545454");
+    colour(dateLabel_, "#545454");
+    colour(teamNameLabel_, "#545454");
+    countLabel_->setFont(Fonts::systemFont(12));
+    dateLabel_->setFont(Fonts::systemFont(12));
+    // The tags share one style sheet on their row instead of parsing one each.
+    flagView_->setStyleSheet(
+        "#flagView { background: transparent; }"
+        "QLabel { color: #545454; border: 1px solid #D4D4D4; border-radius: 2px; }");
+    progressView_->setStyleSheet(
+        "#progressView { background: transparent; border: 1px solid rgba(252, 105, 33, 128);"
+        " border-radius: 7px; }"
+        "#proSubView { background: #FF7403; border-radius: 7px; }"
+        "QLabel { background: transparent; border: none; }");
+    teamIcon_->setMask(QRegion(teamIcon_->rect(), QRegion::Ellipse));
+    sepLine_->setStyleSheet("#sepLine { background: #E8E8E8; }");
+    sepLineHeight_ = 1;
+    sepLine_->resize(sepLine_->width(), int(sepLineHeight_));
+}
+
+void HomeOrderCell::setOrderModel(const HomeOrderModel& model) {
+    orderModel_ = model;
+    pnameLabel_->setText(model.pname);
+    fillMoney();
+    fillTeam();
+    fillCopies();
+    dateLabel_->setText(QString(model.starttime).replace('-', '.') + "-" +
+                        QString(model.endtime).replace('-', '.'));
+    fillTags();
+}
+
+void HomeOrderCell::fillMoney() {
+    const QString money =
+        orderModel_.commdesc.isEmpty() ? QStringLiteral("--") : orderModel_.commdesc;
+    const QString& unit = orderModel_.unit;
+    if (unit.isEmpty()) {
+        moneyLabel_->setTextFormat(Qt::PlainText);
+        moneyLabel_->setText(money);
+        return;
+    }
+    // The first "/unit" of the whole text is set off in grey at 12 points.
+    const QString full = money + "/" + unit;
+    const QString tail = "/" + unit;
+    const qsizetype at = full.indexOf(tail);
+    const QString html = full.left(at).toHtmlEscaped() +
+                         "<span style=\"color:#545454; font-size:12px\">" + tail.toHtmlEscaped() +
+                         "</span>" + full.mid(at + tail.size()).toHtmlEscaped();
+    moneyLabel_->setFont(Fonts::systemFont(16));
+    moneyLabel_->setTextFormat(Qt::RichText);
+    moneyLabel_->setText(html);
+}
+
+void HomeOrderCell::fillTeam() {
+    teamNameLabel_->setText(orderModel_.compname);
+    const QPixmap placeholder = AppImages::imageNamed(kTeamPlaceholder);
+    if (orderModel_.headportrait.isEmpty()) {
+        // A load that a former task of this reused cell started must not land here.
+        ImageLoader::shared().cancel(teamIcon_);
+        teamIcon_->setPixmap(placeholder);
+        return;
+    }
+    ImageLoader::shared().setImage(teamIcon_, QUrl(orderModel_.headportrait), placeholder);
+}
+
+void HomeOrderCell::fillCopies() {
+    const qint64 total = orderModel_.totlecount;
+    const qint64 open = orderModel_.count;
+    const qint64 taken = total - open;
+    countLabel_->setText(open >= 10000 ? QStringLiteral("剩余9999+张")
+                                       : QStringLiteral("剩余%1张").arg(std::max<qint64>(open, 0)));
+    // A task without copies shows an empty bar; counts out of range keep the bar on its
+    // track.
+    float ratio = 0.0f;
+    qint64 percent = 0;
+    if (total > 0) {
+        ratio = std::clamp(float(taken) / float(total), 0.0f, 1.0f);
+        percent = std::clamp<qint64>(taken * 100 / total, 0, 100);
+    }
+    const int screenWidth = Screen::width();
+    const qreal minimum = screenWidth <= 375 ? 28 : 25;
+    setSubProWidth(std::max<qreal>(ratio * (screenWidth - kTrackInset), minimum));
+    presentLabel_->setText(QStringLiteral("%1%").arg(percent));
+}
+
+void HomeOrderCell::setSubProWidth(qreal width) {
+    subProWidth_ = width;
+    const int shown = qRound(width);
+    proSubView_->resize(shown, kBarHeight);
+    presentLabel_->resize(shown, kBarHeight);
+}
+
+QString HomeOrderCell::cityNameForID(const QString& code) const {
+    QString name = QStringLiteral("");
+    for (const WorkCityModel& city : cityArray_)
+        if (city.bdcode == code) name = city.name;
+    return name;
+}
+
+QStringList HomeOrderCell::shownCityCodes() const {
+    const QStringList areas = orderModel_.arealist.split(',');
+    const QString current = UserDefaults::standardUserDefaults().stringForKey("CityID");
+    if (areas.contains(current)) return {current};
+    const QStringList codes = orderModel_.cities.split(',');
+    QStringList shown;
+    for (const QString& area : areas)
+        if (codes.contains(area)) shown.append(area);
+    return shown;
+}
+
+int HomeOrderCell::addTag(const QString& text, int x, int width) {
+    auto* tag = new QLabel(flagView_);
+    tag->setTextFormat(Qt::PlainText);
+    tag->setFont(Fonts::systemFont(11));
+    tag->setAlignment(Qt::AlignCenter);
+    tag->setText(text);
+    tag->setGeometry(x, 0, width, kTagHeight);
+    tag->show();
+    return x + width + kTagGap;
+}
+
+void HomeOrderCell::fillTags() {
+    qDeleteAll(flagView_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+    int x = 0;
+    if (orderModel_.arealist == QLatin1String("0")) {
+        x = addTag(QStringLiteral("全国"), x, 45);
+    } else {
+        for (const QString& code : shownCityCodes()) {
+            const QString name = cityNameForID(code).left(4);
+            if (!name.isEmpty()) x = addTag(name, x, measuredWidth(name, 100) + 10);
+        }
+    }
+    // The category is never shortened.
+    addTag(orderModel_.skuname, x, measuredWidth(orderModel_.skuname, 200) + 10);
+}
