@@ -55,8 +55,8 @@ private:
 };
 
 GestureFilter* filterOf(QWidget* view) {
-    auto* existing = view->findChild<GestureFilter*>(QString(), Qt::FindDirectChildrenOnly);
-    if (existing) return existing;
+    for (QObject* child : view->children())
+        if (auto* existing = dynamic_cast<GestureFilter*>(child)) return existing;
     auto* filter = new GestureFilter(view);
     view->installEventFilter(filter);
     return filter;
