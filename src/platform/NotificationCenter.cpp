@@ -11,8 +11,8 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 void NotificationCenter::addObserver(QObject* observer, const QString& name, Handler handler) {
     if (!observer || !handler) return;
     entries_.append({observer, name, std::move(handler), nextId_++});
-    connect(observer, &QObject::destroyed, this, [this, observer] { removeObserver(observer); },
-            Qt::UniqueConnection);
+    // A lambda connection cannot be made unique; a second removal finds nothing left.
+    connect(observer, &QObject::destroyed, this, [this, observer] { removeObserver(observer); });
 }
 
 void NotificationCenter::removeObserver(QObject* observer, const QString& name) {

@@ -5,8 +5,8 @@
 #include "platform/ViewController.h"
 #include "registration/IDView.h"
 #include "registration/IdentityDelegate.h"
+#include "shell/CustomNaviBar.h"
 
-class CustomNaviBar;
 class IdentityModel;
 
 // The base of the app's screens: the common background, the orange navigation bar made on

@@ -16,6 +16,11 @@ namespace {
 constexpr int kLabelTagOffset = 1000;
 const QColor kTitleGrey = QColor::fromRgbF(0.56f, 0.56f, 0.56f, 1.0f);
 const char* const kColorEggCount = "ColorEggCount";
+
+// A style sheet rather than the palette, which a style sheet of a containing view overrides.
+void setTextColour(QLabel* label, const QColor& colour) {
+    label->setStyleSheet(QString("color: %1;").arg(colour.name()));
+}
 }  // namespace
 
 VTTabBar::VTTabBar(QWidget* parent) : QWidget(parent) {
@@ -34,9 +39,7 @@ void VTTabBar::addButtonWithImage(const QPixmap& image, const QPixmap& selectedI
     connect(button, &QAbstractButton::clicked, this, [this, button] { clickBtn(button); });
 
     auto* label = new QLabel(title, button);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kTitleGrey);
-    label->setPalette(palette);
+    setTextColour(label, kTitleGrey);
     ViewTag::setTag(label, static_cast<int>(index) + kLabelTagOffset);
     label->setFont(Fonts::systemFont(11));
     label->setAlignment(Qt::AlignCenter);
@@ -84,10 +87,7 @@ void VTTabBar::colourLabel(VTTabBarButton* button, const QColor& colour) {
     if (!button) return;
     auto* label =
         qobject_cast<QLabel*>(ViewTag::viewWithTag(button, ViewTag::tag(button) + kLabelTagOffset));
-    if (!label) return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    if (label) setTextColour(label, colour);
 }
 
 // Taps on the "我的" button raise the hidden counter; the other tabs start it again.

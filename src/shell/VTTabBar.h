@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class VTTabBarButton;
+#include "shell/VTTabBarButton.h"
+
 class VTTabBarDelegate;
 
 // The app's own tab bar, laid over the system one. Its child views are exactly its

@@ -27,7 +27,9 @@ QLabel* labelOf(VTTabBarButton* button) {
 }
 
 QColor labelColour(VTTabBarButton* button) {
-    return labelOf(button)->palette().color(QPalette::WindowText);
+    QLabel* label = labelOf(button);
+    label->ensurePolished();
+    return label->palette().color(QPalette::WindowText);
 }
 
 QString counter() {
@@ -80,7 +82,7 @@ TEST_F(VTTabBarTest, AddingTheFirstButtonSelectsItAndCountsAsAHomeTap) {
     EXPECT_EQ(bar.selectedBtn(), button(0));
     EXPECT_TRUE(button(0)->isSelected());
     EXPECT_EQ(labelColour(button(0)), colorHex::colorWithHexString("#FF7403"));
-    EXPECT_EQ(labelColour(button(1)), QColor::fromRgbF(0.56f, 0.56f, 0.56f));
+    EXPECT_EQ(labelColour(button(1)), QColor(143, 143, 143));
     EXPECT_EQ(eventNames(), QStringList{"click_homePage"});
     EXPECT_EQ(counter(), "0");
 }
@@ -98,7 +100,7 @@ TEST_F(VTTabBarTest, TapsSelectTellTheDelegateAndKeepTheCounter) {
     EXPECT_TRUE(button(2)->isSelected());
     EXPECT_FALSE(button(0)->isSelected());
     EXPECT_FALSE(button(1)->isSelected());
-    EXPECT_EQ(labelColour(button(1)), QColor::fromRgbF(0.56f, 0.56f, 0.56f));
+    EXPECT_EQ(labelColour(button(1)), QColor(143, 143, 143));
     EXPECT_EQ(labelColour(button(2)), colorHex::colorWithHexString("#FF7403"));
 
     UserDefaults::standardUserDefaults().setObject("7abc", "ColorEggCount");

@@ -1,0 +1,114 @@
+#include "shell/VTTabbarController.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ClassRegistry.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "registration/CheckIdentityTool.h"
+#include "services/AppImages.h"
+#include "shell/RootViewController.h"
+#include "shell/VTNavigationController.h"
+#include "shell/VTTabBar.h"
+
+namespace {
+struct Tab {
+    const char* name;
+    const char* title;
+    const char* image;
+};
+const Tab kTabs[] = {
+    {"Home", "任务大厅", "tab_1"}, {"Mission", "我的任务", "tab_2"}, {"My", "我的", "tab_3"}};
+constexpr qint64 kMyIndex = 2;
+constexpr qint64 kMissionIndex = 1;
+
+bool hasNoRole(const QString& type) {
+    return type.isEmpty() || type == "NO";
+}
+
+// The first screen of a tab's stack, when it is one of the app's screens.
+RootViewController* rootOf(const NavigationController* navigation) {
+    return navigation ? qobject_cast<RootViewController*>(navigation->viewControllers().value(0))
+                      : nullptr;
+}
+}  // namespace
+
+VTTabbarController::VTTabbarController(QObject* parent) : TabBarController(parent) {}
+
+VTTabbarController::~VTTabbarController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    if (myView_) myView_->setDelegate(nullptr);
+}
+
+void VTTabbarController::viewDidLoad() {
+    TabBarController::viewDidLoad();
+    controllerArray_.clear();
+    QList<ViewController*> stacks;
+    for (qint64 i = 0; i < qint64(std::size(kTabs)); ++i) {
+        const QString className = QString("%1ViewController").arg(kTabs[i].name);
+        ViewController* root = ClassRegistry::create(className);
+        if (root) {
+            root->setTitle(QString::fromUtf8(kTabs[i].title));
+            if (i == kMyIndex) rootController_ = qobject_cast<RootViewController*>(root);
+        } else {
+            qWarning("VTTabbarController: no screen class %s; its tab stays empty",
+                     qPrintable(className));
+        }
+        auto* navigation = new VTNavigationController(root);
+        controllerArray_.append(navigation);
+        stacks.append(navigation);
+    }
+    setViewControllers(stacks);
+
+    // The app's bar covers the system one and keeps its size.
+    auto* myView = new VTTabBar();
+    myView->setDelegate(this);
+    auto* layout = new QVBoxLayout(tabBar());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(myView);
+    myView->setGeometry(tabBar()->rect());
+    myView_ = myView;
+
+    for (qsizetype i = 0; i < viewControllers().size(); ++i) {
+        const QString image = QString::fromUtf8(kTabs[i].image);
+        myView->addButtonWithImage(AppImages::imageNamed(image),
+                                   AppImages::imageNamed(QString("%1_s").arg(image)),
+                                   QString::fromUtf8(kTabs[i].title), i);
+    }
+
+    NotificationCenter::defaultCenter().addObserver(
+        this, "RedFlagNoti", [this](const Notification& n) { setBtnUnreadFlagNoti(n); });
+}
+
+void VTTabbarController::tabBar(VTTabBar*, qint64 from, qint64 to) {
+    setSelectedIndex(static_cast<int>(to));
+    const QString type = UserDefaults::standardUserDefaults().stringForKey("type");
+
+    if (from != to) runRoleGate(to, type);
+    if (to == kMissionIndex) {
+        if (myView_) myView_->setBtnUnreadFlag(false, kMissionIndex);
+        if (from != to) NotificationCenter::defaultCenter().post("MissionRefreshNoti", false);
+    }
+}
+
+// Never stops the change of tab: the overlay or notice comes over the new tab.
+void VTTabbarController::runRoleGate(qint64 to, const QString& type) {
+    if (hasNoRole(type)) {
+        QPointer<VTNavigationController> navigation = controllerArray_.value(to);
+        CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([navigation] {
+            RootViewController* root = rootOf(navigation);
+            if (!root) return;
+            const QString type = UserDefaults::standardUserDefaults().stringForKey("type");
+            if (hasNoRole(type))
+                root->showIDAlert();
+            else if (type == "compA")
+                root->showCompA();
+        });
+    } else if (type == "compA") {
+        if (RootViewController* root = rootOf(controllerArray_.value(to))) root->showCompA();
+    }
+}
+
+void VTTabbarController::setBtnUnreadFlagNoti(const Notification& notification) {
+    if (myView_) myView_->setBtnUnreadFlag(notification.object.toBool(), kMissionIndex);
+}
