@@ -1,15 +1,20 @@
 #include "shell/VTTabbarController.h"
 
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/ClassRegistry.h"
+#include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "registration/CheckIdentityTool.h"
 #include "services/AppImages.h"
 #include "shell/RootViewController.h"
+#include "shell/URLDetailViewController.h"
 #include "shell/VTNavigationController.h"
 #include "shell/VTTabBar.h"
+#include "shell/WebView.h"
 
 namespace {
 struct Tab {
@@ -21,6 +26,7 @@ const Tab kTabs[] = {
     {"Home", "任务大厅", "tab_1"}, {"Mission", "我的任务", "tab_2"}, {"My", "我的", "tab_3"}};
 constexpr qint64 kMyIndex = 2;
 constexpr qint64 kMissionIndex = 1;
+constexpr qint64 kColorEggTaps = 8;
 
 bool hasNoRole(const QString& type) {
     return type.isEmpty() || type == "NO";
@@ -82,13 +88,31 @@ void VTTabbarController::viewDidLoad() {
 
 void VTTabbarController::tabBar(VTTabBar*, qint64 from, qint64 to) {
     setSelectedIndex(static_cast<int>(to));
-    const QString type = UserDefaults::standardUserDefaults().stringForKey("type");
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const qint64 count = JsonValue::integerValue(defaults.stringForKey("ColorEggCount"));
+    const QString type = defaults.stringForKey("type");
 
+    if (count >= kColorEggTaps) pushColorEgg();
     if (from != to) runRoleGate(to, type);
     if (to == kMissionIndex) {
         if (myView_) myView_->setBtnUnreadFlag(false, kMissionIndex);
         if (from != to) NotificationCenter::defaultCenter().post("MissionRefreshNoti", false);
     }
+}
+
+// The page goes onto the "我的" stack whatever tab was tapped, without the tab bar.
+void VTTabbarController::pushColorEgg() {
+    NavigationController* navigation =
+        rootController_ ? rootController_->navigationController() : nullptr;
+    if (navigation) {
+        auto* page = new URLDetailViewController();
+        page->setIsColorEgg(true);
+        page->setTargetURL(QUrl(Settings::webBaseUrl() + "web/qa/coloerEgg.html"));
+        rootController_->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(page, true);
+        rootController_->setHidesBottomBarWhenPushed(false);
+    }
+    UserDefaults::standardUserDefaults().setObject(QStringLiteral("0"), "ColorEggCount");
 }
 
 // Never stops the change of tab: the overlay or notice comes over the new tab.

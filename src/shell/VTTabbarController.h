@@ -31,6 +31,7 @@ public:
     RootViewController* rootController() const { return rootController_; }
 
 private:
+    void pushColorEgg();
     void runRoleGate(qint64 to, const QString& type);
 
     QList<QPointer<VTNavigationController>> controllerArray_;

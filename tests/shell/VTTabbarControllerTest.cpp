@@ -12,10 +12,12 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/RootViewController.h"
 #include "shell/ScreenRegistry.h"
+#include "shell/URLDetailViewController.h"
 #include "shell/VTNavigationController.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
+#include "shell/WebView.h"
 #include "support/AppTest.h"
 
 namespace {
@@ -247,6 +249,48 @@ TEST_F(VTTabbarControllerTest, MovingToMyTasksReloadsItsListFromTheFirstPageQuie
               (QJsonObject{
                   {"userId", 7}, {"type", 1}, {"index", 0}, {"count", 20}, {"cityCode", 310100}}));
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0) << "no busy overlay";
+}
+
+TEST_F(VTTabbarControllerTest, NinthTapInARowOpensTheColourEggPageOnTheMyStack) {
+    struct Case {
+        const char* name;
+        int ninthTab;
+        QString counterAfter;
+    } cases[] = {{"ninth tap on 我的", 2, "1"}, {"ninth tap on 任务大厅", 0, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install();
+        auto* myStack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
+        for (int i = 0; i < 8; ++i) tapTab(2);
+        EXPECT_EQ(stored("ColorEggCount"), "8");
+        EXPECT_EQ(myStack->viewControllers().size(), 1);
+
+        tapTab(c.ninthTab);
+        EXPECT_EQ(tabs->selectedIndex(), c.ninthTab);
+        EXPECT_EQ(stored("ColorEggCount"), c.counterAfter);
+        auto* page = qobject_cast<URLDetailViewController*>(myStack->topViewController());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isColorEgg());
+        EXPECT_EQ(page->targetURL(), QUrl(backend->baseUrl() + "web/qa/coloerEgg.html"));
+        EXPECT_FALSE(tabs->rootController()->hidesBottomBarWhenPushed());
+        if (c.ninthTab != 2) tapTab(2);
+        EXPECT_TRUE(tabs->isTabBarHidden()) << "the page shows without the tab bar";
+        myStack->popViewController(false);
+        EXPECT_FALSE(tabs->isTabBarHidden());
+        useNewWindow();
+    }
+}
+
+TEST_F(VTTabbarControllerTest, TheCounterStartsAgainOnTheOtherTabs) {
+    install();
+    for (int i = 0; i < 7; ++i) tapTab(2);
+    tapTab(1);
+    EXPECT_EQ(stored("ColorEggCount"), "0");
+    for (int i = 0; i < 8; ++i) tapTab(2);
+    tapTab(0);
+    auto* myStack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
+    EXPECT_NE(qobject_cast<URLDetailViewController*>(myStack->topViewController()), nullptr);
+    EXPECT_EQ(stored("ColorEggCount"), "0");
 }
 
 TEST_F(VTTabbarControllerTest, ReleasingTheControllerStopsItsObservation) {
