@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 
 #include "platform/Application.h"
@@ -6,6 +7,8 @@
 #include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
+#include "services/OtherCell.h"
+#include "services/TableViewCell.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
@@ -42,4 +45,27 @@ TEST_F(TabsGalleryTest, CountBadges) {
     }
     bar.show();
     EXPECT_FALSE(saveToGallery(&bar, "count_badges").isEmpty());
+}
+
+TEST_F(TabsGalleryTest, SharedCells) {
+    QWidget list;
+    list.resize(375, 4 * 44);
+    const QStringList choices{"男", "女"};
+    for (int i = 0; i < choices.size(); ++i) {
+        auto* cell = new TableViewCell(TableCell::StyleDefault, "cell", &list);
+        cell->setGeometry(0, 44 * i, 375, 44);
+        cell->lab()->setText(choices[i]);
+        cell->selectBt()->setPixmap(
+            AppImages::imageNamed(i == 0 ? "evaluation_selected" : "evaluation_unselected"));
+    }
+    const QStringList rows{"我的钱包", "我的团队"};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* cell = new OtherCell(TableCell::StyleValue1, "otherCell", &list);
+        cell->setGeometry(0, 88 + 44 * i, 375, 44);
+        cell->imageView()->setPixmap(AppImages::imageNamed("tab_3"));
+        cell->textLabel()->setText(rows[i]);
+        cell->detailTextLabel()->setText(i == 0 ? "¥12.00" : "未加入");
+    }
+    list.show();
+    EXPECT_FALSE(saveToGallery(&list, "shared_cells").isEmpty());
 }
