@@ -4,5 +4,5 @@
 class QWidget;
 
 // Renders a widget to <gallery>/<name>.png for looking at (gallery: $VANTIRO_GALLERY_DIR,
-// else build/gallery). Returns the file's path, empty on failure.
+// else the build folder's gallery/). Returns the file's path, empty on failure.
 QString saveToGallery(QWidget* widget, const QString& name);

@@ -8,11 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QNetworkReply>
 #include <QTextEdit>
 
 #include "platform/Application.h"
 #include "platform/Window.h"
 #include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
 
 namespace ui {
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
@@ -24,6 +26,12 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         QTest::qWait(1);
     }
     return true;
+}
+
+bool waitForRequestsToFinish(int timeoutMs) {
+    return waitUntil(
+        [] { return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty(); },
+        timeoutMs);
 }
 
 void processEvents() {

@@ -12,6 +12,8 @@ class Window;
 namespace ui {
 // Pumps the event loop until `condition` holds or `timeoutMs` passes; returns whether it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Pumps the event loop until the request tool has no request in flight.
+bool waitForRequestsToFinish(int timeoutMs = 5000);
 // Pumps the event loop for events already queued (no waiting for timers).
 void processEvents();
 

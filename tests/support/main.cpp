@@ -5,11 +5,14 @@
 
 #include "platform/Animations.h"
 
+// Qt's own allocations at exit make leak reports noise; other sanitizer findings stop the run.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    // The web engine runs offscreen without its sandbox; set here as well, since the
-    // discovered tests keep only the first entry of their ENVIRONMENT property.
+    // The web engine runs offscreen without its sandbox.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))

@@ -1,0 +1,304 @@
+#include "market/CategpriesViewController.h"
+
+#include <QJsonArray>
+#include <QLabel>
+
+#include "market/CityRequestTool.h"
+#include "market/EmptySkuCell.h"
+#include "market/HomeOrderCell.h"
+#include "market/SortView.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+#include "taskdetail/OrderDetailViewController.h"
+#include "taskdetail/OrderHeaderModel.h"
+
+namespace {
+const QColor kBackground("#f0f0f0");
+const char* kEmptyMessage = "一个Tavik都没有哎！快去通知团队接活吧！";
+
+QString storedText(const char* key) {
+    return UserDefaults::standardUserDefaults().stringForKey(key);
+}
+}  // namespace
+
+CategpriesViewController::CategpriesViewController(QObject* parent) : RootViewController(parent) {}
+
+void CategpriesViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    orderArray_.clear();
+    if (skuName_.isNull()) skuName_ = "全部品类";
+    commonUIConfig();
+    requestAllClasses();
+    getLocaCitiesList();
+}
+
+void CategpriesViewController::commonUIConfig() {
+    view()->setStyleSheet(QString("background-color: %1;").arg(kBackground.name()));
+    NavigationController* nav = navigationController();
+    if (nav && !nav->isNavigationBarHidden()) return;
+    topY_ = 64;
+    creatCustomNaviBar();
+    QPointer<CategpriesViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    customNavBar()->titleLabel()->setText("Tavik");
+}
+
+void CategpriesViewController::getLocaCitiesList() {
+    CityRequestTool* tool = CityRequestTool::sharedInstance();
+    tool->setCityRequestCallBack(this, [this](const QList<WorkCityModel>& cities) {
+        cityArray_ = cities;
+        if (tableView_) tableView_->reloadData();
+    });
+    cityArray_ = tool->allCities();
+}
+
+void CategpriesViewController::requestAllClasses() {
+    QPointer<CategpriesViewController> self(this);
+    VTNetworkingTool::sharedInstance()->postWithHost(
+        VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt, false,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (Envelope::succeeded(answer)) {
+                const QJsonValue list = Envelope::payload(answer);
+                if (!list.isArray()) return;
+                QList<SkuModel> models;
+                for (const QJsonValue& item : list.toArray())
+                    if (item.isObject()) models.append(SkuModel::skuModelWithDic(item.toObject()));
+                self->sortSkuDataInArray(models);
+                return;
+            }
+            HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        },
+        {});
+}
+
+void CategpriesViewController::sortSkuDataInArray(const QList<SkuModel>& models) {
+    QList<SkuModel> first;
+    QList<QList<SkuModel>> second;
+    for (const SkuModel& parent : models) {
+        if (parent.FatherId != "0") continue;
+        first.append(parent);
+        QList<SkuModel> children{SkuModel::named("全部")};
+        for (const SkuModel& child : models)
+            if (child.FatherId == parent.skuID) children.append(child);
+        second.append(children);
+    }
+    first.prepend(SkuModel::named("全部品类"));
+    setSortView(first, second);
+    initOrdersTableView();
+    requestOrdersShowHud(true);
+}
+
+void CategpriesViewController::setSortView(const QList<SkuModel>& first,
+                                           const QList<QList<SkuModel>>& second) {
+    if (sortView_) return;
+    const int top = int(topY_);
+    const QRect full(0, top, Screen::width(), Screen::height() - top);
+    sortView_ = new SortView({skuName_, "全部区域", "综合排序"}, first, second, full, sku_, view());
+    sortView_->show();
+    sortView_->showCallBack = [this, top](bool show) {
+        sortView_->setGeometry(0, top, Screen::width(),
+                               show ? Screen::height() - top : SortView::kStripHeight);
+    };
+    sortView_->sortCallBack = [this](const QString& sku, const QString& inside,
+                                     const QString& order) {
+        sku_ = sku.isNull() ? QString("") : sku;
+        isInside_ = inside;
+        orderBy_ = order;
+        pageIndex_ = 0;
+        requestOrdersShowHud(true);
+    };
+    sortView_->showCallBack(false);
+    // Closed panels slide out from under the bar and the navigation bar.
+    if (customNavBar()) sortView_->stackUnder(customNavBar());
+}
+
+void CategpriesViewController::initOrdersTableView() {
+    if (tableView_) return;
+    const int y = int(topY_) + SortView::kStripHeight + 6;
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("CategoryTaskTable");
+    tableView_->setGeometry(0, y, Screen::width(), Screen::height() - y);
+    tableView_->setStyleSheet(QString("background-color: %1;").arg(kBackground.name()));
+    tableView_->setSeparatorColor(Qt::transparent);
+    tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    tableView_->registerClass<HomeOrderCell>("HomeOrderCell");
+    tableView_->registerClass<EmptySkuCell>("EmptySkuCell");
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    if (sortView_) tableView_->stackUnder(sortView_);
+    refreshTableView();
+}
+
+void CategpriesViewController::refreshTableView() {
+    setTableRefresh();
+    tableView_->reloadData();
+}
+
+void CategpriesViewController::setTableRefresh() {
+    if (!tableView_->refreshHeader()) {
+        auto* header = new RefreshHeader([this] {
+            pageIndex_ = 0;
+            requestOrdersShowHud(false);
+        });
+        header->setBackgroundColor(kBackground);
+        tableView_->setRefreshHeader(header);
+    }
+    if (orderArray_.isEmpty()) {
+        tableView_->setRefreshFooter(nullptr);
+    } else if (!tableView_->refreshFooter()) {
+        auto* footer = new RefreshFooter([this] { loadMoreData(); });
+        footer->setTitle("上拉加载更多", RefreshControl::Idle);
+        footer->setTitle("正在加载...", RefreshControl::Refreshing);
+        footer->stateLabel()->setFont(Fonts::systemFont(14));
+        footer->setBackgroundColor(kBackground);
+        tableView_->setRefreshFooter(footer);
+    }
+}
+
+void CategpriesViewController::loadMoreData() {
+    ++pageIndex_;
+    requestOrdersShowHud(false);
+}
+
+void CategpriesViewController::endRefreshing() {
+    if (!tableView_) return;
+    if (RefreshHeader* header = tableView_->refreshHeader()) header->endRefreshing();
+    if (RefreshFooter* footer = tableView_->refreshFooter()) footer->endRefreshing();
+}
+
+void CategpriesViewController::requestOrdersShowHud(bool showHud) {
+    if (orderBy_.isNull()) orderBy_ = "";
+    if (isInside_.isNull()) isInside_ = "";
+    const QString longitude = storedText("Longitude");
+    const QString latitude = storedText("Latitude");
+    const QJsonObject body{
+        {"UserId", JsonValue::integerValue(storedText("userID"))},
+        {"Sku", sku_.isNull() ? QString("") : sku_},
+        {"Pagesize", kPageSize},
+        {"Pageindex", pageIndex_},
+        {"Citycode", JsonValue::integerValue(storedText("CityID"))},
+        {"Longitude", longitude.isNull() ? QString("") : longitude},
+        {"Latitude", latitude.isNull() ? QString("") : latitude},
+        {"Inside", isInside_},
+        {"Orderby", orderBy_},
+    };
+    const quint64 serial = ++requestSerial_;
+    const qint64 page = pageIndex_;
+    QPointer<CategpriesViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "MobileBusi/recommendList", body, showHud,
+        [self, serial, page](const QJsonObject& answer) {
+            if (self && serial == self->requestSerial_) self->handleOrders(answer, page);
+        },
+        [self, serial, page] {
+            if (self && serial == self->requestSerial_) self->handleOrdersFailure(page);
+        });
+}
+
+void CategpriesViewController::handleOrders(const QJsonObject& answer, qint64 requestedPage) {
+    endRefreshing();
+    const QString code = Envelope::code(answer);
+    if (requestedPage == 0 && (code == "0" || code == "999")) orderArray_.clear();
+    if (code == "0") {
+        const QJsonValue list = Envelope::payload(answer);
+        if (list.isArray())
+            for (const QJsonValue& item : list.toArray())
+                if (item.isObject())
+                    orderArray_.append(
+                        HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
+        refreshTableView();
+        return;
+    }
+    refreshTableView();
+    if (code == "999") {
+        if (requestedPage > 0) HUDTool::showErrorOnTheWindow("没有更多数据了", 1.0);
+    } else {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+    }
+    if (pageIndex_ > 0) --pageIndex_;
+}
+
+void CategpriesViewController::handleOrdersFailure(qint64 requestedPage) {
+    endRefreshing();
+    HUDTool::showErrorOnTheWindow("连接错误，请检查您的网络连接设置！", 1.0);
+    // A failed load-more asks for the same page next time instead of skipping it.
+    if (requestedPage > 0 && pageIndex_ == requestedPage) --pageIndex_;
+}
+
+void CategpriesViewController::resetDataAtIndexPath(const IndexPath& indexPath, qint64 change) {
+    if (indexPath.section < 0 || indexPath.section >= orderArray_.size()) return;
+    HomeOrderModel& task = orderArray_[indexPath.section];
+    task.count = task.count + change;
+    if (tableView_) tableView_->reloadRowsAtIndexPaths({indexPath});
+}
+
+int CategpriesViewController::numberOfSectionsInTableView(TableView*) {
+    return orderArray_.isEmpty() ? 1 : int(orderArray_.size());
+}
+
+int CategpriesViewController::numberOfRowsInSection(TableView*, int) {
+    return 1;
+}
+
+qreal CategpriesViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    if (orderArray_.isEmpty()) return Screen::height() - topY_ - SortView::kStripHeight;
+    return HomeOrderCell::kRowHeight;
+}
+
+TableCell* CategpriesViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    if (orderArray_.isEmpty() || indexPath.section >= orderArray_.size()) {
+        auto* cell = static_cast<EmptySkuCell*>(
+            tableView->dequeueReusableCellWithIdentifier("EmptySkuCell"));
+        cell->setSelectionStyle(TableCell::SelectionStyleNone);
+        cell->messageLabel()->setText(kEmptyMessage);
+        return cell;
+    }
+    auto* cell =
+        static_cast<HomeOrderCell*>(tableView->dequeueReusableCellWithIdentifier("HomeOrderCell"));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->setCityArray(cityArray_);
+    cell->setOrderModel(orderArray_[indexPath.section]);
+    return cell;
+}
+
+void CategpriesViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                       const IndexPath& indexPath) {
+    tableView->setContentOffset(QPointF(0, 0));
+    if (indexPath.section < 0 || indexPath.section >= orderArray_.size()) return;
+    const HomeOrderModel& task = orderArray_[indexPath.section];
+    setHidesBottomBarWhenPushed(true);
+    auto* detail = new OrderDetailViewController();
+    auto model = std::make_shared<OrderHeaderModel>();
+    task.fillOrderHeaderModel(*model);
+    detail->setOrderModel(model);
+    // The list may have changed by the time the detail calls back: find the task again.
+    const qint64 pid = task.pid;
+    const qint64 cpid = task.cpid;
+    QPointer<CategpriesViewController> self(this);
+    auto correct = [self, indexPath, pid, cpid](qint64 change) {
+        if (!self) return;
+        const auto& list = self->orderArray_;
+        if (indexPath.section < list.size() && list[indexPath.section].pid == pid &&
+            list[indexPath.section].cpid == cpid)
+            self->resetDataAtIndexPath(indexPath, change);
+    };
+    detail->setGrabCallBack([correct] { correct(-1); });
+    detail->setGiveUpCallBack([correct] { correct(+1); });
+    if (navigationController()) navigationController()->pushViewController(detail, true);
+}
