@@ -1,0 +1,50 @@
+#include "market/HomePageModel.h"
+
+#include "platform/JsonValue.h"
+
+namespace {
+// The "%@" text of a number, text or boolean; a null text for anything else.
+QString textOf(const QJsonValue& value) {
+    if (value.isString() || value.isDouble() || value.isBool()) return JsonValue::describe(value);
+    return QString();
+}
+
+const std::pair<const char*, QString HomePageModel::*> kArchiveFields[] = {
+    {"pageID", &HomePageModel::pageID},
+    {"name", &HomePageModel::name},
+    {"value", &HomePageModel::value},
+    {"remark", &HomePageModel::remark},
+};
+}  // namespace
+
+QList<RootModel::Field> HomePageModel::fields() const {
+    return {bind("value", &HomePageModel::value), bind("Value", &HomePageModel::value)};
+}
+
+HomePageModel HomePageModel::homePageModelWithDictionary(const QJsonObject& item) {
+    HomePageModel model;
+    model.setValuesForKeysWithDictionary(item);
+    model.pageID = textOf(item.value("Id"));
+    model.name = textOf(item.value("Name"));
+    model.remark = textOf(item.value("Logo"));
+    if (model.remark.isNull()) model.remark = QStringLiteral("");
+    return model;
+}
+
+QJsonObject HomePageModel::encodeWithCoder() const {
+    QJsonObject archive;
+    for (const auto& [key, member] : kArchiveFields)
+        if (!(this->*member).isNull()) archive.insert(key, this->*member);
+    return archive;
+}
+
+std::optional<HomePageModel> HomePageModel::initWithCoder(const QJsonObject& archive) {
+    HomePageModel model;
+    for (const auto& [key, member] : kArchiveFields) {
+        const QJsonValue value = archive.value(QLatin1String(key));
+        if (value.isUndefined()) continue;
+        if (!value.isString()) return std::nullopt;
+        model.*member = value.toString();
+    }
+    return model;
+}

@@ -1,0 +1,552 @@
+#include "market/HomeViewController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <memory>
+
+#include "kits/AnalyticsKit.h"
+#include "market/CityRequestTool.h"
+#include "market/HomeOrderCell.h"
+#include "market/HomeTitleView.h"
+#include "market/JobCollectionView.h"
+#include "market/JobCycleView.h"
+#include "market/LoctionPopView.h"
+#include "messages/MessagStateRequestTool.h"
+#include "messages/MessageListViewController.h"
+#include "platform/Gestures.h"
+#include "platform/Home.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewAlpha.h"
+#include "registration/CheckIdentityTool.h"
+#include "services/AppImages.h"
+#include "services/ButtonSuperscript.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/ProgressHUD.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/URLViewController.h"
+#include "shell/WebView.h"
+#include "taskdetail/OrderDetailViewController.h"
+
+namespace {
+constexpr int kBannerSlots = 4;
+constexpr int kTabBarHeight = 49;
+constexpr int kNavigationBarHeight = 64;
+constexpr int kSectionHeaderHeight = 40;
+const char kOrderCell[] = "HomeOrderCell";
+const char kEmptyCell[] = "emptyCell";
+const QString kNoTasks = QStringLiteral("很抱歉，当前没有任务~");
+
+// The carousel's height: 146 points on a 375-point screen.
+int bannerHeight() {
+    return Screen::width() * 146 / 375;
+}
+int gridHeight() {
+    return Screen::width() * 162 / 375;
+}
+
+QString stored(const char* key) {
+    return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(key));
+}
+
+bool networkDown() {
+    return stored("kNetStatus") == QLatin1String("NO");
+}
+
+bool hasNoRole(const QString& type) {
+    return type.isEmpty() || type == QLatin1String("NO");
+}
+
+QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(frame);
+    label->setFont(Fonts::systemFont(14));
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(text);
+    return label;
+}
+}  // namespace
+
+void HomeViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    skuArray_ = getLocalSkuArray().value_or(QList<HomePageModel>());
+    bannerImgArray_.clear();
+    orderArray_.clear();
+    isShowIdentity();
+    creatHomeUI();
+    requestBanner();
+    requestSkuList();
+    getLocaCitiesList();
+}
+
+void HomeViewController::creatHomeUI() {
+    QWidget* root = view();
+    root->setStyleSheet("");
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    root->setPalette(palette);
+    if (navigationController()) navigationController()->setNavigationBarHidden(true);
+    creatBannerView();
+    creatSkuView();
+    const int w = Screen::width();
+    tableHeaderView_ = new QWidget();
+    tableHeaderView_->setGeometry(0, 0, w, bannerHeight() + gridHeight());
+    bannerView_->setParent(tableHeaderView_);
+    bannerView_->show();
+    skuView_->setParent(tableHeaderView_);
+    skuView_->show();
+
+    mainTableView_ = new TableView(TableView::StylePlain, root);
+    mainTableView_->setObjectName("mainTableView");
+    mainTableView_->setBackgroundColor(Qt::white);
+    mainTableView_->setDelegate(this);
+    mainTableView_->setDataSource(this);
+    mainTableView_->registerClass<HomeOrderCell>(kOrderCell);
+    mainTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    mainTableView_->setTableFooterView(new QWidget());
+    mainTableView_->setTableHeaderView(tableHeaderView_);
+    mainTableView_->setGeometry(0, 0, root->width(), root->height() - kTabBarHeight);
+    mainTableView_->show();
+    setTableRefresh();
+
+    creatCustomNaviBar();
+    ViewAlpha::setAlpha(customNavBar(), 0);
+
+    popView_ = LoctionPopView::sharePopView();
+    popView_->setParent(root);
+    popView_->setGeometry(0, 70, w, 0);
+    popView_->setAddress(stored("Address"));
+    popView_->hide();
+    popView_->raise();
+    NotificationCenter::defaultCenter().addObserver(
+        this, "LocationResult", [this](const Notification&) { locationResult(); });
+    creatMessageButton();
+}
+
+void HomeViewController::creatBannerView() {
+    if (bannerView_) return;
+    bannerImgArray_ = QList<QJsonValue>(kBannerSlots, QJsonValue(QString("")));
+    placeBannerView(QStringList(kBannerSlots, QString("")));
+}
+
+void HomeViewController::placeBannerView(const QStringList& urls) {
+    delete bannerView_.data();
+    auto* carousel =
+        new JobCycleView(QRect(0, 0, Screen::width(), bannerHeight()), urls, tableHeaderView_);
+    carousel->setObjectName("bannerView");
+    const QPointer<HomeViewController> self(this);
+    carousel->setBannerClick([self](qint64 index) {
+        if (self) self->didClickBannarAtIndex(index);
+    });
+    bannerView_ = carousel;
+    if (tableHeaderView_) carousel->show();
+}
+
+void HomeViewController::creatSkuView() {
+    if (skuView_) return;
+    skuView_ = new JobCollectionView(QRect(0, bannerHeight(), Screen::width(), gridHeight()));
+    skuView_->setObjectName("skuView");
+    skuView_->setDelegate(this);
+    skuView_->updateJobCollectionViewWithArray(skuArray_);
+}
+
+void HomeViewController::setTableRefresh() {
+    const QPointer<HomeViewController> self(this);
+    auto* header = new RefreshHeader([self] {
+        if (self) self->pullDown();
+    });
+    header->setBackgroundColor(Qt::white);
+    mainTableView_->setRefreshHeader(header);
+}
+
+void HomeViewController::creatMessageButton() {
+    const int w = Screen::width();
+    messageButton_ = new QPushButton(view());
+    messageButton_->setObjectName("messageButton");
+    messageButton_->setFocusPolicy(Qt::NoFocus);
+    messageButton_->setGeometry(w - 40, 32, 22, 22);
+    messageButton_->setIcon(QIcon(AppImages::imageNamed("xiaoxi")));
+    messageButton_->setIconSize(QSize(22, 22));
+    messageButton_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    messageButton_->show();
+    messageTapArea_ = new QPushButton(view());
+    messageTapArea_->setObjectName("messageTapArea");
+    messageTapArea_->setFocusPolicy(Qt::NoFocus);
+    messageTapArea_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    messageTapArea_->setGeometry(
+        QRect(0, 0, 60, 60).translated(messageButton_->geometry().center() - QPoint(29, 29)));
+    connect(messageTapArea_, &QPushButton::clicked, this, &HomeViewController::messageBtnClick);
+    messageTapArea_->show();
+    NotificationCenter::defaultCenter().addObserver(
+        this, "MessageUnreadState",
+        [this](const Notification& n) { messageStateResult(n.object); });
+}
+
+void HomeViewController::viewDidLayoutSubviews() {
+    RootViewController::viewDidLayoutSubviews();
+    if (mainTableView_)
+        mainTableView_->setGeometry(0, 0, view()->width(), view()->height() - kTabBarHeight);
+}
+
+void HomeViewController::viewWillAppear(bool animated) {
+    RootViewController::viewWillAppear(animated);
+    if (!titleView_) creatTitleView();
+    if (networkDown()) {
+        emptyMsg_ = QStringLiteral("很抱歉，当前没有Tavik~");
+    } else {
+        emptyMsg_ = QStringLiteral("列表努力加载中...");
+        requestVantiroOrder();
+    }
+    MessagStateRequestTool::sharedInstance()->requestMsgState();
+}
+
+void HomeViewController::viewWillDisappear(bool animated) {
+    RootViewController::viewWillDisappear(animated);
+    if (popView_) popView_->hide();
+}
+
+void HomeViewController::creatTitleView() {
+    auto* title = new HomeTitleView(view());
+    title->setObjectName("titleView");
+    title->setGeometry(Screen::width() / 2, 20 + (kNavigationBarHeight - 20) / 2, 0, 0);
+    title->setBackgroundAlpha(0.5);
+    const QString shortAddress = stored("ShortAddress");
+    title->setTitle(shortAddress.isEmpty() ? stored("Address") : shortAddress);
+    title->show();
+    title->raise();
+    const QPointer<HomeViewController> self(this);
+    Gestures::onTap(title, [self] {
+        if (self) self->titleViewClick();
+    });
+    titleView_ = title;
+}
+
+void HomeViewController::titleViewClick() {
+    if (!popView_) return;
+    popView_->setVisible(popView_->isHidden());
+    if (popView_->isVisible()) popView_->raise();
+}
+
+// Loading
+
+void HomeViewController::requestVantiroOrder() {
+    const quint64 ticket = ++orderRequest_;
+    const QJsonObject body{{"UserId", JsonValue::integerValue(stored("userID"))},
+                           {"Pageindex", 0},
+                           {"Pagesize", 20},
+                           {"Citycode", JsonValue::integerValue(stored("CityID"))}};
+    const QPointer<HomeViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "MobileBusi/recommendList", body, false,
+        [self, ticket](const QJsonObject& answer) {
+            if (self && ticket == self->orderRequest_) self->applyOrders(answer);
+        },
+        [self, ticket] {
+            if (!self || ticket != self->orderRequest_) return;
+            self->endRefresh();
+            HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器错误！请检查网络后重试！"),
+                                          1.0);
+        });
+}
+
+void HomeViewController::applyOrders(const QJsonObject& answer) {
+    endRefresh();
+    if (Envelope::succeeded(answer)) {
+        orderArray_.clear();
+        const QJsonValue list = Envelope::payload(answer);
+        for (const QJsonValue& item : list.toArray())
+            if (item.isObject())
+                orderArray_.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
+        if (orderArray_.isEmpty()) emptyMsg_ = kNoTasks;
+    } else {
+        emptyMsg_ = kNoTasks;
+    }
+    mainTableView_->reloadData();
+}
+
+void HomeViewController::requestBanner() {
+    const quint64 ticket = ++bannerRequest_;
+    const QPointer<HomeViewController> self(this);
+    VTNetworkingTool::sharedInstance()->postWithHost(
+        VTNetworkingTool::apiHost(), "Frame/getBanner", std::nullopt, false,
+        [self, ticket](const QJsonObject& answer) {
+            if (self && ticket == self->bannerRequest_) self->applyBanners(answer);
+        },
+        [] {});
+}
+
+void HomeViewController::applyBanners(const QJsonObject& answer) {
+    const QJsonValue list = Envelope::payload(answer);
+    if (!Envelope::succeeded(answer) || !list.isArray()) return;
+    for (const QJsonValue& item : list.toArray()) {
+        if (!item.isObject()) continue;
+        const qint64 n = JsonValue::integerValue(item.toObject().value("ImageIndex"));
+        if (n >= 1 && n <= kBannerSlots) bannerImgArray_[n - 1] = item;
+    }
+    QStringList urls;
+    for (const QJsonValue& slot : bannerImgArray_) {
+        const QJsonValue uri = slot.toObject().value("ImageUri");
+        urls.append(uri.isString() || uri.isDouble() ? JsonValue::describe(uri) : QString(""));
+    }
+    placeBannerView(urls);
+}
+
+void HomeViewController::requestSkuList() {
+    const quint64 ticket = ++skuRequest_;
+    const QPointer<HomeViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Frame/GetSkuList", {{"fatherid", 0}}, false,
+        [self, ticket](const QJsonObject& answer) {
+            if (self && ticket == self->skuRequest_) self->applySkuList(answer);
+        },
+        [] {});
+}
+
+void HomeViewController::applySkuList(const QJsonObject& answer) {
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    QList<HomePageModel> categories;
+    for (const QJsonValue& item : Envelope::payload(answer).toArray())
+        if (item.isObject())
+            categories.append(HomePageModel::homePageModelWithDictionary(item.toObject()));
+    if (categories.isEmpty()) return;
+    skuArray_ = categories;
+    skuView_->updateJobCollectionViewWithArray(skuArray_);
+    archiverSkuArray(skuArray_);
+}
+
+void HomeViewController::getLocaCitiesList() {
+    CityRequestTool* tool = CityRequestTool::sharedInstance();
+    const QPointer<HomeViewController> self(this);
+    tool->setCityRequestCallBack(this, [self](const QList<WorkCityModel>& cities) {
+        if (!self) return;
+        self->cityArray_ = cities;
+        self->mainTableView_->reloadData();
+    });
+    cityArray_ = tool->allCities();
+}
+
+void HomeViewController::endRefresh() {
+    if (RefreshHeader* header = mainTableView_->refreshHeader()) header->endRefreshing();
+}
+
+void HomeViewController::pullDown() {
+    if (networkDown()) {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("网络连接已断开"), 1.0);
+        endRefresh();
+        return;
+    }
+    requestBanner();
+    requestVantiroOrder();
+    requestSkuList();
+}
+
+// Archive
+
+QString HomeViewController::skuFilePath() {
+    return Home::caches() + "/Sku.plist";
+}
+
+std::optional<QList<HomePageModel>> HomeViewController::getLocalSkuArray() {
+    QFile file(skuFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray()) return std::nullopt;
+    QList<HomePageModel> categories;
+    for (const QJsonValue& entry : document.array()) {
+        const std::optional<HomePageModel> category =
+            entry.isObject() ? HomePageModel::initWithCoder(entry.toObject()) : std::nullopt;
+        if (!category) return std::nullopt;
+        categories.append(*category);
+    }
+    return categories;
+}
+
+void HomeViewController::archiverSkuArray(const QList<HomePageModel>& categories) {
+    QJsonArray archive;
+    for (const HomePageModel& category : categories) archive.append(category.encodeWithCoder());
+    QDir().mkpath(Home::caches());
+    QSaveFile file(skuFilePath());
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QJsonDocument(archive).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+// Taps, gate and navigation
+
+void HomeViewController::didClickBannarAtIndex(qint64 index) {
+    if (index < 0 || index >= bannerImgArray_.size()) return;
+    const QJsonValue link = bannerImgArray_.at(index).toObject().value("HttpUri");
+    if (!link.isString() || link.toString().isEmpty()) return;
+    auto* page = new URLViewController();
+    page->setTargetURL(QUrl(link.toString().trimmed(), QUrl::TolerantMode));
+    push(page);
+}
+
+void HomeViewController::jobCollectionViewDidSelectIndex(qint64 index) {
+    selectSkuIndex_ = index;
+    checkUserTypeWhenPushTo(CategoryList);
+}
+
+void HomeViewController::messageBtnClick() {
+    checkUserTypeWhenPushTo(MessageList);
+}
+
+void HomeViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (orderArray_.isEmpty()) return;
+    selectOrederIndexPath_ = indexPath;
+    checkUserTypeWhenPushTo(TaskDetail);
+}
+
+void HomeViewController::checkUserTypeWhenPushTo(int target) {
+    AnalyticsKit::event("click_otherMsg");
+    const QString type = stored("type");
+    if (hasNoRole(type)) {
+        const QPointer<HomeViewController> self(this);
+        CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, target] {
+            if (!self) return;
+            const QString checked = stored("type");
+            if (hasNoRole(checked))
+                self->showIDAlert();
+            else if (checked == QLatin1String("compA"))
+                self->showCompA();
+            else
+                self->turnToViewController(target);
+        });
+    } else if (type == QLatin1String("compA")) {
+        showCompA();
+    } else {
+        turnToViewController(target);
+    }
+}
+
+void HomeViewController::turnToViewController(int target) {
+    switch (target) {
+        case TaskDetail: {
+            // The list may have been reloaded while the role was checked.
+            if (selectOrederIndexPath_.row < 0 || selectOrederIndexPath_.row >= orderArray_.size())
+                return;
+            const HomeOrderModel& task = orderArray_.at(selectOrederIndexPath_.row);
+            auto* detail = new OrderDetailViewController();
+            auto model = std::make_shared<OrderHeaderModel>();
+            detail->setOrderModel(model);
+            task.fillOrderHeaderModel(*model);
+            push(detail);
+            break;
+        }
+        case MessageList:
+            push(new MessageListViewController());
+            AnalyticsKit::event("click_otherMsg");
+            break;
+        default:
+            break;
+    }
+}
+
+void HomeViewController::push(ViewController* controller) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete controller;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(controller, true);
+    setHidesBottomBarWhenPushed(false);
+}
+
+// Notifications
+
+void HomeViewController::locationResult() {
+    if (popView_) popView_->setAddress(stored("Address"));
+    if (titleView_) titleView_->setTitle(stored("ShortAddress"));
+    if (popView_) popView_->stopAnimationForRefreshing();
+}
+
+void HomeViewController::messageStateResult(const QVariant& count) {
+    const QJsonValue value = QJsonValue::fromVariant(count);
+    buttonSuperscript::showSuperscript(messageButton_, JsonValue::integerValue(value));
+}
+
+// Table
+
+int HomeViewController::numberOfRowsInSection(TableView*, int) {
+    return orderArray_.isEmpty() ? 1 : int(orderArray_.size());
+}
+
+qreal HomeViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return HomeOrderCell::kRowHeight;
+}
+
+qreal HomeViewController::heightForHeaderInSection(TableView*, int) {
+    return kSectionHeaderHeight;
+}
+
+QWidget* HomeViewController::viewForHeaderInSection(TableView*, int) {
+    const int w = Screen::width();
+    auto* header = new QWidget();
+    header->setObjectName("sectionHeader");
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet("#sectionHeader { background: #f0f0f0; }");
+    header->resize(w, kSectionHeaderHeight);
+    QLabel* title = plainLabel(header, QRect(0, 10, w, 30), QStringLiteral("推荐任务"));
+    title->setStyleSheet("background: white; color: #646464;");
+    return header;
+}
+
+TableCell* HomeViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                     const IndexPath& indexPath) {
+    if (orderArray_.isEmpty()) return emptyCell(tableView);
+    auto* cell =
+        static_cast<HomeOrderCell*>(tableView->dequeueReusableCellWithIdentifier(kOrderCell));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->setCityArray(cityArray_);
+    cell->setOrderModel(orderArray_.at(indexPath.row));
+    return cell;
+}
+
+TableCell* HomeViewController::emptyCell(TableView* tableView) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyCell);
+    if (!cell) cell = new TableCell(TableCell::StyleDefault, kEmptyCell);
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    qDeleteAll(cell->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    cell->setBackgroundColor(Qt::white);
+    QLabel* label = plainLabel(cell->contentView(), QRect(0, 35, Screen::width(), 20), emptyMsg_);
+    label->setObjectName("emptyLabel");
+    label->setStyleSheet("color: #646464;");
+    label->show();
+    return cell;
+}
+
+// Scrolling
+
+void HomeViewController::scrollViewDidScroll(ScrollView* scrollView) {
+    if (scrollView != mainTableView_) return;
+    const qreal y = scrollView->contentOffset().y();
+    if (y > 0) {
+        const qreal r = y / (bannerHeight() - kNavigationBarHeight);
+        ViewAlpha::setAlpha(customNavBar(), std::min<qreal>(r, 1));
+        if (titleView_) titleView_->setBackgroundAlpha(r <= 1 ? (1 - r) * 0.5 : 0);
+    } else {
+        const qreal a = y / RefreshHeader::kHeight + 1;
+        if (titleView_) ViewAlpha::setAlpha(titleView_, a);
+        ViewAlpha::setAlpha(messageButton_, a);
+        ViewAlpha::setAlpha(customNavBar(), 0);
+    }
+    if (popView_) popView_->hide();
+}

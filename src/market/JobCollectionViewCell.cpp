@@ -1,0 +1,43 @@
+#include "market/JobCollectionViewCell.h"
+
+#include <QLabel>
+
+#include "platform/Screen.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kPictureTop = 8;
+constexpr int kTitleGap = 6;
+constexpr int kTitleHeight = 16;
+}  // namespace
+
+JobCollectionViewCell::JobCollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : CollectionCell(reuseIdentifier, parent),
+      imageView_(new QLabel(contentView())),
+      skuTitle_(new QLabel(contentView())) {
+    imageView_->setObjectName("imageView");
+    imageView_->setScaledContents(true);
+    skuTitle_->setObjectName("skuTitle");
+    skuTitle_->setTextFormat(Qt::PlainText);
+    skuTitle_->setAlignment(Qt::AlignCenter);
+    skuTitle_->setFont(Fonts::systemFont(13));
+    awakeFromNib();
+}
+
+void JobCollectionViewCell::awakeFromNib() {
+    imageView_->setStyleSheet("background: transparent;");
+    heightContrait_ = widthConstraint_ = Screen::width() * 40.0 / 375;
+    QPalette palette = skuTitle_->palette();
+    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString("#404040"));
+    skuTitle_->setPalette(palette);
+    layoutSubviews();
+}
+
+void JobCollectionViewCell::layoutSubviews() {
+    CollectionCell::layoutSubviews();
+    const QRectF picture((width() - widthConstraint_) / 2, kPictureTop, widthConstraint_,
+                         heightContrait_);
+    imageView_->setGeometry(picture.toRect());
+    skuTitle_->setGeometry(0, int(picture.bottom()) + kTitleGap, width(), kTitleHeight);
+}
