@@ -52,7 +52,10 @@ protected:
         ScreenRegistry::registerScreens();
         for (const QString& name : kRootClasses) {
             saved_.append(ClassRegistry::factory(name));
-            if (!saved_.last()) ClassRegistry::registerClass<RootViewController>(name);
+            // The market screen runs a role check of its own at entry; these tests watch
+            // the tab bar's alone.
+            if (!saved_.last() || name == "HomeViewController")
+                ClassRegistry::registerClass<RootViewController>(name);
         }
         useNewWindow();
         Application::shared().setDelegate(&delegate_);
