@@ -6,13 +6,15 @@
 #include "kits/PushKit.h"
 #include "kits/Reachability.h"
 #include "kits/ShareKit.h"
+#include "market/LocationTool.h"
 #include "platform/CredentialStore.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "services/AppVersion.h"
-#include "services/HUDTool.h"
 #include "services/VTCheckUpgrade.h"
 #include "services/VTLoginTool.h"
+#include "shell/LaunchViewController.h"
+#include "shell/RootScreens.h"
 
 namespace {
 AppDelegate*& currentDelegate() {
@@ -53,6 +55,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         defaults().setObject("NO", "isOnline");
         defaults().synchronize();
     }
+    const bool signedIn = defaults().stringForKey("isOnline") == "YES" &&
+                          !defaults().stringForKey("userAccount").isEmpty() &&
+                          !CredentialStore::passwordDigest().isEmpty();
+    if (signedIn)
+        window_->setRootViewController(new LaunchViewController());
+    else
+        window_->setRootViewController(RootScreens::makeGuideRoot());
     window_->makeKeyAndVisible();
 
     tarsuShare();
@@ -64,6 +73,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
 void AppDelegate::didBecomeActive() {
     Application::shared().setApplicationIconBadgeNumber(0);
     PushKit::shared().setBadge(0);
+    LocationTool::shareTool()->startLZKLocation();
     updateTool_ = std::make_unique<VTCheckUpgrade>();
     updateTool_->setIsShowHud(false);
     QPointer<AppDelegate> weakSelf(this);
@@ -127,7 +137,7 @@ void AppDelegate::loginInBackGround() {
             CredentialStore::clear();
             weakSelf->setNotikAlias(false);
             defaults().synchronize();
-            if (!message.isEmpty()) HUDTool::showErrorOnTheWindow(message, 1.0);
+            RootScreens::showGuideWithLogin(message);
         },
         false);
 }

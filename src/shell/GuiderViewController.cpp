@@ -1,0 +1,151 @@
+#include "shell/GuiderViewController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "account/LoginViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/PageControl.h"
+#include "platform/Screen.h"
+#include "registration/RegistViewController.h"
+#include "services/AppImages.h"
+#include "services/Fonts.h"
+
+namespace {
+QString sizeText(int height) {
+    switch (height) {
+        case 568:
+            return "5s";
+        case 667:
+            return "6s";
+        case 736:
+            return "6p";
+        default:
+            return "4s";
+    }
+}
+
+// A picture that fills its frame, over a background colour that shows where it does not.
+class GuidePicture : public QLabel {
+public:
+    GuidePicture(const QPixmap& picture, const QColor& background, QWidget* parent)
+        : QLabel(parent) {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, background);
+        setPalette(palette);
+        setPixmap(picture);
+        setScaledContents(true);
+    }
+};
+}  // namespace
+
+GuiderViewController::GuiderViewController(QObject* parent) : ViewController(parent) {}
+
+QString GuiderViewController::pictureName(int page, int height) {
+    return QString("guider_%1_%2").arg(page).arg(sizeText(height));
+}
+
+void GuiderViewController::loadView() {
+    auto* root = new QWidget();
+    root->setObjectName("GuiderView");
+    const int width = Screen::width();
+    const int height = Screen::height();
+    root->resize(width, height);
+
+    bgScrollView_ = new ScrollView(root);
+    bgScrollView_->setObjectName("bgScrollView");
+    bgScrollView_->setGeometry(0, 0, width, height);
+
+    const int buttonWidth = width - 80;
+    nibRegisterButton_ = new QPushButton("注册新账号", root);
+    nibRegisterButton_->setObjectName("nibRegisterButton");
+    nibRegisterButton_->setGeometry((width - buttonWidth) / 2, height - 118, buttonWidth, 42);
+    nibRegisterButton_->setFont(Fonts::systemFont(16));
+
+    nibLoginButton_ = new QPushButton(root);
+    nibLoginButton_->setObjectName("nibLoginButton");
+    nibLoginButton_->setGeometry((width - buttonWidth) / 2, height - 66, buttonWidth, 36);
+    nibLoginButton_->setFlat(true);
+
+    pageControl_ = new PageControl(root);
+    pageControl_->setObjectName("pageControl");
+    pageControl_->setNumberOfPages(kPages);
+    pageControl_->setGeometry(0, height - 160, width, 37);
+
+    connect(nibRegisterButton_, &QPushButton::clicked, this, &GuiderViewController::registerClick);
+    connect(nibLoginButton_, &QPushButton::clicked, this, &GuiderViewController::loginClick);
+    setView(root);
+}
+
+void GuiderViewController::viewDidLoad() {
+    pageControl_->setPageIndicatorTintColor(QColor(255, 255, 255, 128));
+    pageControl_->setCurrentPageIndicatorTintColor(Qt::white);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+
+    bgScrollView_->setContentSize(QSizeF(kPages * Screen::width(), Screen::height()));
+    bgScrollView_->setScrollDelegate(this);
+    bgScrollView_->setPagingEnabled(true);
+    bgScrollView_->setBounces(false);
+    addPictures();
+
+    bgScrollView_->show();
+    nibRegisterButton_->show();
+    nibLoginButton_->show();
+    nibRegisterButton_->raise();
+    nibLoginButton_->raise();
+    pageControl_->raise();
+
+    nibRegisterButton_->setStyleSheet(
+        "QPushButton { color: white; background-color: rgba(255, 255, 255, 77);"
+        " border: 1px solid white; border-radius: 3px; }");
+
+    // The title is a label laid on the button, which draws no text of its own.
+    nibLoginButton_->setFont(Fonts::systemFont(14));
+    nibLoginButton_->setStyleSheet("QPushButton { background: transparent; border: none; }");
+    auto* title = new QLabel(nibLoginButton_);
+    title->setObjectName("nibLoginButtonTitle");
+    title->setTextFormat(Qt::RichText);
+    title->setFont(Fonts::systemFont(14));
+    title->setText("<span style=\"color:#FFFFFF\">已有Tavik账号，<u>直接登录</u></span>");
+    title->setAlignment(Qt::AlignCenter);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QHBoxLayout(nibLoginButton_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+}
+
+void GuiderViewController::addPictures() {
+    const QColor backgrounds[kPages] = {Qt::red, Qt::blue, Qt::green};
+    const int width = Screen::width();
+    for (int i = 0; i < kPages; ++i) {
+        auto* picture = new GuidePicture(
+            AppImages::imageNamed(pictureName(i + 1, Screen::height())), backgrounds[i],
+            bgScrollView_->contentView());
+        picture->setObjectName(QString("guidePicture%1").arg(i + 1));
+        picture->setGeometry(i * width, 0, width, Screen::height());
+        picture->show();
+    }
+}
+
+void GuiderViewController::scrollViewDidEndDecelerating(ScrollView* scrollView) {
+    if (scrollView != bgScrollView_ || Screen::width() <= 0) return;
+    const int offset = static_cast<int>(scrollView->contentOffset().x());
+    pageControl_->setCurrentPage(offset / Screen::width());
+}
+
+void GuiderViewController::registerClick() {
+    auto* regist = new RegistViewController();
+    regist->setCurrentStepIndex(0);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(regist, true);
+    else
+        delete regist;
+}
+
+void GuiderViewController::loginClick() {
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new LoginViewController(), true);
+}

@@ -1,0 +1,156 @@
+#include "shell/LaunchViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTimer>
+
+#include "kits/ImageLoader.h"
+#include "platform/Animations.h"
+#include "platform/CredentialStore.h"
+#include "platform/JsonValue.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/Envelope.h"
+#include "services/HUDTool.h"
+#include "services/ProgressHUD.h"
+#include "services/VTLoginTool.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/RootScreens.h"
+
+namespace {
+// The launch image of the screen as it is laid out before any size is known.
+constexpr const char* kDefaultLaunchImage = "启动页_6S";
+
+QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setGeometry(Screen::bounds());
+    image->setScaledContents(true);
+    return image;
+}
+
+// Gives the view an alpha that can be animated.
+QGraphicsOpacityEffect* addOpacity(QWidget* view, qreal opacity) {
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(opacity);
+    view->setGraphicsEffect(effect);
+    return effect;
+}
+}  // namespace
+
+LaunchViewController::LaunchViewController(QObject* parent) : RootViewController(parent) {}
+
+QString LaunchViewController::launchImageName(int height) {
+    switch (height) {
+        case 480:
+            return "启动页_4S";
+        case 568:
+            return "启动页_5S";
+        case 667:
+            return "启动页_6S";
+        case 736:
+            return "启动页_P";
+        default:
+            return QString();
+    }
+}
+
+QString LaunchViewController::placeholderName(int height) {
+    const QString name = launchImageName(height);
+    return name.isEmpty() ? QString("启动页_P") : name;
+}
+
+void LaunchViewController::loadView() {
+    auto* root = new QWidget();
+    root->setObjectName("LaunchView");
+    root->resize(Screen::size());
+    launchImg_ = makeFullScreenImage(root, "launchImg");
+    launchImg_->setPixmap(AppImages::imageNamed(kDefaultLaunchImage));
+    setView(root);
+}
+
+void LaunchViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    const QString name = launchImageName(Screen::height());
+    if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
+
+    if (UserDefaults::standardUserDefaults().stringForKey("kNetStatus") == "YES") {
+        signIn();
+        return;
+    }
+    // The root changes once this screen has become the root.
+    QTimer::singleShot(0, this, [] {
+        RootScreens::showTabBar();
+        HUDTool::showErrorOnTheWindow("网络连接已断开", 1.0);
+    });
+}
+
+void LaunchViewController::signIn() {
+    auto& defaults = UserDefaults::standardUserDefaults();
+    QPointer<LaunchViewController> self(this);
+    VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
+        defaults.stringForKey("userAccount"), CredentialStore::passwordDigest(),
+        [self](const QString& userId) {
+            if (!self) return;
+            auto& defaults = UserDefaults::standardUserDefaults();
+            defaults.setObject(userId, "userID");
+            defaults.synchronize();
+            self->requestCompanyImg();
+            self->setNotikAlias(true);
+        },
+        [self](const QString& message) {
+            if (!self) return;
+            // The stored password stays: the next launch starts on the guide all the same.
+            auto& defaults = UserDefaults::standardUserDefaults();
+            defaults.setObject("NO", "isOnline");
+            defaults.synchronize();
+            self->setNotikAlias(false);
+            RootScreens::showGuideWithLogin(message);
+        },
+        false);
+}
+
+void LaunchViewController::requestCompanyImg() {
+    networkingTool_ = VTNetworkingTool::sharedInstance();
+    const qint64 userId =
+        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    QPointer<LaunchViewController> self(this);
+    networkingTool_->post(
+        "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            const QJsonValue address = Envelope::payload(answer);
+            self->showComanyImg(Envelope::succeeded(answer) && address.isString()
+                                    ? address.toString()
+                                    : QString());
+        },
+        [self] {
+            if (self) self->showComanyImg(QString());
+        });
+}
+
+void LaunchViewController::showComanyImg(const QString& address) {
+    if (address.isEmpty()) {
+        changRootViewController();
+        return;
+    }
+    companyImg_ = makeFullScreenImage(view(), "companyImg");
+    companyImg_->setStyleSheet("background-color: white;");
+    ImageLoader::shared().setImage(companyImg_, QUrl(address),
+                                   AppImages::imageNamed(placeholderName(Screen::height())));
+
+    QGraphicsOpacityEffect* launchEffect = addOpacity(launchImg_, 1.0);
+    QGraphicsOpacityEffect* companyEffect = addOpacity(companyImg_, 0.0);
+    companyImg_->show();
+    companyImg_->raise();
+
+    Animations::animate(launchEffect, "opacity", 0.0, kFadeMs);
+    QPointer<LaunchViewController> self(this);
+    Animations::animate(companyEffect, "opacity", 1.0, kFadeMs, [self] {
+        if (self) Animations::after(self, kHoldMs, [self] { self->changRootViewController(); });
+    });
+}
+
+void LaunchViewController::changRootViewController() { RootScreens::showTabBar(); }

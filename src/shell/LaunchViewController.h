@@ -1,0 +1,45 @@
+#pragma once
+#include <QPointer>
+
+#include "shell/RootViewController.h"
+
+class QLabel;
+class VTNetworkingTool;
+
+// The first screen of a user who signed in on an earlier run: the launch image while the
+// stored account signs in again, then the user's start image fading in, then the main tab
+// bar. A failed sign-in leads to the guide with the sign-in screen.
+class LaunchViewController : public RootViewController {
+    Q_OBJECT
+public:
+    static constexpr int kFadeMs = 1500;
+    static constexpr int kHoldMs = 1000;
+
+    explicit LaunchViewController(QObject* parent = nullptr);
+
+    void viewDidLoad() override;
+
+    QLabel* launchImg() const { return launchImg_; }
+    // The start image laid over the launch image, once there is one.
+    QLabel* companyImg() const { return companyImg_; }
+    VTNetworkingTool* networkingTool() const { return networkingTool_; }
+
+    // The launch image for a screen `height` points high, or an empty name when the
+    // screen keeps the default one.
+    static QString launchImageName(int height);
+    // The placeholder of the start image for a screen `height` points high.
+    static QString placeholderName(int height);
+
+    void requestCompanyImg();
+    void showComanyImg(const QString& address);
+    void changRootViewController();
+
+protected:
+    void loadView() override;
+
+private:
+    void signIn();
+    QPointer<QLabel> launchImg_;
+    QPointer<QLabel> companyImg_;
+    VTNetworkingTool* networkingTool_ = nullptr;
+};

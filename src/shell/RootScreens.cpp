@@ -1,0 +1,37 @@
+#include "shell/RootScreens.h"
+
+#include "account/LoginViewController.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
+#include "services/HUDTool.h"
+#include "services/VTLoginTool.h"
+#include "shell/GuiderViewController.h"
+#include "shell/VTTabbarController.h"
+
+namespace RootScreens {
+Window* appWindow() {
+    ApplicationDelegate* delegate = Application::shared().delegate();
+    return delegate ? delegate->window() : nullptr;
+}
+
+NavigationController* makeGuideRoot() {
+    return new NavigationController(new GuiderViewController());
+}
+
+void showGuideWithLogin(const QString& message) {
+    if (Window* window = appWindow()) {
+        NavigationController* guide = makeGuideRoot();
+        window->setRootViewController(guide);
+        guide->setNavigationBarHidden(true);
+        guide->pushViewController(new LoginViewController(), false);
+    }
+    const QString text =
+        message == VTLoginTool::kConnectError ? QString("连接服务器错误，请重新登录") : message;
+    if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, 1.0);
+}
+
+void showTabBar() {
+    if (Window* window = appWindow()) window->setRootViewController(new VTTabbarController());
+}
+}  // namespace RootScreens

@@ -1,0 +1,234 @@
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+
+#include "account/LoginViewController.h"
+#include "kits/PushKit.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "shell/AppDelegateFixture.h"
+#include "shell/GuiderViewController.h"
+#include "shell/LaunchViewController.h"
+#include "shell/VTTabbarController.h"
+
+using backend::Response;
+
+namespace {
+QByteArray pngBytes() {
+    QImage image(30, 50, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}  // namespace
+
+class LaunchViewControllerTest : public AppDelegateTest {
+protected:
+    // Launches a signed-in user, noting whether the start image was laid over the launch
+    // image when the launch screen gave way.
+    void launchSignedIn(bool reachable = true) {
+        storeSignedInUser();
+        launchedWithStartImage = false;
+        delegate = std::make_unique<AppDelegate>();
+        Reachability::shared().setReachableForTesting(reachable);
+        Application::shared().setDelegate(delegate.get());
+        Application::shared().launch();
+        launch_ = qobject_cast<LaunchViewController*>(root());
+    }
+
+    void watchRootChanges() {
+        QObject::connect(delegate->window(), &Window::rootChanged, delegate->window(),
+                         [this](ViewController*) {
+                             if (launch_ && launch_->companyImg()) launchedWithStartImage = true;
+                         });
+    }
+
+    bool onTabBar() const { return qobject_cast<VTTabbarController*>(root()) != nullptr; }
+
+    // The guide with the sign-in screen on top, its bar hidden.
+    bool onGuideWithLogin() const {
+        auto* navigation = qobject_cast<NavigationController*>(root());
+        if (!navigation || navigation->viewControllers().size() != 2) return false;
+        return qobject_cast<GuiderViewController*>(navigation->viewControllers().first()) &&
+               qobject_cast<LoginViewController*>(navigation->topViewController()) &&
+               navigation->isNavigationBarHidden();
+    }
+
+    void serveStartImage() {
+        backend->route("/images/start.png", [](const backend::Request&) {
+            return Response::bytes(pngBytes(), "image/png");
+        });
+        backend->replyEnvelope("Frame/getAppStartImag", 0, "",
+                               backend->baseUrl() + "images/start.png");
+    }
+
+    QPointer<LaunchViewController> launch_;
+    bool launchedWithStartImage = false;
+};
+
+TEST_F(LaunchViewControllerTest, SignsInShowsTheStartImageAndLandsOnTheTabBar) {
+    UserDefaults::standardUserDefaults().setObject("chan-9", "ChannelID");
+    Response slow = Response::envelope(0, "", 20002);
+    slow.delayMs = 50;
+    backend->reply("MobileUser/login", slow);
+    serveStartImage();
+    launchSignedIn();
+    ASSERT_NE(launch_, nullptr);
+    watchRootChanges();
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    EXPECT_TRUE(launchedWithStartImage);
+
+    EXPECT_EQ(backend->lastApiBody("MobileUser/login"),
+              (QJsonObject{{"mobile", "13800138000"},
+                           {"passWord", stringMD5::md5StringWithString("vantiro123")},
+                           {"channelID", "chan-9"},
+                           {"latitude", ""},
+                           {"longitude", ""}}));
+    EXPECT_EQ(stored("userID"), "20002");
+    EXPECT_EQ(backend->lastApiBody("Frame/getAppStartImag"), (QJsonObject{{"userId", 20002}}));
+    EXPECT_EQ(PushKit::shared().alias(), QString("20002"));
+    EXPECT_EQ(stored("isOnline"), "YES");
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("userPassword"));
+}
+
+TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) {
+    Response dropped;
+    dropped.dropConnection = true;
+    const Response answers[] = {Response::envelope(0, "", ""),
+                                Response::envelope(0, "", 12),
+                                Response::envelope(0, "", QJsonValue()),
+                                Response::envelope(1, "no image", "http://x/y.png"),
+                                dropped,
+                                Response::bytes("null", "application/json")};
+    for (const Response& answer : answers) {
+        backend->reply("MobileUser/login", Response::envelope("0", "", "30003"));
+        backend->reply("Frame/getAppStartImag", answer);
+        launchSignedIn();
+        watchRootChanges();
+        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+        EXPECT_FALSE(launchedWithStartImage);
+        EXPECT_EQ(stored("userID"), "30003");
+        EXPECT_TRUE(ui::toasts().isEmpty());
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+TEST_F(LaunchViewControllerTest, FailedSignInLeadsToTheGuideWithSignIn) {
+    struct Case {
+        const char* name;
+        Response answer;
+        QString toast;
+    };
+    Response dropped;
+    dropped.dropConnection = true;
+    const Case cases[] = {
+        {"refused", Response::envelope(1, "密码已修改"), "密码已修改"},
+        {"transport", dropped, "连接服务器错误，请重新登录"},
+        {"no user id", Response::envelope(0, "", QJsonValue()), "连接服务器错误，请重新登录"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->reply("MobileUser/login", c.answer);
+        launchSignedIn();
+        ASSERT_TRUE(ui::waitUntil([&] { return onGuideWithLogin(); }));
+        EXPECT_EQ(ui::toasts(), QStringList{c.toast});
+        EXPECT_EQ(stored("isOnline"), "NO");
+        EXPECT_FALSE(CredentialStore::passwordDigest().isEmpty());
+        EXPECT_EQ(PushKit::shared().alias(), QString(""));
+        EXPECT_EQ(backend->apiCount("Frame/getAppStartImag"), 0);
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+
+    // The next launch starts on the guide, although the password is still kept.
+    backend->clearLog();
+    launch();
+    auto* navigation = qobject_cast<NavigationController*>(root());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(qobject_cast<GuiderViewController*>(navigation->topViewController()));
+    settle();
+    EXPECT_EQ(backend->apiCount("MobileUser/login"), 0);
+}
+
+TEST_F(LaunchViewControllerTest, WithoutNetworkGoesToTheTabBarAndSignsInWhenItReturns) {
+    backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+    launchSignedIn(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    EXPECT_EQ(ui::toasts(), QStringList{"网络连接已断开"});
+    EXPECT_EQ(stored("isOnline"), "YES");
+    EXPECT_EQ(backend->apiCount("MobileUser/login"), 0);
+
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileUser/login") == 1; }));
+}
+
+TEST_F(LaunchViewControllerTest, GuideUnlessSignedInWithAccountAndPassword) {
+    struct Case {
+        const char* name;
+        QString isOnline;
+        QString account;
+        bool password;
+    };
+    const Case cases[] = {{"no password", "YES", "13800138000", false},
+                          {"no account", "YES", "", true},
+                          {"signed out", "NO", "13800138000", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(c.isOnline, "isOnline");
+        defaults.setObject(c.account, "userAccount");
+        if (c.password)
+            CredentialStore::setPasswordDigest(stringMD5::md5StringWithString("x"));
+        else
+            CredentialStore::clear();
+        launch();
+        auto* navigation = qobject_cast<NavigationController*>(root());
+        ASSERT_NE(navigation, nullptr);
+        EXPECT_TRUE(qobject_cast<GuiderViewController*>(navigation->topViewController()));
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+TEST_F(LaunchViewControllerTest, LaunchImageFitsTheScreenHeight) {
+    struct Case {
+        QSize size;
+        const char* image;
+    };
+    const Case cases[] = {{{320, 480}, "启动页_4S"},
+                          {{320, 568}, "启动页_5S"},
+                          {{375, 667}, "启动页_6S"},
+                          {{414, 736}, "启动页_P"},
+                          {{375, 812}, "启动页_6S"}};
+    UserDefaults::standardUserDefaults().setObject("NO", "kNetStatus");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        Screen::setSize(c.size);
+        LaunchViewController launch;
+        launch.view();
+        EXPECT_EQ(launch.launchImg()->geometry(), QRect(QPoint(0, 0), c.size));
+        EXPECT_EQ(launch.launchImg()->pixmap().toImage(),
+                  AppImages::imageNamed(c.image).toImage());
+    }
+    EXPECT_EQ(LaunchViewController::placeholderName(812), "启动页_P");
+    EXPECT_EQ(LaunchViewController::placeholderName(568), "启动页_5S");
+}
+
+TEST_F(LaunchViewControllerTest, BackgroundRefusalSignsOutToTheGuide) {
+    backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+    launchSignedIn(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    backend->replyEnvelope("MobileUser/login", 5, "账号已停用");
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] { return onGuideWithLogin(); }));
+    EXPECT_TRUE(ui::toasts().contains("账号已停用"));
+    EXPECT_EQ(stored("isOnline"), "NO");
+    EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty());
+    EXPECT_EQ(PushKit::shared().alias(), QString(""));
+}
