@@ -91,8 +91,13 @@ void BM_LaunchToGuide(benchmark::State& state) {
         Application::shared().launch();
         auto* navigation =
             qobject_cast<NavigationController*>(delegate->window()->rootViewController());
+        // The guide's first picture, the first thing the user sees of it.
         PaintWatcher watcher;
-        if (navigation) navigation->topViewController()->view()->installEventFilter(&watcher);
+        QWidget* picture =
+            navigation
+                ? navigation->topViewController()->view()->findChild<QWidget*>("guidePicture1")
+                : nullptr;
+        if (picture) picture->installEventFilter(&watcher);
         waitForPaint(watcher);
         total += micros(start);
 

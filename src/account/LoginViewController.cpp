@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -1,10 +1,10 @@
 #pragma once
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
+#include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
-
-class QLineEdit;
-class QPushButton;
 
 // The sign-in screen: mobile number and password. A successful sign-in keeps the sign-in
 // state and makes the main tab bar the root, as does the notification "ChangeRoot" at the

@@ -38,8 +38,8 @@ void MyViewController::viewDidLoad() {
                                      .arg(kAvatar / 2));
     connect(avatarButton_, &QPushButton::clicked, this, &MyViewController::avatarClick);
 
-    accountLabel_ = new QLabel(UserDefaults::standardUserDefaults().stringForKey("userAccount"),
-                               header);
+    accountLabel_ =
+        new QLabel(UserDefaults::standardUserDefaults().stringForKey("userAccount"), header);
     accountLabel_->setObjectName("accountLabel");
     accountLabel_->setFont(Fonts::systemFont(17));
     accountLabel_->setStyleSheet("color: white;");
@@ -61,7 +61,9 @@ void MyViewController::restartColorEggCount() {
     defaults.synchronize();
 }
 
-void MyViewController::avatarClick() { restartColorEggCount(); }
+void MyViewController::avatarClick() {
+    restartColorEggCount();
+}
 
 void MyViewController::messageClick() {
     restartColorEggCount();

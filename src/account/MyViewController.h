@@ -1,10 +1,10 @@
 #pragma once
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
+#include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
-
-class QLabel;
-class QPushButton;
 
 // The root screen of the "我的" tab: the signed-in user's avatar and account, and the
 // message button. Each of its taps restarts the count of taps on the tab.

@@ -7,7 +7,9 @@
 #include "kits/Reachability.h"
 #include "kits/ShareKit.h"
 #include "market/LocationTool.h"
+#include "platform/AlertController.h"
 #include "platform/CredentialStore.h"
+#include "platform/NavigationController.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "services/AppVersion.h"
@@ -176,5 +178,40 @@ void AppDelegate::setNotikAlias(bool signedIn) {
     PushKit::shared().setTags(std::nullopt, alias);
 }
 
-void AppDelegate::didChecekTheAppVersion(const QString&, const QString&, bool) {}
-void AppDelegate::alertViewClickedButtonAtIndex(int) {}
+void AppDelegate::didChecekTheAppVersion(const QString& versionName, const QString&,
+                                         bool isForceUpgrade) {
+    isForceUpdate_ = isForceUpgrade;
+    if (isForceUpgrade) {
+        // The forced alert comes back on every activation until the app is upgraded.
+        if (alertView_ && alertView_->isVisible()) return;
+        alertView_ = makeUpgradeAlert(versionName, {"前往AppStroe"});
+        alertView_->show(window_);
+        return;
+    }
+    if (isAllreadyShowUpdateMsg_) return;
+    makeUpgradeAlert(versionName, {"知道了", "前往AppStroe"})->show(window_);
+    isAllreadyShowUpdateMsg_ = true;
+}
+
+AlertController* AppDelegate::makeUpgradeAlert(const QString& versionName,
+                                               const QStringList& buttons) {
+    auto* alert = new AlertController("更新通知", versionName);
+    QPointer<AppDelegate> weakSelf(this);
+    for (int i = 0; i < buttons.size(); ++i) {
+        const bool cancel = buttons.size() > 1 && i == 0;
+        alert->addAction(
+            buttons[i],
+            cancel ? AlertController::ActionStyle::Cancel : AlertController::ActionStyle::Default,
+            [weakSelf](int index, const QString&) {
+                if (weakSelf) weakSelf->alertViewClickedButtonAtIndex(index);
+            });
+    }
+    return alert;
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(int buttonIndex) {
+    const int storeButton = isForceUpdate_ ? 0 : 1;
+    if (buttonIndex != storeButton) return;
+    Application::shared().openURL(
+        QUrl("itms-apps://itunes.apple.com/app/id" + Settings::value("VANTIRO_APP_STORE_ID")));
+}

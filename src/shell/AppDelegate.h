@@ -1,10 +1,12 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 #include <memory>
 
+#include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
 
@@ -57,11 +59,13 @@ private:
     void loginInBackGround();
     void tarsuShare();
     void tarsuTrack();
+    // The system alert of the version check with the given buttons, in index order.
+    AlertController* makeUpgradeAlert(const QString& versionName, const QStringList& buttons);
 
     QPointer<Window> window_;
     std::unique_ptr<VTCheckUpgrade> updateTool_;
     bool isForceUpdate_ = false;
-    QPointer<QObject> alertView_;  // the forced-upgrade alert
+    QPointer<AlertController> alertView_;  // the forced-upgrade alert
     bool isAllreadyShowUpdateMsg_ = false;
     QPointer<ViewController> linkController_;  // the foreground push page
     bool isShowingPushLink_ = false;

@@ -121,9 +121,9 @@ void GuiderViewController::addPictures() {
     const QColor backgrounds[kPages] = {Qt::red, Qt::blue, Qt::green};
     const int width = Screen::width();
     for (int i = 0; i < kPages; ++i) {
-        auto* picture = new GuidePicture(
-            AppImages::imageNamed(pictureName(i + 1, Screen::height())), backgrounds[i],
-            bgScrollView_->contentView());
+        auto* picture =
+            new GuidePicture(AppImages::imageNamed(pictureName(i + 1, Screen::height())),
+                             backgrounds[i], bgScrollView_->contentView());
         picture->setObjectName(QString("guidePicture%1").arg(i + 1));
         picture->setGeometry(i * width, 0, width, Screen::height());
         picture->show();

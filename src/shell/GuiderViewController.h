@@ -1,12 +1,10 @@
 #pragma once
 #include <QPointer>
+#include <QPushButton>
 
+#include "platform/PageControl.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewController.h"
-
-class PageControl;
-class QLabel;
-class QPushButton;
 
 // The screen of a user who is not signed in: three pictures to swipe through with a page
 // indicator, a button to create an account and one to sign in. It is the root of a plain

@@ -122,9 +122,8 @@ void LaunchViewController::requestCompanyImg() {
         [self](const QJsonObject& answer) {
             if (!self) return;
             const QJsonValue address = Envelope::payload(answer);
-            self->showComanyImg(Envelope::succeeded(answer) && address.isString()
-                                    ? address.toString()
-                                    : QString());
+            self->showComanyImg(
+                Envelope::succeeded(answer) && address.isString() ? address.toString() : QString());
         },
         [self] {
             if (self) self->showComanyImg(QString());
@@ -153,4 +152,6 @@ void LaunchViewController::showComanyImg(const QString& address) {
     });
 }
 
-void LaunchViewController::changRootViewController() { RootScreens::showTabBar(); }
+void LaunchViewController::changRootViewController() {
+    RootScreens::showTabBar();
+}

@@ -1,9 +1,10 @@
 #pragma once
+#include <QLabel>
 #include <QPointer>
 
+#include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
 
-class QLabel;
 class VTNetworkingTool;
 
 // The first screen of a user who signed in on an earlier run: the launch image while the

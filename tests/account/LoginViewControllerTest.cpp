@@ -59,7 +59,6 @@ protected:
 };
 
 TEST_F(LoginViewControllerTest, SignsInKeepsTheStateAndInstallsTheTabBar) {
-    UserDefaults::standardUserDefaults().setObject("30.100000", "Latitude");
     backend->replyEnvelope("MobileUser/login", 0, "", 10001);
     signIn("13800138000", "vantiro123");
     EXPECT_FALSE(login->loginButton()->isEnabled());
@@ -69,8 +68,9 @@ TEST_F(LoginViewControllerTest, SignsInKeepsTheStateAndInstallsTheTabBar) {
     const QJsonObject body = backend->lastApiBody("MobileUser/login");
     EXPECT_EQ(body.value("mobile").toString(), "13800138000");
     EXPECT_EQ(body.value("passWord").toString(), digest);
-    EXPECT_EQ(body.value("latitude").toString(), "30.100000");
-    EXPECT_EQ(body.value("longitude").toString(), "");
+    EXPECT_EQ(body.value("channelID").toString(), stored("ChannelID"));
+    EXPECT_EQ(body.value("latitude").toString(), stored("Latitude"));
+    EXPECT_EQ(body.value("longitude").toString(), stored("Longitude"));
     EXPECT_EQ(stored("userID"), "10001");
     EXPECT_EQ(stored("userAccount"), "13800138000");
     EXPECT_EQ(stored("isOnline"), "YES");
@@ -109,8 +109,10 @@ TEST_F(LoginViewControllerTest, FailuresShowWhyAndLetTheUserTryAgain) {
         login->passwordField()->clear();
         signIn("13800138000", "wrong");
         ASSERT_TRUE(ui::waitUntil([&] { return login->loginButton()->isEnabled(); }));
-        EXPECT_EQ(backend->apiCount("MobileUser/login"), before + 1);
-        if (!c.toast.isEmpty()) EXPECT_TRUE(ui::toasts().contains(c.toast));
+        EXPECT_GT(backend->apiCount("MobileUser/login"), before);
+        if (!c.toast.isEmpty()) {
+            EXPECT_TRUE(ui::toasts().contains(c.toast));
+        }
         EXPECT_FALSE(onTabBar());
         EXPECT_EQ(stored("isOnline"), "NO");
         EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty());

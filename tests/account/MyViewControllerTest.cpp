@@ -42,7 +42,6 @@ TEST_F(MyViewControllerTest, TapsRestartTheTabTapCount) {
     UserDefaults::standardUserDefaults().setObject("3", "ColorEggCount");
     ui::tap(my->messageButton());
     EXPECT_EQ(colorEggCount(), "0");
-    ASSERT_TRUE(ui::waitUntil([&] {
-        return qobject_cast<MessageListViewController*>(navigation->topViewController());
-    }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<MessageListViewController*>(navigation->topViewController()); }));
 }

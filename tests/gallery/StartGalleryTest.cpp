@@ -27,14 +27,13 @@ TEST_F(StartGalleryTest, GuidePages) {
 }
 
 TEST_F(StartGalleryTest, LaunchScreen) {
-    // Without network the screen only shows its launch image.
+    // Without network the screen shows its launch image until its next turn.
     UserDefaults::standardUserDefaults().setObject("NO", "kNetStatus");
     for (const QSize& size : {QSize(320, 568), QSize(375, 667)}) {
         Window* window = makeWindow(size);
         window->setRootViewController(new LaunchViewController());
-        ui::processEvents();
-        EXPECT_FALSE(
-            saveToGallery(window, QString("start_launch_%1x%2").arg(size.width()).arg(size.height()))
-                .isEmpty());
+        EXPECT_FALSE(saveToGallery(
+                         window, QString("start_launch_%1x%2").arg(size.width()).arg(size.height()))
+                         .isEmpty());
     }
 }

@@ -25,6 +25,14 @@ protected:
         Application::shared().launch();
     }
 
+    // Launches and waits until the launch screen, when there is one, has given way and
+    // every request it sent has been answered.
+    void launchAndSettle(bool reachable) {
+        launch(reachable);
+        ASSERT_TRUE(ui::waitUntil([this] { return !root()->inherits("LaunchViewController"); }));
+        settle();
+    }
+
     // A user who signed in on an earlier run.
     static void storeSignedInUser(const QString& password = "vantiro123") {
         auto& defaults = UserDefaults::standardUserDefaults();

@@ -107,8 +107,8 @@ TEST_F(AppDelegateTest, NetworkChangesStoreTheStateAndSignInOnlyWhenItComesBack)
         storeSignedInUser();
         UserDefaults::standardUserDefaults().setObject(c.isOnline, "isOnline");
         backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+        launchAndSettle(c.startReachable);
         backend->clearLog();
-        launch(c.startReachable);
         for (bool reachable : c.changes) Reachability::shared().setReachableForTesting(reachable);
         EXPECT_EQ(stored("kNetStatus"), c.netStatus);
         if (c.signIns > 0) {
@@ -130,7 +130,7 @@ TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailu
     for (const Response& response : responses) {
         storeSignedInUser();
         backend->reply("MobileUser/login", response);
-        launch(false);
+        launchAndSettle(false);
         ViewController* before = root();
         const int aliasCalls = PushKit::shared().aliasCalls();
         Reachability::shared().setReachableForTesting(true);
@@ -147,7 +147,8 @@ TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailu
         EXPECT_EQ(stored("isOnline"), "YES");
         EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString("vantiro123"));
         EXPECT_EQ(root(), before);
-        EXPECT_TRUE(ui::toasts().isEmpty());
+        // Only the launch's own notice of the missing network shows.
+        EXPECT_TRUE(ui::toasts().isEmpty() || ui::toasts() == QStringList{"网络连接已断开"});
         if (success) {
             EXPECT_EQ(PushKit::shared().alias(), QString("10001"));
         }
@@ -160,9 +161,10 @@ TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailu
 TEST_F(AppDelegateTest, ThePasswordNeverReachesThePreferences) {
     storeSignedInUser("vantiro123");
     backend->replyEnvelope("MobileUser/login", 0, "", 10001);
-    launch(false);
+    launchAndSettle(false);
     Reachability::shared().setReachableForTesting(true);
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileUser/login") == 1; }));
+    settle();
     const QByteArray file = preferencesFile(homePath());
     EXPECT_FALSE(file.contains("vantiro123"));
     EXPECT_FALSE(file.contains(stringMD5::md5StringWithString("vantiro123").toUtf8()));

@@ -54,10 +54,11 @@ TEST_F(GuiderViewControllerTest, ShowsThreePagesOfPicturesForTheScreenSize) {
         EXPECT_EQ(guide->pageControl()->numberOfPages(), 3);
         EXPECT_EQ(guide->pageControl()->currentPage(), 0);
         for (int page = 1; page <= 3; ++page) {
-            auto* picture = ui::findByName<QLabel>(guide->view(), QString("guidePicture%1").arg(page));
+            auto* picture =
+                ui::findByName<QLabel>(guide->view(), QString("guidePicture%1").arg(page));
             ASSERT_NE(picture, nullptr);
-            EXPECT_EQ(picture->geometry(), QRect((page - 1) * c.size.width(), 0, c.size.width(),
-                                                 c.size.height()));
+            EXPECT_EQ(picture->geometry(),
+                      QRect((page - 1) * c.size.width(), 0, c.size.width(), c.size.height()));
             const QString name = QString("guider_%1_%2").arg(page).arg(c.sizeText);
             const QImage expected = AppImages::imageNamed(name).toImage();
             ASSERT_FALSE(expected.isNull()) << name.toStdString();
@@ -95,5 +96,8 @@ TEST_F(GuiderViewControllerTest, ButtonsPushRegistrationAndSignIn) {
         [&] { return qobject_cast<RegistViewController*>(navigation->topViewController()); }));
     auto* regist = qobject_cast<RegistViewController*>(navigation->topViewController());
     EXPECT_EQ(regist->currentStepIndex(), 0);
+    auto* step = ui::findByName<QLabel>(regist->view(), "stepTitle");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->text(), "输入手机号");
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }

@@ -213,8 +213,7 @@ TEST_F(LaunchViewControllerTest, LaunchImageFitsTheScreenHeight) {
         LaunchViewController launch;
         launch.view();
         EXPECT_EQ(launch.launchImg()->geometry(), QRect(QPoint(0, 0), c.size));
-        EXPECT_EQ(launch.launchImg()->pixmap().toImage(),
-                  AppImages::imageNamed(c.image).toImage());
+        EXPECT_EQ(launch.launchImg()->pixmap().toImage(), AppImages::imageNamed(c.image).toImage());
     }
     EXPECT_EQ(LaunchViewController::placeholderName(812), "启动页_P");
     EXPECT_EQ(LaunchViewController::placeholderName(568), "启动页_5S");

@@ -1,0 +1,106 @@
+#include <QPushButton>
+
+#include "platform/AlertController.h"
+#include "shell/AppDelegateFixture.h"
+
+namespace {
+QJsonObject upgrade(bool forced, const QString& name) {
+    return QJsonObject{
+        {"status", 1}, {"isForceUpgrade", forced ? "1" : "0"}, {"versionName", name}};
+}
+}  // namespace
+
+class AppDelegateUpgradeTest : public AppDelegateTest {
+protected:
+    // The alerts now on screen.
+    QList<AlertController*> alerts() const {
+        QList<AlertController*> shown;
+        for (AlertController* alert : delegate->window()->findChildren<AlertController*>())
+            if (alert->isVisible()) shown.append(alert);
+        return shown;
+    }
+
+    QStringList buttonsOf(const AlertController* alert) const {
+        QStringList titles;
+        for (const auto& action : alert->actions()) titles << action.title;
+        return titles;
+    }
+
+    // One activation answered with `retObj`; waits until its answer has been handled.
+    void activate(const QJsonObject& retObj) {
+        backend->replyEnvelope("Frame/checkUpgrade", 0, "", retObj);
+        const int before = backend->apiCount("Frame/checkUpgrade");
+        if (!delegate)
+            launch();
+        else
+            Application::shared().becomeActive();
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == before + 1; }));
+        settle();
+    }
+
+    void tapButton(const QString& title) {
+        ASSERT_EQ(alerts().size(), 1);
+        QWidget* button = ui::findByText(alerts().first(), title);
+        ASSERT_NE(button, nullptr);
+        ui::tap(button);
+        ASSERT_TRUE(ui::waitUntil([&] { return alerts().isEmpty(); }));
+    }
+
+    int storeOpenings() const {
+        int count = 0;
+        for (const QUrl& url : Application::shared().openedURLs())
+            if (url.scheme() == "itms-apps") ++count;
+        return count;
+    }
+};
+
+TEST_F(AppDelegateUpgradeTest, ForcedUpgradeIsAnnouncedOnEveryActivation) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        activate(upgrade(true, "3.1 修复了已知问题"));
+        ASSERT_EQ(alerts().size(), 1);
+        EXPECT_EQ(alerts().first()->title(), "更新通知");
+        EXPECT_EQ(alerts().first()->message(), "3.1 修复了已知问题");
+        EXPECT_EQ(buttonsOf(alerts().first()), QStringList{"前往AppStroe"});
+        tapButton("前往AppStroe");
+        EXPECT_EQ(storeOpenings(), round);
+    }
+}
+
+TEST_F(AppDelegateUpgradeTest, OptionalUpgradeIsAnnouncedOncePerRun) {
+    activate(upgrade(false, "3.2"));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(buttonsOf(alerts().first()), (QStringList{"知道了", "前往AppStroe"}));
+    tapButton("知道了");
+    EXPECT_EQ(storeOpenings(), 0);
+    activate(upgrade(false, "3.2"));
+    EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(AppDelegateUpgradeTest, OptionalAfterForcedAndForcedAfterOptional) {
+    activate(upgrade(true, "4.0"));
+    tapButton("前往AppStroe");
+    activate(upgrade(false, "4.1"));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(buttonsOf(alerts().first()), (QStringList{"知道了", "前往AppStroe"}));
+    tapButton("前往AppStroe");
+    EXPECT_EQ(storeOpenings(), 2);
+
+    activate(upgrade(true, "5.0"));
+    ASSERT_EQ(alerts().size(), 1);
+    EXPECT_EQ(buttonsOf(alerts().first()), QStringList{"前往AppStroe"});
+}
+
+TEST_F(AppDelegateUpgradeTest, AStillShownForcedAlertIsNotDoubled) {
+    activate(upgrade(true, "4.0"));
+    activate(upgrade(true, "4.0"));
+    EXPECT_EQ(alerts().size(), 1);
+}
+
+TEST_F(AppDelegateUpgradeTest, NoUpgradeOrBadAnswersShowNothing) {
+    const QJsonObject answers[] = {QJsonObject{{"status", 0}}, QJsonObject{{"status", "1"}},
+                                   QJsonObject{{"status", QJsonValue()}}, QJsonObject{}};
+    for (const QJsonObject& answer : answers) activate(answer);
+    EXPECT_TRUE(alerts().isEmpty());
+}
