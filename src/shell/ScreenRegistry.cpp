@@ -1,5 +1,6 @@
 #include "shell/ScreenRegistry.h"
 
+#include "account/MyViewController.h"
 #include "market/HomeViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/ClassRegistry.h"
@@ -8,5 +9,6 @@ namespace ScreenRegistry {
 void registerScreens() {
     ClassRegistry::registerClass<HomeViewController>("HomeViewController");
     ClassRegistry::registerClass<MissionViewController>("MissionViewController");
+    ClassRegistry::registerClass<MyViewController>("MyViewController");
 }
 }  // namespace ScreenRegistry

@@ -3,9 +3,11 @@
 
 #include "account/MyViewController.h"
 #include "messages/MessageListViewController.h"
+#include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "shell/ScreenRegistry.h"
 #include "support/AppTest.h"
 
 class MyViewControllerTest : public AppTest {
@@ -44,4 +46,10 @@ TEST_F(MyViewControllerTest, TapsRestartTheTabTapCount) {
     EXPECT_EQ(colorEggCount(), "0");
     ASSERT_TRUE(ui::waitUntil(
         [&] { return qobject_cast<MessageListViewController*>(navigation->topViewController()); }));
+}
+
+TEST_F(MyViewControllerTest, TheTabBarMakesItByName) {
+    ScreenRegistry::registerScreens();
+    std::unique_ptr<ViewController> made(ClassRegistry::create("MyViewController"));
+    EXPECT_NE(qobject_cast<MyViewController*>(made.get()), nullptr);
 }
