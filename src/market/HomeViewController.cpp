@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "kits/AnalyticsKit.h"
+#include "market/CategpriesViewController.h"
 #include "market/CityRequestTool.h"
 #include "market/HomeOrderCell.h"
 #include "market/HomeTitleView.h"
@@ -448,6 +449,22 @@ void HomeViewController::turnToViewController(int target) {
             detail->setOrderModel(model);
             task.fillOrderHeaderModel(*model);
             push(detail);
+            break;
+        }
+        case CategoryList: {
+            auto* list = new CategpriesViewController();
+            if (!skuArray_.isEmpty()) {
+                // The grid may have been reloaded while the role was checked.
+                if (selectSkuIndex_ < 0 || selectSkuIndex_ >= skuArray_.size()) {
+                    delete list;
+                    return;
+                }
+                const HomePageModel& category = skuArray_.at(selectSkuIndex_);
+                AnalyticsKit::event("click_sku", category.name);
+                list->setSku(category.pageID);
+                list->setSkuName(category.name);
+            }
+            push(list);
             break;
         }
         case MessageList:

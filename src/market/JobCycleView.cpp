@@ -67,7 +67,9 @@ void JobCycleView::createScrollView() {
     scroll_->setPagingEnabled(true);
     scroll_->setBounces(false);
     scroll_->setScrollDelegate(this);
-    scroll_->setContentSize(QSizeF(3 * s, 0));
+    // As tall as the carousel: the content view holds the pictures, and a content of
+    // that height still scrolls only sideways.
+    scroll_->setContentSize(QSizeF(3 * s, height()));
     scroll_->setContentOffset(QPointF(s, 0));
     // Taps reach the carousel through the scroll's viewport, so that a drag that starts on
     // the picture still scrolls.

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "HomeOrderFixtures.h"
+#include "kits/ImageLoader.h"
 #include "market/EmptySkuCell.h"
 #include "market/HomeOrderCell.h"
 #include "market/HomeOrderModel.h"
@@ -240,8 +241,9 @@ TEST_F(HomeOrderCellTest, TeamPictureLoadsOrShowsThePlaceholder) {
     data["headportrait"] = QJsonValue();
     cell->setOrderModel(HomeOrderModel::homeOrderModelWithDictionary(data));
     EXPECT_EQ(shownColour(cell->teamIcon()), placeholder);
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->requests("/images/slow.png").size() == 1; }));
-    ui::waitUntil([] { return false; }, 400);
+    const QUrl slow(backend->baseUrl() + "images/slow.png");
+    ASSERT_TRUE(ui::waitUntil([&] { return !ImageLoader::shared().cachedImage(slow).isNull(); }));
+    ui::processEvents();
     EXPECT_EQ(shownColour(cell->teamIcon()), placeholder);
 }
 

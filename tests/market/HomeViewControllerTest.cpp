@@ -5,6 +5,7 @@
 
 #include "HomeOrderFixtures.h"
 #include "kits/AnalyticsKit.h"
+#include "market/CategpriesViewController.h"
 #include "market/HomeOrderCell.h"
 #include "market/HomeTitleView.h"
 #include "market/HomeViewController.h"
@@ -311,6 +312,21 @@ TEST_F(HomeViewControllerTest, RoleGateDecidesWhatATapOpens) {
     EXPECT_EQ(detail->orderModel()->pname, "任务2");
     EXPECT_EQ(detail->orderModel()->count, "12");
     EXPECT_EQ(detail->orderModel()->orderType, 0);
+    navigation->popViewController(false);
+
+    // A team creator's tap on a category opens its list with its id and name.
+    store("type", "compB");
+    AnalyticsKit::resetForTesting();
+    CollectionView* grid = home->skuView()->jobCollectionView();
+    ui::tap(grid->cellForItemAtIndexPath(IndexPath{0, 5}));
+    auto* list = qobject_cast<CategpriesViewController*>(top());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->sku(), "15");
+    EXPECT_EQ(list->skuName(), "分类5");
+    ASSERT_EQ(AnalyticsKit::events().size(), 2);
+    EXPECT_EQ(AnalyticsKit::events()[0].name, "click_otherMsg");
+    EXPECT_EQ(AnalyticsKit::events()[1].name, "click_sku");
+    EXPECT_EQ(AnalyticsKit::events()[1].label, "分类5");
     navigation->popViewController(false);
 
     // A role still missing after the check brings the role choice.

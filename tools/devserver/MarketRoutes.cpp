@@ -1,0 +1,218 @@
+// The market of the demo world: four banners with their pictures and pages, two levels of
+// business categories with pictures, and a few hundred tasks spread over the cities of
+// the demo city list, listed page by page under the category, range and order filters.
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <algorithm>
+
+#include "DevRoutes.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+constexpr int kTaskCount = 360;
+// The map-service codes of the demo city list (GeoRoutes).
+const char* const kCityCodes[] = {"131", "289", "257", "340", "179", "75", "218", "315"};
+const char* const kColours[] = {"#FF7403", "#3BA5F5", "#52C41A", "#9254DE", "#FA541C", "#13C2C2"};
+
+struct Category {
+    int id;
+    int fatherId;
+    const char* name;
+};
+
+const Category kCategories[] = {
+    {1, 0, "地推"},       {2, 0, "问卷"},       {3, 0, "扫码"},       {4, 0, "拍照"},
+    {5, 0, "试用"},       {6, 0, "探店"},       {7, 0, "传单"},       {8, 0, "注册"},
+    {101, 1, "社区地推"}, {102, 1, "商场地推"}, {201, 2, "线上问卷"}, {202, 2, "街头问卷"},
+    {301, 3, "扫码关注"}, {302, 3, "扫码下载"}, {401, 4, "门店拍照"}, {402, 4, "货架拍照"},
+    {501, 5, "新品试吃"}, {502, 5, "试用报告"}, {601, 6, "餐饮探店"}, {602, 6, "门店暗访"},
+    {701, 7, "街头派发"}, {801, 8, "应用注册"},
+};
+const char* const kTeams[] = {"星火团队", "蓝海推广", "青禾地推", "远航传媒", "晨光团队"};
+
+// The address of this server as the app reached it.
+QString hostOf(const Request& request) {
+    const QByteArray host = request.header("Host");
+    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
+}
+
+Response picture(const QString& colour, const QString& text, int width, int height) {
+    const QString svg = QString(
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                            "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/>"
+                            "<text x=\"50%\" y=\"55%\" fill=\"white\" font-size=\"%4\" "
+                            "text-anchor=\"middle\">%5</text></svg>")
+                            .arg(width)
+                            .arg(height)
+                            .arg(colour)
+                            .arg(height / 4)
+                            .arg(text.toHtmlEscaped());
+    return Response::bytes(svg.toUtf8(), "image/svg+xml");
+}
+
+// The number at the end of a path like "/market/banner/3.svg".
+int trailingNumber(const QString& path) {
+    const QString name = path.section('/', -1).section('.', 0, 0);
+    return name.toInt();
+}
+
+const Category* categoryOf(int id) {
+    for (const Category& category : kCategories)
+        if (category.id == id) return &category;
+    return nullptr;
+}
+
+struct Task {
+    QJsonObject json;
+    QString sku;
+    QString fatherSku;
+    double commission;
+};
+
+// The demo tasks, made the same on every start.
+QList<Task> makeTasks(const QString& host) {
+    QList<Category> leaves;
+    for (const Category& category : kCategories)
+        if (category.fatherId != 0) leaves.append(category);
+    QList<Task> tasks;
+    for (int i = 0; i < kTaskCount; ++i) {
+        const Category& sku = leaves[i % leaves.size()];
+        const QString city = kCityCodes[i % std::size(kCityCodes)];
+        const QString other = kCityCodes[(i / 8 + 1) % std::size(kCityCodes)];
+        const bool nationwide = i % 11 == 0;
+        const int total = 100 * (1 + i % 5);
+        const int open = total - (i * 37) % total;
+        const double commission = 2 + (i * 7) % 48;
+        const int team = i % std::size(kTeams);
+        const QJsonObject json{
+            {"pid", 1000 + i},
+            {"cpid", 5000 + i},
+            {"pcompid", 300 + team},
+            {"pname", QString("%1任务 %2号").arg(sku.name).arg(i + 1)},
+            {"Title", sku.name},
+            {"totlecount", total},
+            {"count", open},
+            {"readcount", i % 50},
+            {"inside", i % 3 == 0 ? 0 : 1},
+            {"limit", 1 + i % 7},
+            {"havegrid", i % 2},
+            {"isStop", i % 29 == 0 ? 1 : 0},
+            {"cities", city + "," + other},
+            {"arealist", nationwide ? QString("0") : city},
+            {"commdesc", QString::number(commission, 'f', 2)},
+            {"unit", i % 4 == 0 ? "份" : "单"},
+            {"starttime", QString("2017-%1-01").arg(1 + i % 9, 2, 10, QChar('0'))},
+            {"endtime", QString("2017-12-%1").arg(10 + i % 20)},
+            {"skuname", sku.name},
+            {"sku", QString::number(sku.id)},
+            {"compname", kTeams[team]},
+            {"headportrait", QString("%1/market/team/%2.svg").arg(host).arg(team)},
+            {"logo", ""},
+            {"Col3", ""}};
+        tasks.append({json, QString::number(sku.id), QString::number(sku.fatherId), commission});
+    }
+    return tasks;
+}
+
+bool inCity(const Task& task, qint64 cityCode) {
+    if (cityCode == 0) return true;
+    const QString areas = task.json.value("arealist").toString();
+    return areas == "0" || areas.split(',').contains(QString::number(cityCode));
+}
+
+// The answer of "MobileBusi/recommendList": the page of the tasks that pass the filters;
+// "999" when the page holds none.
+Response recommendList(const Request& request) {
+    const QJsonObject body = request.json;
+    const qint64 city = body.value("Citycode").toInteger();
+    const QString sku = body.value("Sku").toVariant().toString();
+    const QString inside = body.value("Inside").toString();
+    const QString order = body.value("Orderby").toString();
+    const qint64 index = std::max<qint64>(0, body.value("Pageindex").toInteger());
+    const qint64 size = std::clamp<qint64>(body.value("Pagesize").toInteger(20), 1, 100);
+    QList<Task> found;
+    for (const Task& task : makeTasks(hostOf(request))) {
+        if (!inCity(task, city)) continue;
+        if (!sku.isEmpty() && task.sku != sku && task.fatherSku != sku) continue;
+        if (!inside.isEmpty() && QString::number(task.json.value("inside").toInt()) != inside)
+            continue;
+        found.append(task);
+    }
+    if (order == "1" || order == "2")
+        std::stable_sort(found.begin(), found.end(), [&](const Task& a, const Task& b) {
+            return order == "1" ? a.commission < b.commission : a.commission > b.commission;
+        });
+    QJsonArray page;
+    for (qint64 i = index * size; i < found.size() && i < (index + 1) * size; ++i)
+        page.append(found[i].json);
+    if (page.isEmpty()) return Response::envelope("999", QStringLiteral("暂无更多任务"));
+    return Response::envelope(0, QString(), page);
+}
+
+Response bannerList(const Request& request) {
+    const QString host = hostOf(request);
+    QJsonArray banners;
+    for (int n = 1; n <= 4; ++n)
+        banners.append(
+            QJsonObject{{"ImageIndex", n},
+                        {"ImageUri", QString("%1/market/banner/%2.svg").arg(host).arg(n)},
+                        {"HttpUri", QString("%1/market/banner/%2.html").arg(host).arg(n)}});
+    return Response::envelope(0, QString(), banners);
+}
+
+Response firstLevelCategories(const Request& request) {
+    const qint64 father = request.json.value("fatherid").toInteger();
+    QJsonArray list;
+    for (const Category& category : kCategories)
+        if (category.fatherId == father)
+            list.append(QJsonObject{
+                {"Id", category.id},
+                {"Name", category.name},
+                {"Logo", QString("%1/market/sku/%2.svg").arg(hostOf(request)).arg(category.id)}});
+    return Response::envelope(0, QString(), list);
+}
+
+Response allCategories(const Request&) {
+    QJsonArray list;
+    for (const Category& category : kCategories)
+        list.append(QJsonObject{{"Id", category.id},
+                                {"Name", category.name},
+                                {"FatherId", category.fatherId},
+                                {"Level", category.fatherId == 0 ? 1 : 2}});
+    return Response::envelope(0, QString(), list);
+}
+}  // namespace
+
+DEV_ROUTES(marketRoutes) {
+    ctx.api("Frame/getBanner", bannerList);
+    ctx.api("Frame/GetSkuList", firstLevelCategories);
+    ctx.api("Frame/GetAllSku", allCategories);
+    ctx.api("MobileBusi/recommendList", recommendList);
+    ctx.server.route("/market/banner/*", [](const Request& request) {
+        const int n = trailingNumber(request.path);
+        if (request.path.endsWith(".html")) {
+            const QString page =
+                QString(
+                    "<html><head><meta charset=\"utf-8\"><title>活动%1</title></head>"
+                    "<body><h1>任务大厅活动 %1</h1></body></html>")
+                    .arg(n);
+            return Response::bytes(page.toUtf8(), "text/html; charset=utf-8");
+        }
+        return picture(kColours[n % std::size(kColours)], QString("任务大厅活动 %1").arg(n), 750,
+                       292);
+    });
+    ctx.server.route("/market/sku/*", [](const Request& request) {
+        const Category* category = categoryOf(trailingNumber(request.path));
+        if (!category) return Response::notFound();
+        return picture(kColours[category->id % std::size(kColours)],
+                       QString(category->name).left(1), 80, 80);
+    });
+    ctx.server.route("/market/team/*", [](const Request& request) {
+        const int team = trailingNumber(request.path);
+        if (team < 0 || team >= int(std::size(kTeams))) return Response::notFound();
+        return picture(kColours[team % std::size(kColours)], QString(kTeams[team]).left(1), 40, 40);
+    });
+}
