@@ -5,8 +5,11 @@
 
 #include "platform/Animations.h"
 
-// Qt's own allocations at exit make leak reports noise; other sanitizer findings stop the run.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Qt's own allocations at exit make leak reports noise, and the web engine's prebuilt
+// library frees some objects through a base type; other sanitizer findings stop the run.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0:new_delete_type_mismatch=0";
+}
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int argc, char** argv) {
