@@ -159,7 +159,16 @@ void AppDelegate::tarsuTrack() {
 
 void AppDelegate::setPushWithOptions(const QVariantMap& launchOptions) {
     PushKit& kit = PushKit::shared();
-    kit.registerForTypes(kNotificationTypes);
+    // The kit tells this delegate of notifications in the foreground and of opened ones.
+    QPointer<AppDelegate> self(this);
+    kit.registerForTypes(
+        kNotificationTypes,
+        PushKitDelegate{[self](const QVariantMap& userInfo, bool isRemote) {
+                            if (self) self->willPresentNotification(userInfo, isRemote);
+                        },
+                        [self](const QVariantMap& userInfo, bool isRemote) {
+                            if (self) self->didReceiveNotificationResponse(userInfo, isRemote);
+                        }});
     kit.setup(launchOptions, Settings::value("VANTIRO_PUSH_APP_KEY"), "AppStore", true);
     kit.registrationID([](int resCode, const QString& registrationID) {
         if (resCode != 0) return;

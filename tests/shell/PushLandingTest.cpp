@@ -243,3 +243,15 @@ TEST_F(PushLandingTest, ANotificationSentToTheRunningAppLands) {
                  "\n");
     EXPECT_TRUE(ui::waitUntil([&] { return backend->apiCount("News/number") == 1; }));
 }
+
+TEST_F(PushLandingTest, ANotificationOpenedWhileTheAppRunsShowsTheMessageList) {
+    QLocalSocket socket;
+    socket.connectToServer(PushKit::notificationSocketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(R"({"action":"open","userInfo":{"newsId":"9"}})"
+                 "\n");
+    EXPECT_TRUE(ui::waitUntil([&] {
+        return qobject_cast<MessageListViewController*>(selected()->topViewController()) != nullptr;
+    }));
+    EXPECT_EQ(backend->apiCount("News/number"), 0);
+}
