@@ -3,9 +3,10 @@
 #include <QUrl>
 
 #include "shell/RootViewController.h"
+#include "shell/WebView.h"
 #include "shell/WebViewDelegate.h"
 
-class WebView;
+
 
 // A web page pushed on a navigation stack. Before every load the bar shows the title of the
 // document shown at that moment, else `titleStr`, else "Tavik". When the screen is no

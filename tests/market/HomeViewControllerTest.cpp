@@ -225,7 +225,9 @@ TEST_F(HomeViewControllerTest, PullDownReloadsAllThreeAndDropsTheAnswerItSuperse
     EXPECT_EQ(shownTaskNames(), (QStringList{"新0", "新1"}));
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/GetSkuList") == 3; }));
     EXPECT_EQ(backend->apiCount("Frame/getBanner"), 3);
-    ui::waitUntil([] { return false; }, 600);
+    // The late answer has arrived once nothing is in flight.
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
     EXPECT_EQ(shownTaskNames(), (QStringList{"新0", "新1"}));
     EXPECT_EQ(backend->apiCount("Frame/GetCityOrder"), cities);
     EXPECT_EQ(backend->apiCount("News/number"), 1);
@@ -276,7 +278,8 @@ TEST_F(HomeViewControllerTest, BannersFillTheirFourSlotsByIndexAndOpenTheirLinks
         const int sent = backend->apiCount("Frame/getBanner");
         home->requestBanner();
         ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/getBanner") > sent; }));
-        ui::waitUntil([] { return false; }, 50);
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        ui::processEvents();
         EXPECT_EQ(home->bannerView(), kept.data());
     }
 }
@@ -348,7 +351,8 @@ TEST_F(HomeViewControllerTest, ATaskRowIsCheckedAgainstTheListReloadedDuringTheR
     home->requestVantiroOrder();
     ASSERT_TRUE(ui::waitUntil([&] { return home->orderArray().size() == 1; }));
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));
-    ui::waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
     EXPECT_EQ(top(), home);
 
     // The empty row opens nothing.
