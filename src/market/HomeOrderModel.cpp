@@ -30,32 +30,33 @@ const std::pair<QString OrderHeaderModel::*, QString HomeOrderModel::*> kTexts[]
 };
 }  // namespace
 
-QList<RootModel::Field> HomeOrderModel::fields() const {
+const QList<RootModel::Field>& HomeOrderModel::fields() const {
     using M = HomeOrderModel;
-    return {bind("totlecount", &M::totlecount),
-            bind("readcount", &M::readcount),
-            bind("pcompid", &M::pcompid),
-            bind("cpid", &M::cpid),
-            bind("count", &M::count),
-            bind("pid", &M::pid),
-            bind("inside", &M::inside),
-            bind("limit", &M::limit),
-            bind("havegrid", &M::havegrid),
-            bind("isStop", &M::isStop),
-            bind("cities", &M::cities),
-            bind("pname", &M::pname),
-            bind("Title", &M::Title),
-            bind("endtime", &M::endtime),
-            bind("commdesc", &M::commdesc),
-            bind("starttime", &M::starttime),
-            bind("skuname", &M::skuname),
-            bind("arealist", &M::arealist),
-            bind("Col3", &M::Col3),
-            bind("headportrait", &M::headportrait),
-            bind("logo", &M::logo),
-            bind("sku", &M::sku),
-            bind("compname", &M::compname),
-            bind("unit", &M::unit)};
+    static const QList<Field> table{bind("totlecount", &M::totlecount),
+                                    bind("readcount", &M::readcount),
+                                    bind("pcompid", &M::pcompid),
+                                    bind("cpid", &M::cpid),
+                                    bind("count", &M::count),
+                                    bind("pid", &M::pid),
+                                    bind("inside", &M::inside),
+                                    bind("limit", &M::limit),
+                                    bind("havegrid", &M::havegrid),
+                                    bind("isStop", &M::isStop),
+                                    bind("cities", &M::cities),
+                                    bind("pname", &M::pname),
+                                    bind("Title", &M::Title),
+                                    bind("endtime", &M::endtime),
+                                    bind("commdesc", &M::commdesc),
+                                    bind("starttime", &M::starttime),
+                                    bind("skuname", &M::skuname),
+                                    bind("arealist", &M::arealist),
+                                    bind("Col3", &M::Col3),
+                                    bind("headportrait", &M::headportrait),
+                                    bind("logo", &M::logo),
+                                    bind("sku", &M::sku),
+                                    bind("compname", &M::compname),
+                                    bind("unit", &M::unit)};
+    return table;
 }
 
 HomeOrderModel HomeOrderModel::homeOrderModelWithDictionary(const QJsonObject& dictionary) {

@@ -43,5 +43,5 @@ public:
     void fillOrderHeaderModel(OrderHeaderModel& header) const;
 
 protected:
-    QList<Field> fields() const override;
+    const QList<Field>& fields() const override;
 };

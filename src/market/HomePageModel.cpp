@@ -17,8 +17,10 @@ const std::pair<const char*, QString HomePageModel::*> kArchiveFields[] = {
 };
 }  // namespace
 
-QList<RootModel::Field> HomePageModel::fields() const {
-    return {bind("value", &HomePageModel::value), bind("Value", &HomePageModel::value)};
+const QList<RootModel::Field>& HomePageModel::fields() const {
+    static const QList<Field> table{bind("Value", &HomePageModel::value),
+                                    bind("value", &HomePageModel::value)};
+    return table;
 }
 
 HomePageModel HomePageModel::homePageModelWithDictionary(const QJsonObject& item) {

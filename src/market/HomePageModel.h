@@ -23,5 +23,5 @@ public:
     static std::optional<HomePageModel> initWithCoder(const QJsonObject& archive);
 
 protected:
-    QList<Field> fields() const override;
+    const QList<Field>& fields() const override;
 };

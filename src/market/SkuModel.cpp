@@ -18,6 +18,7 @@ SkuModel SkuModel::named(const QString& name) {
     return model;
 }
 
-QList<RootModel::Field> SkuModel::fields() const {
-    return {bind("Name", &SkuModel::Name)};
+const QList<RootModel::Field>& SkuModel::fields() const {
+    static const QList<Field> table{bind("Name", &SkuModel::Name)};
+    return table;
 }

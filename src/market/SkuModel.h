@@ -17,5 +17,5 @@ public:
     static SkuModel named(const QString& name);
 
 protected:
-    QList<Field> fields() const override;
+    const QList<Field>& fields() const override;
 };

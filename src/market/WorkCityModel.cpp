@@ -19,9 +19,11 @@ QString textOf(const QJsonObject& dictionary, const char* key) {
 }
 }  // namespace
 
-QList<RootModel::Field> WorkCityModel::fields() const {
-    return {bind("bdcode", &WorkCityModel::bdcode), bind("nameen", &WorkCityModel::nameen),
-            bind("code", &WorkCityModel::code), bind("name", &WorkCityModel::name)};
+const QList<RootModel::Field>& WorkCityModel::fields() const {
+    static const QList<Field> table{
+        bind("bdcode", &WorkCityModel::bdcode), bind("nameen", &WorkCityModel::nameen),
+        bind("code", &WorkCityModel::code), bind("name", &WorkCityModel::name)};
+    return table;
 }
 
 WorkCityModel WorkCityModel::cityModelWithDic(const QJsonObject& dictionary) {

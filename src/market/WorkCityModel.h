@@ -32,5 +32,5 @@ public:
     static std::optional<WorkCityModel> initWithCoder(const QJsonObject& archive);
 
 protected:
-    QList<Field> fields() const override;
+    const QList<Field>& fields() const override;
 };

@@ -11,7 +11,10 @@ public:
     void setType(const QString& type) { type_ = type; }
 
 protected:
-    QList<Field> fields() const override { return {bind("type", &IdentityModel::type_)}; }
+    const QList<Field>& fields() const override {
+        static const QList<Field> table{bind("type", &IdentityModel::type_)};
+        return table;
+    }
 
 private:
     QString type_;

@@ -3,39 +3,24 @@
 #include "platform/JsonValue.h"
 
 void RootModel::setValuesForKeysWithDictionary(const QJsonObject& dictionary) {
-    const QList<Field> table = fields();
-    for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
-        bool known = false;
-        for (const Field& field : table) {
-            if (field.key == it.key()) {
-                field.assign(*this, it.value());
-                known = true;
-                break;
-            }
-        }
-        if (!known) setValueForUndefinedKey(it.value(), it.key());
-    }
-}
-
-void RootModel::setValueForKey(const QJsonValue& value, const QString& key) {
     for (const Field& field : fields()) {
-        if (field.key == key) {
-            field.assign(*this, value);
-            return;
-        }
+        const auto it = dictionary.constFind(field.key);
+        if (it != dictionary.constEnd()) field.assign(*this, it.value());
     }
-    setValueForUndefinedKey(value, key);
 }
-
-void RootModel::setValueForUndefinedKey(const QJsonValue&, const QString&) {}
 
 void RootModel::assignText(QString& member, const QJsonValue& value) {
     switch (value.type()) {
         case QJsonValue::String:
         case QJsonValue::Double:
-        case QJsonValue::Bool: member = JsonValue::describe(value); break;
-        case QJsonValue::Null: member = QString(); break;
-        default: break;
+        case QJsonValue::Bool:
+            member = JsonValue::describe(value);
+            break;
+        case QJsonValue::Null:
+            member = QString();
+            break;
+        default:
+            break;
     }
 }
 

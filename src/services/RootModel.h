@@ -12,8 +12,10 @@
 //   public:
 //       QString name; qint64 id = 0;
 //   protected:
-//       QList<Field> fields() const override {
-//           return {bind("name", &CityModel::name), bind("id", &CityModel::id)};
+//       const QList<Field>& fields() const override {
+//           static const QList<Field> table{bind("name", &CityModel::name),
+//                                           bind("id", &CityModel::id)};
+//           return table;
 //       }
 //   };
 class RootModel {
@@ -21,15 +23,14 @@ public:
     virtual ~RootModel() = default;
 
     void setValuesForKeysWithDictionary(const QJsonObject& dictionary);
-    void setValueForKey(const QJsonValue& value, const QString& key);
 
 protected:
     struct Field {
         QString key;
         std::function<void(RootModel&, const QJsonValue&)> assign;
     };
-    virtual QList<Field> fields() const = 0;
-    virtual void setValueForUndefinedKey(const QJsonValue& value, const QString& key);
+    // The table of the model's class, made once.
+    virtual const QList<Field>& fields() const = 0;
 
     // Text members take strings as they are and the "%@" text of numbers and booleans;
     // null leaves an empty text; arrays and objects leave the member unchanged.

@@ -28,10 +28,12 @@ public:
     QJsonValue raw;
 
 protected:
-    QList<Field> fields() const override {
-        return {bind("retMsg", &FuzzModel::text), bind("retCode", &FuzzModel::number),
-                bind("count", &FuzzModel::real),  bind("retObj", &FuzzModel::raw),
-                bind("name", &FuzzModel::text),   bind("id", &FuzzModel::number)};
+    const QList<Field>& fields() const override {
+        static const QList<Field> table{
+            bind("retMsg", &FuzzModel::text), bind("retCode", &FuzzModel::number),
+            bind("count", &FuzzModel::real),  bind("retObj", &FuzzModel::raw),
+            bind("name", &FuzzModel::text),   bind("id", &FuzzModel::number)};
+        return table;
     }
 };
 
