@@ -43,7 +43,6 @@ void CategpriesViewController::viewDidLoad() {
 }
 
 void CategpriesViewController::commonUIConfig() {
-    view()->setStyleSheet(QString("background-color: %1;").arg(kBackground.name()));
     NavigationController* nav = navigationController();
     if (nav && !nav->isNavigationBarHidden()) return;
     topY_ = 64;
@@ -132,7 +131,7 @@ void CategpriesViewController::initOrdersTableView() {
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("CategoryTaskTable");
     tableView_->setGeometry(0, y, Screen::width(), Screen::height() - y);
-    tableView_->setStyleSheet(QString("background-color: %1;").arg(kBackground.name()));
+    tableView_->setBackgroundColor(kBackground);
     tableView_->setSeparatorColor(Qt::transparent);
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<HomeOrderCell>("HomeOrderCell");

@@ -1,6 +1,7 @@
 #include "market/ChoiceListView.h"
 
 #include <QLabel>
+#include <QPalette>
 
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
@@ -13,8 +14,8 @@ constexpr int kTextTag = 1111;
 ChoiceListView::ChoiceListView(const QRect& frame, const QStringList& titleArray, QWidget* parent)
     : QWidget(parent), array_(titleArray) {
     setGeometry(frame);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet("background-color: white;");
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
     tableView_ = new TableView(TableView::StylePlain, this);
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<TableCell>("AreaSortCell");

@@ -54,7 +54,7 @@ void ClassSortView::creatTableViews() {
     leftTableView_->setObjectName("ClassSortLeftTable");
     rightTableView_ = new TableView(TableView::StylePlain, this);
     rightTableView_->setObjectName("ClassSortRightTable");
-    rightTableView_->setStyleSheet("background-color: #efefef;");
+    rightTableView_->setBackgroundColor(colorHex::colorWithHexString("#efefef"));
     for (TableView* table : {leftTableView_, rightTableView_}) {
         table->setSeparatorStyle(TableView::SeparatorStyleNone);
         table->setDataSource(this);
