@@ -9,7 +9,7 @@
 #include "kits/PictureReader.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -66,7 +66,7 @@ void KRPhotoBrower::setupView() {
 
     scrollView_ = new QWidget(this);
     scrollView_->setGeometry(rect());
-    targetImageView_ = new AspectFitImageView(scrollView_);
+    targetImageView_ = new FitImageView(scrollView_);
     targetImageView_->setObjectName("KRPhotoBrowerImage");
     targetImageView_->setGeometry(rect());
     targetImageView_->hide();
@@ -110,7 +110,7 @@ QRectF KRPhotoBrower::fittedRect(const QLabel* view) {
 }
 
 QLabel* KRPhotoBrower::flyingImageView(const QRectF& frame, const QPixmap& picture) {
-    auto* view = new AspectFitImageView();
+    auto* view = new FitImageView();
     view->setObjectName("KRPhotoBrowerFlyingImage");
     view->setPixmap(picture);
     view->setGeometry(frame.toRect());
@@ -122,7 +122,7 @@ void KRPhotoBrower::show() {
     if (fromImageView_ && !fromImageView_->pixmap().isNull())
         targetImageView_->setPixmap(fromImageView_->pixmap());
     if (!targetImageURLStr_.isEmpty()) {
-        const QPointer<AspectFitImageView> target(targetImageView_);
+        const QPointer<FitImageView> target(targetImageView_);
         ImageLoader::shared().load(targetImageView_, QUrl(targetImageURLStr_),
                                    [target](const QImage& image) {
                                        if (target && !image.isNull())

@@ -4,7 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 
-class AspectFitImageView;
+class FitImageView;
 class QGraphicsOpacityEffect;
 class QPushButton;
 
@@ -24,7 +24,7 @@ public:
     QLabel* fromImageView() const { return fromImageView_; }
     QString targetImageURLStr() const { return targetImageURLStr_; }
     QRectF endTempFrame() const { return endTempFrame_; }
-    AspectFitImageView* targetImageView() const { return targetImageView_; }
+    FitImageView* targetImageView() const { return targetImageView_; }
     QWidget* toolBar() const { return toolBar_; }
 
     // The opening and closing geometry shared with the browser of several pictures.
@@ -61,7 +61,7 @@ private:
     QString targetImageURLStr_;
     QWidget* bgView_ = nullptr;
     QWidget* scrollView_ = nullptr;
-    AspectFitImageView* targetImageView_ = nullptr;
+    FitImageView* targetImageView_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QRectF endTempFrame_;
 };

@@ -3,12 +3,12 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 
 KRPhotoBrowerCell::KRPhotoBrowerCell(QWidget* parent) : QWidget(parent) {
     setObjectName("KRPhotoBrowerCell");
     scrollView_ = new QWidget(this);
-    targetImgView_ = new AspectFitImageView(scrollView_);
+    targetImgView_ = new FitImageView(scrollView_);
     targetImgView_->setObjectName("KRPhotoBrowerCellImage");
 }
 

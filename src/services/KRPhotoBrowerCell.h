@@ -2,7 +2,7 @@
 #include <QString>
 #include <QWidget>
 
-class AspectFitImageView;
+class FitImageView;
 
 // One page of the browser of several pictures: the picture of one address, aspect fit.
 class KRPhotoBrowerCell : public QWidget {
@@ -13,13 +13,13 @@ public:
     QString targetURL() const { return targetURL_; }
     // Stores the address and loads its picture; a page whose picture fails stays empty.
     void setTargetURL(const QString& url);
-    AspectFitImageView* targetImgView() const { return targetImgView_; }
+    FitImageView* targetImgView() const { return targetImgView_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* scrollView_ = nullptr;
-    AspectFitImageView* targetImgView_ = nullptr;
+    FitImageView* targetImgView_ = nullptr;
     QString targetURL_;
 };

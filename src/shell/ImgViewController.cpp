@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "platform/NavigationController.h"
 #include "services/Fonts.h"
 
@@ -28,7 +28,7 @@ void ImgViewController::viewDidLoad() {
     scrollView_->setObjectName("ImgViewScroll");
     scrollView_->setAttribute(Qt::WA_StyledBackground, true);
     scrollView_->setStyleSheet("#ImgViewScroll { background-color: black; }");
-    imgView_ = new AspectFitImageView(scrollView_);
+    imgView_ = new FitImageView(scrollView_);
     imgView_->setObjectName("ImgViewImage");
     imgView_->setPixmap(QPixmap::fromImage(image_));
 

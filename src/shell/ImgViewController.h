@@ -5,7 +5,7 @@
 #include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
 
-class AspectFitImageView;
+class FitImageView;
 class QPushButton;
 
 // The confirm screen of a picture chosen from the album: the picture over black, with
@@ -25,7 +25,7 @@ public:
     void viewDidLayoutSubviews() override;
 
     QWidget* scrollView() const { return scrollView_; }
-    AspectFitImageView* imgView() const { return imgView_; }
+    FitImageView* imgView() const { return imgView_; }
     QWidget* toolBar() const { return toolBar_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QPushButton* sureButton() const { return sureButton_; }
@@ -35,7 +35,7 @@ private:
     void sureButtonclick();
 
     QWidget* scrollView_ = nullptr;
-    AspectFitImageView* imgView_ = nullptr;
+    FitImageView* imgView_ = nullptr;
     QWidget* toolBar_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* sureButton_ = nullptr;

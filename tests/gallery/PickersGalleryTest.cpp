@@ -7,7 +7,7 @@
 
 #include "kits/ImagePickerController.h"
 #include "kits/PhotoAlbum.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "platform/Window.h"
 #include "services/KRMultiplePhotoBrower.h"
 #include "services/KRPhotoBrower.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "platform/Application.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "services/KRMultiplePhotoBrower.h"
 #include "services/KRPhotoBrower.h"
 #include "services/KRPhotoBrowerCell.h"

@@ -2,7 +2,7 @@
 #include <QPropertyAnimation>
 
 #include "platform/Application.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "services/KRPhotoBrower.h"
 #include "services/PhotoBrowserFixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "kits/ImagePickerController.h"
 #include "kits/PhotoAlbum.h"
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 #include "platform/Home.h"
 #include "platform/NavigationBar.h"
 #include "platform/Window.h"

@@ -3,10 +3,10 @@
 
 // An image view that draws its picture as large as fits its bounds, centred, keeping the
 // picture's proportions; the rest stays clear.
-class AspectFitImageView : public QLabel {
+class FitImageView : public QLabel {
     Q_OBJECT
 public:
-    explicit AspectFitImageView(QWidget* parent = nullptr);
+    explicit FitImageView(QWidget* parent = nullptr);
     // Where the picture is drawn, in the view's coordinates (empty without a picture).
     QRect pictureRect() const;
 

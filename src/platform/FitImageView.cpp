@@ -1,12 +1,12 @@
-#include "platform/AspectFitImageView.h"
+#include "platform/FitImageView.h"
 
 #include <QPainter>
 
-AspectFitImageView::AspectFitImageView(QWidget* parent) : QLabel(parent) {
+FitImageView::FitImageView(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QRect AspectFitImageView::pictureRect() const {
+QRect FitImageView::pictureRect() const {
     const QPixmap picture = pixmap();
     if (picture.isNull() || width() <= 0 || height() <= 0) return QRect();
     const QSize fitted =
@@ -16,7 +16,7 @@ QRect AspectFitImageView::pictureRect() const {
     return r;
 }
 
-void AspectFitImageView::paintEvent(QPaintEvent*) {
+void FitImageView::paintEvent(QPaintEvent*) {
     const QPixmap picture = pixmap();
     if (picture.isNull()) return;
     QPainter painter(this);
