@@ -30,17 +30,6 @@ QColor colorWithHexString(const QString& text, double alpha) {
 }
 }  // namespace colorHex
 
-namespace colorRandom {
-QColor randomColor() {
-    auto* random = QRandomGenerator::global();
-    const double hue = (random->generate() & 0xFF) / 256.0;
-    const double saturation = (random->generate() & 0x7F) / 256.0 + 0.5;
-    const double brightness = (random->generate() & 0x7F) / 256.0 + 0.5;
-    return QColor::fromHsvF(static_cast<float>(hue), static_cast<float>(saturation),
-                            static_cast<float>(brightness), 1.0f);
-}
-}  // namespace colorRandom
-
 namespace colorEqualable {
 bool isEqualToColor(const QColor& a, const QColor& b) {
     const QColor ra = a.toRgb();

@@ -10,10 +10,6 @@ namespace colorHex {
 QColor colorWithHexString(const QString& text, double alpha = 1.0);
 }  // namespace colorHex
 
-namespace colorRandom {
-QColor randomColor();
-}
-
 namespace colorEqualable {
 // Greys equal the RGB colours with that value in every channel and the same alpha.
 bool isEqualToColor(const QColor& a, const QColor& b);
