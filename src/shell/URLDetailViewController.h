@@ -3,9 +3,8 @@
 #include <QUrl>
 
 #include "shell/RootViewController.h"
+#include "shell/WebView.h"
 #include "shell/WebViewDelegate.h"
-
-class WebView;
 
 // A web page titled "Tavik" (the colour-egg page of the tab bar among others). It refuses
 // the invitation download page and the test page of the service's site, going back to the

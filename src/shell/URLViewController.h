@@ -6,8 +6,6 @@
 #include "shell/WebView.h"
 #include "shell/WebViewDelegate.h"
 
-
-
 // A web page pushed on a navigation stack. Before every load the bar shows the title of the
 // document shown at that moment, else `titleStr`, else "Tavik". When the screen is no
 // longer shown it lets its page go and deletes every cookie of the app's web views.

@@ -17,6 +17,7 @@
 #include "shell/ImgViewController.h"
 #include "support/AppTest.h"
 #include "support/Gallery.h"
+#include "support/TestImages.h"
 
 namespace {
 // A landscape picture with a gradient sky and a sun, so that fitting and scaling show.
@@ -81,10 +82,7 @@ TEST_F(PickersGalleryTest, MultiPhotoBrowser) {
     const QColor skies[] = {QColor(90, 160, 230), QColor(230, 150, 90), QColor(120, 90, 200)};
     for (int i = 0; i < 3; ++i) {
         const QImage image = scenery(QSize(400 + 100 * i, 600), skies[i]);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        const QByteArray bytes = testImages::pngBytes(image);
         const QString path = QString("/images/g%1.png").arg(i);
         backend->route(path, [bytes](const backend::Request&) {
             return backend::Response::bytes(bytes, "image/png");

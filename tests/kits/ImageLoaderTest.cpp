@@ -6,21 +6,14 @@
 
 #include "kits/ImageLoader.h"
 #include "support/AppTest.h"
+#include "support/TestImages.h"
 
 using backend::Request;
 using backend::Response;
 
 namespace {
 Response png(const QColor& color, int delayMs = 0) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    Response response = Response::bytes(bytes, "image/png");
-    response.delayMs = delayMs;
-    return response;
+    return testImages::pngResponse(color, delayMs);
 }
 QColor shown(const QLabel& label) {
     return label.pixmap().toImage().pixelColor(0, 0);

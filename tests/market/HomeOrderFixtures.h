@@ -11,6 +11,7 @@
 
 #include "backend/BackendServer.h"
 #include "market/WorkCityModel.h"
+#include "support/TestImages.h"
 
 // Tasks, cities and pictures that the market's screen tests share.
 namespace homeFixtures {
@@ -55,15 +56,7 @@ inline QJsonObject task(const QString& name, int total = 200, int open = 150) {
 }
 
 inline backend::Response png(const QColor& color, int delayMs = 0) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    backend::Response response = backend::Response::bytes(bytes, "image/png");
-    response.delayMs = delayMs;
-    return response;
+    return testImages::pngResponse(color, delayMs);
 }
 
 inline QColor shownColour(const QLabel* label) {

@@ -11,6 +11,7 @@
 #include "platform/Home.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
+#include "support/TestImages.h"
 
 // A window with picture views on it, as the screens that open the browsers have, and a
 // back end that serves pictures.
@@ -33,13 +34,7 @@ protected:
         image.fill(color);
         return image;
     }
-    static QByteArray png(const QImage& image) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray png(const QImage& image) { return testImages::pngBytes(image); }
     // An image view of the screen at `frame` (in the screen's coordinates) showing a picture.
     QLabel* sourceView(const QRect& frame, const QSize& pictureSize = QSize(),
                        const QColor& color = Qt::red) {

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "services/VTAlertView.h"
 #include "support/AppTest.h"
+#include "support/TestImages.h"
 
 namespace {
 QWidget* card(VTAlertView* alert) {
@@ -23,15 +24,7 @@ QList<QPushButton*> buttons(VTAlertView* alert) {
 QColor titleColor(QPushButton* b) {
     return b->palette().color(QPalette::ButtonText);
 }
-QByteArray pngOf(const QColor& color) {
-    QImage image(60, 20, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngOf(const QColor& color) { return testImages::pngBytes(QSize(60, 20), color); }
 }  // namespace
 
 class VTAlertViewTest : public AppTest {

@@ -11,19 +11,12 @@
 #include "shell/GuiderViewController.h"
 #include "shell/LaunchViewController.h"
 #include "shell/VTTabbarController.h"
+#include "support/TestImages.h"
 
 using backend::Response;
 
 namespace {
-QByteArray pngBytes() {
-    QImage image(30, 50, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray pngBytes() { return testImages::pngBytes(QSize(30, 50), Qt::darkCyan); }
 }  // namespace
 
 class LaunchViewControllerTest : public AppDelegateTest {
