@@ -1,0 +1,18 @@
+#pragma once
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The looks the screens of my tasks give their views: colours set on the view's own
+// palette, so nothing reaches its children.
+namespace viewStyle {
+// A plain-text label (texts of the back end are never taken as markup) in the system
+// font of `size`, in the colour `hex` when one is given.
+QLabel* label(QWidget* parent, int size, const QString& hex = QString());
+void setTextColor(QWidget* view, const QColor& color);
+QColor textColor(const QWidget* view);
+// Fills the view's own background.
+void setBackground(QWidget* view, const QColor& color);
+}  // namespace viewStyle
