@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 
-// The task that the detail screen shows, copied from a market task or a grabbed one.
-// Every field is a text except the kind of task.
+// The task that the detail screen shows, copied from a market task
+// (HomeOrderModel::fillOrderHeaderModel) or from one of the worker's cases
+// (OrderModel::fillOrderHeaderModel). Every field is a text except the kind of task; tests on
+// them are exact text comparisons ("0", "1").
 class OrderHeaderModel {
 public:
     QString totlecount;
@@ -28,5 +30,5 @@ public:
     QString orderID;
     QString nid;
     // 0 a task offered on the market, 1 a grabbed task.
-    qint64 orderType = 0;
+    qint32 orderType = 0;
 };

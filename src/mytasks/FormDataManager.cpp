@@ -1,0 +1,89 @@
+#include "mytasks/FormDataManager.h"
+
+#include <QLoggingCategory>
+
+#include "platform/UserDefaults.h"
+#include "services/SQLiteDatabase.h"
+#include "services/VTDataBase.h"
+
+Q_LOGGING_CATEGORY(lcDrafts, "vantiro.drafts")
+
+namespace {
+SQLiteDatabase* database() {
+    return VTDataBase::shareInstance()->getDataBase();
+}
+
+// The signed-in user, a null text when none is stored (bound as NULL).
+QVariant signedInUser() {
+    const QString user = UserDefaults::standardUserDefaults().stringForKey("userID");
+    return user.isNull() ? QVariant() : QVariant(user);
+}
+
+QVariant text(const QString& value) {
+    return value.isNull() ? QVariant() : QVariant(value);
+}
+
+bool run(const QString& sql, const QVariantList& arguments) {
+    SQLiteDatabase* db = database();
+    const bool ok = db->executeUpdate(sql, arguments);
+    if (!ok) qCInfo(lcDrafts) << "draft statement failed:" << db->lastErrorMessage();
+    return ok;
+}
+}  // namespace
+
+void FormDataManager::checkTableCreatedInDb(SQLiteDatabase* db) {
+    db->executeUpdate(
+        "CREATE  TABLE  IF NOT EXISTS 'FormData' ('orderID' VARCHAR NOT NULL,'userID' "
+        "VARCHAR,'bussinessDataStr' VARCHAR)");
+}
+
+bool FormDataManager::saveFormDataModel(const FormDataModel& model) {
+    checkTableCreatedInDb(database());
+    return run("INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') VALUES (?,?,?)",
+               {text(model.orderID), text(model.userID), text(model.bussinessDataStr)});
+}
+
+bool FormDataManager::updateFormDataForOrder(const FormDataModel& model) {
+    return run("update FormData set bussinessDataStr=? where orderID=? and userID IS ?",
+               {text(model.bussinessDataStr), text(model.orderID), text(model.userID)});
+}
+
+QList<FormDataModel> FormDataManager::fetchFormDataWithOrderID(const QString& orderID) {
+    return fetch("select * from FormData where orderID = ? and userID IS ?",
+                 {text(orderID), signedInUser()});
+}
+
+QList<FormDataModel> FormDataManager::fetchFormDataWithUserID(const QString& userID) {
+    return fetch("select * from FormData where userID = ?", {text(userID)});
+}
+
+bool FormDataManager::deleteFormDataForOrder(const QString& orderID) {
+    checkTableCreatedInDb(database());
+    return run("delete from FormData where orderID = ? and userID IS ?",
+               {text(orderID), signedInUser()});
+}
+
+bool FormDataManager::deleteFormDataTable() {
+    checkTableCreatedInDb(database());
+    return run("delete from FormData where userID = ?", {signedInUser()});
+}
+
+QList<FormDataModel> FormDataManager::fetch(const QString& sql, const QVariantList& arguments) {
+    QList<FormDataModel> models;
+    SQLiteDatabase* db = database();
+    if (!db->open()) return models;
+    const auto rows = db->executeQuery(sql, arguments);
+    if (!rows) return models;
+    for (const QVariantMap& row : *rows) {
+        FormDataModel model;
+        const auto read = [&row](const char* column) {
+            const QVariant value = row.value(QLatin1String(column));
+            return value.isNull() ? QString() : value.toString();
+        };
+        model.orderID = read("orderID");
+        model.userID = read("userID");
+        model.bussinessDataStr = read("bussinessDataStr");
+        models.append(model);
+    }
+    return models;
+}
