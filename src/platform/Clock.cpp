@@ -1,0 +1,29 @@
+#include "platform/Clock.h"
+
+#include "platform/Singletons.h"
+
+namespace Clock {
+namespace {
+QDateTime& fixed() {
+    static QDateTime time;
+    return time;
+}
+}  // namespace
+
+QDateTime now() {
+    return fixed().isValid() ? fixed() : QDateTime::currentDateTime();
+}
+
+void setNowForTesting(const QDateTime& time) {
+    static const bool registered = [] {
+        Singletons::registerReset(resetForTesting);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    fixed() = time;
+}
+
+void resetForTesting() {
+    fixed() = QDateTime();
+}
+}  // namespace Clock
