@@ -15,11 +15,9 @@ QDateTime now() {
 }
 
 void setNowForTesting(const QDateTime& time) {
-    static const bool registered = [] {
-        Singletons::registerReset(resetForTesting);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    // A reset is forgotten once it has run, so it is registered anew whenever the time is
+    // fixed after one; otherwise a time fixed by one test would stay for the next.
+    if (!fixed().isValid()) Singletons::registerReset(resetForTesting);
     fixed() = time;
 }
 

@@ -4,11 +4,13 @@
 #include "market/HomeViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/ClassRegistry.h"
+#include "wallet/WalletViewController.h"
 
 namespace ScreenRegistry {
 void registerScreens() {
     ClassRegistry::registerClass<HomeViewController>("HomeViewController");
     ClassRegistry::registerClass<MissionViewController>("MissionViewController");
     ClassRegistry::registerClass<MyViewController>("MyViewController");
+    ClassRegistry::registerClass<WalletViewController>("WalletViewController");
 }
 }  // namespace ScreenRegistry

@@ -1,8 +1,14 @@
 #include "DevRoutes.h"
 
+#include <QSet>
 #include <vector>
 
 namespace {
+QSet<qint64>& signedIn() {
+    static QSet<qint64> value;
+    return value;
+}
+
 std::vector<RouteInstaller>& installers() {
     static std::vector<RouteInstaller> value;
     return value;
@@ -16,4 +22,12 @@ bool registerRoutes(RouteInstaller installer) {
 
 void installAllRoutes(DevContext& context) {
     for (RouteInstaller installer : installers()) installer(context);
+}
+
+void markSignedIn(qint64 userId) {
+    signedIn().insert(userId);
+}
+
+bool hasSignedIn(qint64 userId) {
+    return signedIn().contains(userId);
 }

@@ -17,6 +17,11 @@ struct DevContext {
     }
 };
 
+// The users who have signed in since the back end started; the areas that keep a user's
+// own data answer only for them.
+void markSignedIn(qint64 userId);
+bool hasSignedIn(qint64 userId);
+
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);
 void installAllRoutes(DevContext& context);

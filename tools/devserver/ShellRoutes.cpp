@@ -64,6 +64,7 @@ DEV_ROUTES(shellRoutes) {
         if (user.isEmpty() ||
             user.value("passWord").toString() != request.json.value("passWord").toString())
             return Response::envelope(1, "手机号或密码错误");
+        markSignedIn(user.value("userId").toInteger());
         return Response::envelope(0, "", user.value("userId"));
     });
 

@@ -1,0 +1,126 @@
+#include "wallet/ExtensionView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/Gestures.h"
+#include "platform/ViewTag.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "wallet/BillButtonDelegate.h"
+
+namespace {
+constexpr int kTopImageHeight = 180;
+constexpr int kRowHeight = 50;
+
+void fill(QWidget* view, const QColor& color) {
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+}
+
+QLabel* label(QWidget* parent, const QString& text, int size, const QColor& color) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(Fonts::systemFont(size));
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    return l;
+}
+
+QLabel* arrow(QWidget* row) {
+    auto* image = new QLabel(row);
+    image->setObjectName("RowArrow");
+    image->setPixmap(AppImages::imageNamed("list_arrow")
+                         .scaled(9, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return image;
+}
+}  // namespace
+
+ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
+    fill(this, colorHex::colorWithHexString("#f0f0f0"));
+    topImage_ = new QLabel(this);
+    topImage_->setObjectName("WalletTopImage");
+    topImage_->setScaledContents(true);
+    topImage_->setPixmap(AppImages::imageNamed("backImage.png"));
+
+    moneyLabel_ = label(this, "0.00", 40, Qt::white);
+    moneyLabel_->setObjectName("WalletMoneyLabel");
+    moneyLabel_->setAlignment(Qt::AlignCenter);
+    caption_ = label(this, "可用余额 (元)", 14, Qt::white);
+    caption_->setAlignment(Qt::AlignCenter);
+
+    moneyBtn_ = new QPushButton("提现", this);
+    moneyBtn_->setObjectName("WalletWithdrawButton");
+    moneyBtn_->setFont(Fonts::systemFont(18));
+    moneyBtn_->setStyleSheet(
+        "QPushButton { color: white; background: rgba(255, 255, 255, 38);"
+        " border: 1px solid rgba(255, 255, 255, 51); border-radius: 4px; }");
+
+    frozenRow_ = makeRow(kFrozenRowTag, "冻结余额(元)", balanceLabel_, frozenCaption_);
+    line1_ = new QWidget(this);
+    fill(line1_, colorHex::colorWithHexString("#dddddd"));
+    auditRow_ = makeRow(kAuditRowTag, "待审核余额(元)", auditingLabel_, auditCaption_);
+    line2_ = new QWidget(this);
+    fill(line2_, colorHex::colorWithHexString("#dddddd"));
+
+    balanceQuestion_ = new QPushButton(this);
+    balanceQuestion_->setObjectName("WalletQuestionButton");
+    balanceQuestion_->setIcon(AppImages::imageNamed("question"));
+    balanceQuestion_->setIconSize(QSize(20, 20));
+    balanceQuestion_->setFlat(true);
+    balanceQuestion_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    balanceQuestion_->raise();
+}
+
+QWidget* ExtensionView::makeRow(int tag, const QString& caption, QLabel*& amount,
+                                QLabel*& captionLabel) {
+    auto* row = new QWidget(this);
+    row->setObjectName(tag == kFrozenRowTag ? "WalletFrozenRow" : "WalletAuditRow");
+    ViewTag::setTag(row, tag);
+    fill(row, Qt::white);
+    captionLabel = label(row, caption, 14, colorHex::colorWithHexString("#444444"));
+    amount = label(row, "0.00", 16, colorHex::colorWithHexString("#FF7403"));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amount->setObjectName(tag == kFrozenRowTag ? "WalletFrozenLabel" : "WalletAuditLabel");
+    arrow(row);
+    Gestures::onTap(row, [this, row] { billDetail(row); });
+    return row;
+}
+
+void ExtensionView::billDetail(QWidget* row) {
+    if (delegate_) delegate_->billButtonClick(ViewTag::tag(row));
+}
+
+void ExtensionView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width();
+    topImage_->setGeometry(0, 0, w, kTopImageHeight);
+    moneyLabel_->setGeometry(0, kTopImageHeight / 2 - 40 - 35 / 2, w, 35);
+    const int captionWidth = caption_->sizeHint().width();
+    caption_->setGeometry((w - captionWidth) / 2, moneyLabel_->geometry().bottom() + 1 + 8,
+                          captionWidth, 15);
+    const int buttonWidth = int(captionWidth * 1.3);
+    moneyBtn_->setGeometry((w - buttonWidth) / 2, caption_->geometry().bottom() + 1 + 20,
+                           buttonWidth, 35);
+
+    int y = kTopImageHeight;
+    for (QWidget* row : {frozenRow_, auditRow_}) {
+        row->setGeometry(0, y, w, kRowHeight);
+        QLabel* caption = row == frozenRow_ ? frozenCaption_ : auditCaption_;
+        QLabel* amount = row == frozenRow_ ? balanceLabel_ : auditingLabel_;
+        const QSize hint = caption->sizeHint();
+        caption->setGeometry(10, (kRowHeight - hint.height()) / 2, hint.width(), hint.height());
+        amount->setGeometry(w / 2, 0, w / 2 - 30, kRowHeight);
+        if (auto* image = row->findChild<QLabel*>("RowArrow"))
+            image->setGeometry(w - 10 - 9, (kRowHeight - 16) / 2, 9, 16);
+        QWidget* line = row == frozenRow_ ? line1_ : line2_;
+        line->setGeometry(0, y + kRowHeight, w, 1);
+        y += kRowHeight + 1;
+    }
+    const QRect frozenCaption = frozenCaption_->geometry().translated(frozenRow_->pos());
+    balanceQuestion_->setGeometry(frozenCaption.right() + 1 + 10,
+                                  frozenRow_->y() + (kRowHeight - 24) / 2, 24, 24);
+}

@@ -1,0 +1,51 @@
+#include "wallet/MoneyCell.h"
+
+#include <QLabel>
+
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "services/MoneyFormat.h"
+
+namespace {
+// A date and a time of day: the date above the time.
+QString twoLines(const QString& time) {
+    const QStringList pieces = time.split(' ');
+    if (pieces.size() < 2) return time;
+    return pieces.at(0) + "\n" + pieces.at(1);
+}
+}  // namespace
+
+MoneyCell::MoneyCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    setBackgroundColor(colorHex::colorWithHexString("#dddddd"));
+    cellView_ = new QWidget(contentView());
+    cellView_->setAutoFillBackground(true);
+    QPalette palette = cellView_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    cellView_->setPalette(palette);
+    QLabel** labels[] = {&dateLabel_, &sourceLabel_, &businessLabe_, &moneyLabel_};
+    for (QLabel** label : labels) {
+        *label = new QLabel(cellView_);
+        (*label)->setFont(Fonts::systemFont(12));
+        (*label)->setAlignment(Qt::AlignCenter);
+        (*label)->setWordWrap(true);
+    }
+}
+
+void MoneyCell::setMoneyModel(const MoneyListModel& model) {
+    moneyModel_ = model;
+    const bool audit = type_ == Audit;
+    dateLabel_->setText(twoLines(audit ? model.subTime : model.happenTime));
+    sourceLabel_->setText(audit ? model.caseNbr : model.type);
+    businessLabe_->setText(model.busiName);
+    moneyLabel_->setText(MoneyFormat::yuanText(MoneyFormat::fenFromText(model.money)) + "元");
+}
+
+void MoneyCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    const int w = width();
+    cellView_->setGeometry(0, 0, w, kRowHeight - 1);
+    const QList<QLabel*> columns{dateLabel_, sourceLabel_, businessLabe_, moneyLabel_};
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i]->setGeometry(i * w / 4, 0, (i + 1) * w / 4 - i * w / 4, kRowHeight - 1);
+}

@@ -1,0 +1,206 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+#include "kits/AnalyticsKit.h"
+#include "platform/CredentialStore.h"
+#include "platform/TextField.h"
+#include "services/StringMD5.h"
+#include "wallet/MoneyViewController.h"
+#include "wallet/WalletFixture.h"
+
+using backend::Response;
+
+class MoneyViewControllerTest : public WalletFixture {
+protected:
+    void SetUp() override {
+        WalletFixture::SetUp();
+        CredentialStore::setPasswordDigest(stringMD5::md5StringWithString("secret1"));
+        wallet = push(new ViewController());
+    }
+
+    MoneyViewController* open(const QString& balance, const QString& miniSum) {
+        auto* screen = new MoneyViewController(balance);
+        screen->setMiniSum(miniSum);
+        screen->setTitle("提现");
+        return push(screen);
+    }
+
+    // Types each key into the field as a user does; backspaces are "\b".
+    static void keys(QWidget* field, const QString& text) {
+        field->setFocus();
+        for (QChar c : text) {
+            if (c == '\b')
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(field, QString(c));
+        }
+        ui::processEvents();
+    }
+
+    void fill(MoneyViewController* screen, const QString& amount, const QString& password) {
+        screen->textField1()->clear();
+        screen->textField2()->clear();
+        keys(screen->textField1(), amount);
+        ASSERT_EQ(screen->textField1()->text(), amount);
+        ui::type(screen->textField2(), password);
+    }
+
+    static QString notice(MoneyViewController* screen) {
+        return QTextDocumentFragment::fromHtml(screen->tipLabel()->text()).toPlainText();
+    }
+
+    QPointer<ViewController> wallet;
+};
+
+TEST_F(MoneyViewControllerTest, TheAmountFieldTakesOnlyWhatCanStillBeAnAmount) {
+    struct Case {
+        QString keys;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"0", ""},
+        {".", ""},
+        {"12.345", "12.34"},
+        {"12..5", "12.5"},
+        {"1234567", "123456"},
+        {"1.5\b\b\b", ""},
+        {"12a3-", "123"},
+        {"100.5\b\b9", "1009"},
+        {"105\b\b\b0", ""},
+    };
+    MoneyViewController* screen = open("100.00", "0");
+    for (const Case& c : cases) {
+        screen->textField1()->clear();
+        keys(screen->textField1(), c.keys);
+        EXPECT_EQ(screen->textField1()->text(), c.shown) << c.keys.toStdString();
+    }
+
+    // A pasted text goes in whole or not at all.
+    const QPair<QString, QString> pastes[] = {
+        {"88.8", "88.8"}, {"12abc", ""}, {"0.5", ""}, {"1234567", ""}, {"9.999", ""}};
+    for (const auto& [pasted, shown] : pastes) {
+        screen->textField1()->clear();
+        QApplication::clipboard()->setText(pasted);
+        screen->textField1()->setFocus();
+        screen->textField1()->paste();
+        EXPECT_EQ(screen->textField1()->text(), shown) << pasted.toStdString();
+    }
+    // Deleting is always possible, even when what is left does not parse.
+    screen->textField1()->clear();
+    keys(screen->textField1(), "1.5");
+    screen->textField1()->setCursorPosition(1);
+    keys(screen->textField1(), "\b");
+    EXPECT_EQ(screen->textField1()->text(), ".5");
+}
+
+TEST_F(MoneyViewControllerTest, ChecksRunInOrderAndTheFirstFailureEndsTheTap) {
+    struct Case {
+        QString balance;
+        QString miniSum;
+        QString amount;
+        QString password;
+        QString toast;  // empty: the withdrawal is sent
+    };
+    const Case cases[] = {
+        {"100.00", "1000", "", "", "请输入提现申请金额"},
+        {"100.00", "1000", "50", "", "请输入登录密码"},
+        {"100.00", "1000", "5", "wrong", "密码不正确,请重新输入"},
+        {"100.00", "1000", "9.99", "secret1", "提现金额不得小于10.00元,"},
+        {"100.00", "1000", "10", "secret1", ""},
+        {"100.00", "1000", "100", "secret1", ""},
+        {"100.00", "1000", "100.01", "secret1", "当前余额不足"},
+        {"20000.00", "", "10000", "secret1", ""},
+        {"20000.00", "(null)", "10001", "secret1", "单笔金额不能超过1万元"},
+        {"9000.00", "abc", "10001", "secret1", "当前余额不足"},
+        {"", "0", "1", "secret1", "当前余额不足"},
+        {"100.00", "0", "1.", "secret1", ""},
+    };
+    backend->replyEnvelope("User/withdrawCash", 1, "稍后再试");
+    for (const Case& c : cases) {
+        backend->clearLog();
+        MoneyViewController* screen = open(c.balance, c.miniSum);
+        fill(screen, c.amount, c.password);
+        ui::tap(screen->withdrawButton());
+        if (c.toast.isEmpty()) {
+            ASSERT_TRUE(waitForCalls("User/withdrawCash", 1)) << c.amount.toStdString();
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }))
+                << c.amount.toStdString() << " " << ui::toasts().join('|').toStdString();
+            EXPECT_EQ(backend->apiCount("User/withdrawCash"), 0);
+        }
+        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        navigation->popViewController(false);
+    }
+    EXPECT_EQ(AnalyticsKit::events().size(), std::size(cases));
+    EXPECT_EQ(AnalyticsKit::events().first().name, "click_otherDraw");
+}
+
+TEST_F(MoneyViewControllerTest, AnAmountLeftUnparsedIsNeverSent) {
+    MoneyViewController* screen = open("100.00", "0");
+    keys(screen->textField1(), "1.5");
+    screen->textField1()->setCursorPosition(1);
+    keys(screen->textField1(), "\b");
+    ui::type(screen->textField2(), "secret1");
+    ui::tap(screen->withdrawButton());
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("请输入正确的提现金额"); }));
+    EXPECT_EQ(backend->apiCount("User/withdrawCash"), 0);
+}
+
+TEST_F(MoneyViewControllerTest, TheNoticeShowsTheMinimumInYuan) {
+    const QPair<QString, QString> cases[] = {
+        {"1000", "10.00"}, {"", "0.00"}, {"abc", "0.00"}, {"(null)", "0.00"}, {"5", "0.05"}};
+    for (const auto& [miniSum, shown] : cases) {
+        MoneyViewController* screen = open("1.00", miniSum);
+        EXPECT_EQ(notice(screen),
+                  "提现申请须知 : \n1. 提现申请前您需要绑定自己的微信账号; \n"
+                  "2. 最低提款金额 ¥" +
+                      shown + " 元;");
+        navigation->popViewController(false);
+    }
+}
+
+TEST_F(MoneyViewControllerTest, ADoubleTapSendsOneWithdrawalWithTheExactBody) {
+    Response slow = Response::envelope(0, "");
+    slow.delayMs = 300;
+    backend->reply("User/withdrawCash", slow);
+    MoneyViewController* screen = open("100.00", "1000");
+    fill(screen, "12.5", "secret1");
+    ui::tap(screen->withdrawButton());
+    ui::tap(screen->withdrawButton());
+    ASSERT_TRUE(waitForCalls("User/withdrawCash", 1));
+    EXPECT_EQ(backend->apiCount("User/withdrawCash"), 1);
+    const QJsonObject body = backend->lastApiBody("User/withdrawCash");
+    EXPECT_EQ(body, (QJsonObject{{"userID", 42},
+                                 {"cash", 12.5},
+                                 {"passWord", "e52d98c459819a11775936d8dfbb7929"}}))
+        << QJsonDocument(body).toJson().toStdString();
+    EXPECT_TRUE(body.value("userID").isDouble());
+    EXPECT_TRUE(body.value("cash").isDouble());
+    // Success leaves the withdrawal and the wallet for the root of the stack.
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+    EXPECT_TRUE(ui::toasts().contains("提现成功!"));
+}
+
+TEST_F(MoneyViewControllerTest, ARefusedOrFailedWithdrawalStaysAndCanBeTriedAgain) {
+    Response dropped;
+    dropped.dropConnection = true;
+    const QPair<Response, QString> cases[] = {
+        {Response::envelope(5, "余额不足"), "余额不足"},
+        {dropped, "连接错误，请检查您的网络连接设置！"},
+    };
+    MoneyViewController* screen = open("100.00", "1000");
+    fill(screen, "20", "secret1");
+    int sent = 0;
+    for (const auto& [answer, toast] : cases) {
+        backend->reply("User/withdrawCash", answer);
+        ui::tap(screen->withdrawButton());
+        ASSERT_TRUE(waitForCalls("User/withdrawCash", ++sent));
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
+        EXPECT_EQ(navigation->topViewController(), screen);
+        EXPECT_EQ(screen->textField1()->text(), "20");
+    }
+}

@@ -1,0 +1,195 @@
+// The wallets of the demo world: balances in fen, the commission bill and the frozen and
+// under-review amounts over the last months, and withdrawals that lower the balance.
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+#include <algorithm>
+
+#include "DevRoutes.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+constexpr qint64 kMinimumFen = 1000;
+constexpr qint64 kMaximumFen = 1000000;
+const char* const kBusinesses[] = {"门店海报张贴", "新品试吃推广", "社区扫码关注", "商场问卷调查"};
+const char* const kSources[] = {"任务佣金", "团队分成", "活动奖励"};
+
+QString stamp(const QDateTime& moment) {
+    return moment.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+// A demo wallet: entries every few days over the last five months, so the bill's
+// three-month window leaves the oldest out.
+QJsonObject demoWallet() {
+    const QDateTime now = QDateTime::currentDateTime();
+    QJsonArray commissions;
+    for (int i = 0; i < 46; ++i) {
+        const QDateTime when = now.addDays(-3 * i - 1).addSecs(-3600 * (i % 9));
+        commissions.append(QJsonObject{{"happenTime", stamp(when)},
+                                       {"type", kSources[i % 3]},
+                                       {"busiName", kBusinesses[i % 4]},
+                                       {"money", 500 + (i * 137) % 4000},
+                                       {"caseNbr", QString("GD%1").arg(20260000 + i)}});
+    }
+    QJsonArray frozen;
+    for (int i = 0; i < 5; ++i)
+        frozen.append(QJsonObject{{"happenTime", stamp(now.addDays(-i * 2))},
+                                  {"type", "审核冻结"},
+                                  {"busiName", kBusinesses[i % 4]},
+                                  {"money", 300 + i * 50}});
+    QJsonArray audits;
+    for (int i = 0; i < 3; ++i)
+        audits.append(QJsonObject{{"subTime", stamp(now.addDays(-i))},
+                                  {"caseNbr", QString("GD%1").arg(20269000 + i)},
+                                  {"busiName", kBusinesses[(i + 1) % 4]},
+                                  {"money", 800 + i * 100}});
+    return {
+        {"feeMoney", 1234567},        {"frozenMoney", 1750}, {"auditMoney", 2700},
+        {"authenticationState", "1"}, {"isWeChat", "1"},     {"minWithdrawalMoney", kMinimumFen},
+        {"comm", commissions},        {"frozen", frozen},    {"audit", audits}};
+}
+
+// wallet.json in the data folder: the wallets by user id, made for the demo user on first use.
+class Wallets {
+public:
+    explicit Wallets(const QString& dataDir) : path_(dataDir + "/wallet.json") {}
+
+    QJsonObject load() const {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            if (document.isObject()) return document.object();
+        }
+        const QJsonObject wallets{{"10001", demoWallet()}};
+        save(wallets);
+        return wallets;
+    }
+    void save(const QJsonObject& wallets) const {
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QJsonDocument(wallets).toJson());
+    }
+
+private:
+    QString path_;
+};
+
+QString passwordDigestOf(const QString& dataDir, qint64 userId) {
+    QFile file(dataDir + "/users.json");
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    for (const QJsonValue& user : QJsonDocument::fromJson(file.readAll()).array())
+        if (user.toObject().value("userId").toInteger() == userId)
+            return user.toObject().value("passWord").toString();
+    return QString();
+}
+
+const char* walletHelpHtml() {
+    return R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<title>钱包说明</title></head>
+<body style="margin:16px;font-family:sans-serif;color:#444">
+<h3>冻结余额</h3><p>任务提交后佣金先冻结，审核通过后转入可用余额。</p>
+<h3>提现</h3><p>绑定微信账号后即可提现，单笔不超过1万元。</p>
+</body></html>
+)";
+}
+
+Response notSignedIn() {
+    return Response::envelope(1, "请先登录");
+}
+
+// One page of a list, newest first; the bill only within its window.
+Response page(const QJsonArray& entries, const Request& request, bool window) {
+    const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);
+    const qint64 index = std::max<qint64>(0, request.json.value("index").toInteger());
+    const QString start = request.json.value("startTime").toString();
+    const QString end = request.json.value("endTime").toString();
+    QJsonArray chosen;
+    for (const QJsonValue& entry : entries) {
+        const QString when = entry.toObject().value("happenTime").toString();
+        if (window && (when < start || when > end)) continue;
+        chosen.append(entry);
+    }
+    QJsonArray result;
+    for (qint64 i = index * count; i < chosen.size() && i < (index + 1) * count; ++i)
+        result.append(chosen.at(i));
+    return Response::envelope(0, "", result);
+}
+}  // namespace
+
+DEV_ROUTES(walletRoutes) {
+    const QString dataDir = ctx.dataDir;
+
+    ctx.api("User/getWalletInfo", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        const QJsonObject wallet =
+            Wallets(dataDir).load().value(QString::number(userId)).toObject();
+        return Response::envelope(
+            0, "",
+            QJsonObject{{"feeMoney", wallet.value("feeMoney").toInteger()},
+                        {"frozenMoney", wallet.value("frozenMoney").toInteger()},
+                        {"auditMoney", wallet.value("auditMoney").toInteger()}});
+    });
+
+    ctx.api("User/checkWeChat", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        const QJsonObject wallet =
+            Wallets(dataDir).load().value(QString::number(userId)).toObject();
+        return Response::envelope(
+            0, "",
+            QJsonObject{
+                {"authenticationState", wallet.value("authenticationState").toString("0")},
+                {"isWeChat", wallet.value("isWeChat").toString("2")},
+                {"minWithdrawalMoney", wallet.value("minWithdrawalMoney").toInteger(kMinimumFen)}});
+    });
+
+    // The amount comes in yuan; every check of the app is made again here.
+    ctx.api("User/withdrawCash", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userID").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        const QString digest = passwordDigestOf(dataDir, userId);
+        if (digest.isEmpty() || request.json.value("passWord").toString() != digest)
+            return Response::envelope(2, "密码不正确");
+        const QJsonValue cashValue = request.json.value("cash");
+        const double yuan = cashValue.toDouble(-1);
+        if (!cashValue.isDouble() || !(yuan > 0) || yuan > 1e12)
+            return Response::envelope(3, "提现金额不正确");
+        const qint64 fen = qint64(yuan * 100 + 0.5);
+        Wallets wallets(dataDir);
+        QJsonObject all = wallets.load();
+        QJsonObject wallet = all.value(QString::number(userId)).toObject();
+        const qint64 balance = wallet.value("feeMoney").toInteger();
+        if (fen < wallet.value("minWithdrawalMoney").toInteger(kMinimumFen))
+            return Response::envelope(4, "提现金额低于最低提款金额");
+        if (fen > balance) return Response::envelope(5, "余额不足");
+        if (fen > kMaximumFen) return Response::envelope(6, "单笔金额不能超过1万元");
+        wallet.insert("feeMoney", balance - fen);
+        all.insert(QString::number(userId), wallet);
+        wallets.save(all);
+        return Response::envelope(0, "提现成功");
+    });
+
+    ctx.server.route("/web/qa/wallet.html", [](const Request&) {
+        return Response::bytes(walletHelpHtml(), "text/html; charset=utf-8");
+    });
+
+    const QList<QPair<QString, QString>> lists{{"User/getMyCommList", "comm"},
+                                               {"User/getFrozenMoneyList", "frozen"},
+                                               {"User/getAuditMoneyList", "audit"}};
+    for (const auto& [path, key] : lists) {
+        const bool window = key == "comm";
+        ctx.api(path, [dataDir, key, window](const Request& request) {
+            const qint64 userId = request.json.value("userId").toInteger();
+            if (!hasSignedIn(userId)) return notSignedIn();
+            const QJsonObject wallet =
+                Wallets(dataDir).load().value(QString::number(userId)).toObject();
+            return page(wallet.value(key).toArray(), request, window);
+        });
+    }
+}
