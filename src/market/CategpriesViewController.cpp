@@ -1,5 +1,6 @@
 #include "market/CategpriesViewController.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -11,6 +12,7 @@
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
+#include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/ColorHex.h"
@@ -85,15 +87,15 @@ void CategpriesViewController::requestAllClasses() {
 }
 
 void CategpriesViewController::sortSkuDataInArray(const QList<SkuModel>& models) {
+    // The children of each parent in one pass, so a long list takes linear time.
+    QHash<QString, QList<SkuModel>> childrenOf;
+    for (const SkuModel& child : models) childrenOf[child.FatherId].append(child);
     QList<SkuModel> first;
     QList<QList<SkuModel>> second;
     for (const SkuModel& parent : models) {
         if (parent.FatherId != "0") continue;
         first.append(parent);
-        QList<SkuModel> children{SkuModel::named("全部")};
-        for (const SkuModel& child : models)
-            if (child.FatherId == parent.skuID) children.append(child);
-        second.append(children);
+        second.append(QList<SkuModel>{SkuModel::named("全部")} + childrenOf.value(parent.skuID));
     }
     first.prepend(SkuModel::named("全部品类"));
     setSortView(first, second);
@@ -242,7 +244,7 @@ void CategpriesViewController::handleOrdersFailure(qint64 requestedPage) {
 void CategpriesViewController::resetDataAtIndexPath(const IndexPath& indexPath, qint64 change) {
     if (indexPath.section < 0 || indexPath.section >= orderArray_.size()) return;
     HomeOrderModel& task = orderArray_[indexPath.section];
-    task.count = task.count + change;
+    task.count = Saturating::add(task.count, change);
     if (tableView_) tableView_->reloadRowsAtIndexPaths({indexPath});
 }
 

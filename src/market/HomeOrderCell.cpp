@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kits/ImageLoader.h"
+#include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
@@ -166,7 +167,7 @@ void HomeOrderCell::fillTeam() {
 void HomeOrderCell::fillCopies() {
     const qint64 total = orderModel_.totlecount;
     const qint64 open = orderModel_.count;
-    const qint64 taken = total - open;
+    const qint64 taken = Saturating::sub(total, open);
     countLabel_->setText(open >= 10000 ? QStringLiteral("剩余9999+张")
                                        : QStringLiteral("剩余%1张").arg(std::max<qint64>(open, 0)));
     // A task without copies shows an empty bar; counts out of range keep the bar on its
@@ -175,7 +176,7 @@ void HomeOrderCell::fillCopies() {
     qint64 percent = 0;
     if (total > 0) {
         ratio = std::clamp(float(taken) / float(total), 0.0f, 1.0f);
-        percent = std::clamp<qint64>(taken * 100 / total, 0, 100);
+        percent = std::clamp<qint64>(Saturating::mulDiv(taken, 100, total), 0, 100);
     }
     const int screenWidth = Screen::width();
     const qreal minimum = screenWidth <= 375 ? 28 : 25;

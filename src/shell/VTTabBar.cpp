@@ -5,6 +5,7 @@
 
 #include "kits/AnalyticsKit.h"
 #include "platform/JsonValue.h"
+#include "platform/Saturating.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/ColorHex.h"
@@ -104,7 +105,7 @@ void VTTabBar::countTap(qint64 tag) {
         case 2: {
             const qint64 count = JsonValue::integerValue(defaults.stringForKey(kColorEggCount));
             AnalyticsKit::event(QStringLiteral("click_userCenter"));
-            defaults.setObject(QString::number(count + 1), kColorEggCount);
+            defaults.setObject(QString::number(Saturating::add(count, 1)), kColorEggCount);
             defaults.synchronize();
             break;
         }

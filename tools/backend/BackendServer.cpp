@@ -64,6 +64,11 @@ QList<Request> Server::requests(const QString& path) const {
     return list;
 }
 
+Response Server::answer(const Request& request) const {
+    const Handler handler = find(request.path);
+    return handler ? handler(request) : Response::notFound();
+}
+
 Server::Handler Server::find(const QString& path) const {
     for (const auto& r : routes_)
         if (r.first == path) return r.second;

@@ -60,6 +60,10 @@ public:
     // starts with what comes before it. The latest route for a path wins.
     void route(const QString& path, Handler handler);
     void removeRoute(const QString& path);
+    // Whether a route answers `path`.
+    bool hasRoute(const QString& path) const { return find(path) != nullptr; }
+    // What the route of the request's path answers, without the network and the log.
+    Response answer(const Request& request) const;
 
     QList<Request> requests() const { return log_; }
     QList<Request> requests(const QString& path) const;

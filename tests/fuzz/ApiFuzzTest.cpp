@@ -1,0 +1,258 @@
+// The fuzz run of the app's API: while the app is made to send each path of api-paths.txt,
+// again and again for under a minute, the back end answers with hostile forms (extreme
+// numbers, wrong types, huge lists, junk, HTTP faults) of what the dev back end answers to
+// the same request. The sanitizers of the test build catch what the readers get wrong.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "HostileAnswers.h"
+#include "account/LoginViewController.h"
+#include "devserver/DevRoutes.h"
+#include "kits/Reachability.h"
+#include "market/CategpriesViewController.h"
+#include "market/CityRequestTool.h"
+#include "market/HomeViewController.h"
+#include "market/JudgeBussinessCycleTool.h"
+#include "mytasks/MissionViewController.h"
+#include "platform/Application.h"
+#include "platform/CredentialStore.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Singletons.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "registration/CheckIdentityTool.h"
+#include "services/StringMD5.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/AppDelegate.h"
+#include "shell/GuiderViewController.h"
+#include "shell/ScreenRegistry.h"
+#include "support/AppTest.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+// After the first pass over every path, new runs start until this long has passed.
+constexpr qint64 kBudgetMs = 30000;
+const QString kEveryPath = QStringLiteral("*");
+constexpr int kSettleMs = 20000;
+
+quint32 seed() {
+    bool ok = false;
+    const quint32 fromEnvironment = qEnvironmentVariable("VANTIRO_FUZZ_SEED").toUInt(&ok);
+    return ok ? fromEnvironment : 20261213;
+}
+
+struct ListedPath {
+    QString path;
+    QString trigger;
+};
+
+QList<ListedPath> listedPaths() {
+    QFile file(VANTIRO_API_PATHS);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << VANTIRO_API_PATHS;
+    QList<ListedPath> list;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const QStringList fields = line.split(QRegularExpression("\\s+"));
+        EXPECT_EQ(fields.size(), 2) << qPrintable(line);
+        if (fields.size() == 2) list.append({fields[0], fields[1]});
+    }
+    return list;
+}
+}  // namespace
+
+class ApiFuzzTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ScreenRegistry::registerScreens();
+        DevContext context{devServer, homePath() + "/devserver"};
+        installAllRoutes(context);
+        ASSERT_NE(devServer.listenLocal(), 0);
+    }
+
+    void TearDown() override {
+        closeApp();
+        AppTest::TearDown();
+    }
+
+    // A user who signed in before, in a city of the demo world, inside a business circle.
+    static void storeSignedInUser() {
+        auto& defaults = UserDefaults::standardUserDefaults();
+        for (const auto& [key, value] : {std::pair{"isOnline", "YES"},
+                                         {"userAccount", "13800138000"},
+                                         {"userID", "10001"},
+                                         {"type", "master"},
+                                         {"kNetStatus", "YES"},
+                                         {"CityID", "131"},
+                                         {"Longitude", "116.404"},
+                                         {"Latitude", "39.915"},
+                                         {"Address", "北京市东城区东长安街1号"},
+                                         {"ShortAddress", "东长安街"}})
+            defaults.setObject(QString::fromUtf8(value), QString::fromUtf8(key));
+        defaults.synchronize();
+        CredentialStore::setPasswordDigest(stringMD5::md5StringWithString("vantiro123"));
+    }
+
+    void launch() {
+        Reachability::shared().setReachableForTesting(true);
+        delegate = std::make_unique<AppDelegate>();
+        Application::shared().setDelegate(delegate.get());
+        Application::shared().launch();
+    }
+
+    NavigationController* showInNavigation(ViewController* screen) {
+        window = makeWindow();
+        auto* navigation = new NavigationController(screen);
+        window->setRootViewController(navigation);
+        return navigation;
+    }
+
+    // Waits until no request is in flight any more, the answers' follow-ups included.
+    static bool settle() {
+        return ui::waitUntil(
+            [] {
+                ui::processEvents();
+                return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
+            },
+            kSettleMs);
+    }
+
+    void closeApp() {
+        if (delegate) {
+            Application::shared().setDelegate(nullptr);
+            delegate.reset();
+        }
+        delete window.data();
+        ui::processEvents();
+        Singletons::resetAll();
+        ui::processEvents();
+    }
+
+    // The ways of making the app send its paths, by the names api-paths.txt uses.
+    void trigger(const QString& name) {
+        if (name == "launch") {
+            storeSignedInUser();
+            launch();
+            ui::waitUntil([this] {
+                return !delegate->window()->rootViewController() ||
+                       !delegate->window()->rootViewController()->inherits("LaunchViewController");
+            });
+        } else if (name == "signin") {
+            UserDefaults::standardUserDefaults().setObject("NO", "isOnline");
+            launch();
+            auto* navigation =
+                qobject_cast<NavigationController*>(delegate->window()->rootViewController());
+            auto* guide = navigation
+                              ? qobject_cast<GuiderViewController*>(navigation->topViewController())
+                              : nullptr;
+            ASSERT_NE(guide, nullptr);
+            ui::tap(guide->nibLoginButton());
+            auto* login = qobject_cast<LoginViewController*>(navigation->topViewController());
+            ASSERT_NE(login, nullptr);
+            ui::type(login->mobileField(), "13800138000");
+            ui::type(login->passwordField(), "vantiro123");
+            ui::tap(login->loginButton());
+        } else if (name == "home") {
+            storeSignedInUser();
+            QPointer<HomeViewController> home = new HomeViewController();
+            showInNavigation(home);
+            settle();
+            if (home && home->mainTableView() && home->mainTableView()->refreshHeader())
+                home->mainTableView()->refreshHeader()->beginRefreshing();
+        } else if (name == "categories") {
+            storeSignedInUser();
+            QPointer<CategpriesViewController> screen = new CategpriesViewController();
+            screen->setSku("1");
+            screen->setSkuName("地推");
+            showInNavigation(new ViewController())->pushViewController(screen, false);
+            settle();
+            // The list exists once the categories have come.
+            if (screen && screen->tableView() && screen->tableView()->refreshFooter())
+                screen->tableView()->refreshFooter()->beginRefreshing();
+        } else if (name == "mission") {
+            storeSignedInUser();
+            showInNavigation(new MissionViewController());
+            NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+        } else if (name == "cities") {
+            CityRequestTool::sharedInstance()->getCityList();
+        } else if (name == "location") {
+            storeSignedInUser();
+            JudgeBussinessCycleTool::shareJudgeTool()->isUserLocationInBussinessCycle();
+        } else if (name == "identity") {
+            storeSignedInUser();
+            window = makeWindow();
+            CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([] {});
+        } else {
+            ADD_FAILURE() << "no trigger named " << qPrintable(name)
+                          << "; add it to ApiFuzzTest::trigger";
+        }
+    }
+
+    backend::Server devServer;
+    std::unique_ptr<AppDelegate> delegate;
+    QPointer<Window> window;
+};
+
+TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
+    const QList<ListedPath> paths = listedPaths();
+    ASSERT_FALSE(paths.isEmpty());
+    QStringList triggers;
+    QSet<QString> listed;
+    for (const ListedPath& entry : paths) {
+        listed.insert(entry.path);
+        if (!triggers.contains(entry.trigger)) triggers.append(entry.trigger);
+        EXPECT_TRUE(devServer.hasRoute("/API/" + entry.path))
+            << "the dev back end does not serve " << qPrintable(entry.path);
+    }
+    const quint32 runSeed = seed();
+    std::printf("fuzz seed %u (set VANTIRO_FUZZ_SEED to repeat another)\n", runSeed);
+    HostileAnswers answers(runSeed);
+    // The path whose answers are hostile in this run; the others get the dev back end's
+    // answers, so the paths a screen sends only after a good answer are reached too.
+    QString hostile;
+    for (const QString& path : listed)
+        backend->onApi(path, [this, &answers, &hostile, path](const Request& request) {
+            const Response valid = devServer.answer(request);
+            return hostile == kEveryPath || hostile == path ? answers.mutate(valid) : valid;
+        });
+
+    // First each path alone with each trigger that lists it, then each trigger with every
+    // path hostile at once; then again with every path hostile until the time is up.
+    QList<QPair<QString, QString>> runs;
+    for (const ListedPath& entry : paths) runs.append({entry.trigger, entry.path});
+    for (const QString& name : triggers) runs.append({name, kEveryPath});
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype run = 0; run < runs.size() || clock.elapsed() < kBudgetMs; ++run) {
+        const auto [name, target] =
+            run < runs.size() ? runs[run] : qMakePair(triggers[run % triggers.size()], kEveryPath);
+        SCOPED_TRACE(
+            QString("run %1, trigger %2, hostile %3").arg(run).arg(name, target).toStdString());
+        hostile = target;
+        trigger(name);
+        EXPECT_TRUE(settle()) << "requests still in flight";
+        closeApp();
+        if (HasFatalFailure()) return;
+    }
+    std::printf("fuzz requests %lld in %lld ms\n", qint64(backend->requests().size()),
+                clock.elapsed());
+
+    QSet<QString> sent;
+    for (const Request& request : backend->requests())
+        if (request.path.startsWith("/API/")) sent.insert(request.path.mid(5));
+    for (const QString& path : listed)
+        EXPECT_TRUE(sent.contains(path)) << "no trigger made the app send " << qPrintable(path);
+    for (const QString& path : sent)
+        EXPECT_TRUE(listed.contains(path))
+            << "the app sent " << qPrintable(path) << ", which api-paths.txt does not list";
+}
