@@ -1,11 +1,14 @@
 #include "kits/ShareKit.h"
 
+#include <QTimer>
+
 namespace {
 struct State {
     QString appKey;
     QString weChatId;
     QString qqId;
     QList<ShareKit::Share> shares;
+    QString shareError;
 };
 State& state() {
     static State value;
@@ -13,7 +16,9 @@ State& state() {
 }
 }  // namespace
 
-void ShareKit::setAppKey(const QString& appKey) { state().appKey = appKey; }
+void ShareKit::setAppKey(const QString& appKey) {
+    state().appKey = appKey;
+}
 
 void ShareKit::registerWeChat(const QString& appId, const QString&, const QString&) {
     state().weChatId = appId;
@@ -31,9 +36,20 @@ bool ShareKit::handleOpenURL(const QUrl& url) {
 }
 
 void ShareKit::shareWebPage(Platform platform, const QString& title, const QString& text,
-                            const QUrl& url) {
-    state().shares.append({platform, title, text, url});
+                            const QUrl& url, const QString& thumbnail, Completion completion) {
+    state().shares.append({platform, title, text, url, thumbnail});
+    if (!completion) return;
+    const QString error = state().shareError;
+    QTimer::singleShot(0, [completion = std::move(completion), error] { completion(error); });
 }
 
-QList<ShareKit::Share> ShareKit::shares() { return state().shares; }
-void ShareKit::resetForTesting() { state() = State(); }
+void ShareKit::setShareErrorForTesting(const QString& error) {
+    state().shareError = error;
+}
+
+QList<ShareKit::Share> ShareKit::shares() {
+    return state().shares;
+}
+void ShareKit::resetForTesting() {
+    state() = State();
+}

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 // Sharing web pages to WeChat and QQ, and the open-URL callbacks of those apps.
 class ShareKit {
@@ -12,18 +13,23 @@ public:
         QString title;
         QString text;
         QUrl url;
+        QString thumbnail;  // the address of the thumbnail, as given
     };
+    // Told once, on a later pass of the event loop: an empty error is success.
+    using Completion = std::function<void(const QString& error)>;
 
     static void setAppKey(const QString& appKey);
     static void registerWeChat(const QString& appId, const QString& appSecret,
                                const QString& redirectUrl);
-    static void registerQQ(const QString& appId, const QString& appKey,
-                           const QString& redirectUrl);
+    static void registerQQ(const QString& appId, const QString& appKey, const QString& redirectUrl);
     // Whether the URL is a callback of a registered platform ("wx<appId>://..." or
     // "tencent<appId>://...").
     static bool handleOpenURL(const QUrl& url);
     static void shareWebPage(Platform platform, const QString& title, const QString& text,
-                             const QUrl& url);
+                             const QUrl& url, const QString& thumbnail = QString(),
+                             Completion completion = {});
     static QList<Share> shares();
     static void resetForTesting();
+    // Test double: the error the next shares complete with (empty: they succeed).
+    static void setShareErrorForTesting(const QString& error);
 };

@@ -1,35 +1,949 @@
 #include "taskdetail/OrderDetailViewController.h"
 
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QTimer>
 
+#include "kits/AnalyticsKit.h"
+#include "kits/ShareKit.h"
+#include "market/CityRequestTool.h"
+#include "mytasks/FormDataManager.h"
+#include "mytasks/OrderModel.h"
+#include "mytasks/OrderTableViewController.h"
+#include "platform/ActivityViewController.h"
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+#include "platform/DocumentInteractionController.h"
+#include "platform/Home.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SafePath.h"
 #include "platform/Screen.h"
-#include "services/ColorHex.h"
-#include "services/Fonts.h"
+#include "platform/Settings.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "services/AppImages.h"
+#include "services/Envelope.h"
+#include "services/FileDownloadTool.h"
+#include "services/HUDTool.h"
+#include "services/HUDView.h"
+#include "services/KRPhotoBrower.h"
+#include "services/VTAlertView.h"
+#include "services/VTCheckUpgrade.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/URLViewController.h"
+#include "taskdetail/DetailViews.h"
+#include "taskdetail/FileCell.h"
+#include "taskdetail/FileDataManager.h"
+#include "taskdetail/MapViewController.h"
+#include "taskdetail/OrderDetailCell.h"
+#include "taskdetail/OrderDetailHeaderOtherView.h"
+#include "taskdetail/OrderDetailHeaderView.h"
+#include "taskdetail/OrderShareView.h"
+#include "taskdetail/OrderStepCell.h"
+#include "taskdetail/OrderVedioCell.h"
+#include "teams/TeamDetailViewController.h"
+
+Q_LOGGING_CATEGORY(lcTaskDetail, "vantiro.taskdetail")
+
+namespace {
+constexpr int kStripTagFloating = 1330;
+constexpr int kStripTagSection = 1220;
+constexpr int kSectionHeaderHeight = 58;
+constexpr int kBottomBarHeight = 50;
+const QString kLinkAccess = QStringLiteral("LinkAccess");
+const QString kConnectionError = QStringLiteral("连接服务器错误！请检查网络后重试！");
+
+struct DescriptionKey {
+    const char* key;
+    const char* title;
+    const char* icon;
+};
+const DescriptionKey kDescriptionKeys[] = {
+    {"busiProfile", "业务概要", "taskIntro-summary"},
+    {"busiStep", "步骤说明", "taskIntro-step"},
+    {"busiVideo", "视频资料", "taskIntro_video"},
+    {"busiNotice", "注意事项", "taskIntro-care"},
+    {"busiTarget", "目标人群或地点", "taskIntro-goal"},
+    {"busiLightspot", "产品亮点", "taskIntro-light"},
+    {"busiStandard", "审核标准", "taskIntro-standard"},
+};
+
+// The screens that watch "LinkAccess", oldest first: only the newest shows the alert.
+QList<QPointer<OrderDetailViewController>>& linkWatchers() {
+    static QList<QPointer<OrderDetailViewController>> value;
+    return value;
+}
+
+QString stored(const char* key) {
+    return UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(key));
+}
+qint64 number(const QString& text) {
+    return JsonValue::integerValue(text);
+}
+
+void toast(const QString& text) {
+    HUDTool::showErrorOnTheWindow(text, 1.0);
+}
+
+// The grab result codes and what each shows: a toast, an alert, or nothing.
+struct GrabResult {
+    qint64 code;
+    bool alert;
+    const char* text;
+};
+const GrabResult kGrabResults[] = {
+    {0, false, "抢单成功"},
+    {-1, false, "抢单失败，请重试！"},
+    {-2, false, "抢单失败，该工单已被处理！"},
+    {-3, false, "抢单失败！"},
+    {-4, false, "您的团队尚未设置审核人员，无法抢单！"},
+    {1, true, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧"},
+    {2, true, "非常抱歉，发布任务的企业不做了。为避免您的损失无法抢单"},
+    {3, true, "非常抱歉，您来晚了一些。该任务已结束，看看其他的吧"},
+    {4, true, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧"},
+    {5, true, "您已不在该接活团队，无法接单，请重新获取任务列表"},
+};
+
+// The channels of the share sheet, by button index.
+struct ShareChannel {
+    const char* type;
+    ShareKit::Platform platform;
+};
+const ShareChannel kShareChannels[] = {
+    {"100902", ShareKit::Platform::WeChatTimeline},
+    {"100901", ShareKit::Platform::WeChatSession},
+    {"100903", ShareKit::Platform::QQ},
+};
+}  // namespace
+
+OrderDetailViewController::OrderDetailViewController(QObject* parent)
+    : RootViewController(parent) {}
+
+OrderDetailViewController::~OrderDetailViewController() {
+    unregisterLinks();
+}
 
 void OrderDetailViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
+    if (!orderModel_) orderModel_ = std::make_shared<OrderHeaderModel>();
+    DetailViews::setBackground(view(), "#FFFFFF");
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("任务详情"));
     const QPointer<OrderDetailViewController> self(this);
     customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
+        if (!self) return;
+        self->unregisterLinks();
+        if (self->navigationController()) self->navigationController()->popViewController(true);
     });
-    nameLabel_ = new QLabel(view());
-    nameLabel_->setObjectName("pnameLabel");
-    nameLabel_->setTextFormat(Qt::PlainText);
-    nameLabel_->setWordWrap(true);
-    nameLabel_->setFont(Fonts::systemFont(17));
-    QPalette palette = nameLabel_->palette();
-    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString("#323232"));
-    nameLabel_->setPalette(palette);
-    nameLabel_->setGeometry(15, 64 + 15, Screen::width() - 30, 50);
-    nameLabel_->show();
+    customNavBar()->creatShareButtonWithBlock([self] {
+        if (self) self->shareOrderClick();
+    });
+    shareBtn_ = customNavBar()->findChild<QPushButton*>("shareButton");
+
+    const int w = Screen::width();
+    const QRect headerFrame(0, 64, w, 0);
+    if (orderModel_->orderType == 1) {
+        otherHeaderView_ = new OrderDetailHeaderOtherView(headerFrame, orderModel_);
+        otherHeaderView_->setDelegate(this);
+        headerHeight_ = otherHeaderView_->height();
+        makeModeOneButtons();
+    } else {
+        grabBtn_ = DetailViews::button(
+            view(), QStringLiteral("立即抢单"), "#FFFFFF",
+            orderModel_->count == QStringLiteral("0") ? "#909090" : "#FF7403", 16);
+        grabBtn_->setObjectName("grabBtn");
+        grabBtn_->setEnabled(orderModel_->count != QStringLiteral("0"));
+        grabBtn_->setGeometry(0, Screen::height() - kBottomBarHeight, w, kBottomBarHeight);
+        connect(grabBtn_, &QPushButton::clicked, this, &OrderDetailViewController::grabButtonClick);
+        headerView_ = new OrderDetailHeaderView(headerFrame, orderModel_);
+        headerView_->setDelegate(this);
+        headerHeight_ = headerView_->height();
+    }
+    setTableView();
+    setSectionHeaderView();
+    getTheOrderDetail();
+    registerNotiCenter();
 }
 
-void OrderDetailViewController::viewWillAppear(bool animated) {
-    RootViewController::viewWillAppear(animated);
-    nameLabel_->setText(orderModel_ ? orderModel_->pname : QString());
+// ---- table and tabs
+
+void OrderDetailViewController::setTableView() {
+    needRefresh_ = true;
+    detailTableView_ = new TableView(TableView::StyleGrouped, view());
+    detailTableView_->setObjectName("detailTableView");
+    detailTableView_->setBackgroundColor(QColor("#f0f0f0"));
+    detailTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    detailTableView_->setDataSource(this);
+    detailTableView_->setDelegate(this);
+    detailTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64 - kBottomBarHeight);
+    // The header scrolls with the content above the one section.
+    QWidget* header = headerView_ ? static_cast<QWidget*>(headerView_.data())
+                                  : static_cast<QWidget*>(otherHeaderView_.data());
+    detailTableView_->setTableHeaderView(header);
+    tableFooter_ = new QWidget();
+    tableFooter_->resize(Screen::width(), 0);
+    detailTableView_->setTableFooterView(tableFooter_);
+    detailTableView_->show();
+    detailTableView_->lower();
+}
+
+QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
+    const int w = Screen::width();
+    for (int i = 0; i < 2; ++i) {
+        const bool selected = selectIndex_ == i;
+        auto* button = DetailViews::button(
+            parent, i == 0 ? QStringLiteral("任务介绍") : QStringLiteral("资料下载"),
+            selected ? "#FF7403" : "#404040", "#FFFFFF", 15);
+        button->setObjectName(QString("tab%1").arg(tagBase + i));
+        button->setProperty("tag", tagBase + i);
+        button->setGeometry(i * w / 2, 0, w / 2, 47);
+        QWidget* underline = DetailViews::filled(button, "#FF7403");
+        underline->setGeometry(0, 47, w / 2, 3);
+        underline->setVisible(selected);
+        button->resize(w / 2, 50);
+        button->show();
+        const QPointer<OrderDetailViewController> self(this);
+        connect(button, &QPushButton::clicked, this, [self, tagBase, i] {
+            if (self)
+                QTimer::singleShot(0, self, [self, i] {
+                    if (self) self->selectTab(i);
+                });
+            Q_UNUSED(tagBase);
+        });
+        if (tagBase == kStripTagFloating && i == 0) leftBtn_ = button;
+    }
+    return parent;
+}
+
+void OrderDetailViewController::setSectionHeaderView() {
+    if (!sectionHeaderView_) {
+        sectionHeaderView_ = DetailViews::filled(view(), "#FFFFFF");
+        sectionHeaderView_->setObjectName("floatingTabStrip");
+        sectionHeaderView_->setGeometry(0, 64, Screen::width(), 50);
+        DetailViews::filled(sectionHeaderView_, "#F0F0F0")->setGeometry(0, 50, Screen::width(), 8);
+        sectionHeaderView_->hide();
+    }
+    for (QPushButton* old :
+         sectionHeaderView_->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    makeTabStrip(sectionHeaderView_, kStripTagFloating);
+    sectionHeaderView_->raise();
+}
+
+void OrderDetailViewController::selectTab(qint64 index) {
+    // Offsets below are relative to the section's top (the header lies above it).
+    const qreal y0 = detailTableView_->contentOffset().y() - headerHeight_;
+    selectIndex_ = index;
+    setSectionHeaderView();
+    detailTableView_->reloadData();
+    ensureMinimumContent();
+    detailTableView_->setContentOffset(QPointF(0, y0 < 0 ? y0 + headerHeight_ : headerHeight_));
+    scrollViewDidScroll(detailTableView_);
+}
+
+void OrderDetailViewController::ensureMinimumContent() {
+    // The section (its header and rows) fills at least the screen under the bars, so the
+    // table can always scroll the task header away.
+    qreal rows = kSectionHeaderHeight + 0.01;
+    for (int r = 0; r < numberOfRowsInSection(detailTableView_, 0); ++r)
+        rows += heightForRowAtIndexPath(detailTableView_, IndexPath(0, r));
+    const qreal minimum = Screen::height() - 113;
+    const int pad = rows < minimum ? int(std::ceil(minimum - rows)) : 0;
+    if (tableFooter_->height() != pad) {
+        tableFooter_->resize(Screen::width(), pad);
+        detailTableView_->setTableFooterView(tableFooter_);
+    }
+}
+
+int OrderDetailViewController::numberOfRowsInSection(TableView*, int) {
+    if (selectIndex_ == 0) return int(modelArray_.size());
+    return fileArray_.isEmpty() ? 1 : int(fileArray_.size());
+}
+
+TableCell* OrderDetailViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
+    const int row = indexPath.row;
+    if (selectIndex_ == 0) {
+        const BussinessDetailModel& model = modelArray_.value(row);
+        if (model.title == QStringLiteral("步骤说明")) {
+            auto* cell = static_cast<OrderStepCell*>(
+                tableView->dequeueReusableCellWithIdentifier("OrderStepCell"));
+            if (!cell) cell = new OrderStepCell(TableCell::StyleDefault, "OrderStepCell");
+            cell->setDelegate(this);
+            cell->setDetailModel(model);
+            return cell;
+        }
+        if (model.title == QStringLiteral("视频资料")) {
+            auto* cell = static_cast<OrderVedioCell*>(
+                tableView->dequeueReusableCellWithIdentifier("OrderVedioCell"));
+            if (!cell) cell = new OrderVedioCell();
+            const QPointer<OrderDetailViewController> self(this);
+            const QString content = model.content;
+            cell->setVedioButtonCallBack([self, content] {
+                if (self) self->openVideo(content);
+            });
+            return cell;
+        }
+        auto* cell = static_cast<OrderDetailCell*>(
+            tableView->dequeueReusableCellWithIdentifier("OrderDetailCell"));
+        if (!cell) cell = new OrderDetailCell();
+        cell->undoButton()->hide();
+        cell->setDataModel(model);
+        return cell;
+    }
+    if (fileArray_.isEmpty()) {
+        TableCell* cell = tableView->dequeueReusableCellWithIdentifier("EmptyFileCell");
+        if (!cell) cell = new TableCell(TableCell::StyleDefault, "EmptyFileCell");
+        cell->setSelectionStyle(TableCell::SelectionStyleNone);
+        cell->setBackgroundColor(Qt::transparent);
+        for (QWidget* child :
+             cell->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            delete child;
+        const int w = Screen::width();
+        QLabel* image = DetailViews::image(cell->contentView(), "kong_download");
+        image->setObjectName("emptyFileImage");
+        image->setGeometry((w - 90) / 2, 80, 90, 90);
+        QLabel* label = DetailViews::label(cell->contentView(), 15, "#808080",
+                                           QStringLiteral("没有相关资料可供下载～"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(0, 80 + 90 + 18, w, 20);
+        image->show();
+        label->show();
+        return cell;
+    }
+    auto* cell = static_cast<FileCell*>(tableView->dequeueReusableCellWithIdentifier("FileCell"));
+    if (!cell) cell = new FileCell();
+    cell->setDelegate(this);
+    cell->setModel(fileArray_.value(row));
+    return cell;
+}
+
+qreal OrderDetailViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (selectIndex_ == 0) {
+        const BussinessDetailModel& model = modelArray_.value(indexPath.row);
+        if (model.title == QStringLiteral("步骤说明")) return stepRowHeight_;
+        if (model.title == QStringLiteral("视频资料")) return OrderVedioCell::kRowHeight;
+        return OrderDetailCell::heightForModel(model, Screen::width());
+    }
+    return fileArray_.isEmpty() ? 80 + 90 + 18 + 20 + 20 : FileCell::kRowHeight;
+}
+
+qreal OrderDetailViewController::heightForHeaderInSection(TableView*, int) {
+    return kSectionHeaderHeight;
+}
+
+qreal OrderDetailViewController::heightForFooterInSection(TableView*, int) {
+    return 0.01;
+}
+
+QWidget* OrderDetailViewController::viewForHeaderInSection(TableView*, int) {
+    QWidget* strip = DetailViews::filled(nullptr, "#FFFFFF");
+    strip->setObjectName("sectionTabStrip");
+    strip->resize(Screen::width(), kSectionHeaderHeight);
+    DetailViews::filled(strip, "#F0F0F0")->setGeometry(0, 50, Screen::width(), 8);
+    return makeTabStrip(strip, kStripTagSection);
+}
+
+void OrderDetailViewController::scrollViewDidScroll(ScrollView* scrollView) {
+    if (!sectionHeaderView_) return;
+    sectionHeaderView_->setVisible(scrollView->contentOffset().y() - headerHeight_ > 0);
+    sectionHeaderView_->raise();
+}
+
+void OrderDetailViewController::didSetStepDetailModel(qreal height) {
+    const bool changed = !qFuzzyCompare(height, stepRowHeight_);
+    stepRowHeight_ = height;
+    // The first report after the table was built, and any later change of height (a
+    // picture whose size arrived), reload the table once, on the next turn of the loop.
+    if (!needRefresh_ && !changed) return;
+    needRefresh_ = false;
+    const QPointer<OrderDetailViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        self->detailTableView_->reloadData();
+        self->ensureMinimumContent();
+    });
+}
+
+// ---- description
+
+void OrderDetailViewController::getTheOrderDetail() {
+    const QPointer<OrderDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "MobileBusi/getBusiInfo", {{"pid", number(orderModel_->pid)}}, false,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            if (self) self->applyDescription(answer);
+        },
+        [] { toast(kConnectionError); });
+}
+
+void OrderDetailViewController::applyDescription(const QJsonObject& answer) {
+    modelArray_.clear();
+    fileArray_.clear();
+    const QJsonValue payload = Envelope::payload(answer);
+    if (payload.isObject()) {
+        const QJsonObject info = payload.toObject();
+        for (const DescriptionKey& key : kDescriptionKeys) {
+            const QString name = QString::fromLatin1(key.key);
+            if (!info.contains(name)) continue;
+            const QJsonValue value = info.value(name);
+            if (name == QStringLiteral("busiStandard"))
+                auditStandardStr_ = value.isNull() ? QString("") : JsonValue::describe(value);
+            if (value.isNull() || (value.isString() && value.toString().isEmpty())) continue;
+            modelArray_.append(BussinessDetailModel(QString::fromUtf8(key.title),
+                                                    QString::fromLatin1(key.icon),
+                                                    JsonValue::describe(value)));
+        }
+        const QJsonValue own = info.value("busiSelf");
+        if (own.isString() && !own.toString().isEmpty()) {
+            const QJsonDocument rows = QJsonDocument::fromJson(own.toString().toUtf8());
+            for (const QJsonValue& row : rows.array()) {
+                const QJsonObject entry = row.toObject();
+                const auto text = [&entry](const char* key) {
+                    const QJsonValue v = entry.value(QLatin1String(key));
+                    return v.isString() || v.isDouble() ? JsonValue::describe(v) : QString("");
+                };
+                modelArray_.append(
+                    BussinessDetailModel(text("title"), "taskIntro_customize", text("content")));
+            }
+        }
+        for (const QJsonValue& entry : info.value("busiAttachment").toArray()) {
+            const QJsonObject attachment = entry.toObject();
+            auto file = std::make_shared<FileModel>();
+            file->fileName = attachment.value("title").toString();
+            file->fileURL = attachment.value("url").toString();
+            file->isDownload = QStringLiteral("NO");
+            file->filePath = QStringLiteral("");
+            fileArray_.append(file);
+        }
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        const QJsonValue prefix = info.value("busiImgUrl");
+        defaults.setObject(prefix.isString()             ? prefix.toString()
+                           : info.contains("busiImgUrl") ? JsonValue::describe(prefix)
+                                                         : Settings::imageBaseUrl(),
+                           "ImgURLHeader");
+        defaults.synchronize();
+    }
+    detailTableView_->setContentOffset(QPointF(0, 0));
+    selectIndex_ = 0;
+    ensureMinimumContent();
+    detailTableView_->reloadData();
+    selectTab(0);
+}
+
+void OrderDetailViewController::openVideo(const QString& content) {
+    if (content.isEmpty()) return;
+    auto* page = new URLViewController();
+    page->setTargetURL(QUrl(content));
+    page->setTitleStr(QStringLiteral("视频资料"));
+    pushScreen(page);
+}
+
+// ---- links
+
+void OrderDetailViewController::registerNotiCenter() {
+    linkWatchers().append(this);
+    const QPointer<OrderDetailViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, kLinkAccess,
+                                                    [self](const Notification& n) {
+                                                        if (self) self->willAccessLink(n);
+                                                    });
+}
+
+void OrderDetailViewController::unregisterLinks() {
+    NotificationCenter::defaultCenter().removeObserver(this, kLinkAccess);
+    linkWatchers().removeAll(QPointer<OrderDetailViewController>(this));
+    linkWatchers().removeAll(QPointer<OrderDetailViewController>());
+}
+
+void OrderDetailViewController::willAccessLink(const Notification& notification) {
+    linkWatchers().removeAll(QPointer<OrderDetailViewController>());
+    if (linkWatchers().isEmpty() || linkWatchers().last() != this) return;
+    QString link = notification.object.toString();
+    if (link.startsWith(QStringLiteral("www"))) link = QStringLiteral("http://") + link;
+    const QString scheme = QUrl(link).scheme().toLower();
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) return;
+    targetURL_ = link;
+    auto* alert = new AlertController(QStringLiteral("即将访问链接："), link);
+    const QPointer<OrderDetailViewController> self(this);
+    alert->addAction(QStringLiteral("否"), AlertController::ActionStyle::Cancel);
+    alert->addAction(QStringLiteral("是"), AlertController::ActionStyle::Default,
+                     [self](int, const QString&) {
+                         if (!self || self->targetURL_.isEmpty()) return;
+                         auto* page = new URLViewController();
+                         page->setTargetURL(QUrl(self->targetURL_));
+                         self->pushScreen(page);
+                     });
+    alert->show();
+}
+
+// ---- materials
+
+void OrderDetailViewController::needToDownloadFile(FileModel& model) {
+    std::shared_ptr<FileModel> shared;
+    for (const auto& file : fileArray_)
+        if (file.get() == &model) shared = file;
+    if (!shared) return;
+    if (!FileDataManager::isThereFilesTable()) {
+        FileDataManager::saveFileDataModel(*shared);
+        download(shared);
+        return;
+    }
+    const QList<FileModel> rows = FileDataManager::fetchFileWithUrl(shared->fileURL);
+    if (rows.isEmpty()) {
+        FileDataManager::saveFileDataModel(*shared);
+        download(shared);
+        return;
+    }
+    const FileModel& first = rows.first();
+    // The stored flag counts only while its copy is still in the caches folder.
+    const QString copy = SafePath::inside(Home::caches(), first.filePath);
+    if (first.isDownload == QStringLiteral("YES") && !first.filePath.isEmpty() && !copy.isEmpty() &&
+        QFileInfo(copy).isFile()) {
+        shared->filePath = first.filePath;
+        shouldShowFile(*shared);
+        return;
+    }
+    download(shared);
+}
+
+void OrderDetailViewController::download(std::shared_ptr<FileModel> model) {
+    HUDView::showMessage(QStringLiteral("正在下载"));
+    const QPointer<OrderDetailViewController> self(this);
+    FileDownloadTool::sharedInstance()->downloadFileFromURL(
+        model->fileURL, model->fileName, [self, model](bool ok, const QString& savedName) {
+            HUDView::hideHUD();
+            if (!ok) {
+                toast(QStringLiteral("下载失败,请重试"));
+                return;
+            }
+            model->isDownload = QStringLiteral("YES");
+            model->filePath = savedName;
+            FileDataManager::updateFile(*model);
+            if (self) self->shouldShowFile(*model);
+        });
+}
+
+void OrderDetailViewController::shouldShowFile(const FileModel& model) {
+    const QString path = SafePath::inside(Home::caches(), model.filePath);
+    if (path.isEmpty()) return;
+    const int dot = model.fileName.lastIndexOf('.');
+    const QString extension = (dot < 0 ? model.fileName : model.fileName.mid(dot + 1)).toUpper();
+    static const QStringList pictures{"JPG", "JPEG", "PNG", "GIF", "BMP"};
+    static const QStringList documents{"DOC", "DOCX", "TXT", "PDF", "RTF",
+                                       "PPT", "PPTX", "XLS", "XLSX"};
+    if (pictures.contains(extension)) {
+        KRPhotoBrower::showLocalImageWithUrl(path, nullptr);
+    } else if (documents.contains(extension)) {
+        auto* preview = DocumentInteractionController::interactionControllerWithURL(
+            QUrl::fromLocalFile(path), this);
+        preview->setName(model.fileName);
+        const QPointer<OrderDetailViewController> self(this);
+        preview->setDelegate({[self]() -> ViewController* { return self.data(); },
+                              [self]() { return self ? self->view()->rect() : QRect(); },
+                              {}});
+        preview->presentPreviewAnimated(true);
+    } else {
+        auto* sheet = new ActivityViewController(QUrl::fromLocalFile(path));
+        sheet->setExcludedActivityTypes({"PostToTwitter", "PostToFacebook"});
+        presentViewController(sheet, true);
+    }
+}
+
+// ---- team and map
+
+void OrderDetailViewController::orderDetailHeaderViewDidClickTeamItem() {
+    auto* team = new TeamDetailViewController();
+    team->setTeamName(orderModel_->compname);
+    team->setTeamID(orderModel_->pcompid);
+    team->setIsInTeam(true);
+    team->setIsCer(false);
+    team->setIsFromOrderDetail(true);
+    team->setDetailCallBack([] {});
+    pushScreen(team);
+}
+
+void OrderDetailViewController::orderDetailHeaderViewDidClickMap() {
+    if (orderModel_->havegrid == QStringLiteral("0")) {
+        auto* map = new MapViewController();
+        map->setCities(orderModel_->cities);
+        map->setAreaLists(orderModel_->arealist);
+        if (headerView_) map->setCityArray(headerView_->cityArray());
+        pushScreen(map);
+        return;
+    }
+    auto check = std::make_shared<VTCheckUpgrade>();
+    check->setIsShowHud(true);
+    check->upgradeYes(
+        [check](bool, const QString&) {
+            auto* alert = new VTAlertView(
+                QStringLiteral("Tavik提醒"), QStringLiteral("此功能需要加载商圈信息，需升级后使用"),
+                1, 2, nullptr, {QStringLiteral("知道了"), QStringLiteral("去升级")});
+            alert->showWithCompletion([](VTAlertView*, qint64 index) {
+                if (index == 1)
+                    Application::shared().openURL(QUrl("itms-apps://itunes.apple.com/app/id" +
+                                                       Settings::value("VANTIRO_APP_STORE_ID")));
+            });
+        },
+        [check] {
+            auto* alert = new VTAlertView(
+                QStringLiteral("Tavik提醒"),
+                QStringLiteral("此功能需要加载商圈信息，我们将在近期升级Tavik，升级后即可使用"), 1,
+                2, nullptr, {QStringLiteral("知道了")});
+            alert->showWithCompletion({});
+        });
+}
+
+void OrderDetailViewController::orderDetailHeaderOtherViewDidClickMap() {
+    auto* map = new MapViewController();
+    map->setCities(orderModel_->cities);
+    map->setAreaLists(orderModel_->arealist);
+    pushScreen(map);
+}
+
+void OrderDetailViewController::pushScreen(ViewController* screen) {
+    screen->setHidesBottomBarWhenPushed(true);
+    if (navigationController())
+        navigationController()->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+// ---- grab, give up, start work
+
+void OrderDetailViewController::showAlert(const QString& title, const QString& message,
+                                          const QStringList& buttons, const QList<QString>& colours,
+                                          std::function<void(qint64)> done) {
+    auto* alert = new VTAlertView(title, message, 1, 2, view(), buttons);
+    for (int i = 0; i < colours.size(); ++i) alert->setButtonColor(QColor(colours[i]), i);
+    alert->showWithCompletion([done = std::move(done)](VTAlertView*, qint64 index) {
+        if (done) done(index);
+    });
+}
+
+void OrderDetailViewController::grabButtonClick() {
+    const QString type = stored("type");
+    const QPointer<OrderDetailViewController> self(this);
+    if (type == QStringLiteral("master")) {
+        showAlert(QStringLiteral("抢单提醒"),
+                  QStringLiteral("当前任务抢单成功后，将会在我的任务中显示。是否抢单？"),
+                  {QStringLiteral("点错了"), QStringLiteral("我要抢单")}, {"#646464", "#FF7403"},
+                  [self](qint64 index) {
+                      if (self && index == 1) self->grabOrder();
+                  });
+    } else if (type == QStringLiteral("compB")) {
+        showAlert(QStringLiteral("抢单提醒"),
+                  QStringLiteral(
+                      "提醒，您只可以用当前团队成员身份进行抢单干活，如需接受其他任务，请登录") +
+                      "\n" + Settings::webBaseUrl(),
+                  {QStringLiteral("以成员身份抢单"), QStringLiteral("取消")},
+                  {"#646464", "#FF7403"}, [self](qint64 index) {
+                      if (self && index == 0) self->grabOrder();
+                  });
+    } else if (type == QStringLiteral("compA")) {
+        showAlert(QStringLiteral("抢单提醒"),
+                  QStringLiteral(
+                      "非常抱歉，您作为雇主无法抢单。如果想接活抢单，请更换账号注册成为师傅。"),
+                  {QStringLiteral("我知道了")}, {"#FF7403"}, {});
+    }
+}
+
+void OrderDetailViewController::grabOrder() {
+    AnalyticsKit::event("click_qianghuo");
+    const QJsonObject parameters{{"pid", number(orderModel_->pid)},
+                                 {"userId", number(stored("userID"))},
+                                 {"compId", number(orderModel_->pcompid)},
+                                 {"cpId", number(orderModel_->cpid)}};
+    const QPointer<OrderDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/grabCase", parameters, true,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!payload.isObject()) return;
+            const QJsonObject result = payload.toObject();
+            const qint64 code = JsonValue::integerValue(result.value("code"));
+            for (const GrabResult& row : kGrabResults) {
+                if (row.code != code) continue;
+                if (!row.alert)
+                    toast(QString::fromUtf8(row.text));
+                else if (self)
+                    self->showAlert(QStringLiteral("抢单失败"), QString::fromUtf8(row.text),
+                                    {QStringLiteral("知道了")}, {}, {});
+            }
+            if (code != 0 || !self) return;
+            self->orderModel_->orderID = JsonValue::describe(result.value("instanceId"));
+            if (self->grabCallBack_) self->grabCallBack_();
+            if (self) self->resetBottomButton();
+        },
+        [] {
+            toast(UserDefaults::standardUserDefaults().stringForKey("kNetStatus") ==
+                          QStringLiteral("NO")
+                      ? QStringLiteral("网络连接已断开")
+                      : QStringLiteral("与服务器连接错误，请重试"));
+        });
+}
+
+void OrderDetailViewController::makeModeOneButtons() {
+    const int w = Screen::width(), h = Screen::height();
+    giveUpBtn_ = DetailViews::button(view(), QStringLiteral("放弃"), "#323232", "#E8E8E8", 16);
+    giveUpBtn_->setObjectName("giveUpBtn");
+    giveUpBtn_->setGeometry(0, h - kBottomBarHeight, w / 3, kBottomBarHeight);
+    earnBtn_ = DetailViews::button(view(), QStringLiteral("开始赚钱"), "#FFFFFF", "#FF7403", 16);
+    earnBtn_->setObjectName("earnBtn");
+    earnBtn_->setGeometry(w / 3, h - kBottomBarHeight, w - w / 3, kBottomBarHeight);
+    connect(giveUpBtn_, &QPushButton::clicked, this, &OrderDetailViewController::giveUpOrderClick);
+    connect(earnBtn_, &QPushButton::clicked, this, &OrderDetailViewController::beginToEarnClick);
+    giveUpBtn_->show();
+    earnBtn_->show();
+}
+
+void OrderDetailViewController::resetBottomButton() {
+    NotificationCenter::defaultCenter().post(QStringLiteral("RedFlagNoti"), true);
+    delete grabBtn_;
+    grabBtn_ = nullptr;
+    makeModeOneButtons();
+    requestOrderDetailInfo();
+}
+
+void OrderDetailViewController::requestOrderDetailInfo() {
+    const QJsonObject parameters{{"userId", number(stored("userID"))},
+                                 {"type", 1},
+                                 {"index", 0},
+                                 {"count", 1},
+                                 {"cityCode", number(stored("CityID"))},
+                                 {"instanceId", orderModel_->orderID}};
+    const QPointer<OrderDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/getMyCase", parameters, true,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QList<OrderModel> cases =
+                OrderModel::casesOfMyCaseAnswer(Envelope::payload(answer));
+            if (cases.isEmpty() || !self) return;
+            cases.first().fillOrderHeaderModel(*self->orderModel_);
+            self->resetTableHeaderView();
+        },
+        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+}
+
+void OrderDetailViewController::resetTableHeaderView() {
+    auto* header = new OrderDetailHeaderOtherView(QRect(0, 64, Screen::width(), 0), orderModel_);
+    header->setDelegate(this);
+    headerHeight_ = header->height();
+    const qreal offset = detailTableView_->contentOffset().y();
+    detailTableView_->setTableHeaderView(header);  // the table drops the market header
+    otherHeaderView_ = header;
+    detailTableView_->reloadData();
+    detailTableView_->setContentOffset(QPointF(0, offset));
+}
+
+void OrderDetailViewController::giveUpOrderClick() {
+    AnalyticsKit::event("click_acceptTuidan");
+    const QPointer<OrderDetailViewController> self(this);
+    showAlert(QStringLiteral("弃单提醒"), QStringLiteral("是否确定放弃此Tavik？"),
+              {QStringLiteral("点错了"), QStringLiteral("确定")}, {"#646464", "#007AFF"},
+              [self](qint64 index) {
+                  if (!self || index != 1) return;
+                  if (!self->orderModel_->nid.isEmpty())
+                      self->requestToGiveUpOrder();
+                  else
+                      self->requestOrderNidWithFlag(QStringLiteral("undoOrder"));
+              });
+}
+
+void OrderDetailViewController::requestToGiveUpOrder() {
+    const QJsonObject parameters{{"pid", number(orderModel_->pid)},
+                                 {"userId", number(stored("userID"))},
+                                 {"nid", number(orderModel_->nid)},
+                                 {"Instanceid", orderModel_->orderID},
+                                 {"doType", "Return"},
+                                 {"cpId", number(orderModel_->cpid)},
+                                 {"caseJson", " "},
+                                 {"disposeInfo", "NO"}};
+    const QPointer<OrderDetailViewController> self(this);
+    const QString orderID = orderModel_->orderID;
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/undoCase", parameters, true,
+        [self, orderID](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            toast(QStringLiteral("弃单成功"));
+            if (self && self->giveUpCallBack_) self->giveUpCallBack_();
+            FormDataManager::deleteFormDataForOrder(orderID);
+            if (self && self->navigationController())
+                self->navigationController()->popViewController(true);
+        },
+        [] { toast(kConnectionError); });
+}
+
+void OrderDetailViewController::deletLocalData() {
+    FormDataManager::deleteFormDataForOrder(orderModel_->orderID);
+}
+
+void OrderDetailViewController::beginToEarnClick() {
+    AnalyticsKit::event("click_acceptGanhuo");
+    if (isOutDeadLine()) {
+        showAlert(QStringLiteral("提醒"), QStringLiteral("该工单已过期，请弃单后重新抢单"),
+                  {QStringLiteral("知道了")}, {"#007AFF"}, {});
+        return;
+    }
+    if (orderModel_->nid.isEmpty())
+        requestOrderNidWithFlag(QStringLiteral("doOrder"));
+    else
+        turnToOrderTableController();
+}
+
+bool OrderDetailViewController::isOutDeadLine() const {
+    const QString& deadLine = orderModel_->deadLine;
+    if (deadLine.isEmpty() || deadLine.contains(QLatin1String("null"))) return false;
+    const QDateTime end = QDateTime::fromString(deadLine, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const qint64 s = end.isValid() ? QDateTime::currentDateTime().msecsTo(end) / 1000 : 0;
+    return s < 1;
+}
+
+void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
+    const QJsonObject parameters{{"nodeFlag", "2"},
+                                 {"userId", number(stored("userID"))},
+                                 {"instanceId", orderModel_->orderID}};
+    const QPointer<OrderDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/getNodeByFlag", parameters, true,
+        [self, flag](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!payload.isDouble() || !self) return;
+            self->orderModel_->nid = JsonValue::describe(payload);
+            if (flag == QStringLiteral("undoOrder"))
+                self->requestToGiveUpOrder();
+            else
+                self->turnToOrderTableController();
+        },
+        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+}
+
+void OrderDetailViewController::turnToOrderTableController() {
+    auto* form = new OrderTableViewController();
+    form->setInstanceid(orderModel_->orderID);
+    form->setPid(orderModel_->pid);
+    form->setCpid(orderModel_->cpid);
+    form->setOrderNID(orderModel_->nid);
+    form->setCompID(orderModel_->pcompid);
+    form->setOrderName(orderModel_->pname);
+    form->setIsInCity(orderModel_->inside);
+    form->setIsHaveGrid(orderModel_->havegrid);
+    form->setIsDealAgain(false);
+    form->setAuditStandard(auditStandardStr_.isEmpty() ? QString("") : auditStandardStr_);
+    pushScreen(form);
+}
+
+// ---- share
+
+void OrderDetailViewController::shareOrderClick() {
+    if (!shareInfos_)
+        getShareMessage();
+    else
+        shareOrder();
+}
+
+void OrderDetailViewController::getShareMessage() {
+    const QPointer<OrderDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "MobileBusi/GetShareInfoResponse", {{"kind", 2}}, true,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (payload.isNull()) {
+                toast(QStringLiteral("没有分享数据"));
+                return;
+            }
+            if (!payload.isArray() || !self) return;
+            self->shareInfos_ = payload.toArray();
+            self->shareOrder();
+        },
+        [] { toast(QStringLiteral("连接服务器失败，请检查网络后重试")); });
+}
+
+void OrderDetailViewController::shareOrder() {
+    auto* sheet = new OrderShareView(view()->rect());
+    const QPointer<OrderDetailViewController> self(this);
+    sheet->setShareCallBack([self](qint64 index) {
+        if (self) self->didClickShareButtonAtIndex(index);
+    });
+    sheet->showInView(view());
+}
+
+void OrderDetailViewController::didClickShareButtonAtIndex(qint64 index) {
+    const auto fill = [this](QString link) {
+        return link.replace("$cpId$", orderModel_->cpid).replace("$pId$", orderModel_->pid);
+    };
+    if (index >= 0 && index < qint64(std::size(kShareChannels))) {
+        std::optional<QJsonObject> entry;
+        for (const QJsonValue& value : shareInfos_.value_or(QJsonArray())) {
+            const QJsonObject object = value.toObject();
+            if (JsonValue::describe(object.value("type")) ==
+                QString::fromLatin1(kShareChannels[index].type)) {
+                entry = object;
+                break;
+            }
+        }
+        inviteWithDictionary(int(index), entry);
+    } else if (index == 3) {
+        if (!shareInfos_ || shareInfos_->isEmpty()) return;
+        QGuiApplication::clipboard()->setText(
+            fill(shareInfos_->first().toObject().value("linkUrl").toString()));
+        toast(QStringLiteral("复制成功"));
+    }
+}
+
+void OrderDetailViewController::inviteWithDictionary(int channel,
+                                                     const std::optional<QJsonObject>& entry) {
+    // A channel the back end gave no texts for shares nothing.
+    if (!entry) {
+        toast(QStringLiteral("分享失败"));
+        return;
+    }
+    const auto text = [&entry](const char* key) {
+        return entry->value(QLatin1String(key)).toString();
+    };
+    const QString link =
+        text("linkUrl").replace("$cpId$", orderModel_->cpid).replace("$pId$", orderModel_->pid);
+    const QString description = text("content").replace("$SN$", "OsteraTavik");
+    const QString title =
+        text("title").replace("$USER$", "OsteraTavik").replace("$COMP$", "OsteraTavik");
+    ShareKit::shareWebPage(
+        kShareChannels[channel].platform, title, description, QUrl(link), text("iconUrl"),
+        [](const QString& error) {
+            if (!error.isEmpty()) return;
+            auto* alert =
+                new AlertController(QStringLiteral("Tavik提醒"), QStringLiteral("分享成功"));
+            alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default);
+            alert->show();
+        });
 }

@@ -34,6 +34,7 @@
 #include "shell/GuiderViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "support/AppTest.h"
+#include "taskdetail/OrderDetailViewController.h"
 
 using backend::Request;
 using backend::Response;
@@ -183,6 +184,9 @@ protected:
             storeSignedInUser();
             showInNavigation(new MissionViewController());
             NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+        } else if (name == "taskdetail") {
+            storeSignedInUser();
+            openTaskDetail();
         } else if (name == "cities") {
             CityRequestTool::sharedInstance()->getCityList();
         } else if (name == "location") {
@@ -196,6 +200,39 @@ protected:
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";
         }
+    }
+
+    // A market task: its description, share texts and a grab; then a grabbed case whose node
+    // is not known yet, given up.
+    void openTaskDetail() {
+        const auto tapButton = [this](const QString& text) {
+            const auto found = ui::findAllByText<QAbstractButton>(window, text);
+            if (!found.isEmpty()) ui::tap(found.last());
+        };
+        auto market = std::make_shared<OrderHeaderModel>();
+        market->pid = "1001";
+        market->cpid = "5001";
+        market->pcompid = "301";
+        market->count = "10";
+        QPointer<OrderDetailViewController> detail = new OrderDetailViewController();
+        detail->setOrderModel(market);
+        NavigationController* navigation = showInNavigation(new ViewController());
+        navigation->pushViewController(detail, false);
+        settle();
+        if (detail && detail->shareBtn()) ui::tap(detail->shareBtn());
+        settle();
+        if (detail && detail->grabBtn()) ui::tap(detail->grabBtn());
+        tapButton("我要抢单");
+        settle();
+        auto grabbed = std::make_shared<OrderHeaderModel>(*market);
+        grabbed->orderType = 1;
+        grabbed->orderID = "110011";
+        QPointer<OrderDetailViewController> other = new OrderDetailViewController();
+        other->setOrderModel(grabbed);
+        navigation->pushViewController(other, false);
+        settle();
+        if (other && other->giveUpBtn()) ui::tap(other->giveUpBtn());
+        tapButton("确定");
     }
 
     backend::Server devServer;

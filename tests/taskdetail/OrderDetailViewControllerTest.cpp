@@ -1,40 +1,404 @@
-#include <QLabel>
-#include <QPushButton>
+#include <QTextDocumentFragment>
 
-#include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "kits/AnalyticsKit.h"
+#include "mytasks/FormDataManager.h"
+#include "mytasks/OrderTableViewController.h"
+#include "platform/NotificationCenter.h"
 #include "shell/CustomNaviBar.h"
-#include "support/AppTest.h"
-#include "taskdetail/OrderDetailViewController.h"
+#include "taskdetail/DetailFixture.h"
+#include "taskdetail/OrderDetailHeaderOtherView.h"
+#include "taskdetail/OrderDetailHeaderView.h"
 
-class OrderDetailViewControllerTest : public AppTest {};
+using backend::Response;
 
-TEST_F(OrderDetailViewControllerTest, ShowsTheNameOfTheModelItsOpenerFilledAndPopsOnBack) {
-    Window* window = makeWindow();
-    auto* root = new OrderDetailViewController();
-    auto* navigation = new NavigationController(root);
-    window->setRootViewController(navigation);
+class OrderDetailViewControllerTest : public DetailFixture {};
 
-    auto* detail = new OrderDetailViewController();
-    auto model = std::make_shared<OrderHeaderModel>();
-    detail->setOrderModel(model);
-    // The opener fills the model after handing it over.
-    model->pname = "扫码推广";
-    int grabbed = 0;
-    detail->setGrabCallBack([&] { ++grabbed; });
-    navigation->pushViewController(detail, true);
-    ASSERT_EQ(navigation->topViewController(), detail);
-    EXPECT_EQ(detail->orderModel(), model);
-    EXPECT_EQ(detail->orderModel()->orderType, 0);
-    EXPECT_EQ(detail->nameLabel()->text(), "扫码推广");
-    EXPECT_TRUE(ui::isShown(detail->nameLabel()));
+TEST_F(OrderDetailViewControllerTest,
+       AMarketTaskAsksForItsDescriptionAndShowsTheRowsInTheFixedOrder) {
+    QJsonObject info = description();
+    info.insert("busiTarget", QJsonValue::Null);
+    info.insert("busiLightspot", "");
+    info.insert("busiSelf",
+                QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"title", "结算说明"},
+                                                                       {"content", "三日内"}},
+                                                           QJsonObject{{"title", "空行"}}})
+                                      .toJson()));
+    info.insert("busiAttachment",
+                QJsonArray{QJsonObject{{"title", "说明.txt"}, {"url", "http://x/a.txt"}}});
+    OrderDetailViewController* detail = open(marketTask(), info);
+
+    EXPECT_EQ(backend->lastApiBody("MobileBusi/getBusiInfo"), QJsonObject({{"pid", 1001}}));
+    EXPECT_EQ(rowTitles(detail),
+              QStringList({"业务概要", "注意事项", "审核标准", "结算说明", "空行"}));
+    EXPECT_EQ(detail->auditStandardStr(), "照片清晰");
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("ImgURLHeader"),
+              "http://img.example/");
     EXPECT_EQ(detail->customNavBar()->titleLabel()->text(), "任务详情");
-    detail->grabCallBack()();
-    EXPECT_EQ(grabbed, 1);
-    EXPECT_FALSE(detail->giveUpCallBack());
+    ASSERT_TRUE(detail->headerView());
+    EXPECT_FALSE(detail->otherHeaderView());
+    ASSERT_TRUE(detail->grabBtn());
+    EXPECT_TRUE(detail->grabBtn()->isEnabled());
+    EXPECT_EQ(ui::frameInWindow(detail->grabBtn()), QRect(0, 667 - 50, 375, 50));
+    scrollPastHeader(detail);
+    EXPECT_TRUE(shows("到店推广"));
 
-    const QPointer<OrderDetailViewController> watch(detail);
-    ui::tap(ui::findByName<QPushButton>(detail->view(), "backTapArea"));
-    ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
-    EXPECT_EQ(navigation->topViewController(), root);
+    // The materials tab lists the attachment; the floating strip appears once the table
+    // scrolled the header away.
+    ASSERT_TRUE(tapText("资料下载"));
+    ASSERT_TRUE(ui::waitUntil([&] { return detail->selectIndex() == 1; }));
+    EXPECT_FALSE(ui::isShown(detail->sectionHeaderView()));
+    detail->detailTableView()->setContentOffset(QPointF(0, detail->headerHeight() + 20));
+    EXPECT_TRUE(ui::isShown(detail->sectionHeaderView()));
+    EXPECT_TRUE(shows("说明.txt"));
+    ASSERT_TRUE(tapText("任务介绍"));
+    ASSERT_TRUE(ui::waitUntil([&] { return detail->selectIndex() == 0; }));
+    // After scrolling past the header a tab tap puts the section header at the top.
+    EXPECT_EQ(detail->detailTableView()->contentOffset().y(), detail->headerHeight());
+}
+
+TEST_F(OrderDetailViewControllerTest, DescriptionAnswersWithMissingNullOrMistypedMembers) {
+    struct Case {
+        const char* name;
+        QJsonObject info;
+        QStringList titles;
+        int files;
+        QString imageHeader;
+        QString standard;
+    };
+    const QString base = backend->baseUrl() + "images/";
+    const std::vector<Case> cases = {
+        {"only some keys",
+         {{"busiVideo", "http://v"}, {"busiStep", "[]"}},
+         {"步骤说明", "视频资料"},
+         0,
+         base,
+         ""},
+        {"null standard",
+         {{"busiStandard", QJsonValue::Null}, {"busiImgUrl", "p/"}},
+         {},
+         0,
+         "p/",
+         ""},
+        {"busiSelf not a text", {{"busiSelf", QJsonArray{1}}}, {}, 0, base, ""},
+        {"busiSelf not JSON", {{"busiSelf", "[{oops"}}, {}, 0, base, ""},
+        {"busiSelf steps row",
+         {{"busiSelf", "[{\"title\":\"步骤说明\",\"content\":\"[]\"}]"}},
+         {"步骤说明"},
+         0,
+         base,
+         ""},
+        {"attachments not a list", {{"busiAttachment", "x"}}, {}, 0, base, ""},
+        {"attachments",
+         {{"busiAttachment", QJsonArray{QJsonObject{{"title", "a"}}, 3}}},
+         {},
+         2,
+         base,
+         ""},
+        {"numbers", {{"busiProfile", 12}}, {"业务概要"}, 0, base, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderDetailViewController* detail = open(marketTask(), c.info);
+        EXPECT_EQ(rowTitles(detail), c.titles);
+        EXPECT_EQ(detail->fileArray().size(), c.files);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("ImgURLHeader"), c.imageHeader);
+        EXPECT_EQ(detail->auditStandardStr(), c.standard);
+        navigation->popToRootViewController(false);
+        ui::processEvents();
+    }
+}
+
+TEST_F(OrderDetailViewControllerTest, AFailedDescriptionSaysWhyAndLeavesTheTabsEmpty) {
+    backend->replyEnvelope("MobileBusi/getBusiInfo", 4, "任务已下架");
+    auto* detail = new OrderDetailViewController();
+    detail->setOrderModel(marketTask());
+    navigation->pushViewController(detail, false);
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("任务已下架"); }));
+    EXPECT_TRUE(detail->modelArray().isEmpty());
+
+    Response dropped;
+    dropped.dropConnection = true;
+    backend->reply("MobileBusi/getBusiInfo", dropped);
+    auto* second = new OrderDetailViewController();
+    second->setOrderModel(marketTask());
+    navigation->pushViewController(second, false);
+    ASSERT_TRUE(
+        ui::waitUntil([] { return ui::toasts().contains("连接服务器错误！请检查网络后重试！"); }));
+    // The materials tab shows its one empty row.
+    ASSERT_TRUE(tapText("资料下载"));
+    scrollPastHeader(second);
+    ASSERT_TRUE(ui::waitUntil([&] { return shows("没有相关资料可供下载～"); }));
+}
+
+TEST_F(OrderDetailViewControllerTest, ASoldOutTaskHasAGreyDisabledGrabButton) {
+    auto model = marketTask();
+    model->count = "0";
+    OrderDetailViewController* detail = open(model);
+    EXPECT_FALSE(detail->grabBtn()->isEnabled());
+    EXPECT_EQ(detail->grabBtn()->palette().color(QPalette::Button), QColor("#909090"));
+}
+
+TEST_F(OrderDetailViewControllerTest, GrabAnswersEveryResultCodeWithItsMessage) {
+    struct Case {
+        int code;
+        const char* text;
+        bool alert;
+    };
+    const Case cases[] = {
+        {-1, "抢单失败，请重试！", false},
+        {-2, "抢单失败，该工单已被处理！", false},
+        {-3, "抢单失败！", false},
+        {-4, "您的团队尚未设置审核人员，无法抢单！", false},
+        {1, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧", true},
+        {2, "非常抱歉，发布任务的企业不做了。为避免您的损失无法抢单", true},
+        {3, "非常抱歉，您来晚了一些。该任务已结束，看看其他的吧", true},
+        {4, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧", true},
+        {5, "您已不在该接活团队，无法接单，请重新获取任务列表", true},
+    };
+    OrderDetailViewController* detail = open(marketTask());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        backend->replyEnvelope("Case/grabCase", 0, "", QJsonObject{{"code", c.code}});
+        const int before = backend->apiCount("Case/grabCase");
+        ui::tap(detail->grabBtn());
+        ASSERT_TRUE(tapText("我要抢单"));
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("Case/grabCase") == before + 1; }));
+        if (c.alert) {
+            ASSERT_TRUE(ui::waitUntil([&] { return shows(QString::fromUtf8(c.text)); }));
+            EXPECT_TRUE(shows("抢单失败"));
+            ASSERT_TRUE(tapText("知道了"));
+            ASSERT_TRUE(ui::waitUntil([&] { return !shows(QString::fromUtf8(c.text)); }));
+        } else {
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return ui::toasts().contains(QString::fromUtf8(c.text)); }));
+        }
+        EXPECT_TRUE(detail->grabBtn());  // still a market task
+    }
+    EXPECT_EQ(backend->lastApiBody("Case/grabCase"),
+              QJsonObject({{"pid", 1001}, {"userId", 7}, {"compId", 301}, {"cpId", 5001}}));
+    EXPECT_EQ(AnalyticsKit::events().size(), std::size(cases));
+
+    // A code outside the table, an error answer and a failed connection.
+    backend->replyEnvelope("Case/grabCase", 0, "", QJsonObject{{"code", 6}});
+    ui::tap(detail->grabBtn());
+    ASSERT_TRUE(tapText("我要抢单"));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_TRUE(detail->grabBtn());
+    backend->replyEnvelope("Case/grabCase", 9, "系统繁忙");
+    ui::tap(detail->grabBtn());
+    ASSERT_TRUE(tapText("我要抢单"));
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("系统繁忙"); }));
+    Response dropped;
+    dropped.dropConnection = true;
+    backend->reply("Case/grabCase", dropped);
+    for (const char* net : {"YES", "NO"}) {
+        UserDefaults::standardUserDefaults().setObject(net, "kNetStatus");
+        ui::tap(detail->grabBtn());
+        ASSERT_TRUE(tapText("我要抢单"));
+        const QString text = QString(net) == "NO" ? "网络连接已断开" : "与服务器连接错误，请重试";
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(text); }));
+    }
+}
+
+TEST_F(OrderDetailViewControllerTest, EachRoleIsAskedItsOwnWayBeforeAGrab) {
+    struct Case {
+        const char* role;  // nullptr: none stored
+        const char* tap;   // the button to tap, nullptr: no alert
+        bool grabs;
+    };
+    const Case cases[] = {{"master", "点错了", false},  {"master", "我要抢单", true},
+                          {"compB", "取消", false},     {"compB", "以成员身份抢单", true},
+                          {"compA", "我知道了", false}, {"NO", nullptr, false},
+                          {"", nullptr, false},         {nullptr, nullptr, false}};
+    backend->replyEnvelope("Case/grabCase", 0, "", QJsonObject{{"code", -3}});
+    OrderDetailViewController* detail = open(marketTask());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role ? c.role : "(none)");
+        if (c.role)
+            UserDefaults::standardUserDefaults().setObject(c.role, "type");
+        else
+            UserDefaults::standardUserDefaults().removeObjectForKey("type");
+        const int before = backend->apiCount("Case/grabCase");
+        ui::tap(detail->grabBtn());
+        ui::processEvents();
+        if (!c.tap) {
+            EXPECT_FALSE(shows("抢单提醒"));
+            continue;
+        }
+        EXPECT_TRUE(shows("抢单提醒"));
+        ASSERT_TRUE(tapText(c.tap));
+        if (c.grabs) {
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return backend->apiCount("Case/grabCase") == before + 1; }));
+        }
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(backend->apiCount("Case/grabCase"), before + (c.grabs ? 1 : 0));
+        EXPECT_FALSE(shows("抢单提醒"));
+    }
+}
+
+TEST_F(OrderDetailViewControllerTest, ASuccessfulGrabTurnsTheScreenIntoAGrabbedTask) {
+    NotificationRecorder recorder({"RedFlagNoti"});
+    int grabbed = 0;
+    backend->replyEnvelope("Case/grabCase", 0, "",
+                           QJsonObject{{"code", 0}, {"instanceId", "inst-9"}});
+    Response slow = Response::envelope(
+        0, "",
+        QJsonObject{{"ossBaseUrl", "http://oss/"},
+                    {"caseList", QJsonArray{QJsonObject{{"instanceId", "inst-9"},
+                                                        {"NId", 2},
+                                                        {"busiName", "社区地推任务 2号"},
+                                                        {"compLogo", "logo.png"},
+                                                        {"deadLine", "2099/01/01 00:00:00"}}}}});
+    slow.delayMs = 300;
+    backend->reply("Case/getMyCase", slow);
+    OrderDetailViewController* detail = open(marketTask());
+    detail->setGrabCallBack([&] { ++grabbed; });
+    ui::tap(detail->grabBtn());
+    ASSERT_TRUE(tapText("我要抢单"));
+    ASSERT_TRUE(ui::waitUntil([&] { return detail->giveUpBtn() != nullptr; }));
+    // The buttons change at once, before the case reload answers.
+    EXPECT_TRUE(ui::toasts().contains("抢单成功"));
+    EXPECT_EQ(recorder.count("RedFlagNoti"), 1);
+    EXPECT_EQ(recorder.of("RedFlagNoti").first().object.toBool(), true);
+    EXPECT_EQ(grabbed, 1);
+    EXPECT_FALSE(detail->grabBtn());
+    EXPECT_EQ(detail->orderModel()->orderID, "inst-9");
+    EXPECT_EQ(ui::frameInWindow(detail->giveUpBtn()), QRect(0, 617, 125, 50));
+    EXPECT_EQ(ui::frameInWindow(detail->earnBtn()), QRect(125, 617, 250, 50));
+    EXPECT_TRUE(detail->headerView());
+
+    ASSERT_TRUE(ui::waitUntil([&] { return detail->otherHeaderView() != nullptr; }));
+    EXPECT_EQ(backend->lastApiBody("Case/getMyCase"), QJsonObject({{"userId", 7},
+                                                                   {"type", 1},
+                                                                   {"index", 0},
+                                                                   {"count", 1},
+                                                                   {"cityCode", 131},
+                                                                   {"instanceId", "inst-9"}}));
+    EXPECT_EQ(detail->orderModel()->orderType, 1);
+    EXPECT_EQ(detail->orderModel()->nid, "2");
+    EXPECT_EQ(detail->orderModel()->headportrait, "http://oss/logo.png");
+    EXPECT_EQ(detail->orderModel()->count, "37");  // kept from the market
+    ASSERT_TRUE(ui::waitUntil([&] { return !detail->headerView(); }));
+    EXPECT_EQ(detail->otherHeaderView()->stateLabel()->text(), "进行中");
+}
+
+TEST_F(OrderDetailViewControllerTest, GivingUpReturnsTheCaseDropsItsDraftAndCloses) {
+    UserDefaults::standardUserDefaults().setObject("7", "userID");
+    FormDataModel draft;
+    draft.orderID = "inst-1";
+    draft.userID = "7";
+    draft.bussinessDataStr = "{}";
+    ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+
+    struct Case {
+        const char* nid;
+        bool fetchesNode;
+    };
+    for (const Case& c : {Case{"2", false}, Case{"", true}}) {
+        SCOPED_TRACE(c.nid);
+        backend->replyEnvelope("Case/getNodeByFlag", 0, "", 5);
+        backend->replyEnvelope("Case/undoCase", 0, "");
+        auto model = grabbedTask();
+        model->nid = c.nid;
+        int gaveUp = 0;
+        OrderDetailViewController* detail = open(model);
+        detail->setGiveUpCallBack([&] { ++gaveUp; });
+        const QPointer<OrderDetailViewController> watch(detail);
+        ui::tap(detail->giveUpBtn());
+        ASSERT_TRUE(tapText("确定"));
+        ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+        EXPECT_TRUE(ui::toasts().contains("弃单成功"));
+        EXPECT_EQ(gaveUp, 1);
+        EXPECT_EQ(backend->apiCount("Case/getNodeByFlag"), c.fetchesNode ? 1 : 0);
+        EXPECT_EQ(backend->lastApiBody("Case/undoCase"),
+                  QJsonObject({{"pid", 1001},
+                               {"userId", 7},
+                               {"nid", c.fetchesNode ? 5 : 2},
+                               {"Instanceid", "inst-1"},
+                               {"doType", "Return"},
+                               {"cpId", 5001},
+                               {"caseJson", " "},
+                               {"disposeInfo", "NO"}}));
+        EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("inst-1").isEmpty());
+        backend->clearLog();
+    }
+
+    // "点错了" sends nothing; a refusal and a lost connection keep the screen.
+    OrderDetailViewController* detail = open(grabbedTask());
+    ui::tap(detail->giveUpBtn());
+    ASSERT_TRUE(tapText("点错了"));
+    EXPECT_EQ(backend->apiCount("Case/undoCase"), 0);
+    backend->replyEnvelope("Case/undoCase", 3, "不能放弃");
+    ui::tap(detail->giveUpBtn());
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("不能放弃"); }));
+    Response dropped;
+    dropped.dropConnection = true;
+    backend->reply("Case/undoCase", dropped);
+    ui::tap(detail->giveUpBtn());
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(
+        ui::waitUntil([] { return ui::toasts().contains("连接服务器错误！请检查网络后重试！"); }));
+    EXPECT_EQ(navigation->topViewController(), detail);
+}
+
+TEST_F(OrderDetailViewControllerTest, StartWorkOpensTheFormUnlessTheDeadlineHasPassed) {
+    const QString format = "yyyy/MM/dd HH:mm:ss";
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        QString deadLine;
+        bool blocked;
+    };
+    const Case cases[] = {{now.addSecs(-60).toString(format), true},
+                          {now.toString(format), true},
+                          {"tomorrow", true},
+                          {now.addDays(2).toString(format), false},
+                          {"", false},
+                          {"null", false},
+                          {"<null>", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deadLine.toStdString());
+        OrderDetailViewController* detail = open(grabbedTask(c.deadLine));
+        ui::tap(detail->earnBtn());
+        if (c.blocked) {
+            ASSERT_TRUE(ui::waitUntil([&] { return shows("该工单已过期，请弃单后重新抢单"); }));
+            ASSERT_TRUE(tapText("知道了"));
+            EXPECT_EQ(navigation->topViewController(), detail);
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] {
+                return qobject_cast<OrderTableViewController*>(navigation->topViewController());
+            }));
+            auto* form = qobject_cast<OrderTableViewController*>(navigation->topViewController());
+            EXPECT_EQ(form->instanceid(), "inst-1");
+            EXPECT_EQ(form->pid(), "1001");
+            EXPECT_EQ(form->cpid(), "5001");
+            EXPECT_EQ(form->orderNID(), "2");
+            EXPECT_EQ(form->compID(), "301");
+            EXPECT_EQ(form->orderName(), "社区地推任务 2号");
+            EXPECT_EQ(form->isInCity(), "1");
+            EXPECT_EQ(form->isHaveGrid(), "0");
+            EXPECT_EQ(form->auditStandard(), "照片清晰");
+            EXPECT_FALSE(form->isDealAgain());
+            EXPECT_TRUE(form->hidesBottomBarWhenPushed());
+        }
+        navigation->popToRootViewController(false);
+        ui::processEvents();
+    }
+    // Without a known node the form waits for "Case/getNodeByFlag".
+    backend->replyEnvelope("Case/getNodeByFlag", 0, "", 2);
+    auto model = grabbedTask();
+    model->nid = "";
+    QJsonObject info = description();
+    info.remove("busiStandard");
+    OrderDetailViewController* detail = open(model, info);
+    ui::tap(detail->earnBtn());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<OrderTableViewController*>(navigation->topViewController()); }));
+    EXPECT_EQ(backend->lastApiBody("Case/getNodeByFlag"),
+              QJsonObject({{"nodeFlag", "2"}, {"userId", 7}, {"instanceId", "inst-1"}}));
+    auto* form = qobject_cast<OrderTableViewController*>(navigation->topViewController());
+    EXPECT_EQ(form->orderNID(), "2");
+    EXPECT_EQ(form->auditStandard(), "");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "TaskDetailState.h"
 
 using backend::Request;
 using backend::Response;
@@ -125,7 +126,8 @@ bool inCity(const Task& task, qint64 cityCode) {
 
 // The answer of "MobileBusi/recommendList": the page of the tasks that pass the filters;
 // "999" when the page holds none.
-Response recommendList(const Request& request) {
+Response recommendList(const Request& request, const QString& dataDir) {
+    const QJsonObject grabbed = loadGrabCounts(dataDir);
     const QJsonObject body = request.json;
     const qint64 city = body.value("Citycode").toInteger();
     const QString sku = body.value("Sku").toVariant().toString();
@@ -134,8 +136,11 @@ Response recommendList(const Request& request) {
     const qint64 index = std::max<qint64>(0, body.value("Pageindex").toInteger());
     const qint64 size = std::clamp<qint64>(body.value("Pagesize").toInteger(20), 1, 100);
     QList<Task> found;
-    for (const Task& task : makeTasks(hostOf(request))) {
+    for (Task task : makeTasks(hostOf(request))) {
         if (!inCity(task, city)) continue;
+        // Copies that workers hold are not open.
+        const QString pid = QString::number(task.json.value("pid").toInt());
+        task.json["count"] = std::max(0, task.json.value("count").toInt() - grabbed.value(pid).toInt());
         if (!sku.isEmpty() && task.sku != sku && task.fatherSku != sku) continue;
         if (!inside.isEmpty() && QString::number(task.json.value("inside").toInt()) != inside)
             continue;
@@ -152,6 +157,15 @@ Response recommendList(const Request& request) {
     return Response::envelope(0, QString(), page);
 }
 
+}  // namespace
+
+QJsonObject demoTask(qint64 pid, const QString& host) {
+    for (const Task& task : makeTasks(host))
+        if (task.json.value("pid").toInteger() == pid) return task.json;
+    return {};
+}
+
+namespace {
 Response bannerList(const Request& request) {
     const QString host = hostOf(request);
     QJsonArray banners;
@@ -190,7 +204,9 @@ DEV_ROUTES(marketRoutes) {
     ctx.api("Frame/getBanner", bannerList);
     ctx.api("Frame/GetSkuList", firstLevelCategories);
     ctx.api("Frame/GetAllSku", allCategories);
-    ctx.api("MobileBusi/recommendList", recommendList);
+    const QString dataDir = ctx.dataDir;
+    ctx.api("MobileBusi/recommendList",
+            [dataDir](const Request& request) { return recommendList(request, dataDir); });
     ctx.server.route("/market/banner/*", [](const Request& request) {
         const int n = trailingNumber(request.path);
         if (request.path.endsWith(".html")) {

@@ -49,12 +49,18 @@ DEV_ROUTES(tabsRoutes) {
         const qint64 index = std::max<qint64>(0, request.json.value("index").toInteger());
         const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);
         QJsonArray list;
+        // "instanceId" narrows the list to that one case.
+        const QString instance = request.json.value("instanceId").toVariant().toString();
         for (const QJsonValue& entry : loadCases(dataDir))
-            if (entry.toObject().value("type").toInteger() == type) list.append(entry);
+            if (entry.toObject().value("type").toInteger() == type &&
+                (instance.isEmpty() || entry.toObject().value("instanceId").toString() == instance))
+                list.append(entry);
         QJsonArray page;
         for (qint64 i = index * count; i < list.size() && i < (index + 1) * count; ++i)
             page.append(list.at(i));
-        return Response::envelope(0, "", QJsonObject{{"caseList", page}});
+        // Logos are paths under this server.
+        const QString base = "http://" + QString::fromLatin1(request.header("Host")) + "/";
+        return Response::envelope(0, "", QJsonObject{{"caseList", page}, {"ossBaseUrl", base}});
     });
 
     ctx.server.route("/web/qa/coloerEgg.html", [](const Request&) {

@@ -1,0 +1,42 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "kits/GeoCoordinate.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What the map service knows of a district: its centre and its outlines, each a text of
+// points "x,y;x,y;..." in the service's planar units (see MapPoint::toCoordinate).
+struct DistrictResult {
+    GeoCoordinate center;
+    QStringList paths;
+};
+
+// The map kit's district-boundary search: asks the map service
+// (Settings::mapBaseUrl(), "district?city=<name>") and reports once, with an error code
+// (0 success). The service answers {"status": 0, "result": {"center": {"lat", "lng"},
+// "paths": [...]}}; another status means the district is unknown.
+class DistrictSearch : public QObject {
+    Q_OBJECT
+public:
+    enum ErrorCode { NoError = 0, ResultNotFound = 1, NetworkError = 2, BadAnswer = 3 };
+    // Answers larger than this are refused.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
+    explicit DistrictSearch(QObject* parent = nullptr);
+
+    // Starts the search for a city name; false when one is already under way.
+    bool districtSearch(const QString& city);
+
+signals:
+    void onGetDistrictResult(const DistrictResult& result, int errorCode);
+
+private:
+    void finished(QNetworkReply* reply);
+    QNetworkAccessManager* network_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+};

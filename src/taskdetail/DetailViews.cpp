@@ -1,0 +1,54 @@
+#include "taskdetail/DetailViews.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "taskdetail/ColorView.h"
+
+namespace DetailViews {
+QLabel* label(QWidget* parent, int size, const QString& hex, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Fonts::systemFont(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(hex));
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* filled(QWidget* parent, const QString& hex) {
+    return new ColorView(colorHex::colorWithHexString(hex), parent);
+}
+
+QLabel* image(QWidget* parent, const QString& name) {
+    auto* view = new QLabel(parent);
+    view->setAlignment(Qt::AlignCenter);
+    view->setPixmap(AppImages::imageNamed(name));
+    return view;
+}
+
+QPushButton* button(QWidget* parent, const QString& title, const QString& titleHex,
+                    const QString& backgroundHex, int fontSize) {
+    auto* button = new QPushButton(title, parent);
+    button->setFont(Fonts::systemFont(fontSize));
+    button->setFlat(true);
+    button->setAutoFillBackground(true);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colorHex::colorWithHexString(backgroundHex));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(backgroundHex));
+    palette.setColor(QPalette::ButtonText, colorHex::colorWithHexString(titleHex));
+    button->setPalette(palette);
+    return button;
+}
+
+void setBackground(QWidget* view, const QString& hex) {
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(hex));
+    palette.setColor(QPalette::Button, colorHex::colorWithHexString(hex));
+    view->setPalette(palette);
+}
+}  // namespace DetailViews

@@ -1,0 +1,33 @@
+#include "taskdetail/HeaderTexts.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+#include "platform/UserDefaults.h"
+#include "services/Fonts.h"
+
+namespace HeaderTexts {
+int nameHeight(const QString& name, int width) {
+    const QFontMetrics metrics(Fonts::systemFont(18));
+    const QRect box = metrics.boundingRect(QRect(0, 0, width, 50), Qt::TextWordWrap, name);
+    return std::min(box.height(), 50);
+}
+
+void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
+    const QString price = commdesc.isEmpty() ? QStringLiteral("--") : commdesc;
+    QString html = QStringLiteral("<span style=\"font-size:18px;color:#FF7403\">%1</span>")
+                       .arg(price.toHtmlEscaped());
+    if (!unit.isEmpty())
+        html += QStringLiteral("<span style=\"font-size:12px;color:#545454\">/%1</span>")
+                    .arg(unit.toHtmlEscaped());
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+}
+
+bool judgeInCircle(const QString& inside, const QString& havegrid) {
+    if (inside == QStringLiteral("0")) return false;
+    if (havegrid == QStringLiteral("0")) return true;
+    return UserDefaults::standardUserDefaults().stringForKey("IsInBussinessCycle") ==
+           QStringLiteral("YES");
+}
+}  // namespace HeaderTexts
