@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ViewController.h"
@@ -20,6 +21,7 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet("#Window { background-color: white; }");
     Application::shared().addWindow(this);
+    Keyboard::watchFocus();
 }
 
 Window::~Window() {

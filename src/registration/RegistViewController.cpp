@@ -1,37 +1,299 @@
 #include "registration/RegistViewController.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTextDocument>
 
+#include "account/LoginViewController.h"
+#include "platform/Animations.h"
+#include "platform/CredentialStore.h"
+#include "platform/JsonValue.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "registration/RoleChooseViewController.h"
+#include "services/Envelope.h"
 #include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/RegularTool.h"
+#include "services/StringMD5.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+Q_LOGGING_CATEGORY(lcRegistration, "vantiro.registration")
+
+namespace {
+bool isCompact() {
+    return Screen::height() == 480;
+}
+
+// A user id is a decimal number; anything else names nobody.
+bool isDecimalId(const QString& text) {
+    if (text.isEmpty() || text.size() > 18) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+}  // namespace
 
 RegistViewController::RegistViewController(QObject* parent) : RegistRootViewController(parent) {}
 
-QString RegistViewController::stepTitle(qint64 step) {
-    switch (step) {
-        case 1:
-            return "输入验证码";
-        case 2:
-            return "设置密码";
-        default:
-            return "输入手机号";
+void RegistViewController::viewDidLoad() {
+    RegistRootViewController::viewDidLoad();
+    customNavBar()->titleLabel()->setText("注册");
+    setCurrentStepIndex(currentStepIndex(), 3, registrationStepTitles());
+    messageViewY_ = 64 + myStepView()->height() + (isCompact() ? 30 : 40);
+    if (currentStepIndex() == 0) buildMessageView();
+    const double messageHeight = messageView_ ? 100 : 0;
+    inputViewY_ = messageViewY_ + messageHeight + (isCompact() ? 30 : 40);
+
+    const bool numberStep = currentStepIndex() == 0;
+    inputView_ = new InputView(QRect(30, int(inputViewY_), Screen::width() - 60, 80),
+                               numberStep ? InputView::Mobile : InputView::Code, view());
+    inputView_->show();
+    const QPointer<RegistViewController> self(this);
+    inputView_->setInputResultCallBack([self](bool valid) {
+        if (self && !self->requestRunning_) self->setSureButtonActive(valid);
+    });
+    if (numberStep) {
+        if (!telephone_.isEmpty()) {
+            sureButton()->show();
+            setSureButtonActive(true);
+        }
+        inputView_->setLoginCallBack([self](const QString& number) {
+            if (self) self->turnToLoginController(number);
+        });
+        inputView_->setTitle("请输入手机号", "手机号");
+        inputView_->setTelephoneNumber(telephone_);
+    } else {
+        inputView_->setTelephoneNumber(telephone_);
+        inputView_->setCodeCallBack([self](bool ok) {
+            if (!self || !ok) return;
+            self->passWord_ = getPW();
+            self->regist();
+        });
+        inputView_->setTitle("", "请输入验证码");
+    }
+    connect(sureButton(), &QPushButton::clicked, this, &RegistViewController::sureButtonClick);
+    view()->installEventFilter(this);
+}
+
+void RegistViewController::buildMessageView() {
+    auto* message = new QWidget(view());
+    message->setObjectName("messageView");
+    const int width = Screen::width() - 60;
+    message->setGeometry(30, int(messageViewY_), width, 100);
+    auto* heading = new QLabel("注册成功后，您可以得到", message);
+    heading->setFont(Fonts::boldSystemFont(16));
+    heading->setStyleSheet("color: #545454; background: transparent;");
+    heading->setGeometry(0, 0, width, 20);
+    auto* body = new QLabel(message);
+    body->setObjectName("messageBody");
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    body->setTextFormat(Qt::RichText);
+    body->setStyleSheet("color: #646464; background: transparent;");
+    body->setFont(Fonts::systemFont(14));
+    // Three lines with 6 points between them.
+    body->setText(
+        "<div style='line-height: 20px;'>1.查看当前市场发布的任务<br>"
+        "2.接受任务，按任务完成情况获得报酬<br>3.提取您任务的报酬</div>");
+    body->setGeometry(0, 20, width, 80);
+    message->show();
+    messageView_ = message;
+}
+
+void RegistViewController::viewWillAppear(bool animated) {
+    RegistRootViewController::viewWillAppear(animated);
+    registerForKeyboardNotifications();
+}
+
+void RegistViewController::viewDidAppear(bool animated) {
+    RegistRootViewController::viewDidAppear(animated);
+    if (inputView_ && inputView_->inputType() == InputView::Code) inputView_->sendMessage();
+}
+
+void RegistViewController::viewWillDisappear(bool animated) {
+    RegistRootViewController::viewWillDisappear(animated);
+    removeKeyboardNotifications();
+}
+
+bool RegistViewController::eventFilter(QObject* watched, QEvent* event) {
+    // A touch on the background ends editing.
+    if (watched == view() && event->type() == QEvent::MouseButtonPress && inputView_)
+        inputView_->textField()->clearFocus();
+    return RegistRootViewController::eventFilter(watched, event);
+}
+
+void RegistViewController::setSureButtonActive(bool active) {
+    QPushButton* button = sureButton();
+    button->setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    button->setStyleSheet(
+        QString("QPushButton { color: white; border: none; background-color: %1; }")
+            .arg(active ? "#FF7403" : "#CECECE"));
+}
+
+void RegistViewController::requestEnded() {
+    requestRunning_ = false;
+    if (inputView_) setSureButtonActive(inputView_->isValidInput(inputView_->textField()->text()));
+}
+
+void RegistViewController::sureButtonClick() {
+    if (requestRunning_ || !inputView_) return;
+    if (!inputView_->isValidInput(inputView_->textField()->text())) return;
+    if (currentStepIndex() == 0) {
+        checkTelephoneISAllreadyRegisted();
+    } else if (currentStepIndex() == 1) {
+        requestRunning_ = true;
+        setSureButtonActive(false);
+        const QPointer<RegistViewController> self(this);
+        inputView_->isInputRightCode([self] {
+            // A registration that follows keeps the button until it ends.
+            if (self && self->passWord_.isEmpty()) self->requestEnded();
+        });
     }
 }
 
-void RegistViewController::viewDidLoad() {
-    RegistRootViewController::viewDidLoad();
-    setTitle("注册");
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("注册");
-    QPointer<RegistViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+void RegistViewController::checkTelephoneISAllreadyRegisted() {
+    const QString number = inputView_->textField()->text();
+    if (!RegularTool::checkTelephoneNumber(number)) return;
+    requestRunning_ = true;
+    setSureButtonActive(false);
+    const QPointer<RegistViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/checkMobile", {{"mobile", number}}, true,
+        [self, number](const QJsonObject& answer) {
+            if (!self) return;
+            self->requestEnded();
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            if (JsonValue::integerValue(Envelope::payload(answer)) != 0) {
+                self->inputView_->changeResultLable(false, "该手机号已经注册,点击登录", true);
+                return;
+            }
+            self->inputView_->textField()->clearFocus();
+            auto* next = new RegistViewController();
+            next->setTelephone(number);
+            next->setCurrentStepIndex(1);
+            if (NavigationController* navigation = self->navigationController())
+                navigation->pushViewController(next, true);
+            else
+                delete next;
+        },
+        [self] {
+            if (self) self->requestEnded();
+        });
+}
 
-    auto* heading = new QLabel(stepTitle(currentStepIndex()), view());
-    heading->setObjectName("stepTitle");
-    heading->setFont(Fonts::systemFont(17));
-    heading->setGeometry(15, 84, Screen::width() - 30, 30);
+QString RegistViewController::getPW() {
+    static const QString digits = QStringLiteral("1234567890");
+    QString password;
+    for (int i = 0; i < 6; ++i)
+        password += digits.at(int(QRandomGenerator::system()->generate() % 10));
+    return password;
+}
+
+void RegistViewController::regist() {
+    requestRunning_ = true;
+    setSureButtonActive(false);
+    const QPointer<RegistViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/registerUser",
+        {{"mobile", telephone_}, {"passWord", stringMD5::md5StringWithString(passWord_)}}, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                self->passWord_.clear();
+                self->requestEnded();
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            self->sendPassWord();
+            const QString userId = JsonValue::describe(Envelope::payload(answer));
+            const QString digest = stringMD5::md5StringWithString(self->passWord_);
+            self->passWord_.clear();
+            if (!isDecimalId(userId)) {
+                qCWarning(lcRegistration) << "registration answer carries no user id";
+                self->requestEnded();
+                HUDTool::showErrorOnTheWindow("注册失败，请稍后重试", 1.0);
+                return;
+            }
+            UserDefaults& defaults = UserDefaults::standardUserDefaults();
+            defaults.setObject(self->telephone_, "userAccount");
+            defaults.setObject(userId, "userID");
+            defaults.setObject("NO", "type");
+            defaults.setObject("YES", "isOnline");
+            CredentialStore::setPasswordDigest(digest);
+            defaults.synchronize();
+            self->requestEnded();
+            self->beginToChooseRole();
+        },
+        [self] {
+            if (!self) return;
+            self->passWord_.clear();
+            self->requestEnded();
+        });
+}
+
+void RegistViewController::sendPassWord() {
+    VTNetworkingTool::sharedInstance()->post(
+        "Frame/SendMessage", {{"mobiles", telephone_}, {"flag", "REGSUCC"}, {"regcode", passWord_}},
+        true,
+        [](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer))
+                HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0);
+        },
+        [] { HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0); });
+}
+
+void RegistViewController::beginToChooseRole() {
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new RoleChooseViewController(), true);
+}
+
+void RegistViewController::turnToLoginController(const QString& number) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(number, "userAccount");
+    defaults.synchronize();
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new LoginViewController(), true);
+}
+
+void RegistViewController::moveSureButton(int dy, double duration) {
+    if (isCompact()) return;
+    const QPoint target(0, Screen::height() - 49 + dy);
+    if (duration > 0)
+        Animations::animate(sureButton(), "pos", target, int(duration * 1000));
+    else
+        sureButton()->move(target);
+}
+
+void RegistViewController::keyboardWillShow(const Notification& notification) {
+    if (!inputView_ || inputView_->isImgCode()) return;
+    sureButton()->show();
+    sureButton()->raise();
+    const int k = Keyboard::frameEnd(notification).height();
+    const double d = Keyboard::animationDuration(notification);
+    moveSureButton(-k, d);
+    if (d <= 0) return;
+    if (messageView_) messageView_->hide();
+    inputView_->move(30, int(messageViewY_));
+    inputView_->titleLabel()->hide();
+}
+
+void RegistViewController::keyboardWillHide(const Notification& notification) {
+    if (!inputView_) return;
+    if (inputView_->textField()->text().isEmpty()) sureButton()->hide();
+    const double d = Keyboard::animationDuration(notification);
+    if (d > 0) {
+        if (messageView_) messageView_->show();
+        inputView_->move(30, int(inputViewY_));
+        inputView_->titleLabel()->show();
+    }
+    moveSureButton(0, d);
 }

@@ -1,17 +1,58 @@
 #pragma once
-#include "registration/RegistRootViewController.h"
-#include "shell/CustomNaviBar.h"
+#include <QPointer>
 
-// The account-creation screen; its step (0 the mobile number, 1 the SMS code, 2 the
-// generated password) is chosen before it is pushed. This cut shows the step under the
-// orange bar, whose back button leaves the screen.
+#include "registration/InputView.h"
+#include "registration/RegistRootViewController.h"
+
+// Account creation in two screens of this class: step 0 takes the mobile number and checks
+// that it is free, step 1 requests and checks the SMS code, makes up a six-digit initial
+// password, registers the account, has the password texted to the user, signs the user in
+// without a role and goes on to the role choice.
 class RegistViewController : public RegistRootViewController {
     Q_OBJECT
 public:
     explicit RegistViewController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
-    // The heading of a step.
-    static QString stepTitle(qint64 step);
+    QString telephone() const { return telephone_; }
+    void setTelephone(const QString& telephone) { telephone_ = telephone; }
+    InputView* inputView() const { return inputView_; }
+    QWidget* messageView() const { return messageView_; }
+    double messageViewY() const { return messageViewY_; }
+    double inputViewY() const { return inputViewY_; }
+
+    void sureButtonClick();
+    void checkTelephoneISAllreadyRegisted();
+    // A new six-digit initial password from the system's secure random source.
+    static QString getPW();
+    void regist();
+    void sendPassWord();
+    void beginToChooseRole();
+    void turnToLoginController(const QString& number);
+
+    void keyboardWillShow(const Notification& notification) override;
+    void keyboardWillHide(const Notification& notification) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMessageView();
+    // Grey and not tappable, or orange and tappable.
+    void setSureButtonActive(bool active);
+    // After a request: the button follows what the field now holds.
+    void requestEnded();
+    void moveSureButton(int dy, double duration);
+
+    QPointer<QWidget> messageView_;
+    QPointer<InputView> inputView_;
+    double messageViewY_ = 0;
+    double inputViewY_ = 0;
+    QString telephone_;
+    QString passWord_;
+    bool requestRunning_ = false;
 };

@@ -1,0 +1,29 @@
+#pragma once
+#include <QRect>
+#include <QString>
+
+struct Notification;
+
+// The on-screen keyboard of the phone: a text input that gains focus posts the will-show
+// notification (a 216-point keyboard at the bottom of the main screen, 0.25 s), also when
+// the focus moves from one text input to another; one that loses it to something that is
+// not a text input posts will-hide. Tests may post either notification themselves.
+namespace Keyboard {
+inline const QString kWillShowNotification = QStringLiteral("UIKeyboardWillShowNotification");
+inline const QString kWillHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
+// userInfo keys: the keyboard's final frame (QRect) and the animation duration (seconds).
+inline const QString kFrameEndUserInfoKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
+inline const QString kAnimationDurationUserInfoKey =
+    QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
+constexpr int kHeight = 216;
+constexpr double kDuration = 0.25;
+
+// Starts watching the focus of the application (once; later calls do nothing).
+void watchFocus();
+// Posts will-show or will-hide with the keyboard's frame and `duration`.
+void postWillShow(double duration = kDuration);
+void postWillHide(double duration = kDuration);
+// Readings of a keyboard notification's userInfo.
+QRect frameEnd(const Notification& notification);
+double animationDuration(const Notification& notification);
+}  // namespace Keyboard

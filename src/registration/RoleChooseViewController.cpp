@@ -1,0 +1,61 @@
+#include "registration/RoleChooseViewController.h"
+
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "registration/IdentityModel.h"
+#include "registration/PersonNameViewController.h"
+#include "shell/RootScreens.h"
+#include "shell/VTTabbarController.h"
+
+RoleChooseViewController::RoleChooseViewController(QObject* parent) : RootViewController(parent) {}
+
+void RoleChooseViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    auto* identity = new IdentityView(view());
+    identity->setIdentityDelegate(this);
+    identity->setGeometry(view()->rect());
+    identity->show();
+    identityView_ = identity;
+    const QPointer<RoleChooseViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, "ChangeRoot",
+                                                    [self](const Notification&) {
+                                                        if (self) self->jumpToHomepage();
+                                                    });
+}
+
+NavigationController* RoleChooseViewController::startWizard(const QString& type, qint32 index) {
+    identityModel()->setType(type);
+    auto* first = new PersonNameViewController();
+    first->setID(index);
+    first->setIdentityModel(identityModel());
+    auto* navigation = new NavigationController(first);
+    navigation->setNavigationBarHidden(true);
+    presentViewController(navigation, true);
+    return navigation;
+}
+
+void RoleChooseViewController::jumpToPerson() {
+    wizard_ = startWizard("master", 0);
+}
+
+void RoleChooseViewController::jumpToTeam() {
+    startWizard("compB", 1);
+}
+
+void RoleChooseViewController::jumpToEmployer() {
+    startWizard("compA", 2);
+}
+
+void RoleChooseViewController::jumpToHomepage() {
+    Window* window = RootScreens::appWindow();
+    if (!window || qobject_cast<VTTabbarController*>(window->rootViewController())) return;
+    if (wizard_) wizard_->dismissViewController(false);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("YES", "isOnline");
+    defaults.synchronize();
+    RootScreens::showTabBar();
+}
