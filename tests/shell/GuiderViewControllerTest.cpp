@@ -6,6 +6,7 @@
 #include "platform/PageControl.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "registration/InputView.h"
 #include "registration/RegistViewController.h"
 #include "services/AppImages.h"
 #include "shell/GuiderViewController.h"
@@ -96,8 +97,6 @@ TEST_F(GuiderViewControllerTest, ButtonsPushRegistrationAndSignIn) {
         [&] { return qobject_cast<RegistViewController*>(navigation->topViewController()); }));
     auto* regist = qobject_cast<RegistViewController*>(navigation->topViewController());
     EXPECT_EQ(regist->currentStepIndex(), 0);
-    auto* step = ui::findByName<QLabel>(regist->view(), "stepTitle");
-    ASSERT_NE(step, nullptr);
-    EXPECT_EQ(step->text(), "输入手机号");
+    EXPECT_EQ(regist->inputView()->inputType(), InputView::Mobile);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }

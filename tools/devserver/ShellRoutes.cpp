@@ -1,44 +1,14 @@
 // Sign-in, the start image and the version check of the demo world.
-#include <QCryptographicHash>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include "DevRoutes.h"
+#include "DevUsers.h"
 
 using backend::Request;
 using backend::Response;
 
 namespace {
 constexpr const char* kStartImagePath = "/static/start-image.svg";
-
-QString md5(const QString& text) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-// The demo world's accounts: users.json in the data folder, made with the demo account
-// on first use. Passwords are kept as the MD5 digest the app sends.
-QJsonArray loadUsers(const QString& dataDir) {
-    QFile file(dataDir + "/users.json");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray users{QJsonObject{{"userId", 10001},
-                                       {"mobile", "13800138000"},
-                                       {"passWord", md5("vantiro123")},
-                                       {"nickName", "演示用户"}}};
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(QJsonDocument(users).toJson());
-    return users;
-}
-
-QJsonObject findUser(const QJsonArray& users, const QString& mobile) {
-    for (const QJsonValue& user : users)
-        if (user.toObject().value("mobile").toString() == mobile) return user.toObject();
-    return QJsonObject();
-}
 
 const char* startImageSvg() {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="375" height="667" viewBox="0 0 375 667">
@@ -60,7 +30,7 @@ DEV_ROUTES(shellRoutes) {
 
     ctx.api("MobileUser/login", [dataDir](const Request& request) {
         const QJsonObject user =
-            findUser(loadUsers(dataDir), request.json.value("mobile").toString());
+            DevUsers::findByMobile(DevUsers::load(dataDir), request.json.value("mobile").toString());
         if (user.isEmpty() ||
             user.value("passWord").toString() != request.json.value("passWord").toString())
             return Response::envelope(1, "手机号或密码错误");

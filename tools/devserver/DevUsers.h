@@ -1,0 +1,20 @@
+#pragma once
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The demo world's accounts, kept in users.json of the data folder (made with the demo
+// account on first use). Passwords are kept as the MD5 digest the app sends; each user may
+// carry its role ("type", "compId") and the answers of the registration wizard.
+namespace DevUsers {
+constexpr qint64 kDemoUserId = 10001;
+
+QString md5(const QString& text);
+QJsonArray load(const QString& dataDir);
+void save(const QString& dataDir, const QJsonArray& users);
+// The user with the mobile number (or the id), or an empty object.
+QJsonObject findByMobile(const QJsonArray& users, const QString& mobile);
+QJsonObject findById(const QJsonArray& users, qint64 userId);
+// Replaces the user with the same "userId", or appends it.
+void put(QJsonArray& users, const QJsonObject& user);
+}  // namespace DevUsers

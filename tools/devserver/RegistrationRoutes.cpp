@@ -1,0 +1,278 @@
+// Registration in the demo world: the number check, SMS codes and picture codes, account
+// creation, the role check and the answers of the role wizard, and the province list of
+// the service-region step. No SMS leaves the machine: every code and every generated
+// password is printed to the back end's output and listed at /dev/sms.
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+#include "DevRoutes.h"
+#include "DevUsers.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+constexpr qint64 kResendSeconds = 60;
+constexpr qint64 kFirstTeamId = 500;
+
+struct CodeState {
+    QString code;
+    QString picture;
+    qint64 sentAt = 0;
+    int sends = 0;
+    bool checked = false;
+};
+
+struct SmsDesk {
+    QHash<QString, CodeState> numbers;
+    QStringList log;
+
+    void note(const QString& line) {
+        const QString stamped = QDateTime::currentDateTime().toString("HH:mm:ss ") + line;
+        log.append(stamped);
+        while (log.size() > 200) log.removeFirst();
+        std::printf("[sms] %s\n", qPrintable(stamped));
+        std::fflush(stdout);
+    }
+};
+
+bool isMobile(const QString& text) {
+    static const QRegularExpression rule("^1[34578]\\d{9}$");
+    return rule.match(text).hasMatch();
+}
+
+QString digits(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar('0' + QRandomGenerator::system()->bounded(10));
+    return text;
+}
+
+QString text(const Request& request, const char* key) {
+    const QJsonValue value = request.json.value(key);
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+}
+
+// Four letters and digits drawn on a small grey picture, with a few stray lines.
+QByteArray captchaSvg(const QString& glyphs) {
+    auto* random = QRandomGenerator::global();
+    QString drawn;
+    for (int i = 0; i < glyphs.size(); ++i)
+        drawn += QString(R"svg(<text x="%1" y="%2" transform="rotate(%3 %1 %2)">%4</text>)svg")
+                     .arg(12 + i * 22)
+                     .arg(28 + random->bounded(6))
+                     .arg(random->bounded(-20, 21))
+                     .arg(glyphs.at(i));
+    QString lines;
+    for (int i = 0; i < 3; ++i)
+        lines += QString(R"svg(<line x1="0" y1="%1" x2="100" y2="%2"/>)svg")
+                     .arg(random->bounded(40))
+                     .arg(random->bounded(40));
+    return QString(
+               R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="40">)svg"
+               R"svg(<rect width="100" height="40" fill="#E8E8E8"/>)svg"
+               R"svg(<g font-family="sans-serif" font-size="22" font-weight="bold" fill="#3366AA">%1</g>)svg"
+               R"svg(<g stroke="#999999" stroke-width="1">%2</g></svg>)svg")
+        .arg(drawn, lines)
+        .toUtf8();
+}
+
+QString pictureCode() {
+    const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString glyphs;
+    for (int i = 0; i < 4; ++i)
+        glyphs += alphabet.at(QRandomGenerator::global()->bounded(int(alphabet.size())));
+    return glyphs;
+}
+
+// The province list of the service-region step: hot cities, provinces without cities, a
+// city name found in two provinces, and province names that begin with "#", a digit or
+// nothing at all.
+QJsonObject cityDictionary(int id, const char* name, int pid, const char* pname) {
+    return {{"id", id}, {"name", name}, {"pid", QString::number(pid)}, {"pname", pname}};
+}
+
+QJsonObject provinceList() {
+    struct City {
+        int id;
+        const char* name;
+    };
+    struct Province {
+        int id;
+        const char* name;
+        QList<City> cities;
+    };
+    const Province provinces[] = {
+        {1, "北京", {{1, "北京市"}}},
+        {2, "上海", {{2, "上海市"}}},
+        {22, "重庆", {{22, "重庆市"}}},
+        {19, "广东省", {{3, "广州市"}, {4, "深圳市"}, {5, "珠海市"}}},
+        {11, "浙江省", {{6, "杭州市"}, {7, "宁波市"}, {8, "温州市"}}},
+        {6, "辽宁省", {{60, "朝阳市"}, {61, "沈阳市"}}},
+        {15, "内蒙古自治区", {{80, "朝阳市"}, {81, "呼和浩特市"}}},
+        {32, "台湾省", {}},
+        {33, "香港特别行政区", {}},
+        {90, "#其他地区", {{900, "其他"}}},
+        {91, "1号特区", {{910, "特区城"}}},
+        {92, "", {}},
+    };
+    QJsonArray list;
+    for (const Province& p : provinces) {
+        QJsonArray cities;
+        for (const City& c : p.cities) cities.append(cityDictionary(c.id, c.name, p.id, p.name));
+        list.append(QJsonObject{{"id", p.id}, {"name", p.name}, {"city", cities}});
+    }
+    const QJsonArray hot{cityDictionary(1, "北京市", 1, "北京"), cityDictionary(2, "上海市", 2, "上海"),
+                         cityDictionary(3, "广州市", 19, "广东省"),
+                         cityDictionary(4, "深圳市", 19, "广东省"),
+                         cityDictionary(22, "重庆市", 22, "重庆")};
+    return {{"hot", hot}, {"province", list}};
+}
+
+// The user a wizard request names, when its id and number belong together.
+QJsonObject wizardUser(const QJsonArray& users, const Request& request) {
+    const QJsonObject user = DevUsers::findById(users, request.json.value("userId").toInteger());
+    if (user.isEmpty() || user.value("mobile").toString() != text(request, "mobile"))
+        return QJsonObject();
+    return user;
+}
+
+QJsonObject withAnswers(QJsonObject user, const Request& request) {
+    QJsonObject answers = user.value("identity").toObject();
+    for (auto it = request.json.begin(); it != request.json.end(); ++it)
+        if (it.key() != "userId" && it.key() != "mobile") answers.insert(it.key(), it.value());
+    user.insert("identity", answers);
+    return user;
+}
+}  // namespace
+
+DEV_ROUTES(registrationRoutes) {
+    const QString dataDir = ctx.dataDir;
+    auto desk = std::make_shared<SmsDesk>();
+
+    ctx.api("User/checkMobile", [dataDir](const Request& request) {
+        const QString mobile = text(request, "mobile");
+        if (!isMobile(mobile)) return Response::envelope("1", "手机号格式不正确");
+        const bool known = !DevUsers::findByMobile(DevUsers::load(dataDir), mobile).isEmpty();
+        return Response::envelope("0", "", known ? 1 : 0);
+    });
+
+    // "REGSUCC" carries the generated password; any other flag asks for a code. A resend
+    // within ten minutes needs the picture code of Frame/captcha.jpg.
+    ctx.api("Frame/SendMessage", [desk](const Request& request) {
+        const QString mobile = text(request, "mobiles");
+        const QString flag = text(request, "flag");
+        if (!isMobile(mobile)) return Response::envelope("1", "手机号格式不正确");
+        if (flag == "REGSUCC") {
+            desk->note(QString("password for %1: %2").arg(mobile, text(request, "regcode")));
+            return Response::envelope("0");
+        }
+        CodeState& state = desk->numbers[mobile];
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        if (state.sends > 0 && now - state.sentAt < kResendSeconds) return Response::envelope("98");
+        if (state.sends > 0 && now - state.sentAt < 600) {
+            const QString captcha = text(request, "captcha");
+            if (captcha.isEmpty()) return Response::envelope("80");
+            if (state.picture.isEmpty() || captcha.compare(state.picture, Qt::CaseInsensitive) != 0)
+                return Response::envelope("128");
+        }
+        state.code = digits(6);
+        state.sentAt = now;
+        state.checked = false;
+        state.picture.clear();
+        ++state.sends;
+        desk->note(QString("%1 code for %2: %3").arg(flag, mobile, state.code));
+        return Response::envelope("0");
+    });
+
+    ctx.api("Frame/captcha.jpg", [desk](const Request& request) {
+        const QString glyphs = pictureCode();
+        const QString mobile = request.query.queryItemValue("mobile");
+        if (isMobile(mobile)) {
+            desk->numbers[mobile].picture = glyphs;
+            desk->note(QString("picture code for %1: %2").arg(mobile, glyphs));
+        }
+        return Response::bytes(captchaSvg(glyphs), "image/svg+xml");
+    });
+
+    ctx.api("Frame/CheckRegCode", [desk](const Request& request) {
+        const auto it = desk->numbers.find(text(request, "mobile"));
+        if (it == desk->numbers.end() || it->code.isEmpty() || it->code != text(request, "regcode"))
+            return Response::envelope("1", "验证码错误");
+        it->checked = true;
+        return Response::envelope("0");
+    });
+
+    ctx.api("User/registerUser", [dataDir, desk](const Request& request) {
+        static const QRegularExpression digest("^[0-9a-f]{32}$");
+        const QString mobile = text(request, "mobile");
+        const QString password = text(request, "passWord");
+        if (!isMobile(mobile) || !digest.match(password).hasMatch())
+            return Response::envelope("1", "参数错误");
+        QJsonArray users = DevUsers::load(dataDir);
+        if (!DevUsers::findByMobile(users, mobile).isEmpty())
+            return Response::envelope("1", "该手机号已经注册");
+        const auto it = desk->numbers.constFind(mobile);
+        if (it == desk->numbers.constEnd() || !it->checked)
+            return Response::envelope("1", "请先获取并填写验证码");
+        qint64 id = DevUsers::kDemoUserId;
+        for (const QJsonValue& user : users) id = std::max(id, user.toObject().value("userId").toInteger());
+        ++id;
+        DevUsers::put(users, QJsonObject{{"userId", id},
+                                        {"mobile", mobile},
+                                        {"passWord", password},
+                                        {"nickName", mobile.right(4)}});
+        DevUsers::save(dataDir, users);
+        desk->numbers.remove(mobile);
+        return Response::envelope("0", "", id);
+    });
+
+    ctx.api("User/checkIdentity", [dataDir](const Request& request) {
+        const QJsonObject user =
+            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userID").toInteger());
+        const QString type = user.value("type").toString();
+        QJsonObject answer{{"type", type.isEmpty() ? "no" : type}};
+        if (type == "compB") answer.insert("compId", user.value("compId"));
+        return Response::envelope("0", "", answer);
+    });
+
+    ctx.api("User/updateIdentityInfo", [dataDir](const Request& request) {
+        QJsonArray users = DevUsers::load(dataDir);
+        const QJsonObject user = wizardUser(users, request);
+        if (user.isEmpty()) return Response::envelope("1", "用户不存在");
+        DevUsers::put(users, withAnswers(user, request));
+        DevUsers::save(dataDir, users);
+        return Response::envelope("0");
+    });
+
+    ctx.api("User/saveIdentityInfo", [dataDir](const Request& request) {
+        QJsonArray users = DevUsers::load(dataDir);
+        QJsonObject user = wizardUser(users, request);
+        const QString type = text(request, "type");
+        if (user.isEmpty()) return Response::envelope("1", "用户不存在");
+        if (type != "master" && type != "compB" && type != "compA")
+            return Response::envelope("1", "身份不正确");
+        user = withAnswers(user, request);
+        user.insert("type", type);
+        QJsonValue teamId;
+        if (type == "compB") {
+            teamId = kFirstTeamId + user.value("userId").toInteger();
+            user.insert("compId", teamId);
+        }
+        DevUsers::put(users, user);
+        DevUsers::save(dataDir, users);
+        return Response::envelope("0", "", teamId);
+    });
+
+    ctx.api("Frame/GetCity", [](const Request&) { return Response::envelope("0", "", provinceList()); });
+
+    // What was "texted", newest last, for a person registering by hand.
+    ctx.server.route("/dev/sms", [desk](const Request&) {
+        return Response::bytes((desk->log.join('\n') + '\n').toUtf8(), "text/plain; charset=utf-8");
+    });
+}
