@@ -127,10 +127,10 @@ QJsonObject provinceList() {
         for (const City& c : p.cities) cities.append(cityDictionary(c.id, c.name, p.id, p.name));
         list.append(QJsonObject{{"id", p.id}, {"name", p.name}, {"city", cities}});
     }
-    const QJsonArray hot{cityDictionary(1, "北京市", 1, "北京"), cityDictionary(2, "上海市", 2, "上海"),
-                         cityDictionary(3, "广州市", 19, "广东省"),
-                         cityDictionary(4, "深圳市", 19, "广东省"),
-                         cityDictionary(22, "重庆市", 22, "重庆")};
+    const QJsonArray hot{
+        cityDictionary(1, "北京市", 1, "北京"), cityDictionary(2, "上海市", 2, "上海"),
+        cityDictionary(3, "广州市", 19, "广东省"), cityDictionary(4, "深圳市", 19, "广东省"),
+        cityDictionary(22, "重庆市", 22, "重庆")};
     return {{"hot", hot}, {"province", list}};
 }
 
@@ -221,12 +221,13 @@ DEV_ROUTES(registrationRoutes) {
         if (it == desk->numbers.constEnd() || !it->checked)
             return Response::envelope("1", "请先获取并填写验证码");
         qint64 id = DevUsers::kDemoUserId;
-        for (const QJsonValue& user : users) id = std::max(id, user.toObject().value("userId").toInteger());
+        for (const QJsonValue& user : users)
+            id = std::max(id, user.toObject().value("userId").toInteger());
         ++id;
         DevUsers::put(users, QJsonObject{{"userId", id},
-                                        {"mobile", mobile},
-                                        {"passWord", password},
-                                        {"nickName", mobile.right(4)}});
+                                         {"mobile", mobile},
+                                         {"passWord", password},
+                                         {"nickName", mobile.right(4)}});
         DevUsers::save(dataDir, users);
         desk->numbers.remove(mobile);
         return Response::envelope("0", "", id);
@@ -269,7 +270,8 @@ DEV_ROUTES(registrationRoutes) {
         return Response::envelope("0", "", teamId);
     });
 
-    ctx.api("Frame/GetCity", [](const Request&) { return Response::envelope("0", "", provinceList()); });
+    ctx.api("Frame/GetCity",
+            [](const Request&) { return Response::envelope("0", "", provinceList()); });
 
     // What was "texted", newest last, for a person registering by hand.
     ctx.server.route("/dev/sms", [desk](const Request&) {

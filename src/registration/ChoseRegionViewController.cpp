@@ -1,0 +1,261 @@
+#include "registration/ChoseRegionViewController.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QUrl>
+
+#include "market/LocationTool.h"
+#include "platform/Application.h"
+#include "platform/JsonValue.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "registration/IdentityModel.h"
+#include "registration/RegionCell.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+constexpr int kMostCities = 2;
+const QString kIndexLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
+
+QString countText(qint64 mark) {
+    // The count digit stands out.
+    return QString(
+               "<span style='color:#545454'>(已选 </span><span style='color:#15B1FF'>%1</span>"
+               "<span style='color:#545454'>/2 项)</span>")
+        .arg(mark);
+}
+}  // namespace
+
+ChoseRegionViewController::ChoseRegionViewController(QObject* parent)
+    : WizardStepViewController(parent) {}
+
+void ChoseRegionViewController::viewDidLoad() {
+    WizardStepViewController::viewDidLoad();
+    callAllCity();
+}
+
+void ChoseRegionViewController::setUI() {
+    WizardStepViewController::setUI();
+    const int W = Screen::width();
+    auto* table = new TableView(TableView::StylePlain, view());
+    table->setObjectName("cityTable");
+    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    table->registerClass<RegionCell>("RegionCell");
+    table->setGeometry(0, 71, W, Screen::height() - 71 - 50);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
+    tableView_ = table;
+
+    auto* header = new QWidget();
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
+    header->setPalette(pal);
+    header->resize(W, 140);
+    auto* question = new QLabel("发布任务时会有地点限制,请告诉我您可以接受任务的地点?", header);
+    question->setObjectName("questionLabel");
+    question->setFont(Fonts::systemFont(20));
+    question->setStyleSheet("color: #545454;");
+    question->setWordWrap(true);
+    question->setAlignment(Qt::AlignCenter);
+    question->setFixedWidth(W - 30);
+    question->adjustSize();
+    question->move(15, 39);
+    auto* counter = new QLabel("最多选2项", header);
+    counter->setObjectName("quantityLabel");
+    counter->setFont(Fonts::systemFont(14));
+    counter->setStyleSheet("color: #545454;");
+    counter->setAlignment(Qt::AlignCenter);
+    counter->setGeometry(0, question->geometry().bottom() + 1 + 5, W, 20);
+    quantityLabel_ = counter;
+    table->setTableHeaderView(header);
+    table->show();
+
+    const QPointer<ChoseRegionViewController> self(this);
+    creatNextButton("提交", [self] {
+        if (self) self->submit();
+    });
+    bringProgressToFront();
+}
+
+void ChoseRegionViewController::callAllCity() {
+    dataSourceArray_.clear();
+    submitArray_.clear();
+    const QPointer<ChoseRegionViewController> self(this);
+    VTNetworkingTool::sharedInstance()->postWithHost(VTNetworkingTool::apiHost(),
+                                                     "Frame/GetCityOrder", std::nullopt, true,
+                                                     [self](const QJsonObject& answer) {
+                                                         if (self) self->buildList(answer);
+                                                     },
+                                                     {});
+}
+
+void ChoseRegionViewController::buildList(const QJsonObject& answer) {
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    // A list that is not a list is no list.
+    if (!Envelope::payload(answer).isArray()) return;
+    Section located;
+    auto here = std::make_shared<CityModel>();
+    here->name = "以手机定位为准";
+    here->isSelected = true;
+    located.province.append(here);
+    dataSourceArray_.append(located);
+
+    Section hot;
+    hot.title = "热门城市";
+    QList<std::shared_ptr<CityModel>> all;
+    for (const QJsonValue& value : Envelope::payload(answer).toArray()) {
+        if (!value.isObject()) continue;
+        auto city = CityModel::cityModelWithDictionary(value.toObject());
+        all.append(city);
+        if (JsonValue::integerValue(value.toObject().value("hot")) == 1) hot.province.append(city);
+    }
+    dataSourceArray_.append(hot);
+    for (QChar letter : kIndexLetters) {
+        Section section;
+        section.title = QString(letter);
+        for (const auto& city : all)
+            if (!city->nameen.isEmpty() && city->nameen.at(0) == letter)
+                section.province.append(city);
+        if (!section.province.isEmpty()) dataSourceArray_.append(section);
+    }
+    tableView_->reloadData();
+}
+
+int ChoseRegionViewController::numberOfSectionsInTableView(TableView*) {
+    return int(dataSourceArray_.size());
+}
+
+int ChoseRegionViewController::numberOfRowsInSection(TableView*, int section) {
+    return int(dataSourceArray_.value(section).province.size());
+}
+
+qreal ChoseRegionViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return 49;
+}
+
+qreal ChoseRegionViewController::heightForHeaderInSection(TableView*, int section) {
+    return dataSourceArray_.value(section).title.isEmpty() ? 0 : 24;
+}
+
+QWidget* ChoseRegionViewController::viewForHeaderInSection(TableView*, int section) {
+    const QString title = dataSourceArray_.value(section).title;
+    if (title.isEmpty()) return nullptr;
+    auto* header = new QLabel(title);
+    header->setObjectName("sectionHeader");
+    header->setFont(Fonts::boldSystemFont(14));
+    header->setContentsMargins(15, 0, 0, 0);
+    header->setStyleSheet("background: #e6e6e6; color: #545454;");
+    return header;
+}
+
+QStringList ChoseRegionViewController::sectionIndexTitlesForTableView(TableView*) {
+    QStringList titles;
+    for (const Section& section : dataSourceArray_) titles << Section::indexTitle(section.title);
+    return titles;
+}
+
+TableCell* ChoseRegionViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
+    auto* cell =
+        static_cast<RegionCell*>(tableView->dequeueReusableCellWithIdentifier("RegionCell"));
+    const auto& city = dataSourceArray_.at(indexPath.section).province.at(indexPath.row);
+    cell->regionLabel()->setText(city->name);
+    cell->regionLabel()->setStyleSheet("color: #545454;");
+    cell->setTicked(city->isSelected);
+    return cell;
+}
+
+void ChoseRegionViewController::setTicked(const std::shared_ptr<CityModel>& city, bool ticked) {
+    // The same city may stand in two sections, or twice in the answer: rows follow its id.
+    for (Section& section : dataSourceArray_)
+        for (const auto& other : section.province)
+            if (other == city || (!city->cityID.isEmpty() && other->cityID == city->cityID))
+                other->isSelected = ticked;
+}
+
+void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (indexPath.section <= 0 || indexPath.section >= dataSourceArray_.size()) return;
+    const Section& section = dataSourceArray_.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= section.province.size()) return;
+    const std::shared_ptr<CityModel> city = section.province.at(indexPath.row);
+    if (city->isSelected) {
+        setTicked(city, false);
+        submitArray_.removeAll(city->bdcode);
+        --mark_;
+        if (mark_ > 0) {
+            showCount();
+        } else {
+            mark_ = 0;
+            setNextButtonEnabled(false);
+            quantityLabel_->setText(
+                "<span style='color:#545454; font-size:14px'>(最多选2项)</span>");
+        }
+    } else {
+        if (mark_ >= kMostCities) return;
+        setTicked(city, true);
+        if (!submitArray_.contains(city->bdcode)) submitArray_.append(city->bdcode);
+        setNextButtonEnabled(true);
+        ++mark_;
+        showCount();
+    }
+    tableView_->reloadData();
+}
+
+void ChoseRegionViewController::showCount() {
+    quantityLabel_->setText(countText(mark_));
+}
+
+void ChoseRegionViewController::submit() {
+    identityModel()->setCityList(submitArray_.join(","));
+    if (LocationTool::isOpenPositioning())
+        callSaveIdentityInfo();
+    else
+        alertView();
+    setNextButtonInteractive(false);
+}
+
+void ChoseRegionViewController::alertView() {
+    auto* alert = new VTAlertView(
+        "定位服务未开启", "我们发现您的GPS关闭了,这会导致部分任务无法提交,会损害您的经济利益", 1, 0,
+        view(), {"忽略", "去开启"});
+    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
+    const QPointer<ChoseRegionViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (!self) return;
+        if (index == 0) {
+            self->callSaveIdentityInfo();
+            return;
+        }
+        Application::shared().openURL(QUrl("app-settings:"));
+        self->setNextButtonInteractive(true);
+    });
+}
+
+void ChoseRegionViewController::callSaveIdentityInfo() {
+    const std::shared_ptr<IdentityModel> record = identityModel();
+    const QPointer<ChoseRegionViewController> self(this);
+    WizardStepViewController::callSaveIdentityInfo(
+        {{"userName", record->userName()},
+         {"sex", record->sex()},
+         {"birth", record->birth()},
+         {"skuList", record->skuList()},
+         {"cityList", record->cityList()},
+         {"workTime", JsonValue::integerValue(record->workTime())},
+         {"headPortrait", record->headPortrait()}},
+        [self](const QJsonObject&) {
+            if (!self) return;
+            HUDTool::showErrorOnTheWindow("提交成功", 1.0);
+            self->endWizard();
+        });
+}

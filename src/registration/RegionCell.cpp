@@ -1,0 +1,47 @@
+#include "registration/RegionCell.h"
+
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+void paintLine(QWidget* line) {
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#d4d4d4"));
+    line->setPalette(pal);
+}
+}  // namespace
+
+RegionCell::RegionCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    regionLabel_ = new QLabel(contentView());
+    regionLabel_->setObjectName("regionLabel");
+    regionLabel_->setFont(Fonts::systemFont(15));
+    selectImage_ = new QLabel(contentView());
+    selectImage_->setObjectName("selectImage");
+    selectImage_->setScaledContents(true);
+    grayLine_ = new QWidget(contentView());
+    grayLine_->setObjectName("grayLine");
+    grayLine_->setAutoFillBackground(true);
+    paintLine(grayLine_);
+    setSelectionStyle(SelectionStyleNone);
+    setTicked(false);
+}
+
+void RegionCell::setTicked(bool ticked) {
+    ticked_ = ticked;
+    selectImage_->setPixmap(AppImages::imageNamed(ticked ? "selected" : "unselected"));
+}
+
+void RegionCell::setSelected(bool selected, bool animated) {
+    TableCell::setSelected(selected, animated);
+    paintLine(grayLine_);
+}
+
+void RegionCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    const QRect r = contentView()->rect();
+    regionLabel_->setGeometry(15, 0, r.width() - 15 - 52, r.height() - 1);
+    selectImage_->setGeometry(r.width() - 15 - 22 - 22, (r.height() - 22) / 2, 22, 22);
+    grayLine_->setGeometry(15, r.height() - 1, r.width() - 15, 1);
+}

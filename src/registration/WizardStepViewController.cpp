@@ -1,0 +1,278 @@
+#include "registration/WizardStepViewController.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+
+#include "platform/Animations.h"
+#include "platform/Application.h"
+#include "platform/JsonValue.h"
+#include "platform/Keyboard.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "registration/IdentityModel.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+Q_LOGGING_CATEGORY(lcWizard, "vantiro.registration.wizard")
+
+namespace {
+QWidget* colouredView(QWidget* parent, const QString& name, const QRect& frame, const char* hex,
+                      double alpha) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(name);
+    view->setAutoFillBackground(true);
+    QColor colour = colorHex::colorWithHexString(hex);
+    colour.setAlphaF(alpha);
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Window, colour);
+    view->setPalette(pal);
+    view->setGeometry(frame);
+    view->show();
+    return view;
+}
+
+// The root of the application delegate's window.
+ViewController* applicationRoot() {
+    ApplicationDelegate* delegate = Application::shared().delegate();
+    Window* window = delegate ? delegate->window() : nullptr;
+    return window ? window->rootViewController() : nullptr;
+}
+}  // namespace
+
+WizardStepViewController::WizardStepViewController(QObject* parent) : RootViewController(parent) {}
+
+WizardStepViewController::~WizardStepViewController() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString WizardStepViewController::titleForID(qint32 id) {
+    switch (id) {
+        case 0:
+            return "个人注册";
+        case 1:
+            return "团队注册";
+        default:
+            return "我是雇主";
+    }
+}
+
+bool WizardStepViewController::isCompact() {
+    return Screen::height() == 480;
+}
+
+void WizardStepViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    navigationgBar();
+    setUI();
+}
+
+void WizardStepViewController::navigationgBar() {
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText(stepTitle());
+    const QPointer<WizardStepViewController> self(this);
+    if (isFirstStep()) {
+        customNavBar()->creatCloseButtonWithBlock([self] {
+            if (!self) return;
+            if (QWidget* focused = self->view()->focusWidget()) focused->clearFocus();
+            if (NavigationController* navigation = self->navigationController())
+                navigation->dismissViewController(true);
+        });
+    } else {
+        customNavBar()->creatLastStepButtonWithBlock([self] {
+            if (!self) return;
+            if (QWidget* focused = self->view()->focusWidget()) focused->clearFocus();
+            if (NavigationController* navigation = self->navigationController())
+                navigation->popViewController(true);
+        });
+    }
+}
+
+void WizardStepViewController::setUI() {
+    const int width = Screen::width();
+    progressTrack_ = colouredView(view(), "progressTrack", QRect(0, 64, width, 7), "#ff7403", 0.2);
+    const int fill = qRound(width * std::clamp(progressFraction(), 0.0, 1.0));
+    progressFill_ = colouredView(view(), "progressFill", QRect(0, 64, fill, 7), "#ff7403", 0.7);
+}
+
+void WizardStepViewController::bringProgressToFront() {
+    if (progressTrack_) progressTrack_->raise();
+    if (progressFill_) progressFill_->raise();
+    if (customNavBar()) customNavBar()->raise();
+}
+
+QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int top) {
+    auto* label = new QLabel(text, view());
+    label->setObjectName("questionLabel");
+    label->setFont(Fonts::systemFont(20));
+    label->setStyleSheet("color: #545454; background: transparent;");
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFixedWidth(300);
+    label->adjustSize();
+    label->move((Screen::width() - 300) / 2, top);
+    label->show();
+    questionLabel_ = label;
+    return label;
+}
+
+QWidget* WizardStepViewController::creatAnswerRow(int top, int inset) {
+    const int width = Screen::width();
+    colouredView(view(), "answerTopLine", QRect(0, top, width, 1), "#D4D4D4", 1.0);
+    QWidget* row = colouredView(view(), "answerRow", QRect(inset, top + 1, width - 2 * inset, 50),
+                                "#FFFFFF", 1.0);
+    colouredView(view(), "answerBottomLine", QRect(0, top + 51, width, 1), "#D4D4D4", 1.0);
+    return row;
+}
+
+QPushButton* WizardStepViewController::creatNextButton(const QString& title,
+                                                       std::function<void()> action, int y) {
+    auto* button = new QPushButton(title, view());
+    button->setObjectName("nextButton");
+    button->setFocusPolicy(Qt::NoFocus);
+    nextButtonY_ = y >= 0 ? y : Screen::height() - 50;
+    button->setGeometry(0, nextButtonY_, Screen::width(), 50);
+    nextAction_ = std::move(action);
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (nextAction_ && !sending_) nextAction_();
+    });
+    button->show();
+    nextButton_ = button;
+    setNextButtonEnabled(false);
+    return button;
+}
+
+void WizardStepViewController::setNextButtonEnabled(bool enabled) {
+    if (!nextButton_) return;
+    nextButton_->setStyleSheet(
+        QString("QPushButton { color: white; border: none; background-color: %1; }")
+            .arg(enabled ? "#FF7403" : "#cecece"));
+    setNextButtonInteractive(enabled);
+}
+
+void WizardStepViewController::setNextButtonInteractive(bool interactive) {
+    if (nextButton_) nextButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+}
+
+void WizardStepViewController::observeKeyboard() {
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Keyboard::kWillShowNotification,
+                       [this](const Notification& n) { keyboardWillShow(n); });
+    center.addObserver(this, Keyboard::kWillHideNotification,
+                       [this](const Notification& n) { keyboardWillHide(n); });
+    view()->installEventFilter(this);
+}
+
+bool WizardStepViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        if (QWidget* focused = view()->focusWidget()) focused->clearFocus();
+    return RootViewController::eventFilter(watched, event);
+}
+
+void WizardStepViewController::keyboardWillShow(const Notification& notification) {
+    if (!nextButton_ || Screen::height() <= 480) return;
+    const int lift = Keyboard::frameEnd(notification).height();
+    Animations::animate(nextButton_, "pos", QPoint(0, nextButtonY_ - lift),
+                        int(Keyboard::animationDuration(notification) * 1000));
+}
+
+void WizardStepViewController::keyboardWillHide(const Notification& notification) {
+    if (!nextButton_) return;
+    Animations::animate(nextButton_, "pos", QPoint(0, nextButtonY_),
+                        int(Keyboard::animationDuration(notification) * 1000));
+}
+
+QJsonObject WizardStepViewController::baseParameters() {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const std::shared_ptr<IdentityModel> record = identityModel();
+    record->setUserId(defaults.stringForKey("userID"));
+    record->setMobile(defaults.stringForKey("userAccount"));
+    return {{"userId", JsonValue::integerValue(record->userId())},
+            {"mobile", record->mobile()},
+            {"type", record->type()}};
+}
+
+void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
+                                                      const QJsonValue& value) {
+    if (sending_) return;
+    QJsonObject parameters = baseParameters();
+    parameters.insert(field, value);
+    identityDict_ = parameters;
+    sending_ = true;
+    setNextButtonInteractive(false);
+    const QPointer<WizardStepViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/updateIdentityInfo", parameters, false,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            self->sending_ = false;
+            if (Envelope::succeeded(answer)) {
+                if (ViewController* next = self->makeNextStep()) {
+                    if (auto* step = qobject_cast<RootViewController*>(next)) {
+                        step->setID(self->ID());
+                        step->setIdentityModel(self->identityModel());
+                    }
+                    if (NavigationController* navigation = self->navigationController())
+                        navigation->pushViewController(next, true);
+                    else
+                        delete next;
+                } else {
+                    qCWarning(lcWizard) << "no screen follows this step";
+                }
+            } else {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+            }
+            self->setNextButtonInteractive(true);
+        },
+        [self] {
+            if (!self) return;
+            self->sending_ = false;
+            self->setNextButtonInteractive(true);
+        });
+}
+
+void WizardStepViewController::callSaveIdentityInfo(
+    const QList<QPair<QString, QJsonValue>>& answers,
+    std::function<void(const QJsonObject& answer)> accepted) {
+    if (sending_) return;
+    QJsonObject parameters = baseParameters();
+    for (const auto& [key, value] : answers) parameters.insert(key, value);
+    identityDict_ = parameters;
+    sending_ = true;
+    setNextButtonInteractive(false);
+    const QPointer<WizardStepViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/saveIdentityInfo", parameters, true,
+        [self, accepted](const QJsonObject& answer) {
+            if (!self) return;
+            self->sending_ = false;
+            self->setNextButtonInteractive(true);
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            UserDefaults& defaults = UserDefaults::standardUserDefaults();
+            defaults.setObject(self->identityModel()->type(), "type");
+            defaults.synchronize();
+            if (accepted) accepted(answer);
+        },
+        [self] {
+            if (!self) return;
+            self->sending_ = false;
+            self->setNextButtonInteractive(true);
+        });
+}
+
+void WizardStepViewController::endWizard() {
+    ViewController* root = applicationRoot();
+    NotificationCenter::defaultCenter().post(
+        root && root->inherits("VTTabbarController") ? "dismissView" : "ChangeRoot");
+    if (NavigationController* navigation = navigationController())
+        navigation->dismissViewController(false);
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QPushButton>
+#include <functional>
+
+#include "platform/NotificationCenter.h"
+#include "shell/RootViewController.h"
+
+class QLabel;
+
+// The frame that every step of the registration wizard shares: the orange bar titled after
+// the role (close button on the first step, "上一步" on the others), the progress bar under
+// it, the question, the answer row between two grey lines and the "下一步" button; sending
+// an answer with "User/updateIdentityInfo" and pushing the next step once it is accepted;
+// and the shape of the final save that ends a branch. A step says only what differs: its
+// fraction, its question and input, the field it sends and the screen that follows.
+class WizardStepViewController : public RootViewController {
+    Q_OBJECT
+public:
+    explicit WizardStepViewController(QObject* parent = nullptr);
+    ~WizardStepViewController() override;
+
+    // The base set-up, then navigationgBar and setUI.
+    void viewDidLoad() override;
+    virtual void navigationgBar();
+    // Lays out the progress bar; steps add their own views after calling it.
+    virtual void setUI();
+
+    // "个人注册", "团队注册" or "我是雇主" after the role index.
+    static QString titleForID(qint32 id);
+    // The main screen is exactly 480 points high.
+    static bool isCompact();
+
+    // What a step says about itself.
+    virtual QString stepTitle() const { return titleForID(ID()); }
+    virtual double progressFraction() const = 0;
+    // The first step closes the wizard; the others go one step back.
+    virtual bool isFirstStep() const { return false; }
+    // The screen that follows an accepted answer, or none.
+    virtual ViewController* makeNextStep() { return nullptr; }
+
+    QWidget* progressTrack() const { return progressTrack_; }
+    QWidget* progressFill() const { return progressFill_; }
+    QPushButton* nextButton() const { return nextButton_; }
+    QLabel* questionLabel() const { return questionLabel_; }
+    QJsonObject identityDict() const { return identityDict_; }
+    bool isSending() const { return sending_; }
+
+    // The bottom button with its title and action, grey and not tappable until
+    // setNextButtonEnabled; full width, 50 high, at `y` (the bottom of the screen unless
+    // given).
+    QPushButton* creatNextButton(const QString& title, std::function<void()> action, int y = -1);
+    // Orange and tappable, or grey and not tappable.
+    void setNextButtonEnabled(bool enabled);
+    // Whether taps reach the button; its colour stays.
+    void setNextButtonInteractive(bool interactive);
+    // The question, 300 wide and centred, its top `top` points below the screen's top.
+    QLabel* creatQuestionLabel(const QString& text, int top);
+    // The white answer row between two grey lines, its top line at `top`; returns the row.
+    QWidget* creatAnswerRow(int top, int inset = 0);
+    void bringProgressToFront();
+
+    // Text-entry steps: the "下一步" button rides on the keyboard (screens taller than 480
+    // points) and a tap on the background ends editing.
+    void observeKeyboard();
+
+    // Sends one answer: "userId", "mobile", "type" and the field. The button takes no taps
+    // until the answer comes; on acceptance the next step is pushed.
+    void callUpdateIdentityInfo(const QString& field, const QJsonValue& value);
+    // The final save of a branch: "userId", "mobile", "type" and the answers, with the busy
+    // overlay. On acceptance the stored "type" becomes the record's role and `accepted`
+    // runs; a refusal shows its message; the button takes taps again in every outcome.
+    void callSaveIdentityInfo(const QList<QPair<QString, QJsonValue>>& answers,
+                              std::function<void(const QJsonObject& answer)> accepted);
+    // The end of the wizard: "dismissView" when the main tab bar is the window's root,
+    // else "ChangeRoot"; then the wizard goes without animation.
+    void endWizard();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void keyboardWillShow(const Notification& notification);
+    virtual void keyboardWillHide(const Notification& notification);
+
+private:
+    // "userId" as a number, "mobile" and "type", refreshed from the stored sign-in.
+    QJsonObject baseParameters();
+
+    QPointer<QWidget> progressTrack_;
+    QPointer<QWidget> progressFill_;
+    QPointer<QPushButton> nextButton_;
+    QPointer<QLabel> questionLabel_;
+    QJsonObject identityDict_;
+    std::function<void()> nextAction_;
+    int nextButtonY_ = 0;
+    bool sending_ = false;
+};
