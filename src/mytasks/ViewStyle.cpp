@@ -1,11 +1,29 @@
 #include "mytasks/ViewStyle.h"
 
 #include <QLabel>
+#include <QPainter>
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
+namespace {
+class ColorView : public QWidget {
+public:
+    ColorView(QWidget* parent, const QColor& color) : QWidget(parent), color_(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+private:
+    QColor color_;
+};
+}  // namespace
+
 namespace viewStyle {
+QWidget* colorView(QWidget* parent, const QColor& color) {
+    return new ColorView(parent, color);
+}
+
 QLabel* label(QWidget* parent, int size, const QString& hex) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

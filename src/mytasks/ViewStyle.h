@@ -15,4 +15,7 @@ void setTextColor(QWidget* view, const QColor& color);
 QColor textColor(const QWidget* view);
 // Fills the view's own background.
 void setBackground(QWidget* view, const QColor& color);
+// A plain view that paints itself in one colour (bars, lines, gaps), also where it is
+// drawn into another view's picture.
+QWidget* colorView(QWidget* parent, const QColor& color);
 }  // namespace viewStyle

@@ -1,129 +1,417 @@
 #include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
 
+#include "kits/AnalyticsKit.h"
+#include "messages/MessageListViewController.h"
+#include "mytasks/FormDataManager.h"
+#include "mytasks/MissionCell.h"
+#include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
+#include "mytasks/ViewStyle.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "services/ProgressHUD.h"
+#include "services/ButtonSuperscript.h"
+#include "services/ColorHex.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/RootViewController.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VTTabBar.h"
+#include "shell/VTTabBarButton.h"
+#include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "taskdetail/OrderDetailViewController.h"
 
+using backend::Request;
 using backend::Response;
 
 namespace {
-QJsonArray cases(int n) {
-    QJsonArray list;
-    for (int i = 0; i < n; ++i) list.append(QJsonObject{{"instanceId", QString::number(i)}});
-    return list;
+void store(const QString& key, const QString& value) {
+    UserDefaults::standardUserDefaults().setObject(value, key);
 }
 
-Response page(const QJsonValue& retObj, int delayMs = 0) {
-    Response r = Response::envelope(0, "", retObj);
-    r.delayMs = delayMs;
-    return r;
+// A case of list `type`, the i-th of its list.
+QJsonObject caseEntry(int type, int i) {
+    const char* nodes[] = {"2", "3", "0", "-3"};
+    return {{"instanceId", QStringLiteral("%1%2").arg(type).arg(i, 3, 10, QChar('0'))},
+            {"NId", nodes[type - 1]},
+            {"busiName", QStringLiteral("任务%1-%2").arg(type).arg(i)},
+            {"comm", 1250},
+            {"commDes", "每单12.5元"},
+            {"compName", "星火团队"},
+            {"compLogo", "logo/1.png"},
+            {"pid", 31},
+            {"cpId", 41},
+            {"compID", 51},
+            {"inside", 1},
+            {"isStop", 0},
+            {"HaveGrid", 1},
+            {"deadLine", "2030/01/01 00:00:00"},
+            {"subTime", "2026/12/01 10:00:00"},
+            {"completeTime", "2026/12/05 10:00:00"}};
+}
+
+QJsonArray list(int type, int count) {
+    QJsonArray cases;
+    for (int i = 0; i < count; ++i) cases.append(caseEntry(type, i));
+    return cases;
 }
 }  // namespace
 
+// The "我的任务" tab inside the main tab bar of a signed-in worker; the market tab is a
+// plain screen here.
 class MissionViewControllerTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        UserDefaults::standardUserDefaults().setObject("7", "userID");
+        ScreenRegistry::registerScreens();
+        savedHome_ = ClassRegistry::factory("HomeViewController");
+        ClassRegistry::registerClass<RootViewController>("HomeViewController");
+        store("userID", "7");
+        store("type", "master");
+        store("CityID", "440300");
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+        backend->onApi("Case/getMyCase", [this](const Request& request) {
+            const int type = int(request.json.value("type").toInteger());
+            const int index = int(request.json.value("index").toInteger());
+            const QJsonArray all = lists.value(type);
+            QJsonArray page;
+            for (int i = index * 20; i < all.size() && i < (index + 1) * 20; ++i)
+                page.append(all.at(i));
+            Response r = Response::envelope(
+                0, "", QJsonObject{{"caseList", page}, {"ossBaseUrl", "http://img.example/"}});
+            r.delayMs = delays.value(type);
+            return r;
+        });
+        backend->replyEnvelope("News/number", 0, "", QJsonObject{{"unreadNum", 0}});
         window = makeWindow();
-        mission = new MissionViewController();
-        navigation = new NavigationController(mission);
-        window->setRootViewController(navigation);
+        tabs = new VTTabbarController();
+        window->setRootViewController(tabs);
         ui::processEvents();
     }
-    void refresh(bool withHud) {
-        NotificationCenter::defaultCenter().post("MissionRefreshNoti", withHud);
-    }
-    // The busy overlay goes when the answer has been handled.
-    bool answered(int requests) {
-        return ui::waitUntil([&] {
-            return backend->apiCount("Case/getMyCase") == requests &&
-                   VTNetworkingTool::sharedInstance()->showHudCount() == 0;
-        });
-    }
-    void loadPages(int pages) {
-        backend->reply("Case/getMyCase", page(QJsonObject{{"caseList", cases(20)}}));
-        for (int i = 0; i < pages; ++i) {
-            const int before = backend->apiCount("Case/getMyCase");
-            mission->callGetMyCaseType(1, false);
-            ASSERT_TRUE(ui::waitUntil([&] { return mission->pageArray()[0] == i + 1; }));
-            ASSERT_EQ(backend->apiCount("Case/getMyCase"), before + 1);
-        }
+    void TearDown() override {
+        ClassRegistry::registerClass("HomeViewController", savedHome_);
+        AppTest::TearDown();
     }
 
+    // Taps "我的任务" in the tab bar and waits for the first list.
+    void openTab() {
+        const int before = backend->apiCount("Case/getMyCase");
+        ui::tap(tabs->myView()->buttons().value(1));
+        auto* navigation = qobject_cast<NavigationController*>(tabs->viewControllers().value(1));
+        mission = qobject_cast<MissionViewController*>(navigation->viewControllers().value(0));
+        ASSERT_TRUE(mission);
+        ASSERT_TRUE(settled(before + 1));
+    }
+    // The requests have been answered and the overlay is gone.
+    bool settled(int requests) {
+        return ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") >= requests; }) &&
+               ui::waitForRequestsToFinish();
+    }
+    QJsonObject lastBody() { return backend->lastApiBody("Case/getMyCase"); }
+    int rows() { return mission->tableView()->numberOfRowsInSection(0); }
+    QStringList shownTitles() {
+        QStringList titles;
+        for (TableCell* cell : mission->tableView()->visibleCells())
+            if (auto* row = qobject_cast<MissionCell*>(cell))
+                titles.append(row->orderView()->titleLabel()->text());
+        return titles;
+    }
+    MissionOrder* rowAt(int row) {
+        auto* cell =
+            qobject_cast<MissionCell*>(mission->tableView()->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->orderView() : nullptr;
+    }
+    QPushButton* tab(const QString& title) {
+        for (QPushButton* button : mission->tabButtons())
+            if (button->text() == title) return button;
+        return nullptr;
+    }
+    // The list pulled down from its top.
+    void pullDown() { mission->tableView()->refreshHeader()->beginRefreshing(); }
+    // A finger pulls the end of the list up past its last row.
+    void pullUp() {
+        TableView* table = mission->tableView();
+        table->setContentOffset(QPointF(
+            0, std::max<qreal>(0, table->contentSize().height() - table->viewport()->height())));
+        ui::processEvents();
+        ui::drag(table->viewport(), QPoint(180, 400), QPoint(180, 150), 12);
+    }
+    NavigationController* stack() {
+        return qobject_cast<NavigationController*>(tabs->viewControllers().value(1));
+    }
+
+    QHash<int, QJsonArray> lists;
+    QHash<int, int> delays;
     Window* window = nullptr;
+    VTTabbarController* tabs = nullptr;
     MissionViewController* mission = nullptr;
-    NavigationController* navigation = nullptr;
+
+private:
+    ClassRegistry::Factory savedHome_;
 };
 
-TEST_F(MissionViewControllerTest, HidesTheSystemBarWhenItsViewLoads) {
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
-}
-
-TEST_F(MissionViewControllerTest, RefreshAsksForTheFirstPageOfTheShownListWithTheGivenOverlay) {
-    UserDefaults::standardUserDefaults().setObject("440300", "CityID");
-    loadPages(2);
-    EXPECT_EQ(mission->pageArray(), (QList<qint64>{2, 0, 0, 0}));
-
-    for (bool withHud : {true, false}) {
-        SCOPED_TRACE(withHud);
-        backend->reply("Case/getMyCase", page(QJsonObject{{"caseList", cases(3)}}, 300));
-        const int before = backend->apiCount("Case/getMyCase");
-        refresh(withHud);
+TEST_F(MissionViewControllerTest, ListsPageByTwentyWithTheFooterTellingWhetherMoreCome) {
+    struct Case {
+        int first;         // cases on the server
+        int later;         // cases added before the pull-up
+        QList<int> shown;  // rows after the first page and after the pull-up
+        RefreshControl::State footerAfterFirst;
+        RefreshControl::State footerAfterPull;
+        qint64 pagesAfterPull;
+    } cases[] = {
+        {27, 0, {20, 27}, RefreshControl::Idle, RefreshControl::NoMoreData, 2},
+        {20, 0, {20, 20}, RefreshControl::Idle, RefreshControl::NoMoreData, 1},
+        {7, 0, {7, 7}, RefreshControl::NoMoreData, RefreshControl::NoMoreData, 1},
+    };
+    openTab();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        lists[1] = list(1, c.first);
+        NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == c.shown[0]; }));
         ASSERT_TRUE(
-            ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == before + 1; }));
-        EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), withHud ? 1 : 0);
+            ui::waitUntil([&] { return VTNetworkingTool::sharedInstance()->showHudCount() == 0; }));
         EXPECT_EQ(
-            backend->lastApiBody("Case/getMyCase"),
+            lastBody(),
             (QJsonObject{
                 {"userId", 7}, {"type", 1}, {"index", 0}, {"count", 20}, {"cityCode", 440300}}));
-        EXPECT_EQ(mission->pageArray(), (QList<qint64>{0, 0, 0, 0}));
-        ASSERT_TRUE(ui::waitUntil([&] { return mission->pageArray()[0] == 1; }));
-        EXPECT_EQ(mission->pageArray(), (QList<qint64>{1, 0, 0, 0}));
+        EXPECT_EQ(mission->footer()->state(), c.footerAfterFirst);
+        EXPECT_EQ(mission->pageArray()[0], 1);
+
+        const int sent = backend->apiCount("Case/getMyCase");
+        pullUp();
+        if (c.footerAfterFirst == RefreshControl::NoMoreData) {
+            // The end of the list asks for nothing more.
+            ui::processEvents();
+            EXPECT_EQ(backend->apiCount("Case/getMyCase"), sent);
+        } else {
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
+            EXPECT_EQ(lastBody().value("index").toInteger(), 1);
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return mission->footer()->state() == c.footerAfterPull; }));
+        }
+        EXPECT_EQ(rows(), c.shown[1]);
+        // An empty next page keeps the page count, so the next load asks for it again.
+        EXPECT_EQ(mission->pageArray()[0], c.pagesAfterPull);
     }
 }
 
-TEST_F(MissionViewControllerTest, EmptyRefusedOrMalformedPagesLeaveThePageCount) {
-    loadPages(1);
-    const QJsonValue answers[] = {QJsonObject{{"caseList", QJsonArray{}}},
-                                  QJsonObject{{"caseList", "x"}},
-                                  QJsonObject{},
-                                  QJsonValue(),
-                                  QJsonValue("text"),
-                                  QJsonArray{1, 2}};
-    int sent = backend->apiCount("Case/getMyCase");
-    for (const QJsonValue& retObj : answers) {
-        backend->reply("Case/getMyCase", page(retObj));
-        mission->callGetMyCaseType(1, true);
-        ASSERT_TRUE(answered(++sent));
+TEST_F(MissionViewControllerTest, PullDownReloadsTheFirstPageWithoutTheOverlay) {
+    lists[1] = list(1, 20);
+    openTab();
+    pullUp();
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return mission->footer()->state() == RefreshControl::NoMoreData; }));
+    lists[1] = list(1, 3);
+    const int sent = backend->apiCount("Case/getMyCase");
+    pullDown();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    EXPECT_EQ(lastBody().value("index").toInteger(), 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 3; }));
+    EXPECT_FALSE(mission->tableView()->refreshHeader()->isRefreshing());
+}
+
+TEST_F(MissionViewControllerTest, AnEmptyListShowsOneEmptyRow) {
+    openTab();
+    EXPECT_EQ(rows(), 1);
+    QWidget* label = ui::findByText(mission->tableView(), "您暂时还没有相关任务~");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->geometry(), QRect(0, 216, 375, 18));
+    auto* image = mission->tableView()->findChild<QLabel*>("emptyImage");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->geometry(), QRect(375 / 2 - 45, 106, 90, 90));
+    EXPECT_EQ(mission->tableView()->rectForRowAtIndexPath({0, 0}).height(), 667 - 64 - 40 - 49);
+    // Tapping the empty row opens nothing.
+    ui::tap(label);
+    EXPECT_EQ(stack()->viewControllers().size(), 1);
+}
+
+TEST_F(MissionViewControllerTest, SwitchingTabsEmptiesTheListAndDropsTheAnswersOfTheOneLeft) {
+    lists[1] = list(1, 5);
+    lists[2] = list(2, 4);
+    openTab();
+    ASSERT_EQ(rows(), 5);
+    EXPECT_EQ(viewStyle::textColor(tab("待处理")), colorHex::colorWithHexString("#ff6801"));
+
+    // A late answer of the first list arrives after the switch and is not shown.
+    delays[1] = 600;
+    delays[2] = 300;
+    const int sent = backend->apiCount("Case/getMyCase") + 1;
+    NotificationCenter::defaultCenter().post("MissionRefreshNoti", false);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent; }));
+    ui::tap(tab("审核中"));
+    EXPECT_EQ(rows(), 1) << "the list empties at once";
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 1) << "with the busy overlay";
+    EXPECT_EQ(lastBody().value("type").toInteger(), 2);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return VTNetworkingTool::sharedInstance()->showHudCount() == 0; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 4; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
+    EXPECT_EQ(rows(), 4);
+    EXPECT_TRUE(shownTitles().first().startsWith("任务2-"));
+
+    EXPECT_EQ(viewStyle::textColor(tab("审核中")), colorHex::colorWithHexString("#ff6801"));
+    EXPECT_EQ(viewStyle::textColor(tab("待处理")), colorHex::colorWithHexString("#404040"));
+    const QRect button = ui::frameInWindow(tab("审核中"));
+    const QRect bar = ui::frameInWindow(mission->selectView());
+    EXPECT_EQ(bar.top(), button.bottom() + 1);
+    EXPECT_EQ(bar.height(), 2);
+    EXPECT_EQ(bar.width(), int(button.width() * 0.8));
+    EXPECT_NEAR(bar.center().x(), button.center().x(), 1);
+
+    // Tapping the selected tab does nothing.
+    const int now = backend->apiCount("Case/getMyCase");
+    ui::tap(tab("审核中"));
+    ui::processEvents();
+    EXPECT_EQ(backend->apiCount("Case/getMyCase"), now);
+    EXPECT_EQ(rows(), 4);
+}
+
+TEST_F(MissionViewControllerTest, DraftMarksFollowTheSignedInUsersDrafts) {
+    lists[1] = list(1, 3);
+    FormDataModel mine;
+    mine.orderID = "1001";
+    mine.userID = "7";
+    mine.bussinessDataStr = "{}";
+    ASSERT_TRUE(FormDataManager::saveFormDataModel(mine));
+    FormDataModel theirs = mine;
+    theirs.orderID = "1002";
+    theirs.userID = "8";
+    ASSERT_TRUE(FormDataManager::saveFormDataModel(theirs));
+    openTab();
+    ASSERT_EQ(rows(), 3);
+    EXPECT_FALSE(ui::isShown(rowAt(0)->saveMark()));
+    EXPECT_TRUE(ui::isShown(rowAt(1)->saveMark()));
+    EXPECT_FALSE(ui::isShown(rowAt(2)->saveMark())) << "another user's draft";
+    // The mark follows the title at a distance of 2.
+    EXPECT_EQ(rowAt(1)->saveMark()->x(), rowAt(1)->titleLabel()->geometry().right() + 1 + 2);
+}
+
+TEST_F(MissionViewControllerTest, EmployersAndUsersWithoutARoleMeetTheGate) {
+    lists[1] = list(1, 2);
+    lists[2] = list(2, 2);
+    openTab();
+    store("type", "compA");
+    ui::tap(tab("审核中"));
+    ui::tap(mission->tableView()->cellForRowAtIndexPath({0, 0}));
+    ui::tap(mission->view()->findChild<QPushButton*>("messageTapArea"));
+    EXPECT_EQ(ui::findAllByText(window, "Tavik提醒").size(), 3);
+    EXPECT_EQ(mission->currentType(), 1);
+    EXPECT_EQ(stack()->viewControllers().size(), 1);
+
+    for (const QString& role : {QStringLiteral("compB"), QStringLiteral("NO")}) {
+        SCOPED_TRACE(role.toStdString());
+        store("type", "");
+        backend->replyEnvelope("User/checkIdentity", 0, "",
+                               QJsonObject{{"type", role}, {"compId", 3}});
+        const int asked = backend->apiCount("User/checkIdentity");
+        const qint64 before = mission->currentType();
+        ui::tap(tab(before == 1 ? "审核中" : "待处理"));
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == asked + 1; }));
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return !UserDefaults::standardUserDefaults().stringForKey("type").isEmpty(); }));
+        ui::processEvents();
+        // A team member's tap goes through; without a role the choice overlay comes instead.
+        EXPECT_EQ(mission->currentType() != before, role == "compB");
+    }
+}
+
+TEST_F(MissionViewControllerTest, ACaseInProgressOpensTheTaskDetailAndItsGiveUpRemovesItsRow) {
+    lists[1] = list(1, 3);
+    openTab();
+    ui::tap(mission->tableView()->cellForRowAtIndexPath({0, 1}));
+    auto* detail = qobject_cast<OrderDetailViewController*>(stack()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    const std::shared_ptr<OrderHeaderModel> header = detail->orderModel();
+    EXPECT_EQ(header->orderID, "1001");
+    EXPECT_EQ(header->nid, "2");
+    EXPECT_EQ(header->pid, "31");
+    EXPECT_EQ(header->cpid, "41");
+    EXPECT_EQ(header->pcompid, "51");
+    EXPECT_EQ(header->pname, "任务1-1");
+    EXPECT_EQ(header->headportrait, "http://img.example/logo/1.png");
+    EXPECT_EQ(header->orderType, 1);
+
+    // The list is reloaded while the detail is open; the give-up finds its case by id.
+    lists[1] = QJsonArray{caseEntry(1, 1), caseEntry(1, 0), caseEntry(1, 2)};
+    NotificationCenter::defaultCenter().post("MissionRefreshNoti", false);
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return mission->midArray().size() == 3 && mission->midArray().first().instanceId == "1001";
+    }));
+    ASSERT_TRUE(detail->giveUpCallBack());
+    detail->giveUpCallBack()();
+    QStringList left;
+    for (const OrderModel& order : mission->midArray()) left.append(order.instanceId);
+    EXPECT_EQ(left, (QStringList{"1000", "1002"}));
+}
+
+TEST_F(MissionViewControllerTest, OtherCasesOpenTheirReviewDetail) {
+    lists[3] = list(3, 2);
+    openTab();
+    ui::tap(tab("已完成"));
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 2 && !mission->midArray().isEmpty(); }));
+    ui::tap(mission->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto* detail = qobject_cast<MissionDetailViewController*>(stack()->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderModel().instanceId, "3000");
+    EXPECT_TRUE(tabs->isTabBarHidden());
+}
+
+TEST_F(MissionViewControllerTest, TheMessageButtonShowsTheUnreadCountAndOpensTheMessages) {
+    openTab();
+    NotificationCenter::defaultCenter().post("MessageUnreadState", 5);
+    QLabel* badge = buttonSuperscript::superscript(mission->messageButton());
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), "5");
+    ui::tap(mission->view()->findChild<QPushButton*>("messageTapArea"));
+    EXPECT_TRUE(qobject_cast<MessageListViewController*>(stack()->topViewController()));
+    EXPECT_EQ(AnalyticsKit::events().last().name, "click_otherMsg");
+}
+
+TEST_F(MissionViewControllerTest, ComingBackToTheTabReloadsWithoutTheOverlay) {
+    lists[1] = list(1, 2);
+    openTab();
+    ui::tap(tabs->myView()->buttons().value(0));
+    lists[1] = list(1, 4);
+    const int sent = backend->apiCount("Case/getMyCase");
+    ui::tap(tabs->myView()->buttons().value(1));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 4; }));
+}
+
+TEST_F(MissionViewControllerTest, RefusedMalformedAndLostAnswersKeepTheList) {
+    lists[1] = list(1, 20);
+    openTab();
+    ASSERT_EQ(rows(), 20);
+    const Response answers[] = {
+        Response::envelope(3, "请稍后再试", QJsonObject{{"caseList", list(1, 2)}}),
+        Response::envelope(0, "", QJsonObject{{"caseList", "x"}}),
+        Response::envelope(0, "", QJsonValue("text")),
+        Response::bytes("{\"retCode\":0,", "application/json"),
+    };
+    for (const Response& answer : answers) {
+        backend->reply("Case/getMyCase", answer);
+        const int sent = backend->apiCount("Case/getMyCase");
+        pullUp();
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return mission->footer()->state() != RefreshControl::Refreshing; }));
+        EXPECT_EQ(rows(), 20);
         EXPECT_EQ(mission->pageArray()[0], 1);
     }
-    backend->replyEnvelope("Case/getMyCase", 3, "失败", QJsonObject{{"caseList", cases(5)}});
-    mission->callGetMyCaseType(1, true);
-    ASSERT_TRUE(answered(++sent));
-    EXPECT_EQ(mission->pageArray()[0], 1);
-    backend->reply("Case/getMyCase", Response::bytes("{\"retCode\":0,", "application/json"));
-    mission->callGetMyCaseType(1, true);
-    ASSERT_TRUE(answered(++sent));
-    EXPECT_EQ(mission->pageArray()[0], 1);
-}
-
-TEST_F(MissionViewControllerTest, AnAnswerOvertakenByANewerRefreshIsDropped) {
-    int served = 0;
-    backend->onApi("Case/getMyCase", [&served](const backend::Request&) {
-        ++served;
-        return served == 1 ? page(QJsonObject{{"caseList", cases(20)}}, 400)
-                           : page(QJsonObject{{"caseList", QJsonArray{}}});
-    });
-    refresh(true);
-    ASSERT_TRUE(ui::waitUntil([&] { return served == 1; }));
-    refresh(false);
-    // The busy overlay of the first, late request goes when its answer has come.
-    ASSERT_TRUE(answered(2));
-    EXPECT_EQ(mission->pageArray()[0], 0);
+    EXPECT_TRUE(ui::toasts().contains("请稍后再试"));
 }

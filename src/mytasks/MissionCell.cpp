@@ -1,0 +1,16 @@
+#include "mytasks/MissionCell.h"
+
+#include "mytasks/ViewStyle.h"
+#include "platform/Screen.h"
+#include "services/ColorHex.h"
+
+MissionCell::MissionCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent),
+      orderView_(
+          new MissionOrder(QRect(0, 0, Screen::width(), MissionOrder::kHeight), contentView())) {
+    setSelectionStyle(SelectionStyleNone);
+    setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    orderView_->setObjectName("orderView");
+    viewStyle::setBackground(orderView_, Qt::white);
+    orderView_->show();
+}

@@ -1,0 +1,263 @@
+#include "mytasks/MissionOrder.h"
+
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+#include <algorithm>
+
+#include "kits/ImageLoader.h"
+#include "mytasks/OrderState.h"
+#include "mytasks/ViewStyle.h"
+#include "platform/Clock.h"
+#include "platform/JsonValue.h"
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kGapHeight = 8;
+constexpr int kMargin = 14;
+constexpr int kStateWidth = 70;
+constexpr int kLogoSize = 20;
+constexpr int kMarkSize = 16;
+const char kPriceColor[] = "#fe7200";
+const char kGreyText[] = "#545454";
+
+// The amount of a commission in fen, in yuan with two decimals.
+QString yuan(const QString& fen) {
+    return QString::asprintf("%.2f", JsonValue::doubleValue(fen) / 100);
+}
+
+QString span(const QString& text, int size, const char* color) {
+    return QStringLiteral("<span style=\"font-size:%1px; color:%2;\">%3</span>")
+        .arg(size)
+        .arg(QLatin1String(color), text.toHtmlEscaped());
+}
+
+// The state image's size on the row, by the image and why it was chosen.
+QSize stateImageSize(const OrderState& state) {
+    if (state.stateImage == QLatin1String("buketijiao")) return {69, 18};
+    if (state.stateImage == QLatin1String("task-cant"))
+        return state.wideStateImage ? QSize(109, 20) : QSize(71, 20);
+    return {61, 20};
+}
+}  // namespace
+
+MissionOrder::MissionOrder(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setGeometry(frame);
+    setUI();
+}
+
+QLabel* MissionOrder::titleLabel() {
+    if (!titleLabel_) titleLabel_ = viewStyle::label(this, 15, "#323232");
+    return titleLabel_;
+}
+
+QLabel* MissionOrder::stateLabel() {
+    if (!stateLabel_) {
+        stateLabel_ = viewStyle::label(this, 14);
+        stateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return stateLabel_;
+}
+
+QLabel* MissionOrder::priceLabel() {
+    if (!priceLabel_) priceLabel_ = viewStyle::label(this, 17);
+    return priceLabel_;
+}
+
+QLabel* MissionOrder::teamLabel() {
+    if (!teamLabel_) teamLabel_ = viewStyle::label(this, 12, kGreyText);
+    return teamLabel_;
+}
+
+QLabel* MissionOrder::timelabel() {
+    if (!timelabel_) timelabel_ = viewStyle::label(this, 12, kGreyText);
+    return timelabel_;
+}
+
+QLabel* MissionOrder::countdownLabel() {
+    if (!countdownLabel_) {
+        countdownLabel_ = viewStyle::label(this, 12, kGreyText);
+        countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return countdownLabel_;
+}
+
+QLabel* MissionOrder::teamImage() {
+    if (!teamImage_) {
+        teamImage_ = new QLabel(this);
+        teamImage_->setScaledContents(true);
+    }
+    return teamImage_;
+}
+
+QLabel* MissionOrder::stateImage() {
+    if (!stateImage_) {
+        // The picture keeps its own size, on the right of a wider frame.
+        stateImage_ = new QLabel(this);
+        stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return stateImage_;
+}
+
+QWidget* MissionOrder::gapView() {
+    if (!gapView_) {
+        gapView_ = new QWidget(this);
+        viewStyle::setBackground(gapView_, colorHex::colorWithHexString("#f0f0f0"));
+    }
+    return gapView_;
+}
+
+QLabel* MissionOrder::saveMark() {
+    if (!saveMark_) {
+        saveMark_ = viewStyle::label(this, 12, "#FFFFFF");
+        saveMark_->setText(QStringLiteral("存"));
+        saveMark_->setAlignment(Qt::AlignCenter);
+        // A leaf view: its style sheet reaches nothing else.
+        saveMark_->setStyleSheet(
+            "QLabel { color: #FFFFFF; background: #ff7403; border-radius: 2px; }");
+    }
+    return saveMark_;
+}
+
+void MissionOrder::setUI() {
+    const std::pair<QWidget*, const char*> views[] = {
+        {titleLabel(), "titleLabel"}, {stateLabel(), "stateLabel"},
+        {priceLabel(), "priceLabel"}, {teamLabel(), "teamLabel"},
+        {timelabel(), "timelabel"},   {countdownLabel(), "countdownLabel"},
+        {teamImage(), "teamImage"},   {stateImage(), "stateImage"},
+        {gapView(), "gapView"},       {saveMark(), "saveMark"}};
+    for (const auto& [view, name] : views) view->setObjectName(name);
+    // The logo is a circle, the draft mark a square with rounded corners of 2.
+    teamImage()->resize(kLogoSize, kLogoSize);
+    teamImage()->setMask(QRegion(0, 0, kLogoSize, kLogoSize, QRegion::Ellipse));
+    saveMark()->resize(kMarkSize, kMarkSize);
+    teamImage()->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
+    saveMark()->hide();
+    stateImage()->hide();
+    layoutRow();
+}
+
+void MissionOrder::setModel(const OrderModel& model) {
+    model_ = model;
+    const qint64 code = model.nodeCode();
+    saveMark()->setVisible(model.isSave);
+    titleLabel()->setText(model.busiName);
+    teamLabel()->setText(model.compName);
+    fillPrice(code);
+    ImageLoader::shared().setImage(teamImage(), QUrl(model.compLogo),
+                                   AppImages::imageNamed("team_DefaultAvatar"));
+    fillState(code);
+    layoutRow();
+}
+
+void MissionOrder::fillPrice(qint64 code) {
+    QLabel* price = priceLabel();
+    if (code == 0 || model_.unit.isEmpty()) {
+        price->setTextFormat(Qt::PlainText);
+        price->setFont(Fonts::systemFont(17));
+        viewStyle::setTextColor(price, colorHex::colorWithHexString(kPriceColor));
+        if (code == 0)
+            price->setText(QStringLiteral("+%1元").arg(yuan(model_.comm)));
+        else if (code == 2)
+            price->setText(model_.commDes);
+        else
+            price->setText(QStringLiteral("¥%1").arg(yuan(model_.comm)));
+        return;
+    }
+    price->setTextFormat(Qt::RichText);
+    price->setText(priceString(code));
+}
+
+QString MissionOrder::priceString(qint64 code) const {
+    const QString lead = code == 2 ? model_.commDes : QStringLiteral("¥") + yuan(model_.comm);
+    return span(lead, 16, kPriceColor) + span("/" + model_.unit, 12, kGreyText);
+}
+
+QString MissionOrder::countInfo() const {
+    return model_.countInfo(Clock::now());
+}
+
+QString MissionOrder::timeInfo(qint64 code) const {
+    const QString line = code == 0 ? QStringLiteral("处理时间\n") + model_.completeTime
+                                   : QStringLiteral("提交时间\n") + model_.subTime;
+    return QStringLiteral(
+               "<p align=\"right\" style=\"-qt-line-height-type: line-distance; "
+               "line-height: 8px\">%1</p>")
+        .arg(line.toHtmlEscaped().replace('\n', QLatin1String("<br>")));
+}
+
+void MissionOrder::fillState(qint64 code) {
+    const OrderState state = OrderState::ofOrder(model_, Clock::now());
+    if (!state.known) {
+        // A code without a state shows none, rather than the state of the case the row
+        // showed before.
+        stateLabel()->clear();
+        timelabel()->hide();
+        countdownLabel()->hide();
+        stateImage()->hide();
+        return;
+    }
+    stateLabel()->setText(state.stateText);
+    viewStyle::setTextColor(stateLabel(), colorHex::colorWithHexString(state.stateColor));
+
+    timelabel()->setVisible(state.timeLineShown);
+    if (state.timeLineShown) {
+        timelabel()->setTextFormat(Qt::RichText);
+        timelabel()->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        timelabel()->setText(timeInfo(code));
+    }
+    countdownLabel()->setText(state.countInfo);
+    countdownLabel()->setVisible(state.countInfoShown);
+    stateImage()->setVisible(state.stateImageShown);
+    if (state.stateImageShown) {
+        stateImage()->setPixmap(AppImages::imageNamed(state.stateImage));
+        stateImageSize_ = stateImageSize(state);
+    }
+}
+
+void MissionOrder::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutRow();
+}
+
+void MissionOrder::layoutRow() {
+    const int w = width();
+    const int h = height();
+    gapView()->setGeometry(0, 0, w, kGapHeight);
+
+    const int stateRight = w - kMargin;
+    const int stateHeight = stateLabel()->sizeHint().height();
+    stateLabel()->setGeometry(stateRight - kStateWidth, kGapHeight + 15, kStateWidth, stateHeight);
+    const int stateCentre = kGapHeight + 15 + stateHeight / 2;
+
+    const QSize title = titleLabel()->sizeHint();
+    const int titleWidth = std::min(title.width(), Screen::width() - 100);
+    titleLabel()->setGeometry(kMargin, stateCentre - title.height() / 2, titleWidth,
+                              title.height());
+    saveMark()->move(kMargin + titleWidth + 2, stateCentre - kMarkSize / 2);
+
+    priceLabel()->setGeometry(QRect(QPoint(kMargin, titleLabel()->geometry().bottom() + 1 + 8),
+                                    priceLabel()->sizeHint()));
+
+    const int logoBottom = h - kMargin;
+    teamImage()->move(kMargin, logoBottom - kLogoSize);
+    const int logoCentre = logoBottom - kLogoSize / 2;
+    const QSize team = teamLabel()->sizeHint();
+    teamLabel()->setGeometry(kMargin + kLogoSize + 5, logoCentre - team.height() / 2, team.width(),
+                             team.height());
+
+    const QSize time = timelabel()->sizeHint();
+    timelabel()->setGeometry(stateRight - time.width(), logoBottom - time.height(), time.width(),
+                             time.height());
+
+    const QSize image = stateImageSize_;
+    stateImage()->setGeometry(stateRight + 1 - image.width(), logoCentre - image.height() / 2,
+                              image.width(), image.height());
+    const QSize countdown = countdownLabel()->sizeHint();
+    countdownLabel()->setGeometry(stateRight - countdown.width(),
+                                  stateImage()->y() - 14 - countdown.height(), countdown.width(),
+                                  countdown.height());
+}
