@@ -16,6 +16,7 @@
 #include "market/CityRequestTool.h"
 #include "market/HomeViewController.h"
 #include "market/JudgeBussinessCycleTool.h"
+#include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
@@ -182,11 +183,22 @@ protected:
                 screen->tableView()->refreshFooter()->beginRefreshing();
         } else if (name == "mission") {
             storeSignedInUser();
+            markSignedIn(10001);
             showInNavigation(new MissionViewController());
             NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
         } else if (name == "taskdetail") {
             storeSignedInUser();
             openTaskDetail();
+        } else if (name == "missiondetail") {
+            // A case of the demo user under review: its answers load, then its review is undone.
+            storeSignedInUser();
+            markSignedIn(10001);
+            QPointer<MissionDetailViewController> detail = new MissionDetailViewController();
+            detail->setOrderModel(OrderModel::orderModelWithDictionary(
+                {{"NId", "3"}, {"pid", "705"}, {"cpId", "805"}, {"instanceId", "90002"}}));
+            showInNavigation(new ViewController())->pushViewController(detail, false);
+            settle();
+            if (detail) detail->requestToGiveUpOrder();
         } else if (name == "cities") {
             CityRequestTool::sharedInstance()->getCityList();
         } else if (name == "location") {

@@ -397,21 +397,26 @@ TEST_F(MissionViewControllerTest, RefusedMalformedAndLostAnswersKeepTheList) {
     lists[1] = list(1, 20);
     openTab();
     ASSERT_EQ(rows(), 20);
-    const Response answers[] = {
-        Response::envelope(3, "请稍后再试", QJsonObject{{"caseList", list(1, 2)}}),
-        Response::envelope(0, "", QJsonObject{{"caseList", "x"}}),
-        Response::envelope(0, "", QJsonValue("text")),
-        Response::bytes("{\"retCode\":0,", "application/json"),
+    struct Case {
+        Response answer;
+        QString toast;
+    } cases[] = {
+        {Response::envelope(3, "请稍后再试", QJsonObject{{"caseList", list(1, 2)}}), "请稍后再试"},
+        {Response::envelope(0, "", QJsonObject{{"caseList", "x"}}), ""},
+        {Response::envelope(0, "", QJsonValue("text")), ""},
+        {Response::bytes("{\"retCode\":0,", "application/json"), ""},
     };
-    for (const Response& answer : answers) {
-        backend->reply("Case/getMyCase", answer);
+    for (const Case& c : cases) {
+        backend->reply("Case/getMyCase", c.answer);
         const int sent = backend->apiCount("Case/getMyCase");
         pullUp();
         ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == sent + 1; }));
         ASSERT_TRUE(ui::waitUntil(
             [&] { return mission->footer()->state() != RefreshControl::Refreshing; }));
+        if (!c.toast.isEmpty()) {
+            EXPECT_TRUE(ui::toasts().contains(c.toast));
+        }
         EXPECT_EQ(rows(), 20);
         EXPECT_EQ(mission->pageArray()[0], 1);
     }
-    EXPECT_TRUE(ui::toasts().contains("请稍后再试"));
 }

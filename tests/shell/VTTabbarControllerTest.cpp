@@ -246,8 +246,13 @@ TEST_F(VTTabbarControllerTest, MovingToMyTasksReloadsItsListFromTheFirstPageQuie
     backend->reply("Case/getMyCase", late);
     store("CityID", "310100");
     install();
+    // The first visit loads the list as the screen is built, then reloads it.
     tapTab(1);
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == 2; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    tapTab(0);
+    tapTab(1);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getMyCase") == 3; }));
     EXPECT_EQ(backend->lastApiBody("Case/getMyCase"),
               (QJsonObject{
                   {"userId", 7}, {"type", 1}, {"index", 0}, {"count", 20}, {"cityCode", 310100}}));
