@@ -1,4 +1,4 @@
-// The role check, the picture code and the unread count of the demo world.
+// The role check and the picture code of the demo world.
 #include <QRandomGenerator>
 
 #include "DevRoutes.h"
@@ -8,7 +8,6 @@ using backend::Response;
 
 namespace {
 constexpr qint64 kDemoUserId = 10001;
-constexpr int kDemoUnread = 3;
 
 // Four random letters and digits drawn on a small grey picture, with a few stray lines.
 QByteArray captchaSvg() {
@@ -48,7 +47,4 @@ DEV_ROUTES(baseRoutes) {
     });
     ctx.api("Frame/captcha.jpg",
             [](const Request&) { return Response::bytes(captchaSvg(), "image/svg+xml"); });
-    ctx.api("News/number", [](const Request&) {
-        return Response::envelope("0", "", QJsonObject{{"unreadNum", kDemoUnread}});
-    });
 }
