@@ -1,7 +1,9 @@
 // The messages of the demo world: notices of every type for each user, paged newest first
 // by a time-stamp cursor, read and deleted; team invitations answered; the unread count.
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
@@ -76,6 +78,7 @@ public:
         return made;
     }
     void save(const QJsonObject& object) const {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
         QFile file(path_);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(QJsonDocument(object).toJson());
