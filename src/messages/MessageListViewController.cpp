@@ -1,17 +1,394 @@
 #include "messages/MessageListViewController.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QRegularExpression>
 
+#include "market/HomeOrderModel.h"
+#include "messages/MsgContentViewController.h"
+#include "messages/MsgListViewCell.h"
+#include "mytasks/OrderModel.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "teams/TeamBaseInfoModel.h"
+
+namespace {
+const char* kBackground = "#f0f0f0";
+const QStringList kWorkOrderTypes{"3040", "304", "3041", "3042"};
+
+QString storedText(const char* key) {
+    return UserDefaults::standardUserDefaults().stringForKey(key);
+}
+qint64 storedInteger(const char* key) {
+    return JsonValue::integerValue(storedText(key));
+}
+// A text that names a record by a decimal number; anything else names none.
+std::optional<qint64> decimalId(const QString& text) {
+    static const QRegularExpression digits("^[0-9]{1,18}$");
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    return text.toLongLong();
+}
+}  // namespace
 
 void MessageListViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
+    view()->setStyleSheet(QString());
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(kBackground));
+    view()->setPalette(palette);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("消息中心");
     const QPointer<MessageListViewController> self(this);
     customNavBar()->creatBackButtonWithBlock([self] {
         if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
+            self->navigationController()->popToRootViewController(true);
     });
+    listArray_.clear();
+    setupUI();
+    getMessageList();
+}
+
+void MessageListViewController::setupUI() {
+    listTable_ = new TableView(TableView::StylePlain, view());
+    listTable_->setObjectName("MessageTable");
+    listTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    listTable_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    listTable_->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    listTable_->registerClass<MsgListViewCell>("MsgListCell");
+    listTable_->registerClass<TableCell>("emptyCell");
+    listTable_->setDataSource(this);
+    listTable_->setDelegate(this);
+    setTableRefresh();
+    listTable_->show();
+}
+
+void MessageListViewController::setTableRefresh() {
+    auto* header = new RefreshHeader([this] {
+        ts_ = 0;
+        getMessageList();
+    });
+    header->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    listTable_->setRefreshHeader(header);
+    auto* footer = new RefreshFooter([this] { loadMoreData(); });
+    footer->setTitle("上拉加载更多", RefreshControl::Idle);
+    footer->setTitle("正在加载...", RefreshControl::Refreshing);
+    footer->stateLabel()->setFont(Fonts::systemFont(14));
+    footer->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    listTable_->setRefreshFooter(footer);
+}
+
+void MessageListViewController::getMessageList() {
+    // A newer request supersedes the answer of an older one.
+    const quint64 serial = ++listSerial_;
+    const qint64 requestedTs = ts_;
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "News/list", {{"userId", storedInteger("userID")}, {"isApp", 1}, {"ts", ts_}}, true,
+        [self, serial, requestedTs](const QJsonObject& answer) {
+            if (self && serial == self->listSerial_) self->handleList(answer, requestedTs);
+        },
+        [self, serial] {
+            if (self && serial == self->listSerial_) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::loadMoreData() {
+    getMessageList();
+}
+
+void MessageListViewController::endRefreshing() {
+    if (RefreshHeader* header = listTable_->refreshHeader()) header->endRefreshing();
+    if (RefreshFooter* footer = listTable_->refreshFooter()) footer->endRefreshing();
+}
+
+void MessageListViewController::handleList(const QJsonObject& answer, qint64 requestedTs) {
+    endRefreshing();
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    if (requestedTs == 0) listArray_.clear();
+    const QJsonValue payload = Envelope::payload(answer);
+    const QJsonValue result = payload.toObject().value("result");
+    if (payload.isObject() && result.isArray()) {
+        const QJsonArray messages = result.toArray();
+        for (const QJsonValue& message : messages)
+            if (message.isObject())
+                listArray_.append(MsgListModel::msgModelWithDic(message.toObject()));
+        if (!messages.isEmpty()) ts_ = JsonValue::integerValue(payload.toObject().value("nextTs"));
+    }
+    listTable_->reloadData();
+}
+
+int MessageListViewController::numberOfRowsInSection(TableView*, int) {
+    return listArray_.isEmpty() ? 1 : int(listArray_.size());
+}
+
+qreal MessageListViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return listArray_.isEmpty() ? Screen::height() - 64 : MsgListViewCell::kRowHeight;
+}
+
+TableCell* MessageListViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
+    if (listArray_.isEmpty() || indexPath.row >= listArray_.size()) return emptyCell(tableView);
+    auto* cell =
+        static_cast<MsgListViewCell*>(tableView->dequeueReusableCellWithIdentifier("MsgListCell"));
+    cell->setListModel(listArray_.at(indexPath.row));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->sepLine()->setVisible(indexPath.row != listArray_.size() - 1);
+    return cell;
+}
+
+TableCell* MessageListViewController::emptyCell(TableView* tableView) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier("emptyCell");
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    QWidget* content = cell->contentView();
+    for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#fafafa"));
+    content->setPalette(palette);
+    const int w = Screen::width();
+    const int h = Screen::height();
+    auto* image = new QLabel(content);
+    image->setObjectName("EmptyMessageImage");
+    image->setScaledContents(true);
+    image->setPixmap(AppImages::imageNamed("kong_info"));
+    image->setGeometry(w / 2 - 45, h / 2 - 200, 90, 90);
+    auto* label = new QLabel("还没有消息哦~", content);
+    label->setObjectName("EmptyMessageLabel");
+    label->setFont(Fonts::systemFont(15));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet("color: #808080;");
+    label->setGeometry(0, h / 2 - 100, w, 20);
+    image->show();
+    label->show();
+    return cell;
+}
+
+bool MessageListViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
+    return !listArray_.isEmpty();
+}
+
+void MessageListViewController::commitDeleteForRowAtIndexPath(TableView*,
+                                                              const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= listArray_.size()) return;
+    callDeleteNews(listArray_.at(indexPath.row), indexPath);
+}
+
+void MessageListViewController::callDeleteNews(const MsgListModel& model,
+                                               const IndexPath& indexPath) {
+    const QString newsId = model.newsId;
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "News/deleteNews", {{"userId", storedInteger("userID")}, {"newsId", newsId}}, true,
+        [self, newsId, indexPath](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            // The list may have changed meanwhile: remove the deleted message where it is now.
+            QList<MsgListModel>& list = self->listArray_;
+            qsizetype index = indexPath.row;
+            if (index >= list.size() || list.at(index).newsId != newsId) {
+                index = -1;
+                for (qsizetype i = 0; i < list.size() && index < 0; ++i)
+                    if (list.at(i).newsId == newsId) index = i;
+            }
+            if (index < 0) return;
+            list.removeAt(index);
+            if (list.isEmpty())
+                self->listTable_->reloadData();
+            else
+                self->listTable_->deleteRowsAtIndexPaths(
+                    {IndexPath::indexPathForRow(int(index), 0)});
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (listArray_.isEmpty() || indexPath.row < 0 || indexPath.row >= listArray_.size()) return;
+    selectRow_ = indexPath.row;
+    updateMessageReadState();
+    getReadContentWithModel(listArray_.at(indexPath.row));
+}
+
+void MessageListViewController::updateMessageReadState() {
+    if (selectRow_ < 0 || selectRow_ >= listArray_.size()) return;
+    listArray_[selectRow_].readflag = "1";
+    listTable_->reloadData();
+}
+
+void MessageListViewController::getReadContentWithModel(const MsgListModel& model) {
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "News/readNewsContent", {{"userId", storedText("userID")}, {"newsId", model.newsId}}, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (payload.isObject()) self->route(MsgListModel::msgModelWithDic(payload.toObject()));
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::route(const MsgListModel& message) {
+    if (kWorkOrderTypes.contains(message.type))
+        getMyCaseContentWithModel(message);
+    else if (message.type == "301")
+        getTeamCaseContentWithModel(message);
+    else if (message.type == "305")
+        getTeamInviteContentWithModel(message);
+    else if (message.type == "103")
+        getInviteContentWith(message, std::nullopt);
+    else
+        push(contentScreen(message));
+}
+
+void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& message) {
+    const QJsonObject body{{"userId", storedText("userID")},
+                           {"type", 1},
+                           {"index", 0},
+                           {"count", 1},
+                           {"instanceId", message.extraId},
+                           {"cityCode", storedInteger("CityID")}};
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/getMyCase", body, true,
+        [self, message](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            const QJsonArray cases =
+                Envelope::payload(answer).toObject().value("caseList").toArray();
+            std::optional<OrderModel> last;
+            for (const QJsonValue& entry : cases)
+                if (entry.isObject()) last = OrderModel::orderModelWithDictionary(entry.toObject());
+            if (!last) return;
+            MsgContentViewController* screen = self->contentScreen(message);
+            screen->setOrderModel(*last);
+            self->push(screen);
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& message) {
+    const std::optional<qint64> task = decimalId(message.extraId);
+    if (!task) return;
+    const QJsonObject body{{"UserId", storedInteger("userID")},
+                           {"Pageindex", 0},
+                           {"Pagesize", 1},
+                           {"Citycode", storedInteger("CityID")},
+                           {"cpId", *task}};
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "MobileBusi/recommendList", body, true,
+        [self, message](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!payload.isArray()) return;
+            std::optional<HomeOrderModel> last;
+            for (const QJsonValue& entry : payload.toArray())
+                if (entry.isObject())
+                    last = HomeOrderModel::homeOrderModelWithDictionary(entry.toObject());
+            if (!last) {
+                // The task is gone: the message shows as plain text.
+                MsgListModel plain = message;
+                plain.type = "101";
+                self->push(self->contentScreen(plain));
+                return;
+            }
+            MsgContentViewController* screen = self->contentScreen(message);
+            screen->setHomeOrderModel(*last);
+            self->push(screen);
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::getTeamInviteContentWithModel(const MsgListModel& message) {
+    const std::optional<qint64> team = decimalId(message.compId);
+    if (!team) return;
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Comp/getCompInfo", {{"compId", *team}}, true,
+        [self, message](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            const QJsonValue payload = Envelope::payload(answer);
+            if (!payload.isObject()) return;
+            TeamBaseInfoModel team;
+            team.setValuesForKeysWithDictionary(payload.toObject());
+            self->getInviteContentWith(message, team);
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
+}
+
+void MessageListViewController::getInviteContentWith(
+    const MsgListModel& message, const std::optional<TeamBaseInfoModel>& baseInfoModel) {
+    const std::optional<qint64> invitation = decimalId(message.extraId);
+    if (!invitation) return;
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/ConfirmUserDept", {{"id", *invitation}}, true,
+        [self, message, baseInfoModel](const QJsonObject& answer) {
+            if (!self) return;
+            // The content screen tells what the answer means, whatever its code.
+            MsgContentViewController* screen = self->contentScreen(message);
+            if (baseInfoModel) screen->setBaseInfoModel(*baseInfoModel);
+            if (screen->inviteBlock())
+                screen->inviteBlock()(Envelope::code(answer), Envelope::message(answer));
+            self->push(screen);
+        },
+        {});
+}
+
+MsgContentViewController* MessageListViewController::contentScreen(const MsgListModel& message) {
+    auto* screen = new MsgContentViewController();
+    screen->setMsgModel(message);
+    return screen;
+}
+
+void MessageListViewController::push(MsgContentViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
 }

@@ -2,6 +2,7 @@
 
 #include "account/MyViewController.h"
 #include "market/HomeViewController.h"
+#include "messages/MessageListViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/ClassRegistry.h"
 #include "wallet/WalletViewController.h"
@@ -12,5 +13,6 @@ void registerScreens() {
     ClassRegistry::registerClass<MissionViewController>("MissionViewController");
     ClassRegistry::registerClass<MyViewController>("MyViewController");
     ClassRegistry::registerClass<WalletViewController>("WalletViewController");
+    ClassRegistry::registerClass<MessageListViewController>("MessageListViewController");
 }
 }  // namespace ScreenRegistry

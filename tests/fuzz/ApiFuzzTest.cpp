@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -17,6 +18,8 @@
 #include "market/HomeViewController.h"
 #include "market/JudgeBussinessCycleTool.h"
 #include "mytasks/MissionDetailViewController.h"
+#include "messages/MessageListViewController.h"
+#include "messages/MsgContentViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
@@ -26,6 +29,7 @@
 #include "platform/RefreshHeader.h"
 #include "platform/Singletons.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "registration/CheckIdentityTool.h"
@@ -36,6 +40,12 @@
 #include "shell/ScreenRegistry.h"
 #include "support/AppTest.h"
 #include "taskdetail/OrderDetailViewController.h"
+#include "wallet/AuditingViewController.h"
+#include "wallet/BalanceViewController.h"
+#include "wallet/BillViewController.h"
+#include "wallet/ExtensionView.h"
+#include "wallet/MoneyViewController.h"
+#include "wallet/WalletViewController.h"
 
 using backend::Request;
 using backend::Response;
@@ -208,6 +218,59 @@ protected:
             storeSignedInUser();
             window = makeWindow();
             CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([] {});
+        } else if (name == "wallet") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new ViewController());
+            QPointer<WalletViewController> wallet = new WalletViewController();
+            navigation->pushViewController(wallet, false);
+            settle();
+            if (wallet) ui::tap(wallet->extensionView()->moneyBtn());
+            settle();
+            if (auto* withdrawal =
+                    qobject_cast<MoneyViewController*>(navigation->topViewController())) {
+                withdrawal->textField1()->setText("10");
+                withdrawal->textField2()->setText("vantiro123");
+                ui::tap(withdrawal->withdrawButton());
+                settle();
+            }
+            for (MoneyListViewController* list : std::initializer_list<MoneyListViewController*>{
+                     new BillViewController(), new BalanceViewController(),
+                     new AuditingViewController()}) {
+                QPointer<MoneyListViewController> shown = list;
+                navigation->pushViewController(list, false);
+                settle();
+                if (shown) shown->moneyTableView()->refreshFooter()->beginRefreshing();
+                settle();
+                navigation->popToRootViewController(false);
+            }
+        } else if (name == "messages") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new ViewController());
+            QPointer<MessageListViewController> list = new MessageListViewController();
+            navigation->pushViewController(list, false);
+            settle();
+            // Open each message of the first page, answering the invitations on the way.
+            for (int row = 0; list && row < std::min<qsizetype>(list->listArray().size(), 10);
+                 ++row) {
+                const IndexPath path = IndexPath::indexPathForRow(row, 0);
+                list->listTable()->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop,
+                                                          false);
+                ui::processEvents();
+                ui::tap(list->listTable()->cellForRowAtIndexPath(path));
+                settle();
+                if (auto* content =
+                        qobject_cast<MsgContentViewController*>(navigation->topViewController())) {
+                    if (content->acceptButton() && ui::isShown(content->acceptButton()))
+                        ui::tap(content->acceptButton());
+                    settle();
+                    navigation->popToViewController(list, false);
+                }
+            }
+            if (list && !list->listArray().isEmpty())
+                list->commitDeleteForRowAtIndexPath(list->listTable(),
+                                                    IndexPath::indexPathForRow(0, 0));
         } else {
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";

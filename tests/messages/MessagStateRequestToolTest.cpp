@@ -52,3 +52,26 @@ TEST_F(MessagStateRequestToolTest, BadAnswersPostAndShowNothing) {
     EXPECT_EQ(recorder.count("MessageUnreadState"), 0);
     EXPECT_TRUE(ui::toasts().isEmpty());
 }
+
+TEST_F(MessagStateRequestToolTest, TheCountIsPostedExactlyAsReceived) {
+    const QPair<QJsonObject, QVariant> cases[] = {
+        {{{"unreadNum", "12"}}, QVariant("12")},
+        {{}, QVariant()},
+        {{{"unreadNum", 0}}, QVariant(0)},
+    };
+    NotificationRecorder recorder({"MessageUnreadState"});
+    for (const auto& [payload, posted] : cases) {
+        backend->replyEnvelope("News/number", "0", "", payload);
+        const int before = recorder.count("MessageUnreadState");
+        MessagStateRequestTool::sharedInstance()->requestMsgState();
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return recorder.count("MessageUnreadState") == before + 1; }));
+        const QVariant object = recorder.posts.last().object;
+        EXPECT_EQ(object.isValid(), posted.isValid());
+        if (posted.isValid()) {
+            EXPECT_EQ(object.toString(), posted.toString());
+        }
+    }
+    // Each request goes without the busy overlay.
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+}

@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 
+#include "messages/MessageListViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
@@ -208,8 +209,10 @@ TEST_F(WalletViewControllerTest, EachEntryOpensItsScreenUnderItsTitle) {
     }
 }
 
-TEST_F(WalletViewControllerTest, TheMyTabMakesItByName) {
+TEST_F(WalletViewControllerTest, TheMyTabMakesTheWalletAndTheMessageListByName) {
     ScreenRegistry::registerScreens();
     std::unique_ptr<ViewController> made(ClassRegistry::create("WalletViewController"));
     EXPECT_TRUE(qobject_cast<WalletViewController*>(made.get()));
+    std::unique_ptr<ViewController> messages(ClassRegistry::create("MessageListViewController"));
+    EXPECT_TRUE(qobject_cast<MessageListViewController*>(messages.get()));
 }

@@ -135,6 +135,14 @@ Response recommendList(const Request& request, const QString& dataDir) {
     const QString order = body.value("Orderby").toString();
     const qint64 index = std::max<qint64>(0, body.value("Pageindex").toInteger());
     const qint64 size = std::clamp<qint64>(body.value("Pagesize").toInteger(20), 1, 100);
+    // A message asks for one task by its "cpId", wherever it may be done.
+    if (body.contains("cpId")) {
+        QJsonArray one;
+        for (const Task& task : makeTasks(hostOf(request)))
+            if (task.json.value("cpid").toInteger() == body.value("cpId").toInteger())
+                one.append(task.json);
+        return Response::envelope(0, QString(), one);
+    }
     QList<Task> found;
     for (Task task : makeTasks(hostOf(request))) {
         if (!inCity(task, city)) continue;

@@ -1,7 +1,9 @@
 // The wallets of the demo world: balances in fen, the commission bill and the frozen and
 // under-review amounts over the last months, and withdrawals that lower the balance.
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -69,6 +71,7 @@ public:
         return wallets;
     }
     void save(const QJsonObject& wallets) const {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
         QFile file(path_);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.write(QJsonDocument(wallets).toJson());

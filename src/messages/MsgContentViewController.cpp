@@ -1,0 +1,383 @@
+#include "messages/MsgContentViewController.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+#include <QRegularExpression>
+#include <QUrl>
+#include <memory>
+
+#include "platform/ClassRegistry.h"
+#include "platform/Gestures.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+#include "platform/ScrollView.h"
+#include "platform/ViewTag.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/MoneyFormat.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+#include "taskdetail/OrderDetailViewController.h"
+#include "taskdetail/OrderHeaderModel.h"
+
+Q_DECLARE_METATYPE(OrderModel)
+
+namespace {
+const QStringList kRecordTypes{"301", "304", "305", "3040", "3041", "3042"};
+constexpr int kSide = 15;
+constexpr int kInset = 20;
+
+QLabel* textLabel(QWidget* parent, const QString& text, int size, const char* colour,
+                  bool wraps = true) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(Fonts::systemFont(size));
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(colour));
+    label->setWordWrap(wraps);
+    label->show();
+    return label;
+}
+
+QWidget* grayLine(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet("background: #e8e8e8;");
+    line->show();
+    return line;
+}
+
+std::optional<qint64> decimalId(const QString& text) {
+    static const QRegularExpression digits("^[0-9]{1,18}$");
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    return text.toLongLong();
+}
+}  // namespace
+
+// Stacks a card's views from the top: a header, a line, then key and value rows.
+class MsgContentViewController::CardBuilder {
+public:
+    CardBuilder(QWidget* card, int width) : card_(card), width_(width) {}
+
+    QWidget* card() const { return card_; }
+    int width() const { return width_; }
+    int y() const { return y_; }
+    void setY(int y) { y_ = y; }
+
+    // A wrapped view across the card at `gap` below what came before.
+    void place(QWidget* view, int gap, int left = kInset, int right = kInset) {
+        y_ += gap;
+        const int w = width_ - left - right;
+        const int h =
+            view->hasHeightForWidth() ? view->heightForWidth(w) : view->sizeHint().height();
+        view->setGeometry(left, y_, w, h);
+        y_ += h;
+    }
+    void header(const QString& text) { place(textLabel(card_, text, 18, "#323232"), kInset); }
+    void line() {
+        y_ += 12;
+        lineY_ = y_;
+        grayLine(card_)->setGeometry(kInset, y_, width_ - kInset - 14, 1);
+        y_ += 1;
+    }
+    // A key of a fixed width and its value, which wraps unless `oneLine`.
+    QLabel* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
+        y_ += rows_++ == 0 ? 20 : 6;
+        QLabel* keyLabel = textLabel(card_, key, 14, "#545454", false);
+        keyLabel->setGeometry(kInset, y_, keyWidth, keyLabel->sizeHint().height());
+        QLabel* valueLabel = textLabel(card_, value, 14, "#545454", !oneLine);
+        const int left = kInset + keyWidth + 5;
+        const int w = width_ - left - kInset;
+        const int h = oneLine ? valueLabel->sizeHint().height() : valueLabel->heightForWidth(w);
+        valueLabel->setGeometry(left, y_, w, std::max(h, keyLabel->height()));
+        y_ += std::max(h, keyLabel->height());
+        return valueLabel;
+    }
+    int lineY() const { return lineY_; }
+
+private:
+    QWidget* card_;
+    int width_;
+    int y_ = 0;
+    int lineY_ = 0;
+    int rows_ = 0;
+};
+
+void MsgContentViewController::setMsgModel(const MsgListModel& model) {
+    msgModel_ = model;
+    view();
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText(model.compName);
+    const QPointer<MsgContentViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    if (!scrollView_) {
+        scrollView_ = new ScrollView(view());
+        scrollView_->setObjectName("MessagePage");
+        scrollView_->setBounces(true);
+        scrollView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+        scrollView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+        scrollView_->show();
+    }
+    if (model.type == "305" || model.type == "103") InviteResult();
+    if (kRecordTypes.contains(model.type)) return;
+    buildPlainCard();
+}
+
+void MsgContentViewController::InviteResult() {
+    const QPointer<MsgContentViewController> self(this);
+    inviteBlock_ = [self](const QString& code, const QString& message) {
+        if (!self || !self->msgLabel_) return;
+        const bool open = code == "0";
+        const bool answered = code == "125" || code == "126";
+        if (answered) self->msgLabel_->setText(code == "125" ? "已拒绝" : "已接受邀请");
+        self->msgLabel_->setVisible(answered);
+        self->grayView_->setVisible(answered);
+        self->acceptButton_->setVisible(open);
+        self->refuseButton_->setVisible(open);
+        if (!open && !answered) HUDTool::showErrorOnTheWindow(message, 1.0);
+    };
+}
+
+QList<HyperlinkLabel::Link> MsgContentViewController::urlValidation(const QString& text) {
+    static const QRegularExpression links(
+        R"(((http[s]{0,1}|ftp)://[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?)|(www.[a-zA-Z0-9\.\-]+\.([a-zA-Z]{2,4})(:\d+)?(/[a-zA-Z0-9\.\-~!@#$%^&*+?:_/=<>]*)?))",
+        QRegularExpression::CaseInsensitiveOption);
+    QList<HyperlinkLabel::Link> found;
+    QRegularExpressionMatchIterator matches = links.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString address = match.captured(0);
+        // A match that makes no valid address stays plain text.
+        if (!QUrl(address, QUrl::StrictMode).isValid()) continue;
+        found.append({address, int(match.capturedStart(0)), int(match.capturedLength(0))});
+    }
+    return found;
+}
+
+void MsgContentViewController::buildPlainCard() {
+    const int w = Screen::width() - 2 * kSide;
+    card_ = new QWidget(scrollView_->contentView());
+    CardBuilder builder(card_, w);
+    builder.header(msgModel_.title);
+    builder.line();
+
+    contentLabel_ = new HyperlinkLabel(card_);
+    contentLabel_->setObjectName("MessageBody");
+    contentLabel_->setText(msgModel_.content, colorHex::colorWithHexString("#646464"),
+                           Fonts::systemFont(14), 8);
+    contentLabel_->setLinks(urlValidation(msgModel_.content),
+                            colorHex::colorWithHexString("#15B1FF"));
+    contentLabel_->setTapHandler([](const QString& address) {
+        NotificationCenter::defaultCenter().post("LinkAccess", address);
+    });
+    contentLabel_->show();
+    builder.place(contentLabel_, 20, kInset, kInset);
+
+    QLabel* sender = textLabel(card_, msgModel_.compName, 14, "#545454", false);
+    sender->setObjectName("MessageSender");
+    sender->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    builder.place(sender, 20);
+    const QDateTime created = QDateTime::fromString(msgModel_.create, "yyyy/MM/dd HH:mm:ss");
+    QLabel* date = textLabel(card_, created.isValid() ? created.toString("yyyy.MM.dd") : QString(),
+                             14, "#545454", false);
+    date->setObjectName("MessageDate");
+    date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    builder.place(date, 6);
+    if (msgModel_.type == "103") {
+        buildAnswerArea(builder);
+        finishCard(builder, 79);
+    } else {
+        finishCard(builder, 39);
+    }
+}
+
+void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
+    QWidget* card = builder.card();
+    const int w = builder.width();
+    grayView_ = grayLine(card);
+    grayView_->setGeometry(kInset, builder.y() + 20, w - kInset - 14, 1);
+    msgLabel_ = textLabel(card, QString(), 15, "#808080", false);
+    msgLabel_->setObjectName("InviteStateLabel");
+    msgLabel_->setAlignment(Qt::AlignCenter);
+    msgLabel_->setGeometry(0, grayView_->y() + 1 + 15, w, 20);
+    grayView_->hide();
+    msgLabel_->hide();
+    const int bottom = builder.y() + 79;
+    refuseButton_ = new QPushButton("拒绝", card);
+    refuseButton_->setObjectName("InviteRefuseButton");
+    ViewTag::setTag(refuseButton_, 1002);
+    refuseButton_->setStyleSheet(
+        "QPushButton { color: #404040; background: #e8e8e8; border: none; }");
+    refuseButton_->setGeometry(0, bottom - 52, w / 2, 52);
+    acceptButton_ = new QPushButton("接受", card);
+    acceptButton_->setObjectName("InviteAcceptButton");
+    ViewTag::setTag(acceptButton_, 1001);
+    acceptButton_->setStyleSheet(
+        "QPushButton { color: #ffffff; background: #ff6801; border: none; }");
+    acceptButton_->setGeometry(w / 2, bottom - 52, w - w / 2, 52);
+    for (QPushButton* button : {refuseButton_, acceptButton_}) {
+        button->setFont(Fonts::systemFont(16));
+        button->show();
+        connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });
+    }
+}
+
+void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin) {
+    const int w = builder.width();
+    const int top =
+        card_->property("cardTop").isValid() ? card_->property("cardTop").toInt() : kSide;
+    const int height = builder.y() + bottomMargin;
+    card_->setObjectName("MessageCard");
+    card_->setAttribute(Qt::WA_StyledBackground);
+    card_->setStyleSheet(
+        "#MessageCard { background: white; border: 1px solid #d4d4d4; border-radius: 12px; }");
+    card_->setGeometry(kSide, top, w, height);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, w, height), 12, 12);
+    card_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    card_->show();
+    // The page scrolls on to 80 points below the card.
+    scrollView_->setContentSize(QSizeF(Screen::width(), top + height + 80));
+}
+
+void MsgContentViewController::setOrderModel(const OrderModel& model) {
+    orderModel_ = model;
+    const int w = Screen::width() - 2 * kSide;
+    card_ = new QWidget(scrollView_->contentView());
+    // The card sits 80 points below the top of the screen, under the 64-point bar.
+    card_->setProperty("cardTop", 80 - 64);
+    ViewTag::setTag(card_, kWorkOrderCardTag);
+    CardBuilder builder(card_, w);
+    builder.header(msgModel_.content);
+    builder.line();
+    const bool paid = msgModel_.type == "3040" || msgModel_.type == "304";
+    const QString amount = MoneyFormat::yuanText(MoneyFormat::fenFromText(model.comm));
+    builder.row("任务名称 :", 70, model.busiName);
+    builder.row("任务金额 :", 70, QString("¥%1/%2").arg(amount, model.unit));
+    builder.row("提交时间 :", 70, model.subTime);
+    builder.row("处理时间 :", 70, paid ? model.completeTime : model.lastModifyTime);
+    if (paid) {
+        QLabel* income = builder.row("任务收入 :", 70, QString());
+        income->setObjectName("IncomeLabel");
+        income->setTextFormat(Qt::RichText);
+        income->setText(QString("<span style=\"color:#ff0000\">+%1元</span>"
+                                "<span style=\"color:#545454\">,已发放到您的钱包中</span>")
+                            .arg(amount.toHtmlEscaped()));
+    } else {
+        builder.row("任务编号", 70, model.caseNbr, true);
+    }
+    auto* arrow = new QLabel(card_);
+    arrow->setPixmap(AppImages::imageNamed("list_arrow")
+                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    arrow->setGeometry(w - 14 - 7, builder.lineY() + 65, 7, 14);
+    arrow->show();
+    finishCard(builder, 32);
+    Gestures::onTap(card_, [this] { jumpToDetail(kWorkOrderCardTag); });
+}
+
+void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
+    homeOrderModel_ = model;
+    const int w = Screen::width() - 2 * kSide;
+    card_ = new QWidget(scrollView_->contentView());
+    ViewTag::setTag(card_, kMarketCardTag);
+    CardBuilder builder(card_, w);
+    builder.header(msgModel_.content);
+    builder.line();
+    const auto dotted = [](QString date) { return date.replace('-', '.'); };
+    builder.row("团队名称 :", 70, model.compname);
+    builder.row("任务名称 :", 70, model.pname);
+    builder.row("项目周期 :", 70,
+                QString("%1 ~ %2").arg(dotted(model.starttime), dotted(model.endtime)));
+    builder.row("项目任务数 :", 80, QString::number(model.totlecount));
+    QLabel* price =
+        builder.row("单笔任务金额 :", 100, QString("%1/%2").arg(model.commdesc, model.unit));
+    price->setObjectName("PriceLabel");
+    price->setStyleSheet("color: #ff0000; background: transparent;");
+    builder.row("任务周期 :", 70, QString("接单后%1天内完成").arg(model.limit), true);
+    auto* arrow = new QLabel(card_);
+    arrow->setPixmap(AppImages::imageNamed("list_arrow")
+                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    arrow->setGeometry(w - 14 - 7, builder.lineY() + 65, 7, 14);
+    arrow->show();
+    finishCard(builder, 32);
+    Gestures::onTap(card_, [this] { jumpToDetail(kMarketCardTag); });
+}
+
+void MsgContentViewController::setBaseInfoModel(const TeamBaseInfoModel& model) {
+    baseInfoModel_ = model;
+    const int w = Screen::width() - 2 * kSide;
+    card_ = new QWidget(scrollView_->contentView());
+    CardBuilder builder(card_, w);
+    builder.header(msgModel_.content);
+    builder.line();
+    builder.row("团队名称 :", 70, model.compName);
+    builder.row("团队创建人 :", 90, model.userName);
+    builder.row("团队创建时间 :", 100, model.createTime);
+    builder.row("团队擅长 :", 70, model.goodatTitles().join("、"));
+    builder.row("团队服务区域 :", 100, model.cityNames().join(","));
+    buildAnswerArea(builder);
+    finishCard(builder, 79);
+}
+
+void MsgContentViewController::buttonClick(QPushButton* button) {
+    if (ViewTag::tag(button) == 1001) {
+        msgLabel_->setText("已接收邀请");
+        getStateContentWithModel(1);
+    } else {
+        getStateContentWithModel(-1);
+        msgLabel_->setText("已拒绝");
+    }
+}
+
+void MsgContentViewController::getStateContentWithModel(qint64 stat) {
+    const std::optional<qint64> invitation = decimalId(msgModel_.extraId);
+    if (!invitation) return;
+    const QPointer<MsgContentViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/UpdateUserDept", {{"id", *invitation}, {"stat", stat}}, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            self->acceptButton_->hide();
+            self->refuseButton_->hide();
+            self->grayView_->show();
+            self->msgLabel_->show();
+        },
+        {});
+}
+
+void MsgContentViewController::jumpToDetail(int tag) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    if (tag == kWorkOrderCardTag) {
+        if (!orderModel_) return;
+        // The worker's task detail is made by name and takes the case before its view loads.
+        ViewController* detail = ClassRegistry::create("MissionDetailViewController");
+        if (!detail) return;
+        detail->setProperty("orderModel", QVariant::fromValue(*orderModel_));
+        detail->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(detail, true);
+        return;
+    }
+    if (!homeOrderModel_) return;
+    auto header = std::make_shared<OrderHeaderModel>();
+    homeOrderModel_->fillOrderHeaderModel(*header);
+    header->orderType = 0;
+    auto* detail = new OrderDetailViewController();
+    detail->setOrderModel(header);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}

@@ -1,0 +1,81 @@
+#include "messages/MsgListViewCell.h"
+
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+
+#include "kits/ImageLoader.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kAvatar = 44;
+
+void colour(QLabel* label, const char* hex, int size) {
+    label->setFont(Fonts::systemFont(size));
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(hex));
+}
+}  // namespace
+
+MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    msgIcon_ = new QLabel(contentView());
+    msgIcon_->setObjectName("msgIcon");
+    nameLabel_ = new QLabel(contentView());
+    nameLabel_->setObjectName("nameLabel");
+    msgTitleLabel_ = new QLabel(contentView());
+    msgTitleLabel_->setObjectName("msgTitleLabel");
+    dateLabel_ = new QLabel(contentView());
+    dateLabel_->setObjectName("dateLabel");
+    readFlag_ = new QLabel(contentView());
+    readFlag_->setObjectName("readFlag");
+    sepLine_ = new QWidget(contentView());
+    sepLine_->setObjectName("sepLine");
+    awakeFromNib();
+}
+
+void MsgListViewCell::awakeFromNib() {
+    msgIcon_->setScaledContents(true);
+    msgIcon_->setStyleSheet(QString("background: #D8D8D8; border-radius: %1px;").arg(kAvatar / 2));
+    readFlag_->setStyleSheet("background: #FF0000; border-radius: 4px;");
+    colour(nameLabel_, "#404040", 16);
+    colour(msgTitleLabel_, "#808080", 14);
+    colour(dateLabel_, "#808080", 12);
+    dateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sepLine_->setStyleSheet("background: #E8E8E8;");
+    sepLine_->setAttribute(Qt::WA_StyledBackground);
+    readFlag_->raise();
+}
+
+void MsgListViewCell::setListModel(const MsgListModel& model) {
+    listModel_ = model;
+    readFlag_->setVisible(model.readflag == "0");
+    QString name = model.userName;
+    QString avatar = model.userAvator;
+    if (!model.compName.isEmpty() || !model.compAvator.isEmpty()) {
+        name = model.compName;
+        avatar = model.compAvator;
+    }
+    nameLabel_->setText(name);
+    const QPixmap placeholder = AppImages::imageNamed("team_DefaultAvatar");
+    ImageLoader::shared().setImage(msgIcon_, QUrl(), placeholder);
+    if (!avatar.isEmpty()) ImageLoader::shared().setImage(msgIcon_, QUrl(avatar), placeholder);
+    msgTitleLabel_->setText(model.title);
+    const QStringList parts = model.create.split(':');
+    dateLabel_->setText(parts.size() == 3 ? parts.at(0) + ":" + parts.at(1) : model.create);
+}
+
+void MsgListViewCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    const int w = width();
+    msgIcon_->setGeometry(15, (kRowHeight - kAvatar) / 2, kAvatar, kAvatar);
+    msgIcon_->setMask(QRegion(0, 0, kAvatar, kAvatar, QRegion::Ellipse));
+    readFlag_->setGeometry(15 + kAvatar - 8, (kRowHeight - kAvatar) / 2, 8, 8);
+    readFlag_->setMask(QRegion(0, 0, 8, 8, QRegion::Ellipse));
+    const int textLeft = 15 + kAvatar + 12;
+    dateLabel_->setGeometry(w - 15 - 110, 14, 110, 20);
+    nameLabel_->setGeometry(textLeft, 14, w - textLeft - 15 - 110 - 6, 22);
+    msgTitleLabel_->setGeometry(textLeft, 40, w - textLeft - 15, 20);
+    sepLine_->setGeometry(textLeft, kRowHeight - 1, w - textLeft, 1);
+}

@@ -1,0 +1,222 @@
+// The messages of the demo world: notices of every type for each user, paged newest first
+// by a time-stamp cursor, read and deleted; team invitations answered; the unread count.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+
+#include "DevRoutes.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+constexpr int kPageSize = 10;
+constexpr int kOpen = 0;
+constexpr int kRefused = 125;
+constexpr int kAccepted = 126;
+
+QJsonObject message(qint64 ts, const QString& type, const QString& title, const QString& content,
+                    const QString& extraId, const QString& compId = QString(),
+                    const QString& compName = QString()) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(ts / 1000);
+    return {{"newsId", QString::number(ts)},
+            {"ts", ts},
+            {"create", when.toString("yyyy/MM/dd HH:mm:ss")},
+            {"type", type},
+            {"title", title},
+            {"content", content},
+            {"readflag", "0"},
+            {"extraId", extraId},
+            {"compId", compId},
+            {"compName", compName},
+            {"compAvator", ""},
+            {"userName", "Tavik小助手"},
+            {"userAvator", ""},
+            {"userId", "10001"}};
+}
+
+// The demo user's notices, one a day back from now, of every type.
+QJsonArray demoMessages() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 day = 24LL * 3600 * 1000;
+    QJsonArray list{
+        message(now - 1 * day, "3041", "工单审核未通过",
+                "您提交的工单未通过审核，请修改后重新提交。", "90001"),
+        message(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90001"),
+        message(now - 3 * day, "301", "新任务推荐", "有一个适合您的新任务，快来看看吧。", "5003"),
+        message(now - 4 * day, "305", "团队邀请", "星火团队邀请您加入团队。", "7001", "301",
+                "星火团队"),
+        message(now - 5 * day, "103", "入队邀请",
+                "蓝海推广邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
+                "302", "蓝海推广"),
+        message(now - 6 * day, "101", "系统公告",
+                "Tavik 新版本已发布，更新内容请访问 https://example.com/news 查看。", "0"),
+        message(now - 7 * day, "3042", "工单已撤回", "您撤回了一份工单。", "90001"),
+        message(now - 8 * day, "301", "任务已下架", "您关注的任务已结束。", "999999"),
+    };
+    for (int i = 0; i < 14; ++i)
+        list.append(message(now - (9 + i) * day, "101", QString("活动通知 %1").arg(i + 1),
+                            "本周末门店活动火热进行中，欢迎参与。", "0"));
+    return list;
+}
+
+class Store {
+public:
+    Store(const QString& dataDir, const char* name) : path_(dataDir + "/" + name) {}
+    QJsonObject load(const std::function<QJsonObject()>& initial) const {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            if (document.isObject()) return document.object();
+        }
+        const QJsonObject made = initial();
+        save(made);
+        return made;
+    }
+    void save(const QJsonObject& object) const {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(QJsonDocument(object).toJson());
+    }
+
+private:
+    QString path_;
+};
+
+// messages.json: each user's messages, newest first; invitations.json: the state of each
+// invitation record.
+QJsonObject initialMessages() {
+    return {{"10001", demoMessages()}};
+}
+QJsonObject initialInvitations() {
+    return {{"7001", kOpen}, {"7002", kOpen}};
+}
+
+QJsonObject team(const QString& compId) {
+    if (compId == "301")
+        return {{"compName", "星火团队"},
+                {"userName", "李明"},
+                {"createTime", "2016-08-12 09:30:00"},
+                {"goodatList",
+                 QJsonArray{QJsonObject{{"title", "地推"}}, QJsonObject{{"title", "扫码"}}}},
+                {"cityList", QJsonArray{"上海市", "杭州市"}}};
+    if (compId == "302")
+        return {{"compName", "蓝海推广"},
+                {"userName", "王芳"},
+                {"createTime", "2017-01-05 14:00:00"},
+                {"goodatList", QJsonArray{QJsonObject{{"title", "问卷"}}}},
+                {"cityList", QJsonArray{"北京市"}}};
+    return {};
+}
+
+Response notSignedIn() {
+    return Response::envelope(1, "请先登录");
+}
+}  // namespace
+
+DEV_ROUTES(messageRoutes) {
+    const QString dataDir = ctx.dataDir;
+
+    ctx.api("News/list", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        const qint64 cursor = request.json.value("ts").toInteger();
+        const QJsonArray all = Store(dataDir, "messages.json")
+                                   .load(initialMessages)
+                                   .value(QString::number(userId))
+                                   .toArray();
+        QJsonArray page;
+        for (const QJsonValue& entry : all) {
+            if (page.size() == kPageSize) break;
+            if (cursor == 0 || entry.toObject().value("ts").toInteger() < cursor)
+                page.append(entry);
+        }
+        const qint64 next = page.isEmpty() ? 0 : page.last().toObject().value("ts").toInteger();
+        return Response::envelope(0, "", QJsonObject{{"result", page}, {"nextTs", next}});
+    });
+
+    ctx.api("News/number", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        int unread = 0;
+        for (const QJsonValue& entry : Store(dataDir, "messages.json")
+                                           .load(initialMessages)
+                                           .value(QString::number(userId))
+                                           .toArray())
+            unread += entry.toObject().value("readflag").toString() == "0";
+        return Response::envelope(0, "", QJsonObject{{"unreadNum", unread}});
+    });
+
+    // Reading and deleting change the user's stored list.
+    const auto change = [dataDir](qint64 userId, const QString& newsId, bool remove) {
+        Store store(dataDir, "messages.json");
+        QJsonObject all = store.load(initialMessages);
+        QJsonArray list = all.value(QString::number(userId)).toArray();
+        QJsonObject found;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QJsonObject entry = list.at(i).toObject();
+            if (entry.value("newsId").toString() != newsId) continue;
+            if (remove) {
+                list.removeAt(i);
+            } else {
+                entry.insert("readflag", "1");
+                list.replace(i, entry);
+            }
+            found = entry;
+            break;
+        }
+        all.insert(QString::number(userId), list);
+        store.save(all);
+        return found;
+    };
+
+    ctx.api("News/readNewsContent", [change](const Request& request) {
+        const qint64 userId = request.json.value("userId").toVariant().toLongLong();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        const QJsonObject found = change(userId, request.json.value("newsId").toString(), false);
+        if (found.isEmpty()) return Response::envelope(2, "消息不存在");
+        return Response::envelope(0, "", found);
+    });
+
+    ctx.api("News/deleteNews", [change](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        if (change(userId, request.json.value("newsId").toString(), true).isEmpty())
+            return Response::envelope(2, "消息不存在");
+        return Response::envelope(0, "删除成功");
+    });
+
+    ctx.api("Comp/getCompInfo", [](const Request& request) {
+        const QJsonObject info = team(request.json.value("compId").toVariant().toString());
+        if (info.isEmpty()) return Response::envelope(2, "团队不存在");
+        return Response::envelope(0, "", info);
+    });
+
+    // The state of an invitation as the answer's code: 0 open, 125 refused, 126 accepted.
+    ctx.api("User/ConfirmUserDept", [dataDir](const Request& request) {
+        const QString id = request.json.value("id").toVariant().toString();
+        const QJsonValue state =
+            Store(dataDir, "invitations.json").load(initialInvitations).value(id);
+        if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
+        const int code = state.toInt();
+        return Response::envelope(code, code == kOpen      ? ""
+                                        : code == kRefused ? "已拒绝"
+                                                           : "已接受");
+    });
+
+    ctx.api("User/UpdateUserDept", [dataDir](const Request& request) {
+        const QString id = request.json.value("id").toVariant().toString();
+        Store store(dataDir, "invitations.json");
+        QJsonObject all = store.load(initialInvitations);
+        if (!all.contains(id)) return Response::envelope(2, "邀请不存在");
+        if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");
+        all.insert(id, request.json.value("stat").toInteger() == 1 ? kAccepted : kRefused);
+        store.save(all);
+        return Response::envelope(0, "");
+    });
+}
