@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
 #include <vector>
@@ -32,10 +33,11 @@ inline std::vector<qint64> indexes(const QList<qint64>& list) {
     return std::vector<qint64>(list.begin(), list.end());
 }
 
-// Types `text` into the focused widget as a phone keyboard would: letters and digits key by
+// Types `text` at the end of the widget's text as a phone keyboard would: letters and digits key by
 // key, Chinese through the input method, one committed character at a time.
 inline void typeText(QWidget* widget, const QString& text) {
     widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) edit->moveCursor(QTextCursor::End);
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
             QTest::keyClicks(widget, QString(c));
