@@ -1,16 +1,44 @@
 #pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <memory>
+#include <optional>
 
+#include "mytasks/ExmplePicView.h"
+#include "mytasks/Multiselect.h"
+#include "mytasks/PickPhotoViewControllerDelegate.h"
+#include "mytasks/WidgetView.h"
+#include "mytasks/WidgetViewDelegate.h"
+#include "platform/ScrollView.h"
+#include "platform/TextView.h"
+#include "services/ProgressHUD.h"
 #include "shell/RootViewController.h"
 
-// The work-order form of one case. The opener sets the case's properties before it pushes
-// the screen; the bar shows the form's title and its back button pops the screen.
-class OrderTableViewController : public RootViewController {
+class QImage;
+class QLabel;
+class QPushButton;
+class QWDatePicker;
+class QWidget;
+struct Notification;
+
+// The work-order form of one case. It loads the task's widget definitions and the case's
+// stored answers ("Case/getCaseJsons"), stacks one widget view per definition in a scroll
+// view, keeps the answers (from a local draft when there is one), checks and submits them
+// ("Case/subCase"), takes and uploads proof photos, saves drafts when the worker leaves,
+// shows the promotion-range gate and, for a paid task, the amount to collect.
+class OrderTableViewController : public RootViewController,
+                                 public WidgetViewDelegate,
+                                 public PickPhotoViewControllerDelegate,
+                                 public ScrollViewDelegate {
     Q_OBJECT
 public:
-    explicit OrderTableViewController(QObject* parent = nullptr) : RootViewController(parent) {}
+    explicit OrderTableViewController(QObject* parent = nullptr);
+    ~OrderTableViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // The case's instance id: the key of its load, its submission and its local draft.
     QString instanceid() const { return instanceid_; }
@@ -40,11 +68,108 @@ public:
     // Re-doing a case sent back for changes (a first submission when false).
     bool isDealAgain() const { return isDealAgain_; }
     void setIsDealAgain(bool value) { isDealAgain_ = value; }
-    // The form opened by "再干一单".
+    // The form opened by "再干一单"; leaving it returns to the root of the stack.
     bool isOneMore() const { return isOneMore_; }
     void setIsOneMore(bool value) { isOneMore_ = value; }
+    // Whether the worker may submit here and now.
+    bool isInCycle() const { return isInCycle_; }
+
+    // What the form shows and keeps.
+    const QList<std::shared_ptr<WidgetModel>>& widgetArray() const { return widgetArray_; }
+    const QJsonObject& infoDic() const { return infoDic_; }
+    std::shared_ptr<WidgetModel> moneyModel() const { return moneyModel_; }
+    QString targetMoney() const { return targetMoney_; }
+    ScrollView* scrollView() const { return scrollView_; }
+    QPushButton* bottomBtn() const { return bottomBtn_; }
+    QWidget* warningView() const { return warningView_; }
+    QWidget* moneyView() const { return moneyView_; }
+    QLabel* moneyLabel() const { return moneyLabel_; }
+    QWidget* keyboardTopView() const { return keyboardTopView_; }
+    ExmplePicView* exmpleView() const { return exmpleView_; }
+    QWDatePicker* datePicker() const { return datePicker_; }
+    // The widget view at an index of the form.
+    WidgetView* widgetViewAt(qsizetype index) const;
+
+    // The verdict of the promotion range: may the worker submit here and now.
+    bool judgeInCircle() const;
+
+    // WidgetViewDelegate
+    void didBeginEditing(TextView* textView) override;
+    void didChangeTextInWidgetView(WidgetView* widgetView, double newHeight,
+                                   const std::shared_ptr<WidgetModel>& widgetInfo) override;
+    void didTouchOutTextField() override;
+    void needToSetDateForLabel(QLabel* label, bool isHaveDate, qint64 type,
+                               const std::shared_ptr<WidgetModel>& widgetInfo) override;
+    void needToShowItems(const std::shared_ptr<WidgetModel>& model, QLabel* displayLabel,
+                         bool isMultiselect, const QList<qint64>& currentIndex) override;
+    void needToSelectImageFor(WidgetView* widgetView,
+                              const std::shared_ptr<WidgetModel>& widgetInfo) override;
+    void didClearImageForWidgetInfo(const std::shared_ptr<WidgetModel>& widgetInfo) override;
+
+    // PickPhotoViewControllerDelegate: a retaken photo.
+    void didChangeImageForView(WidgetView* widgetView, const WidgetModel& model,
+                               const QImage& image, const QString& url, const QString& time,
+                               const QString& location) override;
+
+    // ScrollViewDelegate
+    void scrollViewWillBeginDragging(ScrollView* scrollView) override;
+
+protected:
+    // A touch on the form's own view folds the keyboard.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Loading and building.
+    void getTableInfo();
+    void getNewModelOrderDetailWithDictionary(const QJsonObject& retObj);
+    void setupUI();
+    void addBottomView();
+    void relayoutAfter(WidgetView* widgetView, int newHeight, bool moveOffset);
+
+    // Keyboard.
+    void setKeyboardObserver();
+    void keyboardWasShown(const Notification& notification);
+    void keyboardWillBeHidden(const Notification& notification);
+    void hideKeyBoard();
+    void foldUpTheKeyboard();
+    void scrollViewTapped(const QPoint& pos);
+
+    // Answers, validation and submission.
+    void setValue(const QString& text, const WidgetModel& widget);
+    void setSelectResult(const QList<qint64>& indexes, const WidgetModel& widget);
+    void showDatePicker(QLabel* label, bool isHaveDate, qint64 type,
+                        const std::shared_ptr<WidgetModel>& widgetInfo);
+    void bottomBtnClick();
+    bool verifyIsNull() const;
+    bool verifyInfoFormat() const;
+    void uploadNewOrder();
+    std::optional<QJsonObject> jsonForUpload();
+    void showLocationAlert(const QString& message);
+    void submitSucceeded();
+    void colseCallBack();
+
+    // Photos.
+    void selectImageForWidgetView(WidgetView* widgetView,
+                                  const std::shared_ptr<WidgetModel>& widgetModel, bool isHaveMark,
+                                  bool isAllowFromPhone);
+    void showPhoto(WidgetView* widgetView, const QImage& image);
+
+    // Drafts and leaving.
+    void readLocalBussinssData();
+    bool isChangeBussinessData() const;
+    void backButtonClick();
+    void saveBussinessDataLocal();
+    void backViewController();
+    void deletLocalData();
+
+    // Promotion range and payment.
+    void addViewForIsInCycle();
+    void bussinessCircleResult();
+    void closeGate();
+    void openGate();
+    void addMoneyBar();
+    void needToRefreshMoneyLabelWithIndex(qint64 index);
+
     QString instanceid_;
     QString pid_;
     QString cpid_;
@@ -56,4 +181,32 @@ private:
     QString auditStandard_;
     bool isDealAgain_ = false;
     bool isOneMore_ = false;
+    bool isInCycle_ = true;
+
+    QList<std::shared_ptr<WidgetModel>> widgetArray_;
+    std::optional<QJsonObject> bussinessDataDic_;
+    QJsonObject infoDic_;
+    std::optional<QJsonObject> oldBussinessDic_;
+    QString localBussinessDataStr_;
+    QString chargItemID_;
+    QString specialKey_;
+    QString sepcialTitle_;
+    std::shared_ptr<WidgetModel> moneyModel_;
+    QString targetMoney_ = QStringLiteral("0");
+
+    ScrollView* scrollView_ = nullptr;
+    QList<QPointer<WidgetView>> widgetViews_;
+    QPushButton* bottomBtn_ = nullptr;
+    QWidget* warningView_ = nullptr;
+    QWidget* moneyView_ = nullptr;
+    QLabel* moneyLabel_ = nullptr;
+    QWidget* keyboardTopView_ = nullptr;
+    QPointer<TextView> textViewEditing_;
+    double currenOffsetY_ = 0;
+    int topY_ = 64;
+    QWDatePicker* datePicker_ = nullptr;
+    QPointer<Multiselect> multiselect_;
+    QPointer<ExmplePicView> exmpleView_;
+    QPointer<ProgressHUD> hud_;
+    bool built_ = false;
 };

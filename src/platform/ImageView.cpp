@@ -52,5 +52,13 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (pixmap.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (contentMode_ == AspectFill) {
+        const QSizeF covered = QSizeF(pixmap.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        QRectF target(QPointF(0, 0), covered);
+        target.moveCenter(QRectF(rect()).center());
+        painter.setClipRect(rect());
+        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+        return;
+    }
     painter.drawPixmap(rect(), pixmap);
 }

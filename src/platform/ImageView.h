@@ -9,7 +9,17 @@
 class ImageView : public QWidget {
     Q_OBJECT
 public:
+    // ScaleToFill stretches the picture over the bounds; AspectFill keeps its proportions,
+    // covers the bounds and cuts off what lies outside them.
+    enum ContentMode { ScaleToFill, AspectFill };
+
     explicit ImageView(QWidget* parent = nullptr);
+
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode) {
+        contentMode_ = mode;
+        update();
+    }
 
     QPixmap image() const { return image_; }
     void setImage(const QPixmap& image);
@@ -34,6 +44,7 @@ protected:
 private:
     void nextFrame();
     QPixmap image_;
+    ContentMode contentMode_ = ScaleToFill;
     QList<QPixmap> animationImages_;
     double animationDuration_ = 0.0;
     int repeatCount_ = 0;

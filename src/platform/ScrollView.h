@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSizeF>
+#include <functional>
 
 class RefreshHeader;
 class RefreshFooter;
@@ -81,6 +82,11 @@ public:
 
     void setBackgroundColor(const QColor& color);
 
+    // Runs on a press and release without dragging, with the point in the viewport.
+    void setTapAction(std::function<void(const QPoint& pos)> action) {
+        tapAction_ = std::move(action);
+    }
+
     // The scroll view takes the control; a new one replaces (and deletes) the old one,
     // none removes it.
     RefreshHeader* refreshHeader() const;
@@ -102,8 +108,10 @@ public:
 protected:
     // Places the content for the current offset; the default moves contentView().
     virtual void layoutContent();
-    // A press and release without dragging, at `pos` in the viewport.
-    virtual void tappedAt(const QPoint& pos) { Q_UNUSED(pos); }
+    // A press and release without dragging, at `pos` in the viewport; runs the tap action.
+    virtual void tappedAt(const QPoint& pos) {
+        if (tapAction_) tapAction_(pos);
+    }
     // A sideways drag that the view does not scroll: a subclass may take it over by
     // answering true (table rows swipe this way).
     virtual bool swipeBegan(const QPoint& pressPos) {
@@ -157,4 +165,5 @@ private:
     QColor backgroundColor_ = Qt::white;
     QPointer<RefreshHeader> header_;
     QPointer<RefreshFooter> footer_;
+    std::function<void(const QPoint& pos)> tapAction_;
 };

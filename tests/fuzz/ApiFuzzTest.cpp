@@ -12,6 +12,7 @@
 #include "HostileAnswers.h"
 #include "account/LoginViewController.h"
 #include "devserver/DevRoutes.h"
+#include "kits/LocationKit.h"
 #include "kits/Reachability.h"
 #include "market/CategpriesViewController.h"
 #include "market/CityRequestTool.h"
@@ -21,6 +22,8 @@
 #include "messages/MessageListViewController.h"
 #include "messages/MsgContentViewController.h"
 #include "mytasks/MissionViewController.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/WidgetView.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
@@ -30,6 +33,7 @@
 #include "platform/Singletons.h"
 #include "platform/TableView.h"
 #include "platform/TextField.h"
+#include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "registration/CheckIdentityTool.h"
@@ -209,6 +213,24 @@ protected:
             showInNavigation(new ViewController())->pushViewController(detail, false);
             settle();
             if (detail) detail->requestToGiveUpOrder();
+        } else if (name == "workorder") {
+            storeSignedInUser();
+            LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+            QPointer<OrderTableViewController> form = new OrderTableViewController();
+            form->setInstanceid("90001");
+            form->setPid("41");
+            form->setOrderNID("2");
+            form->setIsInCity("1");
+            form->setIsHaveGrid("0");
+            showInNavigation(new ViewController())->pushViewController(form, false);
+            settle();
+            // The short form of an odd task needs one typed answer before it can be sent.
+            if (form && form->widgetViewAt(0) && form->widgetViewAt(0)->textView())
+                ui::type(form->widgetViewAt(0)->textView(), "fuzz");
+            if (form && form->bottomBtn()) {
+                ui::tap(form->bottomBtn());
+                if (QWidget* confirm = ui::findByText(window, "确认提交")) ui::tap(confirm);
+            }
         } else if (name == "cities") {
             CityRequestTool::sharedInstance()->getCityList();
         } else if (name == "location") {

@@ -1,0 +1,196 @@
+// Drafts of the work-order form, leaving it, the promotion-range gate and the amount bar.
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+#include "market/LocationTool.h"
+#include "mytasks/FormDataManager.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/ViewStyle.h"
+#include "mytasks/WidgetModel.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
+
+namespace {
+constexpr int kWarningHeight = 45;
+constexpr int kMoneyBarHeight = 58;
+
+void styleBottomButton(QPushButton* button, bool enabled) {
+    button->setEnabled(enabled);
+    button->setStyleSheet(QString("QPushButton { border: none; color: #ffffff; "
+                                  "background-color: %1; }")
+                              .arg(enabled ? "#FF7403" : "#909090"));
+}
+}  // namespace
+
+void OrderTableViewController::readLocalBussinssData() {
+    const QList<FormDataModel> drafts = FormDataManager::fetchFormDataWithOrderID(instanceid_);
+    if (!drafts.isEmpty()) localBussinessDataStr_ = drafts.first().bussinessDataStr;
+}
+
+// Every answer counts: one that differs from what was loaded is a change.
+bool OrderTableViewController::isChangeBussinessData() const {
+    if (!oldBussinessDic_) return false;
+    for (auto it = infoDic_.constBegin(); it != infoDic_.constEnd(); ++it)
+        if (oldBussinessDic_->value(it.key()).toString() != it.value().toString()) return true;
+    return false;
+}
+
+void OrderTableViewController::backButtonClick() {
+    if (isDealAgain_) {
+        if (NavigationController* navigation = navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    if (!isChangeBussinessData()) {
+        backViewController();
+        return;
+    }
+    auto* alert =
+        new VTAlertView(QStringLiteral("工单保存提醒"),
+                        QStringLiteral("您当前已填写了工单内容，是否保存工单所填写信息？"), 1, 2,
+                        view(), {QStringLiteral("不保存退出"), QStringLiteral("我要保存")});
+    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    const QPointer<OrderTableViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (!self) return;
+        if (index == 0)
+            self->backViewController();
+        else if (index == 1)
+            self->saveBussinessDataLocal();
+    });
+}
+
+void OrderTableViewController::saveBussinessDataLocal() {
+    FormDataModel draft;
+    draft.userID = UserDefaults::standardUserDefaults().stringForKey("userID");
+    draft.orderID = instanceid_;
+    draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
+    const bool exists = !FormDataManager::fetchFormDataWithOrderID(instanceid_).isEmpty();
+    const bool saved = exists ? FormDataManager::updateFormDataForOrder(draft)
+                              : FormDataManager::saveFormDataModel(draft);
+    if (!saved) {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("内容保存失败,请重试"), 1.0);
+        return;
+    }
+    oldBussinessDic_.reset();
+    HUDTool::showErrorOnTheWindow(QStringLiteral("内容已保存成功"), 1.0);
+    backViewController();
+}
+
+void OrderTableViewController::backViewController() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    if (isOneMore_)
+        navigation->popToRootViewController(true);
+    else
+        navigation->popViewController(true);
+}
+
+void OrderTableViewController::deletLocalData() {
+    FormDataManager::deleteFormDataForOrder(instanceid_);
+}
+
+bool OrderTableViewController::judgeInCircle() const {
+    if (isInCity_ == "0") return false;
+    if (isHaveGrid_ == "0") return true;
+    return UserDefaults::standardUserDefaults().stringForKey("IsInBussinessCycle") == "YES";
+}
+
+void OrderTableViewController::viewWillAppear(bool animated) {
+    RootViewController::viewWillAppear(animated);
+    LocationTool::shareTool()->startLZKLocation();
+}
+
+void OrderTableViewController::addViewForIsInCycle() {
+    if (!warningView_) {
+        const int width = Screen::size().width();
+        warningView_ = new QWidget(view());
+        warningView_->setObjectName("warningView");
+        warningView_->setGeometry(0, topY_, width, kWarningHeight);
+        viewStyle::setBackground(warningView_, colorHex::colorWithHexString("#f5f5f5"));
+        QLabel* label = viewStyle::label(warningView_, 14, "#FF7403");
+        label->setGeometry(15, 0, width - 30, kWarningHeight);
+        label->setText(QStringLiteral("当前位置不在可推广范围内，无法提交工单"));
+        warningView_->hide();
+    }
+    if (!isInCycle_) closeGate();
+}
+
+void OrderTableViewController::closeGate() {
+    const QRect frame = scrollView_->geometry();
+    scrollView_->setGeometry(frame.x(), frame.y() + kWarningHeight, frame.width(),
+                             frame.height() - kWarningHeight);
+    warningView_->show();
+    warningView_->raise();
+    styleBottomButton(bottomBtn_, false);
+}
+
+void OrderTableViewController::openGate() {
+    const QRect frame = scrollView_->geometry();
+    scrollView_->setGeometry(frame.x(), frame.y() - kWarningHeight, frame.width(),
+                             frame.height() + kWarningHeight);
+    warningView_->hide();
+    styleBottomButton(bottomBtn_, true);
+}
+
+void OrderTableViewController::bussinessCircleResult() {
+    isInCycle_ = judgeInCircle();
+    if (!warningView_ || !bottomBtn_ || !scrollView_) return;
+    const bool shown = !warningView_->isHidden();
+    if (isInCycle_ && shown)
+        openGate();
+    else if (!isInCycle_ && !shown)
+        closeGate();
+}
+
+void OrderTableViewController::addMoneyBar() {
+    const QSize screen = Screen::size();
+    const int w = screen.width();
+    moneyView_ = new QWidget(view());
+    moneyView_->setObjectName("moneyView");
+    moneyView_->setGeometry(0, screen.height() - 108, w, kMoneyBarHeight);
+    viewStyle::setBackground(moneyView_, colorHex::colorWithHexString("#f5f5f5"));
+    auto* white = new QWidget(moneyView_);
+    white->setGeometry(0, 8, w, 50);
+    viewStyle::setBackground(white, Qt::white);
+    QLabel* title = viewStyle::label(white, 14, "#444444");
+    title->setGeometry(30, 0, w / 3, 50);
+    title->setText(moneyModel_->title1);
+    moneyLabel_ = viewStyle::label(white, 20, "#FF7403");
+    moneyLabel_->setObjectName("moneyLabel");
+    moneyLabel_->setGeometry(w / 3 + 30, 0, 2 * w / 3 - 60, 50);
+    moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    targetMoney_ = QStringLiteral("0");
+    if (moneyModel_->payModel != "1") {
+        // A fixed amount is the amount on a re-done case too.
+        targetMoney_ = moneyModel_->payMoneyStr;
+    } else if (isDealAgain_ && bussinessDataDic_) {
+        const QString chosen = bussinessDataDic_->value(moneyModel_->payCrlId).toString();
+        for (const QJsonValue& entry : moneyModel_->payMoneyArray) {
+            const QJsonObject amount = entry.toObject();
+            if (chosen.isEmpty() || JsonValue::describe(amount.value("id")) != chosen) continue;
+            targetMoney_ = JsonValue::describe(amount.value("value"));
+            break;
+        }
+    }
+    moneyLabel_->setText(QStringLiteral("￥%1").arg(targetMoney_));
+    moneyView_->show();
+    scrollView_->setGeometry(0, topY_, w, screen.height() - 64 - 50 - 58);
+}
+
+void OrderTableViewController::needToRefreshMoneyLabelWithIndex(qint64 index) {
+    const QJsonArray& amounts = moneyModel_->payMoneyArray;
+    if (index < 0 || index >= amounts.size()) return;
+    targetMoney_ = JsonValue::describe(amounts.at(index).toObject().value("value"));
+    moneyLabel_->setText(QStringLiteral("￥%1").arg(targetMoney_));
+}

@@ -1,0 +1,115 @@
+// The proof photos of the work-order form: the sample first, then the camera or the album,
+// the watermark, the upload and the answers of a photo widget.
+#include "market/LocationTool.h"
+#include "mytasks/ExmplePicView.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/PickPhotoViewController.h"
+#include "mytasks/WidgetModel.h"
+#include "mytasks/WidgetView.h"
+#include "platform/ImageView.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/LMImagePicker.h"
+#include "services/ProgressHUD.h"
+#include "services/VTImageUploadTool.h"
+
+void OrderTableViewController::needToSelectImageFor(
+    WidgetView* widgetView, const std::shared_ptr<WidgetModel>& widgetInfo) {
+    const bool mark = widgetInfo->isshowmark;
+    const bool album = widgetInfo->isgallery;
+    if (!infoDic_.value(widgetInfo->WidgetID).toString().isEmpty()) {
+        auto* viewer = new PickPhotoViewController();
+        viewer->setDelegate(this);
+        viewer->setImage(widgetView->imageView()->image().toImage());
+        viewer->setAllowFromPhone(album);
+        viewer->setIsShowMark(mark);
+        viewer->setWidgetView(widgetView);
+        viewer->setWidgetModel(*widgetInfo);
+        presentViewController(viewer, true);
+        return;
+    }
+    if (!widgetInfo->simpleimgurl.isEmpty()) {
+        delete exmpleView_.data();
+        exmpleView_ = ExmplePicView::exmplePicViewWithModel(widgetInfo, view());
+        exmpleView_->setGeometry(0, topY_, Screen::size().width(), Screen::size().height() - topY_);
+        exmpleView_->setWidgetView(widgetView);
+        const QPointer<OrderTableViewController> self(this);
+        exmpleView_->setUploadCallBack(
+            [self, mark, album](const std::shared_ptr<WidgetModel>& model, WidgetView* view) {
+                if (self) self->selectImageForWidgetView(view, model, mark, album);
+            });
+        exmpleView_->show();
+        exmpleView_->raise();
+        return;
+    }
+    if (mark && !LocationTool::isOpenPositioning()) {
+        showLocationAlert(
+            QStringLiteral("该照片需要添加位置水印，请在【设置】中打开Tavik定位服务"));
+        return;
+    }
+    selectImageForWidgetView(widgetView, widgetInfo, mark, album);
+}
+
+void OrderTableViewController::selectImageForWidgetView(
+    WidgetView* widgetView, const std::shared_ptr<WidgetModel>& widgetModel, bool isHaveMark,
+    bool isAllowFromPhone) {
+    const QString time = PickPhotoViewController::getCurrentTimeStr();
+    const QString address = UserDefaults::standardUserDefaults().stringForKey("Address");
+    const QPointer<OrderTableViewController> self(this);
+    const QPointer<WidgetView> target(widgetView);
+    LMImagePicker::showImagePickerFromViewController(
+        this, false, isAllowFromPhone,
+        [self, target, widgetModel, isHaveMark, time, address](const QImage& picked) {
+            if (!self) return;
+            if (self->exmpleView_) delete self->exmpleView_.data();
+            if (picked.isNull() || !target) return;
+            const QImage image = isHaveMark
+                                     ? PickPhotoViewController::addText(
+                                           picked, QStringLiteral("%1\n%2").arg(time, address))
+                                     : picked;
+            VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
+            tool->setUploadCallBack(
+                [self, target, widgetModel, image, time, address](bool ok, const QString& key) {
+                    if (!self) return;
+                    if (self->hud_) self->hud_->hideAnimated(true);
+                    if (!ok || !target) return;
+                    const QString id = widgetModel->WidgetID;
+                    self->infoDic_.insert(id, key);
+                    self->infoDic_.insert(id + "@time", time);
+                    self->infoDic_.insert(id + "@location", address);
+                    self->showPhoto(target, image);
+                });
+            tool->uploadIamge(image);
+            if (self->hud_) {
+                self->hud_->raise();
+                self->hud_->showAnimated(true);
+            }
+        });
+}
+
+void OrderTableViewController::showPhoto(WidgetView* widgetView, const QImage& image) {
+    widgetView->imageView()->setImage(QPixmap::fromImage(image));
+    widgetView->clearButton()->show();
+}
+
+void OrderTableViewController::didChangeImageForView(WidgetView* widgetView,
+                                                     const WidgetModel& model, const QImage& image,
+                                                     const QString& url, const QString& time,
+                                                     const QString& location) {
+    if (model.WidgetID.isEmpty()) return;
+    infoDic_.insert(model.WidgetID, url);
+    infoDic_.insert(model.WidgetID + "@time", time);
+    infoDic_.insert(model.WidgetID + "@location", location);
+    for (const QPointer<WidgetView>& shown : widgetViews_)
+        if (shown && shown == widgetView) showPhoto(widgetView, image);
+}
+
+// A cleared photo takes its time and place with it.
+void OrderTableViewController::didClearImageForWidgetInfo(
+    const std::shared_ptr<WidgetModel>& widgetInfo) {
+    const QString id = widgetInfo->WidgetID;
+    if (id.isEmpty()) return;
+    infoDic_.insert(id, QString());
+    infoDic_.insert(id + "@time", QString());
+    infoDic_.insert(id + "@location", QString());
+}

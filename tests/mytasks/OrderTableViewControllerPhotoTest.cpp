@@ -1,0 +1,197 @@
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+#include "FormFixtures.h"
+#include "FormTestSupport.h"
+#include "kits/ImagePickerController.h"
+#include "kits/LocationKit.h"
+#include "mytasks/ExmplePicView.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/PickPhotoViewController.h"
+#include "mytasks/WidgetView.h"
+#include "platform/AlertController.h"
+#include "platform/Clock.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/Window.h"
+#include "services/VTNetworkingTool.h"
+#include "support/AppTest.h"
+#include "support/FakeStorage.h"
+#include "support/TestImages.h"
+
+using namespace formFixtures;
+
+class OrderTableViewControllerPhotoTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        storage = std::make_unique<FakeStorage>(*backend);
+        store("userID", "7");
+        settlePosition(*backend);
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+        // The camera sees a plain blue 750 x 1000 picture.
+        const QString path = homePath() + "/camera.png";
+        QImage seen(750, 1000, QImage::Format_RGB32);
+        seen.fill(QColor(0, 0, 255));
+        seen.save(path);
+        QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
+        ini.setValue("VANTIRO_CAMERA_SOURCE", path);
+        ini.sync();
+        backend->route("/images/samples/door.png", [](const backend::Request&) {
+            return testImages::pngResponse(QColor("#3366cc"));
+        });
+        window = makeWindow();
+        root = new ViewController();
+        navigation = new NavigationController(root);
+        navigation->setNavigationBarHidden(
+            true);  // as the app's stacks: the screens draw their own
+        window->setRootViewController(navigation);
+    }
+    void TearDown() override {
+        Clock::resetForTesting();
+        AppTest::TearDown();
+    }
+    void open(const QJsonObject& photo, const QJsonValue& caseJson = QJsonValue()) {
+        QJsonObject definition = photo;
+        definition["id"] = "6";
+        definition["type"] = "img";
+        serveForm(*backend, QJsonArray{definition}, caseJson, backend->baseUrl() + "images/");
+        form = new OrderTableViewController();
+        form->setInstanceid("5001");
+        form->setPid("42");
+        form->setIsInCity("1");
+        form->setIsHaveGrid("1");
+        navigation->pushViewController(form, true);
+        ASSERT_TRUE(ui::waitUntil([&] { return form->bottomBtn() != nullptr; }));
+        slot = form->widgetViewAt(0);
+    }
+    QString answer(const QString& key) const { return form->infoDic().value(key).toString(); }
+    ViewController* presented() const { return form->presentedViewController(); }
+    // Takes a photo through the action sheet and the camera.
+    void takePhoto() {
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "拍照") != nullptr; }));
+        tapThroughWindow(ui::findByText(window, "拍照"));
+        auto* picker = qobject_cast<ImagePickerController*>(presented());
+        ASSERT_NE(picker, nullptr);
+        tapThroughWindow(ui::findByText(picker->view(), "拍照"));
+    }
+    bool uploaded() {
+        return ui::waitUntil([&] { return !answer("6").isEmpty(); });
+    }
+
+    std::unique_ptr<FakeStorage> storage;
+    Window* window = nullptr;
+    ViewController* root = nullptr;
+    NavigationController* navigation = nullptr;
+    OrderTableViewController* form = nullptr;
+    WidgetView* slot = nullptr;
+};
+
+TEST_F(OrderTableViewControllerPhotoTest,
+       TheSampleComesFirstThenTheCameraTheWatermarkAndTheUpload) {
+    open({{"simpleimgurl", "samples/door.png"},
+          {"text1", "拍下门头"},
+          {"isshowmark", true},
+          {"isgallery", false}});
+    // Even with location denied, the sample path leads on to the camera.
+    LocationKit::shared().setAuthorizationStatusForTesting(
+        LocationKit::AuthorizationStatus::Denied);
+    tapThroughWindow(slot->imageView());
+    ExmplePicView* sample = form->exmpleView();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->geometry(), QRect(0, 64, 375, 667 - 64));
+    EXPECT_EQ(sample->empleText()->text(), "拍下门头");
+    tapThroughWindow(sample->uploadButton());
+    EXPECT_EQ(ui::findByText(window, "从相册选择"), nullptr) << "camera only";
+    takePhoto();
+    ASSERT_TRUE(uploaded());
+    EXPECT_EQ(form->exmpleView(), nullptr) << "the sample goes once the photo is taken";
+    ASSERT_EQ(storage->objects().size(), 1);
+    const FakeStorage::StoredObject object = storage->objects().first();
+    EXPECT_EQ(answer("6"), object.key);
+    EXPECT_EQ(answer("6@time"), "2026-12-13 09:30");
+    EXPECT_EQ(answer("6@location"), QString::fromUtf8(kAddress));
+    EXPECT_TRUE(slot->clearButton()->isVisible());
+
+    // The watermark lies in the box (10, 900, 730, 90): red there, plain blue above it.
+    const QImage sent = QImage::fromData(object.body);
+    ASSERT_EQ(sent.size(), QSize(750, 1000));
+    bool red = false;
+    for (int y = 900; y < 990 && !red; ++y)
+        for (int x = 10; x < 740 && !red; ++x) {
+            const QColor c = sent.pixelColor(x, y);
+            red = c.red() > 180 && c.blue() < 90;
+        }
+    EXPECT_TRUE(red);
+    const QColor above = sent.pixelColor(375, 500);
+    EXPECT_TRUE(above.blue() > 200 && above.red() < 40);
+}
+
+TEST_F(OrderTableViewControllerPhotoTest,
+       APhotoWithoutMarkIsSentAsTakenAndClearingEmptiesAllThree) {
+    store("Address", "");
+    backend->route("/map/regeo", [](const backend::Request&) {
+        return backend::Response::json(
+            {{"status", 0},
+             {"result", QJsonObject{{"formatted_address", ""}, {"city", "深圳市"}}}});
+    });
+    open({{"isshowmark", false}});
+    tapThroughWindow(slot->imageView());
+    EXPECT_NE(ui::findByText(window, "从相册选择"), nullptr) << "the album is allowed";
+    takePhoto();
+    ASSERT_TRUE(uploaded());
+    const QImage sent = QImage::fromData(storage->objects().first().body);
+    const QColor bottom = sent.pixelColor(100, 950);
+    EXPECT_TRUE(bottom.blue() > 200 && bottom.red() < 40) << "no watermark";
+    EXPECT_EQ(answer("6@time"), "2026-12-13 09:30");
+    EXPECT_EQ(answer("6@location"), "");
+
+    tapThroughWindow(slot->clearButton());
+    EXPECT_EQ(answer("6"), "");
+    EXPECT_EQ(answer("6@time"), "") << "a cleared photo takes its time and place along";
+    EXPECT_EQ(answer("6@location"), "");
+    EXPECT_FALSE(slot->clearButton()->isVisible());
+}
+
+TEST_F(OrderTableViewControllerPhotoTest, ATakenPhotoOpensTheViewerAndARetakeReplacesItsAnswers) {
+    open({{"isshowmark", true}}, text(QJsonObject{{"6", "upload/old.jpg"}, {"6@time", "昨天"}}));
+    LocationKit::shared().setAuthorizationStatusForTesting(
+        LocationKit::AuthorizationStatus::Denied);
+    tapThroughWindow(slot->imageView());
+    auto* viewer = qobject_cast<PickPhotoViewController*>(presented());
+    ASSERT_NE(viewer, nullptr) << "the viewer opens even without location";
+    EXPECT_TRUE(viewer->isShowMark());
+    EXPECT_TRUE(viewer->allowFromPhone());
+    form->didChangeImageForView(slot, *form->widgetArray().first(),
+                                QImage(8, 8, QImage::Format_RGB32), "upload/new.jpg",
+                                "2026-12-13 09:31", "新地址");
+    EXPECT_EQ(answer("6"), "upload/new.jpg");
+    EXPECT_EQ(answer("6@time"), "2026-12-13 09:31");
+    EXPECT_EQ(answer("6@location"), "新地址");
+}
+
+TEST_F(OrderTableViewControllerPhotoTest, AMarkedPhotoWithoutSampleNeedsTheLocation) {
+    open({{"isshowmark", true}});
+    LocationKit::shared().setAuthorizationStatusForTesting(
+        LocationKit::AuthorizationStatus::Denied);
+    tapThroughWindow(slot->imageView());
+    auto* alert = window->findChild<AlertController*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "提示");
+    EXPECT_EQ(alert->message(), "该照片需要添加位置水印，请在【设置】中打开Tavik定位服务");
+    EXPECT_EQ(ui::findByText(window, "拍照"), nullptr) << "no picker";
+}
+
+TEST_F(OrderTableViewControllerPhotoTest, AFailedUploadChangesNothing) {
+    open({});
+    storage->failPuts(backend::Response::bytes("", "text/plain", 500));
+    tapThroughWindow(slot->imageView());
+    takePhoto();
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("上传失败"); }, 15000));
+    EXPECT_EQ(answer("6"), "");
+    EXPECT_EQ(answer("6@time"), "");
+    EXPECT_FALSE(slot->clearButton()->isVisible());
+}

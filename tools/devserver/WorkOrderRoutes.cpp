@@ -1,0 +1,234 @@
+// Work orders of the demo world: the form of each demo task ("Case/getCaseJsons") with
+// every kind of widget, the submission of a case ("Case/subCase"), which moves it to the
+// "in review" list, and a demo reviewer that passes, sends back or refuses a case under
+// review: GET /dev/review?instanceId=<id>&result=pass|change|fail.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "DevRoutes.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+// The address of this server as the app reached it.
+QString hostOf(const Request& request) {
+    const QByteArray host = request.header("Host");
+    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
+}
+
+QJsonArray loadCases(const QString& dataDir) {
+    QFile file(dataDir + "/cases.json");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+bool saveCases(const QString& dataDir, const QJsonArray& cases) {
+    QSaveFile file(dataDir + "/cases.json");
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(cases).toJson()) > 0 &&
+           file.commit();
+}
+
+// The index of the case with the instance id, or -1.
+qsizetype findCase(const QJsonArray& cases, const QString& instanceId) {
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonValue id = cases.at(i).toObject().value("instanceId");
+        const QString text = id.isString() ? id.toString() : QString::number(id.toInteger());
+        if (!instanceId.isEmpty() && text == instanceId) return i;
+    }
+    return -1;
+}
+
+QJsonArray options(std::initializer_list<std::pair<const char*, const char*>> list) {
+    QJsonArray items;
+    for (const auto& [id, text] : list) items.append(QJsonObject{{"id", id}, {"text", text}});
+    return items;
+}
+
+// The full form: one widget of every kind, the amount following the kind of shop.
+QJsonArray fullForm() {
+    return QJsonArray{
+        QJsonObject{{"id", "100"},
+                    {"type", "lblwt"},
+                    {"title1", "请在门店营业时间内到店，按下列要求填写并拍照，照片需清晰可辨。"}},
+        QJsonObject{{"id", "101"},
+                    {"type", "txtline"},
+                    {"title1", "门店名称"},
+                    {"text1", "请输入门店全称"},
+                    {"isnull", true},
+                    {"isonly", true}},
+        QJsonObject{{"id", "102"},
+                    {"type", "ddldown"},
+                    {"title1", "门店类型"},
+                    {"text1", "请选择"},
+                    {"isnull", true},
+                    {"items", options({{"1", "超市"}, {"2", "便利店"}, {"3", "药店"}})}},
+        QJsonObject{{"id", "103"},
+                    {"type", "ddldown"},
+                    {"title1", "陈列位置"},
+                    {"text1", "可多选"},
+                    {"ismultiple", true},
+                    {"items", options({{"11", "货架"},
+                                       {"12", "端架"},
+                                       {"13", "收银台"},
+                                       {"14", "堆头"},
+                                       {"15", "冷柜"}})}},
+        QJsonObject{{"id", "104"},
+                    {"type", "txtnum"},
+                    {"title1", "陈列数量"},
+                    {"text1", "件"},
+                    {"ischarge", true}},
+        QJsonObject{{"id", "105"},
+                    {"type", "txtline"},
+                    {"title1", "店长电话"},
+                    {"default", "手机号"},
+                    {"verifyType", 1}},
+        QJsonObject{{"id", "106"},
+                    {"type", "txtdate"},
+                    {"title1", "到店时间"},
+                    {"text1", "选择时间"},
+                    {"datetype", "1"},
+                    {"isnull", true}},
+        QJsonObject{{"id", "107"},
+                    {"type", "img"},
+                    {"title1", "门头照片"},
+                    {"text1", "请站在店门正前方，拍下完整的门头和店招"},
+                    {"simpleimgurl", "samples/door.svg"},
+                    {"isshowmark", true},
+                    {"isgallery", false},
+                    {"isnull", true}},
+        QJsonObject{{"id", "108"}, {"type", "img"}, {"title1", "陈列照片"}},
+        QJsonObject{{"id", "109"},
+                    {"type", "txtmulti"},
+                    {"title1", "备注"},
+                    {"text1", "其他需要说明的情况"}},
+        QJsonObject{{"id", "110"}, {"type", "txtdateval"}, {"title1", "有效期"}},
+        QJsonObject{{"id", "111"}, {"type", "accessory"}, {"title1", "附件"}},
+        QJsonObject{{"id", "199"},
+                    {"type", "ispay"},
+                    {"payModel", 1},
+                    {"payCrlId", "102"},
+                    {"payMoney", QJsonArray{QJsonObject{{"id", "1"}, {"value", "12"}},
+                                            QJsonObject{{"id", "2"}, {"value", "8"}},
+                                            QJsonObject{{"id", "3"}, {"value", "15"}}}}},
+    };
+}
+
+// A short form with a fixed amount.
+QJsonArray shortForm() {
+    return QJsonArray{
+        QJsonObject{{"id", "201"},
+                    {"type", "txtline"},
+                    {"title1", "活动地点"},
+                    {"text1", "请输入"},
+                    {"isnull", true}},
+        QJsonObject{{"id", "202"}, {"type", "img"}, {"title1", "现场照片"}, {"isshowmark", true}},
+        QJsonObject{{"id", "299"}, {"type", "ispay"}, {"payModel", 0}, {"payMoney", "15"}},
+    };
+}
+
+const char* doorSample() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="360">
+<rect width="640" height="360" fill="#8ec5f0"/><rect y="300" width="640" height="60" fill="#9e9e9e"/>
+<rect x="120" y="110" width="400" height="190" fill="#c0392b"/>
+<rect x="150" y="130" width="340" height="50" fill="#FF7403"/>
+<text x="320" y="165" font-size="30" fill="white" text-anchor="middle">示例门店</text>
+<rect x="270" y="200" width="100" height="100" fill="#5d4037"/></svg>
+)";
+}
+
+// The sample pictures lie in the image store, under the image address of the forms.
+void writeSamples(const QString& dataDir) {
+    const QString folder = dataDir + "/storage/" +
+                           qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image") + "/samples";
+    QDir().mkpath(folder);
+    QSaveFile file(folder + "/door.svg");
+    if (file.open(QIODevice::WriteOnly) && file.write(doorSample()) > 0) file.commit();
+}
+
+Response getCaseJsons(const QString& dataDir, const Request& request) {
+    const QString instanceId = request.json.value("instanceid").toString();
+    const qint64 pid = request.json.value("pid").toInteger();
+    const QJsonArray cases = loadCases(dataDir);
+    const qsizetype index = findCase(cases, instanceId);
+    // A case the world does not hold yet has its task's form without answers.
+    const QJsonObject entry = index < 0 ? QJsonObject() : cases.at(index).toObject();
+    const QJsonArray form = pid % 2 == 0 ? fullForm() : shortForm();
+    return Response::envelope(
+        0, "",
+        QJsonObject{{"caseJson",
+                     entry.value("caseJson").isString() ? entry.value("caseJson") : QJsonValue()},
+                    {"formJosn", QString::fromUtf8(QJsonDocument(form).toJson())},
+                    {"imgUrl", hostOf(request) + "/images/"}});
+}
+
+Response subCase(const QString& dataDir, const Request& request) {
+    QJsonArray cases = loadCases(dataDir);
+    const qsizetype index = findCase(cases, request.json.value("instanceId").toString());
+    if (index < 0) return Response::envelope(1, "工单不存在");
+    QJsonObject entry = cases.at(index).toObject();
+    const QString node = entry.value("NId").toVariant().toString();
+    if (node != "2" && node != "5") return Response::envelope(1, "工单当前不可提交");
+    // The unique value of a case may be submitted once among the demo cases.
+    const QString special = request.json.value("specialValue").toString();
+    for (qsizetype i = 0; i < cases.size() && !special.isEmpty(); ++i)
+        if (i != index && cases.at(i).toObject().value("specialValue").toString() == special)
+            return Response::envelope(1, "重复提交", 2);
+    const QJsonDocument answers =
+        QJsonDocument::fromJson(request.json.value("caseJson").toString().toUtf8());
+    if (!answers.isObject()) return Response::envelope(1, "工单内容有误");
+    entry["caseJson"] = request.json.value("caseJson");
+    entry["specialValue"] = special;
+    entry["NId"] = "3";
+    entry["type"] = 2;
+    entry["subTime"] = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
+    cases[index] = entry;
+    if (!saveCases(dataDir, cases)) return Response::envelope(1, "保存失败");
+    return Response::envelope(0, "提交成功");
+}
+
+// The demo reviewer: "pass" completes the case, "change" sends it back for changes and
+// "fail" refuses it.
+Response review(const QString& dataDir, const Request& request) {
+    QJsonArray cases = loadCases(dataDir);
+    const qsizetype index = findCase(cases, request.query.queryItemValue("instanceId"));
+    if (index < 0) return Response::json({{"ok", false}, {"reason", "no such case"}}, 404);
+    QJsonObject entry = cases.at(index).toObject();
+    if (entry.value("NId").toVariant().toString() != "3")
+        return Response::json({{"ok", false}, {"reason", "the case is not under review"}}, 409);
+    const QString result = request.query.queryItemValue("result");
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
+    if (result == "pass") {
+        entry["NId"] = "0";
+        entry["type"] = 3;
+        entry["completeTime"] = now;
+    } else if (result == "change") {
+        entry["NId"] = "5";
+        entry["type"] = 1;
+    } else if (result == "fail") {
+        entry["NId"] = "-3";
+        entry["type"] = 4;
+        entry["completeTime"] = now;
+    } else {
+        return Response::json({{"ok", false}, {"reason", "result is pass, change or fail"}}, 400);
+    }
+    cases[index] = entry;
+    if (!saveCases(dataDir, cases)) return Response::json({{"ok", false}}, 500);
+    return Response::json({{"ok", true}, {"case", entry}});
+}
+}  // namespace
+
+DEV_ROUTES(workOrderRoutes) {
+    const QString dataDir = ctx.dataDir;
+    writeSamples(dataDir);
+    ctx.api("Case/getCaseJsons",
+            [dataDir](const Request& request) { return getCaseJsons(dataDir, request); });
+    ctx.api("Case/subCase",
+            [dataDir](const Request& request) { return subCase(dataDir, request); });
+    ctx.server.route("/dev/review",
+                     [dataDir](const Request& request) { return review(dataDir, request); });
+}
