@@ -172,10 +172,8 @@ qreal SelectRegionViewController::heightForRowAtIndexPath(TableView*, const Inde
 QWidget* SelectRegionViewController::viewForHeaderInSection(TableView*, int section) {
     auto* header = new QWidget();
     header->setObjectName("sectionHeader");
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#cdcdcd"));
-    header->setPalette(pal);
+    header->setAttribute(Qt::WA_StyledBackground, true);
+    header->setStyleSheet("#sectionHeader { background-color: #cdcdcd; }");
     auto* label = new QLabel(dataSourceArray_.value(section).title, header);
     label->setStyleSheet("color: black;");
     label->setGeometry(15, 2, 90, 22);

@@ -1,4 +1,6 @@
 #include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
 
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -90,4 +92,31 @@ TEST_F(CheckIdentityToolTest, MalformedRolesRemoveTheStoredOne) {
         backend->replyEnvelope("User/checkIdentity", 0, "", payload);
         EXPECT_EQ(check(), QString());
     }
+}
+
+TEST_F(CheckIdentityToolTest, ASlowAnswerTakesNoTapMeanwhileAndCallsBackOnce) {
+    Response slow = Response::envelope(0, "", QJsonObject{{"type", "compB"}, {"compId", 57}});
+    slow.delayMs = 300;
+    backend->reply("User/checkIdentity", slow);
+    auto* button = new QPushButton("任务", window);
+    button->setGeometry(100, 300, 120, 40);
+    button->show();
+    int taps = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++taps; });
+    int calls = 0;
+    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([&] { ++calls; });
+    QWidget* target = window->childAt(button->geometry().center());
+    QTest::mouseClick(target ? target : window, Qt::LeftButton, Qt::NoModifier,
+                      (target ? target : window)->mapFrom(window, button->geometry().center()));
+    EXPECT_EQ(taps, 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return calls == 1; }));
+    ui::waitForRequestsToFinish();
+    ui::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "compB");
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("compId"), "57");
+    target = window->childAt(button->geometry().center());
+    EXPECT_EQ(target, button);
+    ui::tap(target);
+    EXPECT_EQ(taps, 1);
 }
