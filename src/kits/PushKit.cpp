@@ -17,6 +17,8 @@
 namespace {
 // The longest line a sender may send; a longer one closes its connection.
 constexpr qint64 kMaxNotificationLine = 64 * 1024;
+// Set on a connection while the rest of an over-long line is being dropped.
+constexpr char kSkippingLineProperty[] = "vantiroSkippingLine";
 
 PushKit*& instance() {
     static PushKit* value = nullptr;
@@ -88,8 +90,24 @@ void PushKit::listenForNotifications() {
 
 void PushKit::readNotifications(QLocalSocket* socket) {
     const QPointer<QLocalSocket> guard(socket);
-    while (guard && socket->canReadLine()) {
+    while (guard && socket->bytesAvailable() > 0) {
+        // A line longer than any notification is refused whole, up to its newline, and
+        // never read in parts, so nothing hidden behind padding gets through.
+        const bool skipping = socket->property(kSkippingLineProperty).toBool();
+        if (!socket->canReadLine()) {
+            if (skipping || socket->bytesAvailable() > kMaxNotificationLine) {
+                if (!skipping) socket->write("ignored\n");
+                socket->setProperty(kSkippingLineProperty, true);
+                socket->skip(socket->bytesAvailable());
+            }
+            return;
+        }
         const QByteArray line = socket->readLine(kMaxNotificationLine + 1);
+        if (skipping || !line.endsWith('\n')) {
+            if (!skipping) socket->write("ignored\n");
+            socket->setProperty(kSkippingLineProperty, !line.endsWith('\n'));
+            continue;
+        }
         const QJsonObject message = QJsonDocument::fromJson(line).object();
         const QJsonValue action = message.value("action");
         const bool known = action.isUndefined() || action == "present" || action == "open";
@@ -100,7 +118,6 @@ void PushKit::readNotifications(QLocalSocket* socket) {
         socket->write("delivered\n");
         deliverNotification(message.value("userInfo").toObject().toVariantMap(), action == "open");
     }
-    if (guard && socket->bytesAvailable() > kMaxNotificationLine) socket->abort();
 }
 
 void PushKit::deliverNotification(const QVariantMap& userInfo, bool opened) {

@@ -54,17 +54,38 @@ PutObjectTask::~PutObjectTask() {
 }
 
 void PutObjectTask::start() {
+    const QUrl url = objectAddress();
+    const QByteArray wire = url.path(QUrl::FullyEncoded).toLatin1();
+    // A key whose "." or ".." segments the address would fold away, or whose escapes it
+    // would read otherwise, names another object than the one asked for: it is not sent.
+    if (wire != objectPath() ||
+        url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded).toLatin1() != wire) {
+        QTimer::singleShot(0, this, [this] {
+            finish(ObjectStorageClient::Error{0, QStringLiteral("object key leaves its bucket")});
+        });
+        return;
+    }
     resourceTimer_.start(std::chrono::milliseconds(config_.timeoutIntervalForResourceMs));
     attempt();
 }
 
-QNetworkRequest PutObjectTask::signedRequest() const {
+QByteArray PutObjectTask::objectPath() const {
     // The key's own "/" separate folders; everything else that may not stand in a path is
-    // escaped, and the same bytes are signed.
-    const QString address = objectUrl(config_.endpoint, request_.bucketName, QString());
-    QUrl url(address);
-    const QByteArray path = SignatureV4::encodePath(url.path() + request_.objectKey);
-    url.setPath(QString::fromLatin1(path), QUrl::StrictMode);
+    // escaped.
+    const QUrl bucket(objectUrl(config_.endpoint, request_.bucketName, QString()));
+    return SignatureV4::encodePath(bucket.path() + request_.objectKey);
+}
+
+QUrl PutObjectTask::objectAddress() const {
+    QUrl url(objectUrl(config_.endpoint, request_.bucketName, QString()));
+    url.setPath(QString::fromLatin1(objectPath()), QUrl::StrictMode);
+    return url;
+}
+
+QNetworkRequest PutObjectTask::signedRequest() const {
+    // The path is signed exactly as it goes on the wire.
+    const QUrl url = objectAddress();
+    const QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
 
     QString contentType = request_.contentType;
     if (contentType.isEmpty())

@@ -24,6 +24,8 @@ signals:
     void finished();
 
 private:
+    QByteArray objectPath() const;
+    QUrl objectAddress() const;
     QNetworkRequest signedRequest() const;
     void attempt();
     void attemptFinished();

@@ -11,12 +11,21 @@ QByteArray hmac(const QByteArray& key, const QByteArray& message) {
     return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
 }
 
-// Lower-case names, values trimmed with inner runs of blanks collapsed, sorted by name.
+// Lower-case names, each once, sorted; values trimmed with inner runs of blanks collapsed,
+// and the values of a name that repeats joined by "," in the order they came.
 SignatureV4::Headers canonicalHeaders(const SignatureV4::Headers& headers) {
     SignatureV4::Headers list;
-    for (const auto& [name, value] : headers) list.append({name.toLower(), value.simplified()});
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, value] : headers) {
+        const QByteArray lower = name.toLower();
+        const auto same = std::find_if(list.begin(), list.end(),
+                                       [&](const auto& header) { return header.first == lower; });
+        if (same != list.end())
+            same->second += ',' + value.simplified();
+        else
+            list.append({lower, value.simplified()});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return list;
 }
 }  // namespace

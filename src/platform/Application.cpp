@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Home.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 
@@ -24,6 +25,8 @@ void Application::resetForTesting() {
 }
 
 void Application::launch(const QVariantMap& options) {
+    // What the app writes (preferences, archives, downloads, caches) is its user's alone.
+    Home::restrictNewFiles();
     if (delegate_) delegate_->didFinishLaunching(options);
     becomeActive();
 }

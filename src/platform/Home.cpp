@@ -1,7 +1,9 @@
 #include "platform/Home.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace {
 QString& overridden() {
@@ -9,21 +11,33 @@ QString& overridden() {
     return value;
 }
 
+// Makes the folder when missing, owner-only (also when an earlier run made it wider).
 QString ensured(const QString& dir) {
     QDir().mkpath(dir);
+    QFile::setPermissions(dir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir;
+}
+
+QString root() {
+    if (!overridden().isEmpty()) return overridden();
+    const QString env = qEnvironmentVariable("VANTIRO_HOME");
+    if (!env.isEmpty()) return env;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 }  // namespace
 
 namespace Home {
-QString path() {
-    if (!overridden().isEmpty()) return ensured(overridden());
-    const QString env = qEnvironmentVariable("VANTIRO_HOME");
-    if (!env.isEmpty()) return ensured(env);
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
+QString path() { return ensured(root()); }
 QString documents() { return ensured(path() + "/Documents"); }
-QString caches() { return ensured(path() + "/Library/Caches"); }
-QString preferences() { return ensured(path() + "/Library/Preferences"); }
+QString caches() {
+    ensured(path() + "/Library");
+    return ensured(path() + "/Library/Caches");
+}
+QString preferences() {
+    ensured(path() + "/Library");
+    return ensured(path() + "/Library/Preferences");
+}
+void restrictNewFiles() { ::umask(077); }
 void setPath(const QString& p) { overridden() = p; }
 }  // namespace Home

@@ -9,4 +9,7 @@ QString component(const QString& name);
 // folder + "/" + component(name), or an empty text when the result would not lie
 // directly inside `folder`.
 QString inside(const QString& folder, const QString& name);
+// `name` cut to at most `maxBytes` bytes of UTF-8 between whole characters, keeping its
+// extension (the part from the last "." when that is short); `name` itself when it fits.
+QString fitted(const QString& name, qsizetype maxBytes);
 }  // namespace SafePath

@@ -1,5 +1,7 @@
 #include "platform/UserDefaults.h"
 
+#include <QFile>
+
 #include "platform/Home.h"
 #include "platform/Singletons.h"
 
@@ -43,4 +45,8 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
 
 void UserDefaults::removeObjectForKey(const QString& key) { settings_->remove(key); }
 
-void UserDefaults::synchronize() { settings_->sync(); }
+void UserDefaults::synchronize() {
+    settings_->sync();
+    // Account, user id and position are for the owner alone; later writes keep the mode.
+    QFile::setPermissions(settings_->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

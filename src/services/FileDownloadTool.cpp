@@ -43,8 +43,9 @@ QNetworkAccessManager* FileDownloadTool::manager() {
 }
 
 QString FileDownloadTool::fileName(const QString& fileName) {
-    return QStringLiteral("%1_%2").arg(UniqueTimeStamp::digits(stamps_.next()),
-                                       SafePath::component(fileName));
+    const QString name = QStringLiteral("%1_%2").arg(UniqueTimeStamp::digits(stamps_.next()),
+                                                     SafePath::component(fileName));
+    return SafePath::fitted(name, kMaxNameBytes);
 }
 
 void FileDownloadTool::fail(const CompleteBlock& block) {

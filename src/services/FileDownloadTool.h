@@ -18,6 +18,9 @@ public:
     using CompleteBlock = std::function<void(bool ok, const QString& savedName)>;
 
     static constexpr int kTimeoutMs = 60 * 1000;
+    // The longest saved name in bytes: the file system's 255, less the suffix of the
+    // temporary file the body is first written to.
+    static constexpr qsizetype kMaxNameBytes = 255 - 7;
 
     static FileDownloadTool* sharedInstance();
     static void resetForTesting();
@@ -26,7 +29,8 @@ public:
     void downloadFileFromURL(const QString& url, const QString& fileName,
                              CompleteBlock comepleteBolck);
     // The saved name for `fileName` now: "<17-digit stamp>_<fileName>", the file name made
-    // one safe path component. Never the same name twice.
+    // one safe path component and shortened to kMaxNameBytes, keeping its extension. Never
+    // the same name twice.
     QString fileName(const QString& fileName);
 
     // The download started last.

@@ -60,13 +60,23 @@ QString VTImageUploadTool::imageName() {
     const QString stamp = UniqueTimeStamp::digits(text);
     const QString day =
         text.split(QRegularExpression(QStringLiteral("[ \\-]"))).mid(0, 3).join(QString());
-    QString userID = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID"));
-    if (userID.isNull()) userID = QStringLiteral("(null)");
+    // The user id names the object, so only a plain decimal number may: anything else
+    // could lead the key out of its folder or bucket.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,20}$"));
+    const QString userID =
+        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID"));
+    if (!decimal.match(userID).hasMatch()) return QString();
     return QStringLiteral("upload/%1/image%2_%3.jpg").arg(day, stamp, userID);
 }
 
 void VTImageUploadTool::uploadIamge(const QImage& image) {
     const QString key = imageName();
+    if (key.isEmpty()) {
+        // Reported after the call returned, as every outcome is.
+        QMetaObject::invokeMethod(
+            this, [this] { finishUpload(false, QString()); }, Qt::QueuedConnection);
+        return;
+    }
     // Compressing a large photo takes a while: it runs on a worker so the call returns at once.
     auto* watcher = new QFutureWatcher<QByteArray>(this);
     connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, key] {

@@ -37,6 +37,7 @@ public:
 
     static QByteArray compressImage(const QImage& image, qint64 maxFileSize);
     // A new object key "upload/<day>/image<stamp>_<userID>.jpg"; never one issued before.
+    // Empty when the stored user id is not a decimal number: no upload is made then.
     QString imageName();
 
     // The storage client of the latest upload.

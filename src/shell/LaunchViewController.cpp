@@ -22,6 +22,7 @@
 namespace {
 // The launch image of the screen as it is laid out before any size is known.
 constexpr const char* kDefaultLaunchImage = "启动页_6S";
+constexpr const char* kTransportFailureText = "连接失败";
 
 QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
     auto* image = new QLabel(parent);
@@ -102,6 +103,13 @@ void LaunchViewController::signIn() {
         },
         [self](const QString& message) {
             if (!self) return;
+            if (message == VTLoginTool::kConnectError) {
+                // Not reaching the back end keeps the user signed in: the tab bar opens as
+                // without a network, and the next launch signs in again.
+                RootScreens::showTabBar();
+                HUDTool::showErrorOnTheWindow(kTransportFailureText, 1.0);
+                return;
+            }
             // The stored password stays: the next launch starts on the guide all the same.
             auto& defaults = UserDefaults::standardUserDefaults();
             defaults.setObject("NO", "isOnline");

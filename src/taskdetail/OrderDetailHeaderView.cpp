@@ -10,6 +10,7 @@
 #include "market/CityRequestTool.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
@@ -131,8 +132,8 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
 
     const qint64 total = JsonValue::integerValue(m.totlecount);
     const qint64 remaining = JsonValue::integerValue(m.count);
-    const qint64 sold = total - remaining;
-    const qint64 percent = total != 0 ? sold * 100 / total : 0;
+    const qint64 sold = Saturating::sub(total, remaining);
+    const qint64 percent = Saturating::mulDiv(sold, 100, total);
     const int trackWidth = w - 127;
     auto* track = new QWidget(sectionOne_);
     track->setObjectName("progressTrack");

@@ -74,6 +74,25 @@ TEST_F(ObjectStorageClientTest, PutsSignedObjectUnderPathStyleAddress) {
     }
 }
 
+TEST_F(ObjectStorageClientTest, KeysThatWouldLeaveTheirPlaceAreNotSent) {
+    ObjectStorageClient client(config());
+    const QString keys[] = {"upload/20240102/image1_a/../../b.jpg", "../other-bucket/x.jpg",
+                            "upload/./x.jpg", "upload/..", "."};
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const Outcome outcome = put(client, key, "data");
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->httpStatus, 0);
+    }
+    EXPECT_TRUE(storage->puts().isEmpty());
+    // Dots inside a segment name no other object, and are signed as they are sent.
+    const Outcome dotted = put(client, "upload/a..b/.x.jpg", "data");
+    EXPECT_FALSE(dotted.error.has_value());
+    ASSERT_EQ(storage->objects().size(), 1);
+    EXPECT_EQ(storage->objects()[0].key, "upload/a..b/.x.jpg");
+}
+
 TEST_F(ObjectStorageClientTest, WrongSecretIsRefusedWithoutRetry) {
     auto c = config();
     c.accessKeySecret = "not-the-secret";

@@ -96,13 +96,35 @@ TEST_F(PushKitSocketTest, IgnoresMalformedMessages) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(PushKitSocketTest, AnEndlessLineClosesTheConnection) {
-    Sender sender;
-    ASSERT_TRUE(sender.connected());
-    sender.socket().write(QByteArray(200 * 1024, 'x'));
-    EXPECT_TRUE(
-        ui::waitUntil([&] { return sender.socket().state() == QLocalSocket::UnconnectedState; }));
-    EXPECT_TRUE(presented.isEmpty());
+TEST_F(PushKitSocketTest, AnOverLongLineIsRefusedWholeUpToItsNewline) {
+    const QByteArray hidden = R"({"action":"present","userInfo":{"newsId":"hidden"}})";
+    const QByteArray next = R"({"action":"present","userInfo":{"newsId":"next"}})";
+    struct Case {
+        const char* name;
+        QByteArray overLong;  // sent before "\n" + next + "\n"
+        int pieceBytes;       // 0: in one write
+    };
+    const Case cases[] = {
+        {"padding before a message", QByteArray(70 * 1024, ' ') + hidden, 0},
+        {"padding before a message, in pieces", QByteArray(70 * 1024, ' ') + hidden, 1000},
+        {"a message after a line of noise", QByteArray(300 * 1024, 'x'), 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presented.clear();
+        Sender sender;
+        ASSERT_TRUE(sender.connected());
+        const QByteArray bytes = c.overLong + "\n" + next + "\n";
+        const int piece = c.pieceBytes > 0 ? c.pieceBytes : int(bytes.size());
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            sender.socket().write(bytes.mid(at, piece));
+            sender.socket().flush();
+            ui::processEvents();
+        }
+        EXPECT_EQ(sender.answers(2), (QList<QByteArray>{"ignored", "delivered"}));
+        ASSERT_EQ(presented.size(), 1);
+        EXPECT_EQ(presented[0].userInfo.value("newsId"), "next");
+    }
 }
 
 TEST_F(PushKitSocketTest, OnlyTheOwnerMayConnect) {

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QLabel>
+#include <limits>
 
 #include "market/AreaSortView.h"
 #include "market/CategpriesViewController.h"
@@ -220,6 +221,40 @@ TEST_F(CategpriesViewControllerTest, GrabInTheDetailCorrectsTheCountInPlace) {
     detail->giveUpCallBack()();
     EXPECT_EQ(screen->orderArray()[2].count, 11);
     EXPECT_EQ(backend->apiCount("MobileBusi/recommendList"), requests);
+}
+
+TEST_F(CategpriesViewControllerTest, CountCorrectionsStopAtTheLimitsOfNumbers) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QJsonArray list = tasks(0, 2);
+    QJsonObject full = list[0].toObject();
+    full["count"] = max;
+    full["totlecount"] = max;
+    list[0] = full;
+    QJsonObject empty = list[1].toObject();
+    empty["count"] = "-99999999999999999999";
+    list[1] = empty;
+    pages.insert(0, Response::envelope(0, "", list));
+    open();
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_EQ(screen->orderArray().size(), 2);
+    EXPECT_EQ(screen->orderArray()[1].count, min);
+
+    ui::tap(screen->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto* detail = qobject_cast<OrderDetailViewController*>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    detail->giveUpCallBack()();
+    EXPECT_EQ(screen->orderArray()[0].count, max);
+    detail->grabCallBack()();
+    EXPECT_EQ(screen->orderArray()[0].count, max - 1);
+    nav->popViewController(false);
+    ui::processEvents();
+
+    ui::tap(screen->tableView()->cellForRowAtIndexPath(IndexPath{1, 0}));
+    detail = qobject_cast<OrderDetailViewController*>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    detail->grabCallBack()();
+    EXPECT_EQ(screen->orderArray()[1].count, min);
 }
 
 TEST_F(CategpriesViewControllerTest, AnswersOfASupersededRequestAreDropped) {

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <limits>
 
 #include "HomeOrderFixtures.h"
 #include "kits/ImageLoader.h"
@@ -70,6 +71,43 @@ TEST_F(HomeOrderCellTest, ProgressBarPercentageAndOpenCopiesFollowTheCounts) {
         EXPECT_NEAR(cell->subProWidth(), c.fill, 0.01);
         EXPECT_EQ(cell->proSubView()->width(), qRound(c.fill));
         EXPECT_EQ(cell->progressView()->width(), c.width - 123);
+    }
+}
+
+TEST_F(HomeOrderCellTest, CountsAtAndBeyondTheLimitsOfNumbersNeverOverflow) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const QJsonValue e18 = qint64(1000000000000000000);
+    struct Case {
+        QJsonValue total, open;
+        QString percent, countText;
+    };
+    const Case cases[] = {
+        {e18, 0, "100%", "剩余0张"},
+        {e18, qint64(500000000000000000), "50%", "剩余9999+张"},
+        {e18, e18, "0%", "剩余9999+张"},
+        {max, 0, "100%", "剩余0张"},
+        {max, max - 1, "0%", "剩余9999+张"},
+        {max, min, "100%", "剩余0张"},
+        {1, min, "100%", "剩余0张"},
+        {min, max, "0%", "剩余9999+张"},
+        {100, max, "0%", "剩余9999+张"},
+        {"99999999999999999999", "1", "99%", "剩余1张"},
+        {"-99999999999999999999", "99999999999999999999", "0%", "剩余9999+张"},
+        {1.8446744073709552e19, 1e300, "0%", "剩余9999+张"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 of %2")
+                         .arg(c.open.toVariant().toString(), c.total.toVariant().toString())
+                         .toStdString());
+        QJsonObject data = task("x");
+        data["totlecount"] = c.total;
+        data["count"] = c.open;
+        auto cell = cellFor(data);
+        EXPECT_EQ(cell->presentLabel()->text(), c.percent);
+        EXPECT_EQ(cell->countLabel()->text(), c.countText);
+        EXPECT_GE(cell->subProWidth(), 28);
+        EXPECT_LE(cell->subProWidth(), 252);
     }
 }
 

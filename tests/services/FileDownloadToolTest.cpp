@@ -112,6 +112,33 @@ TEST_F(FileDownloadToolTest, NamesFromOutsideStayInsideTheCachesFolder) {
             << path.toStdString();
 }
 
+TEST_F(FileDownloadToolTest, LongNamesAreShortenedToTheFileSystemsLimitKeepingTheExtension) {
+    struct Case {
+        QString name;
+        QString extension;  // what the saved name ends with
+    };
+    const Case cases[] = {
+        {QString(238, 'a') + ".pdf", ".pdf"},
+        {QString(400, 'b') + ".docx", ".docx"},
+        {QString(200, QChar(u'报')) + ".xlsx", ".xlsx"},
+        {QString(150, 'c') + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60) + ".txt", ".txt"},
+        {"report." + QString(300, 'd'), QString(10, 'd')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        const Result result = download(files() + "material.pdf", c.name);
+        ASSERT_TRUE(result.ok);
+        EXPECT_LE(result.name.toUtf8().size(), 255 - 7);
+        EXPECT_TRUE(result.name.endsWith(c.extension)) << result.name.toStdString();
+        // Whole characters only: the name reads back as it was written.
+        EXPECT_EQ(QString::fromUtf8(result.name.toUtf8()), result.name);
+        EXPECT_FALSE(result.name.contains(QChar::ReplacementCharacter));
+        QFile file(Home::caches() + "/" + result.name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "%PDF-1.4 material");
+    }
+}
+
 TEST_F(FileDownloadToolTest, EscapesAnAddressOnlyOnce) {
     struct Case {
         QString address;

@@ -193,9 +193,43 @@ TEST_F(VTImageUploadToolTest, KeysAreNeverIssuedTwice) {
     EXPECT_EQ(storage->objects().size(), 2);
 }
 
-TEST_F(VTImageUploadToolTest, MissingUserIdStandsAsNullText) {
-    UserDefaults::standardUserDefaults().removeObjectForKey("userID");
-    EXPECT_TRUE(VTImageUploadTool::sharedInstance()->imageName().endsWith("_(null).jpg"));
+TEST_F(VTImageUploadToolTest, OnlyADecimalUserIdNamesAnObject) {
+    makeWindow();
+    const std::optional<QString> refused[] = {
+        std::nullopt,
+        "",
+        "a/../../b",
+        "../other-bucket/x",
+        "12a",
+        "-5",
+        " 7",
+        "%2e%2e",
+        QString::fromUtf8("\xEF\xBC\x91\xEF\xBC\x92"),  // full-width digits
+        "123456789012345678901"};
+    for (const auto& userId : refused) {
+        SCOPED_TRACE(userId.value_or("(missing)").toStdString());
+        results.clear();
+        if (userId)
+            UserDefaults::standardUserDefaults().setObject(*userId, "userID");
+        else
+            UserDefaults::standardUserDefaults().removeObjectForKey("userID");
+        EXPECT_TRUE(VTImageUploadTool::sharedInstance()->imageName().isEmpty());
+        upload(noise(32, 32));
+        ASSERT_TRUE(waitForResults(1));
+        EXPECT_FALSE(results[0].ok);
+        EXPECT_EQ(earlyResults, 0);
+        EXPECT_TRUE(ui::toasts().contains("上传失败"));
+    }
+    EXPECT_TRUE(storage->puts().isEmpty());
+
+    results.clear();
+    UserDefaults::standardUserDefaults().setObject("10001", "userID");
+    upload(noise(32, 32));
+    ASSERT_TRUE(waitForResults(1));
+    ASSERT_TRUE(results[0].ok);
+    EXPECT_EQ(kKeyForm.match(results[0].key).captured(3), "10001");
+    ASSERT_EQ(storage->objects().size(), 1);
+    EXPECT_EQ(storage->objects()[0].key, results[0].key);
 }
 
 TEST_F(VTImageUploadToolTest, SharedInstanceClearsOnlyTheProgressBlock) {

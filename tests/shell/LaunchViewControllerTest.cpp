@@ -16,7 +16,9 @@
 using backend::Response;
 
 namespace {
-QByteArray pngBytes() { return testImages::pngBytes(QSize(30, 50), Qt::darkCyan); }
+QByteArray pngBytes() {
+    return testImages::pngBytes(QSize(30, 50), Qt::darkCyan);
+}
 }  // namespace
 
 class LaunchViewControllerTest : public AppDelegateTest {
@@ -111,18 +113,15 @@ TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) 
     }
 }
 
-TEST_F(LaunchViewControllerTest, FailedSignInLeadsToTheGuideWithSignIn) {
+TEST_F(LaunchViewControllerTest, RefusedSignInLeadsToTheGuideWithSignIn) {
     struct Case {
         const char* name;
         Response answer;
         QString toast;
     };
-    Response dropped;
-    dropped.dropConnection = true;
     const Case cases[] = {
         {"refused", Response::envelope(1, "密码已修改"), "密码已修改"},
-        {"transport", dropped, "连接服务器错误，请重新登录"},
-        {"no user id", Response::envelope(0, "", QJsonValue()), "连接服务器错误，请重新登录"},
+        {"refused with another code", Response::envelope("1002", "账号已停用"), "账号已停用"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +145,47 @@ TEST_F(LaunchViewControllerTest, FailedSignInLeadsToTheGuideWithSignIn) {
     EXPECT_TRUE(qobject_cast<GuiderViewController*>(navigation->topViewController()));
     settle();
     EXPECT_EQ(backend->apiCount("MobileUser/login"), 0);
+}
+
+TEST_F(LaunchViewControllerTest, SignInThatNeverReachesTheBackEndKeepsTheUserSignedIn) {
+    Response dropped;
+    dropped.dropConnection = true;
+    struct Case {
+        const char* name;
+        std::optional<Response> answer;  // none: the back end is down
+    };
+    const Case cases[] = {
+        {"back end down", std::nullopt},
+        {"dropped mid-answer", dropped},
+        {"error status", Response::bytes("<html>502</html>", "text/html", 502)},
+        {"answer without a user id", Response::envelope(0, "", QJsonValue())},
+    };
+    const QByteArray api = qgetenv("VANTIRO_API_BASE_URL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer)
+            backend->reply("MobileUser/login", *c.answer);
+        else
+            qputenv("VANTIRO_API_BASE_URL", "http://127.0.0.1:1/API/");
+        launchSignedIn();
+        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+        EXPECT_EQ(ui::toasts(), QStringList{"连接失败"});
+        EXPECT_EQ(stored("isOnline"), "YES");
+        EXPECT_EQ(stored("userID"), "10001");
+        EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString("vantiro123"));
+        qputenv("VANTIRO_API_BASE_URL", api);
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+
+        // With the back end healthy again, the next launch signs in by itself.
+        backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+        backend->clearLog();
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), 1);
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
 }
 
 TEST_F(LaunchViewControllerTest, WithoutNetworkGoesToTheTabBarAndSignsInWhenItReturns) {

@@ -108,6 +108,13 @@ TEST_F(VTTabBarTest, TapsSelectTellTheDelegateAndKeepTheCounter) {
     EXPECT_EQ(counter(), "8");
     UserDefaults::resetForTesting();
     EXPECT_EQ(counter(), "8") << "each tap writes the counter to disk";
+
+    // A stored counter at or past the largest number stays there.
+    for (const char* stored : {"9223372036854775807", "99999999999999999999"}) {
+        UserDefaults::standardUserDefaults().setObject(stored, "ColorEggCount");
+        ui::tap(button(2));
+        EXPECT_EQ(counter(), "9223372036854775807") << stored;
+    }
 }
 
 TEST_F(VTTabBarTest, SelectedIconShowsWithoutPressedLook) {

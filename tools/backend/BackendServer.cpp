@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QtHttpServer/QHttpServerRequest>
 
+#include "backend/GuardedTcpServer.h"
+
 namespace backend {
 
 QByteArray Request::header(const QByteArray& name) const {
@@ -42,7 +44,13 @@ Response Response::notFound() { return bytes("not found", "text/plain", 404); }
 Server::Server(QObject* parent) : QAbstractHttpServer(parent) {}
 
 quint16 Server::listenLocal(quint16 port) {
-    port_ = listen(QHostAddress::LocalHost, port);
+    auto* tcp = new GuardedTcpServer(maxBodyBytes_, this);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    port_ = tcp->serverPort();
     return port_;
 }
 
@@ -97,7 +105,7 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
         r.json = doc.object();
         r.jsonBody = true;
     }
-    log_.append(r);
+    if (keepsLog_) log_.append(r);
     emit requestReceived(r.path);
 
     Handler handler = find(r.path);

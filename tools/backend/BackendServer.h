@@ -50,6 +50,12 @@ public:
     using Handler = std::function<Response(const Request&)>;
 
     explicit Server(QObject* parent = nullptr);
+    // Refuses, before reading them, requests that declare a larger body or declare none
+    // (see GuardedTcpServer). 0, the default, takes any body. Set before listening.
+    void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
+    // Whether requests are kept for `requests()` (the default); a long-running server
+    // keeps none, so no body outlives its answer.
+    void setKeepsLog(bool keeps) { keepsLog_ = keeps; }
     // Listens on 127.0.0.1 (a free port when 0); returns the port, 0 on failure.
     quint16 listenLocal(quint16 port = 0);
     quint16 port() const { return port_; }
@@ -82,6 +88,8 @@ private:
     QList<QPair<QString, Handler>> routes_;
     QList<Request> log_;
     quint16 port_ = 0;
+    qint64 maxBodyBytes_ = 0;
+    bool keepsLog_ = true;
 };
 
 }  // namespace backend

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "Paging.h"
 #include "TaskDetailState.h"
 
 using backend::Request;
@@ -159,8 +160,8 @@ Response recommendList(const Request& request, const QString& dataDir) {
             return order == "1" ? a.commission < b.commission : a.commission > b.commission;
         });
     QJsonArray page;
-    for (qint64 i = index * size; i < found.size() && i < (index + 1) * size; ++i)
-        page.append(found[i].json);
+    const PageRange range = pageRange(index, size, found.size());
+    for (qsizetype i = range.first; i < range.end; ++i) page.append(found[i].json);
     if (page.isEmpty()) return Response::envelope("999", QStringLiteral("暂无更多任务"));
     return Response::envelope(0, QString(), page);
 }

@@ -1,16 +1,31 @@
-// Object storage of the dev back end: signed PUTs under "/storage/<bucket>/<key>" are kept
-// in <data>/storage/<bucket>/<key>, and the images of the app's bucket are served under
-// "/images/<key>", the image base URL of the app's default settings.
+// Object storage of the dev back end: PUTs under "/storage/<bucket>/<key>" into the
+// configured bucket, signed (Signature Version 4) with the configured key, are kept in
+// <data>/storage/<bucket>/<key>, and the images of that bucket are served under
+// "/images/<key>", the image base URL of the app's default settings. The key comes from
+// VANTIRO_STORAGE_KEY_ID and VANTIRO_STORAGE_SECRET; without them every PUT is refused.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimeZone>
 
 #include "DevRoutes.h"
+#include "kits/SignatureV4.h"
 
 namespace {
 constexpr qint64 kMaxObjectSize = 32LL * 1024 * 1024;
+// How far the signing time of a request may lie from the server's clock.
+constexpr qint64 kMaxClockSkewSeconds = 15 * 60;
+
+struct StorageAccount {
+    QString bucket;
+    QString keyId;
+    QString secret;
+    QString region;
+};
 
 backend::Response s3Error(int status, const QByteArray& code) {
     return backend::Response::bytes(
@@ -31,11 +46,47 @@ QString objectPath(const QString& root, const QString& bucketAndKey) {
     return path.startsWith(QDir::cleanPath(root) + '/') ? path : QString();
 }
 
-backend::Response putObject(const QString& root, const backend::Request& request) {
+// Whether the request carries a Signature Version 4 of the account's key over its method,
+// path, signed headers and body, made within the allowed clock skew.
+bool signedByAccount(const StorageAccount& account, const backend::Request& request) {
+    if (account.keyId.isEmpty() || account.secret.isEmpty()) return false;
+    static const QRegularExpression form(
+        QStringLiteral("^AWS4-HMAC-SHA256 Credential=([^/]+)/(\\d{8})/([^/]+)/s3/aws4_request, ?"
+                       "SignedHeaders=([a-z0-9;-]+), ?Signature=([0-9a-f]{64})$"));
+    const auto match = form.match(QString::fromUtf8(request.header("Authorization")));
+    if (!match.hasMatch() || match.captured(1) != account.keyId ||
+        match.captured(3) != account.region)
+        return false;
+    QDateTime time = QDateTime::fromString(QString::fromLatin1(request.header("x-amz-date")),
+                                           QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    if (!time.isValid()) return false;
+    time.setTimeZone(QTimeZone::utc());
+    if (time.toString(QStringLiteral("yyyyMMdd")) != match.captured(2) ||
+        std::abs(time.secsTo(QDateTime::currentDateTimeUtc())) > kMaxClockSkewSeconds)
+        return false;
+    const QByteArray bodyHash = SignatureV4::payloadHash(request.body);
+    if (request.header("x-amz-content-sha256") != bodyHash) return false;
+    const QStringList signedNames = match.captured(4).split(';');
+    for (const char* required : {"host", "x-amz-content-sha256", "x-amz-date"})
+        if (!signedNames.contains(QLatin1String(required))) return false;
+    SignatureV4::Request toCheck{request.method.toUtf8(), SignatureV4::encodePath(request.path),
+                                 QByteArray(), {}, bodyHash};
+    for (const QString& name : signedNames)
+        for (const auto& [headerName, value] : request.headers)
+            if (headerName.compare(name.toUtf8(), Qt::CaseInsensitive) == 0)
+                toCheck.headers.append({headerName, value});
+    const SignatureV4 signer(account.keyId, account.secret, account.region);
+    return signer.signature(toCheck, time) == match.captured(5).toLatin1();
+}
+
+backend::Response putObject(const QString& root, const StorageAccount& account,
+                            const backend::Request& request) {
     if (request.method != "PUT") return s3Error(405, "MethodNotAllowed");
-    if (request.header("Authorization").isEmpty()) return s3Error(403, "AccessDenied");
     if (request.body.size() > kMaxObjectSize) return s3Error(413, "EntityTooLarge");
-    const QString path = objectPath(root, request.path.mid(QStringLiteral("/storage/").size()));
+    if (!signedByAccount(account, request)) return s3Error(403, "SignatureDoesNotMatch");
+    const QString bucketAndKey = request.path.mid(QStringLiteral("/storage/").size());
+    if (bucketAndKey.section('/', 0, 0) != account.bucket) return s3Error(403, "AccessDenied");
+    const QString path = objectPath(root, bucketAndKey);
     if (path.isEmpty()) return s3Error(400, "InvalidObjectName");
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -62,9 +113,14 @@ backend::Response getImage(const QString& root, const QString& bucket,
 
 DEV_ROUTES(storageRoutes) {
     const QString root = ctx.dataDir + "/storage";
-    const QString bucket = qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image");
-    ctx.server.route("/storage/*",
-                     [root](const backend::Request& request) { return putObject(root, request); });
+    const StorageAccount account{qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image"),
+                                 qEnvironmentVariable("VANTIRO_STORAGE_KEY_ID"),
+                                 qEnvironmentVariable("VANTIRO_STORAGE_SECRET"),
+                                 qEnvironmentVariable("VANTIRO_STORAGE_REGION", "us-east-1")};
+    const QString bucket = account.bucket;
+    ctx.server.route("/storage/*", [root, account](const backend::Request& request) {
+        return putObject(root, account, request);
+    });
     ctx.server.route("/images/*", [root, bucket](const backend::Request& request) {
         return getImage(root, bucket, request);
     });

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "Paging.h"
 
 using backend::Request;
 using backend::Response;
@@ -56,8 +57,8 @@ DEV_ROUTES(tabsRoutes) {
                 (instance.isEmpty() || entry.toObject().value("instanceId").toString() == instance))
                 list.append(entry);
         QJsonArray page;
-        for (qint64 i = index * count; i < list.size() && i < (index + 1) * count; ++i)
-            page.append(list.at(i));
+        const PageRange range = pageRange(index, count, list.size());
+        for (qsizetype i = range.first; i < range.end; ++i) page.append(list.at(i));
         // Logos are paths under this server.
         const QString base = "http://" + QString::fromLatin1(request.header("Host")) + "/";
         return Response::envelope(0, "", QJsonObject{{"caseList", page}, {"ossBaseUrl", base}});

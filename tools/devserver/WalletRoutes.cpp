@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "Paging.h"
 
 using backend::Request;
 using backend::Response;
@@ -118,8 +119,8 @@ Response page(const QJsonArray& entries, const Request& request, bool window) {
         chosen.append(entry);
     }
     QJsonArray result;
-    for (qint64 i = index * count; i < chosen.size() && i < (index + 1) * count; ++i)
-        result.append(chosen.at(i));
+    const PageRange range = pageRange(index, count, chosen.size());
+    for (qsizetype i = range.first; i < range.end; ++i) result.append(chosen.at(i));
     return Response::envelope(0, "", result);
 }
 }  // namespace

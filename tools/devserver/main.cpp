@@ -2,11 +2,20 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "DevRoutes.h"
 
+namespace {
+// The largest request body taken; larger ones are refused by their declared length.
+constexpr qint64 kMaxBodyBytes = 32LL * 1024 * 1024;
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Accounts, password digests and uploads are for this user alone.
+    ::umask(077);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -15,8 +24,18 @@ int main(int argc, char** argv) {
     parser.process(app);
 
     backend::Server server;
+    server.setMaxBodyBytes(kMaxBodyBytes);
+    server.setKeepsLog(false);
     const QString dataDir = QDir(parser.value("data")).absolutePath();
     QDir().mkpath(dataDir);
+    // A folder made by an earlier, laxer run is closed too.
+    QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    if (qEnvironmentVariableIsEmpty("VANTIRO_STORAGE_KEY_ID") ||
+        qEnvironmentVariableIsEmpty("VANTIRO_STORAGE_SECRET"))
+        std::fprintf(stderr,
+                     "VANTIRO_STORAGE_KEY_ID or VANTIRO_STORAGE_SECRET is not set: uploads are "
+                     "refused\n");
     DevContext context{server, dataDir};
     installAllRoutes(context);
     const quint16 port = server.listenLocal(parser.value("port").toUShort());

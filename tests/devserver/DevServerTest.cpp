@@ -1,0 +1,283 @@
+// The dev back end as a local attacker meets it: the real program, started on a free port
+// with a data folder of its own, sent hostile requests over the network.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <limits>
+
+#include "kits/ObjectStorageClient.h"
+#include "kits/SignatureV4.h"
+#include "support/AppTest.h"
+
+namespace {
+constexpr char kKeyId[] = "dev-test-key";
+constexpr char kSecret[] = "dev-test-secret";
+constexpr char kBucket[] = "tk-image";
+constexpr qint64 kMiB = 1024 * 1024;
+
+QFileDevice::Permissions ownerOnly(bool folder) {
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (folder) permissions |= QFileDevice::ExeOwner;
+    return permissions;
+}
+
+// The permission bits of a file as the system keeps them (the user's view of it aside).
+QFileDevice::Permissions modeOf(const QString& path) {
+    return QFileInfo(path).permissions() &
+           ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+}  // namespace
+
+class DevServerTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        dataDir = homePath() + "/devserver-data";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VANTIRO_STORAGE_KEY_ID", kKeyId);
+        environment.insert("VANTIRO_STORAGE_SECRET", kSecret);
+        environment.insert("VANTIRO_STORAGE_BUCKET", kBucket);
+        server.setProcessEnvironment(environment);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(VANTIRO_DEVSERVER, {"--port", "0", "--data", dataDir});
+        ASSERT_TRUE(server.waitForStarted());
+        const QRegularExpression banner(QStringLiteral("on (http://127\\.0\\.0\\.1:\\d+/)"));
+        ASSERT_TRUE(ui::waitUntil([&] {
+            output += QString::fromUtf8(server.readAllStandardOutput());
+            const auto match = banner.match(output);
+            if (match.hasMatch()) baseUrl = match.captured(1);
+            return !baseUrl.isEmpty() || server.state() != QProcess::Running;
+        }));
+        ASSERT_FALSE(baseUrl.isEmpty()) << qPrintable(output);
+    }
+
+    void TearDown() override {
+        server.kill();
+        server.waitForFinished();
+        AppTest::TearDown();
+    }
+
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    };
+
+    Answer send(const QByteArray& method, const QString& path, const QByteArray& body,
+                const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
+        QNetworkRequest request(QUrl(baseUrl + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+        QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+        EXPECT_TRUE(ui::waitUntil([reply] { return reply->isFinished(); }, 30000));
+        Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply->readAll(), reply->error()};
+        delete reply;
+        return answer;
+    }
+
+    QJsonObject api(const QString& method, const QJsonObject& body) {
+        const Answer answer =
+            send("POST", "API/" + method, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(answer.status, 200) << qPrintable(method);
+        return QJsonDocument::fromJson(answer.body).object();
+    }
+
+    // Puts an object through the app's storage client with the given secret.
+    std::optional<ObjectStorageClient::Error> put(const QString& bucket, const QString& key,
+                                                  const QByteArray& data,
+                                                  const QString& secret = kSecret) {
+        ObjectStorageClient::Configuration config;
+        config.endpoint = baseUrl + "storage/";
+        config.accessKeyId = kKeyId;
+        config.accessKeySecret = secret;
+        config.maxRetryCount = 0;
+        ObjectStorageClient client(config);
+        ObjectStorageClient::PutObjectRequest request;
+        request.bucketName = bucket;
+        request.objectKey = key;
+        request.uploadingData = data;
+        bool done = false;
+        std::optional<ObjectStorageClient::Error> result;
+        client.putObject(request, [&](const std::optional<ObjectStorageClient::Error>& error) {
+            result = error;
+            done = true;
+        });
+        EXPECT_TRUE(ui::waitUntil([&] { return done; }, 30000));
+        return result;
+    }
+
+    // Sends a head and then up to `bodyBytes` of body on a fresh connection; returns what
+    // came back and how much of the body went out before the server closed.
+    QPair<QByteArray, qint64> rawExchange(const QByteArray& head, qint64 bodyBytes) {
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", QUrl(baseUrl).port());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        socket.write(head);
+        const QByteArray chunk(kMiB, 'x');
+        qint64 sent = 0;
+        QByteArray answer;
+        // The body goes out as fast as the server takes it; a server that refused closes.
+        while (sent < bodyBytes && socket.state() == QAbstractSocket::ConnectedState) {
+            if (socket.bytesToWrite() < 4 * kMiB) {
+                socket.write(chunk.left(int(std::min(kMiB, bodyBytes - sent))));
+                sent += std::min(kMiB, bodyBytes - sent);
+            }
+            socket.waitForBytesWritten(50);
+            answer += socket.readAll();
+        }
+        ui::waitUntil(
+            [&] {
+                answer += socket.readAll();
+                return socket.state() != QAbstractSocket::ConnectedState ||
+                       answer.contains("\r\n\r\n");
+            },
+            10000);
+        return {answer, sent};
+    }
+
+    QProcess server;
+    QString dataDir;
+    QString baseUrl;
+    QString output;
+    QNetworkAccessManager network;
+};
+
+TEST_F(DevServerTest, PagesFarOutOfRangeAreEmptyAndTheServerLives) {
+    const qint64 huge = qint64(1) << 62;
+    const qint64 max = std::numeric_limits<qint64>::max();
+    struct Case {
+        const char* method;
+        QJsonObject body;
+    };
+    const Case cases[] = {
+        {"MobileBusi/recommendList", {{"Pageindex", huge}, {"Pagesize", 20}}},
+        {"MobileBusi/recommendList", {{"Pageindex", max}, {"Pagesize", 100}}},
+        {"MobileBusi/recommendList", {{"Pageindex", huge}, {"Pagesize", max}}},
+        {"Case/getMyCase", {{"type", 1}, {"index", huge}, {"count", 20}}},
+        {"Case/getMyCase", {{"type", 1}, {"index", max}, {"count", max}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QJsonDocument(c.body).toJson().toStdString());
+        const QJsonObject answer = api(c.method, c.body);
+        const QJsonValue list = answer.value("retObj").isObject()
+                                    ? answer.value("retObj").toObject().value("caseList")
+                                    : answer.value("retObj");
+        EXPECT_TRUE(answer.value("retCode") == QJsonValue("999") || list.toArray().isEmpty())
+            << QJsonDocument(answer).toJson().toStdString();
+    }
+    // The first page is still there.
+    const QJsonObject first = api("MobileBusi/recommendList", {{"Pageindex", 0}, {"Pagesize", 5}});
+    EXPECT_EQ(first.value("retObj").toArray().size(), 5);
+}
+
+TEST_F(DevServerTest, BodiesOverTheLimitAreCutOffByTheirDeclaredLength) {
+    struct Case {
+        const char* name;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"declared over the limit",
+         "POST /API/MobileUser/login HTTP/1.1\r\nHost: x\r\nContent-Length: 62914560\r\n\r\n"},
+        {"storage object over the limit",
+         "PUT /storage/tk-image/a.jpg HTTP/1.1\r\nHost: x\r\nContent-Length: 62914560\r\n\r\n"},
+        {"length not declared",
+         "POST /API/MobileUser/login HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"},
+        {"length beyond any number",
+         "POST /API/MobileUser/login HTTP/1.1\r\nHost: x\r\nContent-Length: "
+         "99999999999999999999\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [answer, sent] = rawExchange(c.head, 60 * kMiB);
+        EXPECT_LT(sent, 60 * kMiB) << "the server read the whole body";
+        EXPECT_FALSE(answer.contains(" 200 ")) << answer.left(200).toStdString();
+    }
+    // Bodies under the limit are still taken, and the server still serves.
+    const QJsonObject big{{"mobile", "13800138000"}, {"padding", QString(20 * kMiB, 'p')}};
+    EXPECT_EQ(
+        send("POST", "API/MobileUser/login", QJsonDocument(big).toJson(QJsonDocument::Compact))
+            .status,
+        200);
+    EXPECT_EQ(api("News/number", {}).value("retCode"), QJsonValue("0"));
+}
+
+TEST_F(DevServerTest, StorageTakesOnlyPutsSignedWithItsKeyIntoItsBucket) {
+    const QByteArray data = "\xFF\xD8picture";
+    EXPECT_FALSE(put(kBucket, "upload/20261213/a.jpg", data).has_value());
+    const QString stored = dataDir + "/storage/tk-image/upload/20261213/a.jpg";
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), data);
+
+    const auto wrongSecret = put(kBucket, "upload/b.jpg", data, "not-the-secret");
+    ASSERT_TRUE(wrongSecret.has_value());
+    EXPECT_EQ(wrongSecret->httpStatus, 403);
+    const auto otherBucket = put("other-bucket", "upload/c.jpg", data);
+    ASSERT_TRUE(otherBucket.has_value());
+    EXPECT_EQ(otherBucket->httpStatus, 403);
+
+    // A signature made for one body does not carry another.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray host = QUrl(baseUrl).authority().toUtf8();
+    const SignatureV4::Headers headers{{"host", host},
+                                       {"x-amz-content-sha256", SignatureV4::payloadHash(data)},
+                                       {"x-amz-date", SignatureV4::amzDate(now)}};
+    const SignatureV4 signer(kKeyId, kSecret, "us-east-1");
+    const QByteArray authorization =
+        signer.authorization({"PUT", "/storage/tk-image/upload/d.jpg", QByteArray(), headers,
+                              SignatureV4::payloadHash(data)},
+                             now);
+    QList<QPair<QByteArray, QByteArray>> sent{headers.begin() + 1, headers.end()};
+    sent.append({"Authorization", authorization});
+    EXPECT_EQ(send("PUT", "storage/tk-image/upload/d.jpg", data, sent).status, 200);
+    EXPECT_EQ(send("PUT", "storage/tk-image/upload/e.jpg", data, sent).status, 403);
+    EXPECT_EQ(send("PUT", "storage/tk-image/upload/d.jpg", "other bytes", sent).status, 403);
+
+    struct Case {
+        const char* name;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+    const Case refused[] = {
+        {"no authorization", {}},
+        {"any text", {{"Authorization", "x"}}},
+        {"another key id",
+         {{"Authorization", QByteArray(authorization).replace(kKeyId, "someone-else")},
+          sent[0],
+          sent[1]}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(send("PUT", "storage/tk-image/upload/f.jpg", data, c.headers).status, 403);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dataDir + "/storage/tk-image/upload/e.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(dataDir + "/storage/tk-image/upload/f.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(dataDir + "/storage/other-bucket"));
+}
+
+TEST_F(DevServerTest, EverythingItWritesIsOwnerOnly) {
+    api("MobileUser/login", {{"mobile", "13800138000"}});
+    api("Case/getMyCase", {{"type", 1}});
+    ASSERT_FALSE(put(kBucket, "upload/20261213/g.jpg", "picture").has_value());
+    const QString storage = dataDir + "/storage";
+    for (const QString& folder :
+         {dataDir, storage, storage + "/tk-image", storage + "/tk-image/upload",
+          storage + "/tk-image/upload/20261213"}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(modeOf(folder), ownerOnly(true));
+    }
+    for (const QString& path : {dataDir + "/users.json", dataDir + "/cases.json",
+                                storage + "/tk-image/upload/20261213/g.jpg"}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(modeOf(path), ownerOnly(false));
+    }
+}
