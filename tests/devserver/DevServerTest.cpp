@@ -207,7 +207,7 @@ TEST_F(DevServerTest, BodiesOverTheLimitAreCutOffByTheirDeclaredLength) {
         send("POST", "API/MobileUser/login", QJsonDocument(big).toJson(QJsonDocument::Compact))
             .status,
         200);
-    EXPECT_EQ(api("News/number", {}).value("retCode"), QJsonValue("0"));
+    EXPECT_EQ(api("Frame/checkUpgrade", {}).value("retCode").toVariant().toString(), "0");
 }
 
 TEST_F(DevServerTest, StorageTakesOnlyPutsSignedWithItsKeyIntoItsBucket) {
