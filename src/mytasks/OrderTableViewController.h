@@ -145,8 +145,11 @@ private:
     void uploadNewOrder();
     std::optional<QJsonObject> jsonForUpload();
     void showLocationAlert(const QString& message);
+    // Drops the draft and presents the submission result, whose callbacks come back here.
     void submitSucceeded();
     void colseCallBack();
+    // Opens the work order of the case that "再干一单" grabbed, on this form's stack.
+    void onceMoreCallBack(const QString& instanceId);
 
     // Photos.
     void selectImageForWidgetView(WidgetView* widgetView,

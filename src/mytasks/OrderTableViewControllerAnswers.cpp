@@ -10,6 +10,7 @@
 #include "mytasks/ItemModel.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetView.h"
@@ -265,7 +266,42 @@ void OrderTableViewController::showLocationAlert(const QString& message) {
 // as from the submission screen's close button, with the my-tasks list told to reload.
 void OrderTableViewController::submitSucceeded() {
     deletLocalData();
-    colseCallBack();
+    auto* result = new SubmitSuccessViewController();
+    result->setInstanceID(instanceid_);
+    result->setPid(pid_);
+    result->setCpId(cpid_);
+    result->setCompId(compID_);
+    result->setOrderName(orderName_);
+    result->setAuditStandard(auditStandard_);
+    result->setCaseJson(VTNetworkingTool::dictionaryToJson(infoDic_));
+    const QPointer<OrderTableViewController> self(this);
+    result->setColseCallBack([self] {
+        if (self) self->colseCallBack();
+    });
+    result->setOnceMoreCallBack([self](const QString& instanceId) {
+        if (self) self->onceMoreCallBack(instanceId);
+    });
+    presentViewController(result, true);
+}
+
+void OrderTableViewController::onceMoreCallBack(const QString& instanceId) {
+    auto* form = new OrderTableViewController();
+    form->setInstanceid(instanceId);
+    form->setOrderNID(QStringLiteral("2"));
+    form->setIsOneMore(true);
+    form->setPid(pid_);
+    form->setCpid(cpid_);
+    form->setCompID(compID_);
+    form->setOrderName(orderName_);
+    form->setIsHaveGrid(isHaveGrid_);
+    form->setIsInCity(isInCity_);
+    form->setAuditStandard(auditStandard_);
+    form->setHidesBottomBarWhenPushed(true);
+    NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(form, true);
+    else
+        delete form;
 }
 
 void OrderTableViewController::colseCallBack() {

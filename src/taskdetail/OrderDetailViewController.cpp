@@ -42,6 +42,7 @@
 #include "taskdetail/DetailViews.h"
 #include "taskdetail/FileCell.h"
 #include "taskdetail/FileDataManager.h"
+#include "taskdetail/GrabResults.h"
 #include "taskdetail/MapViewController.h"
 #include "taskdetail/OrderDetailCell.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"
@@ -92,25 +93,6 @@ qint64 number(const QString& text) {
 void toast(const QString& text) {
     HUDTool::showErrorOnTheWindow(text, 1.0);
 }
-
-// The grab result codes and what each shows: a toast, an alert, or nothing.
-struct GrabResult {
-    qint64 code;
-    bool alert;
-    const char* text;
-};
-const GrabResult kGrabResults[] = {
-    {0, false, "抢单成功"},
-    {-1, false, "抢单失败，请重试！"},
-    {-2, false, "抢单失败，该工单已被处理！"},
-    {-3, false, "抢单失败！"},
-    {-4, false, "您的团队尚未设置审核人员，无法抢单！"},
-    {1, true, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧"},
-    {2, true, "非常抱歉，发布任务的企业不做了。为避免您的损失无法抢单"},
-    {3, true, "非常抱歉，您来晚了一些。该任务已结束，看看其他的吧"},
-    {4, true, "很抱歉我们不想让您过于劳累，请去我的任务中提交一部分再来吧"},
-    {5, true, "您已不在该接活团队，无法接单，请重新获取任务列表"},
-};
 
 // The channels of the share sheet, by button index.
 struct ShareChannel {
@@ -678,12 +660,11 @@ void OrderDetailViewController::grabOrder() {
             if (!payload.isObject()) return;
             const QJsonObject result = payload.toObject();
             const qint64 code = JsonValue::integerValue(result.value("code"));
-            for (const GrabResult& row : kGrabResults) {
-                if (row.code != code) continue;
-                if (!row.alert)
-                    toast(QString::fromUtf8(row.text));
+            if (const grabResults::GrabResult* row = grabResults::find(code)) {
+                if (!row->alert)
+                    toast(QString::fromUtf8(row->text));
                 else if (self)
-                    self->showAlert(QStringLiteral("抢单失败"), QString::fromUtf8(row.text),
+                    self->showAlert(QStringLiteral("抢单失败"), QString::fromUtf8(row->text),
                                     {QStringLiteral("知道了")}, {}, {});
             }
             if (code != 0 || !self) return;

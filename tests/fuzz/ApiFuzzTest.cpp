@@ -18,11 +18,12 @@
 #include "market/CityRequestTool.h"
 #include "market/HomeViewController.h"
 #include "market/JudgeBussinessCycleTool.h"
-#include "mytasks/MissionDetailViewController.h"
 #include "messages/MessageListViewController.h"
 #include "messages/MsgContentViewController.h"
+#include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetView.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
@@ -230,6 +231,30 @@ protected:
             if (form && form->bottomBtn()) {
                 ui::tap(form->bottomBtn());
                 if (QWidget* confirm = ui::findByText(window, "确认提交")) ui::tap(confirm);
+            }
+        } else if (name == "submitresult") {
+            // The result of a submitted case: its review undone, then the task grabbed again.
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new ViewController());
+            for (bool undo : {true, false}) {
+                QPointer<SubmitSuccessViewController> result = new SubmitSuccessViewController();
+                result->setInstanceID("90002");
+                result->setPid("1001");
+                result->setCpId("5001");
+                result->setCompId("301");
+                result->setCaseJson(R"({"201":"fuzz"})");
+                result->setColseCallBack([] {});
+                result->setOnceMoreCallBack([](const QString&) {});
+                navigation->topViewController()->presentViewController(result, false);
+                if (undo) {
+                    result->undoClick();
+                    if (QWidget* confirm = ui::findByText(window, "确认撤销")) ui::tap(confirm);
+                } else {
+                    ui::tap(result->onceMoreButton());
+                }
+                settle();
+                if (result) result->dismissViewController(false);
             }
         } else if (name == "cities") {
             CityRequestTool::sharedInstance()->getCityList();

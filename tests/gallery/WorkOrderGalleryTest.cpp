@@ -6,6 +6,7 @@
 #include "mytasks/ExmplePicView.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetModel.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -112,4 +113,16 @@ TEST_F(WorkOrderGalleryTest, FormOutsideThePromotionRange) {
     window->setRootViewController(navigation);
     pushForm(*backend, navigation, "0");
     EXPECT_FALSE(saveToGallery(window, "workorder_form_gate").isEmpty());
+}
+
+TEST_F(WorkOrderGalleryTest, SubmissionResult) {
+    auto* result = new SubmitSuccessViewController();
+    result->setInstanceID("5001");
+    result->setPid("42");
+    result->setOrderName("门店陈列检查");
+    result->setAuditStandard(
+        "照片清晰，门头与海报同框，海报完整可见；陈列数量与照片一致。详情见 www.example.com/rules");
+    screen->presentViewController(result, false);
+    ui::processEvents();
+    EXPECT_FALSE(saveToGallery(window, "workorder_submission_result").isEmpty());
 }

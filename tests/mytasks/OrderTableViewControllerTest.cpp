@@ -10,6 +10,7 @@
 #include "mytasks/FormDataManager.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetView.h"
@@ -381,9 +382,11 @@ TEST_F(OrderTableViewControllerTest, ConfirmedSubmissionSendsTheAnswersAndDropsT
                                  {"userId", 7},
                                  {"isDealAgain", 2}}));
     EXPECT_EQ(AnalyticsKit::events().last().name, "click_submit");
-    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
-    EXPECT_EQ(refreshes.count("MissionRefreshNoti"), 1);
-    EXPECT_EQ(refreshes.of("MissionRefreshNoti").first().object, QVariant(true));
+    // The submission result comes over the form; closing it is its own test's business.
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return qobject_cast<SubmitSuccessViewController*>(form->presentedViewController());
+    }));
+    EXPECT_EQ(refreshes.count("MissionRefreshNoti"), 0);
     EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("5001").isEmpty());
 }
 

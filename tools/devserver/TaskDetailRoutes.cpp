@@ -124,11 +124,22 @@ Response grabCase(const Request& request, const QString& dataDir) {
     return Response::envelope(0, QString(), QJsonObject{{"code", 0}, {"instanceId", instanceId}});
 }
 
+// Gives up a case in progress (it goes, its copy comes back), or takes a case under review
+// back into progress with its answers.
 Response undoCase(const Request& request, const QString& dataDir) {
     const QString instance = request.json.value("Instanceid").toVariant().toString();
     QJsonArray cases = loadCases(dataDir);
     for (int i = 0; i < cases.size(); ++i) {
-        if (cases.at(i).toObject().value("instanceId").toString() != instance) continue;
+        QJsonObject entry = cases.at(i).toObject();
+        if (entry.value("instanceId").toString() != instance) continue;
+        if (entry.value("NId").toVariant().toString() == QLatin1String("3")) {
+            entry["NId"] = "2";
+            entry["type"] = 1;
+            entry.remove("subTime");
+            cases[i] = entry;
+            saveCases(dataDir, cases);
+            return Response::envelope(0, QStringLiteral("撤销成功"));
+        }
         cases.removeAt(i);
         saveCases(dataDir, cases);
         return Response::envelope(0, QStringLiteral("弃单成功"));
@@ -224,6 +235,8 @@ DEV_ROUTES(taskDetailRoutes) {
     const QString dataDir = ctx.dataDir;
     ctx.api("MobileBusi/getBusiInfo", busiInfo);
     ctx.api("Case/grabCase", [dataDir](const Request& r) { return grabCase(r, dataDir); });
+    // "再干一单" after a submission grabs the same task again, with the same result codes.
+    ctx.api("Case/onceAgain", [dataDir](const Request& r) { return grabCase(r, dataDir); });
     ctx.api("Case/undoCase", [dataDir](const Request& r) { return undoCase(r, dataDir); });
     ctx.api("Case/getNodeByFlag",
             [](const Request&) { return Response::envelope(0, QString(), 2); });

@@ -1,0 +1,272 @@
+#include "mytasks/SubmitSuccessViewController.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "kits/AnalyticsKit.h"
+#include "mytasks/CaseIds.h"
+#include "mytasks/ViewStyle.h"
+#include "platform/JsonValue.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
+#include "taskdetail/BussinessDetailModel.h"
+#include "taskdetail/GrabResults.h"
+#include "taskdetail/OrderDetailCell.h"
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+constexpr int kButtonHeight = 50;
+constexpr int kHeaderHeight = 195;
+constexpr int kSectionHeaderHeight = 8;
+constexpr int kImageSize = 55;
+
+void toast(const QString& text) {
+    HUDTool::showErrorOnTheWindow(text, 1.0);
+}
+
+qint64 storedUserId() {
+    return JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID")));
+}
+
+BussinessDetailModel standardModel(const QString& auditStandard) {
+    return BussinessDetailModel(QStringLiteral("审核标准"), QStringLiteral("taskIntro-standard"),
+                                auditStandard);
+}
+}  // namespace
+
+SubmitSuccessViewController::SubmitSuccessViewController(QObject* parent)
+    : RootViewController(parent) {}
+
+void SubmitSuccessViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    viewStyle::setBackground(view(), Qt::white);
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText(orderName_.isEmpty() ? QStringLiteral("提交成功")
+                                                               : orderName_);
+    const QPointer<SubmitSuccessViewController> self(this);
+    customNavBar()->creatCloseButtonWithBlock([self] {
+        if (self) self->closeAndCallBack();
+    });
+    setupUI();
+}
+
+void SubmitSuccessViewController::setupUI() {
+    QWidget* root = view();
+    const int w = Screen::width();
+    const int h = Screen::height();
+
+    tableView_ = new TableView(TableView::StylePlain, root);
+    tableView_->setObjectName("tableView");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    tableView_->registerClass<OrderDetailCell>(QStringLiteral("OrderDetailCell"));
+    tableView_->setGeometry(0, kNavigationBarHeight, w, h - kNavigationBarHeight - kButtonHeight);
+    tableView_->setTableHeaderView(makeHeaderView());
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+
+    onceMoreButton_ = new QPushButton(QStringLiteral("再干一单"), root);
+    onceMoreButton_->setObjectName("onceMoreButton");
+    onceMoreButton_->setFocusPolicy(Qt::NoFocus);
+    onceMoreButton_->setFont(Fonts::systemFont(16));
+    onceMoreButton_->setStyleSheet(
+        "QPushButton { background: #FF7403; color: white; border: none; }");
+    onceMoreButton_->setGeometry(0, h - kButtonHeight, w, kButtonHeight);
+    connect(onceMoreButton_, &QPushButton::clicked, this, &SubmitSuccessViewController::onceMore);
+    onceMoreButton_->show();
+
+    customNavBar()->raise();
+    tableView_->reloadData();
+}
+
+QWidget* SubmitSuccessViewController::makeHeaderView() {
+    const int w = Screen::width();
+    auto* header = viewStyle::colorView(nullptr, Qt::white);
+    header->setObjectName("headerView");
+    header->resize(w, kHeaderHeight);
+
+    auto* image = new QLabel(header);
+    image->setObjectName("finishedImage");
+    image->setScaledContents(true);
+    image->setPixmap(AppImages::imageNamed(QStringLiteral("finished")));
+    image->setGeometry((w - kImageSize) / 2, 40, kImageSize, kImageSize);
+
+    QLabel* submitted = viewStyle::label(header, 18, "#545454");
+    submitted->setObjectName("submittedLabel");
+    submitted->setAlignment(Qt::AlignCenter);
+    submitted->setText(QStringLiteral("您所提交的工单已提交审核"));
+    submitted->setGeometry(0, image->geometry().bottom() + 1 + 23, w, 20);
+
+    QLabel* notice = viewStyle::label(header, 14, "#808080");
+    notice->setObjectName("noticeLabel");
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setText(QStringLiteral("审核状态将以APP通知消息告知您"));
+    notice->setGeometry(0, submitted->geometry().bottom() + 1 + 10, w, 15);
+    return header;
+}
+
+int SubmitSuccessViewController::numberOfRowsInSection(TableView*, int) {
+    return 1;
+}
+
+TableCell* SubmitSuccessViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath&) {
+    auto* cell = static_cast<OrderDetailCell*>(
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("OrderDetailCell")));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->setDataModel(standardModel(auditStandard_));
+    cell->undoButton()->show();
+    cell->setDelegate(this);
+    return cell;
+}
+
+qreal SubmitSuccessViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return OrderDetailCell::heightForModel(standardModel(auditStandard_), Screen::width());
+}
+
+qreal SubmitSuccessViewController::heightForHeaderInSection(TableView*, int) {
+    return kSectionHeaderHeight;
+}
+
+void SubmitSuccessViewController::closeAndCallBack() {
+    // The screen goes with its dismissal; the callback is kept for the call after it.
+    const CloseCallBack callBack = colseCallBack_;
+    dismissViewController(false);
+    if (callBack) callBack();
+}
+
+// Undoing the review
+
+void SubmitSuccessViewController::needToUndoTheOrder() {
+    undoClick();
+}
+
+void SubmitSuccessViewController::undoClick() {
+    auto* alert =
+        new VTAlertView(QStringLiteral("撤销审核提醒"), QStringLiteral("是否确定撤销审核？？"), 1,
+                        2, view(), {QStringLiteral("确认撤销"), QStringLiteral("点错了")});
+    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    const QPointer<SubmitSuccessViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (self && index == 0) self->requestOrderNid();
+    });
+}
+
+void SubmitSuccessViewController::requestOrderNid() {
+    const QPointer<SubmitSuccessViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/getNodeByFlag",
+        {{"nodeFlag", "1"}, {"userId", storedUserId()}, {"instanceId", instanceID_}}, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QJsonValue node = Envelope::payload(answer);
+            if (!node.isDouble()) return;
+            self->nodeID_ = JsonValue::integerValue(node);
+            self->requestToGiveUpOrder();
+        },
+        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+}
+
+void SubmitSuccessViewController::requestToGiveUpOrder() {
+    const QPointer<SubmitSuccessViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/undoCase",
+        {{"pid", JsonValue::integerValue(pid_)},
+         {"userId", storedUserId()},
+         {"nid", nodeID_},
+         {"Instanceid", instanceID_},
+         {"doType", "Return"},
+         {"cpId", JsonValue::integerValue(cpId_)},
+         {"caseJson", caseJson_},
+         {"disposeInfo", "自主撤销"}},
+        true,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            toast(QStringLiteral("撤销成功"));
+            if (self) self->closeAndCallBack();
+        },
+        [] {});
+}
+
+// Once more
+
+void SubmitSuccessViewController::onceMore() {
+    AnalyticsKit::event(QStringLiteral("click_qiangAgin"));
+    // A task without its id would be grabbed as task 0.
+    if (!caseIds::isId(pid_)) return;
+    const QPointer<SubmitSuccessViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Case/onceAgain",
+        {{"pid", JsonValue::integerValue(pid_)},
+         {"userId", storedUserId()},
+         {"cpId", JsonValue::integerValue(cpId_)},
+         {"compId", JsonValue::integerValue(compId_)}},
+        true,
+        [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                toast(Envelope::message(answer));
+                return;
+            }
+            const QJsonValue result = Envelope::payload(answer);
+            if (self && result.isObject()) self->onceMoreAnswered(result.toObject());
+        },
+        [] { toast(QStringLiteral("连接服务器错误，请检查网络设置后重试！")); });
+}
+
+void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
+    const qint64 code = JsonValue::integerValue(result.value("code"));
+    if (code == 0) {
+        if (!onceMoreCallBack_) return;
+        // A number is taken as its text; a missing or null id is no case.
+        const QJsonValue id = result.value("instanceId");
+        const QString instanceId =
+            id.isString() || id.isDouble() ? JsonValue::describe(id) : QString();
+        const OnceMoreCallBack callBack = onceMoreCallBack_;
+        const CloseCallBack closed = colseCallBack_;
+        dismissViewController(false, [callBack, closed, instanceId] {
+            if (!instanceId.isEmpty()) {
+                callBack(instanceId);
+                return;
+            }
+            // No new case: back to the list, as after closing.
+            toast(QStringLiteral("抢单失败"));
+            if (closed) closed();
+        });
+        return;
+    }
+    if (code == 5) {
+        auto* alert = new VTAlertView(QStringLiteral("抢单失败"),
+                                      QStringLiteral("您已不在该接活团队，无法接单"), 1, 2, view(),
+                                      {QStringLiteral("知道了")});
+        alert->showWithCompletion({});
+        return;
+    }
+    const grabResults::GrabResult* row = grabResults::find(code);
+    if (!row) return;
+    if (!row->alert) {
+        toast(QString::fromUtf8(row->text));
+        return;
+    }
+    auto* alert = new VTAlertView(QStringLiteral("抢单失败"), QString::fromUtf8(row->text), 1, 2,
+                                  view(), {QStringLiteral("知道了")});
+    alert->showWithCompletion({});
+}
