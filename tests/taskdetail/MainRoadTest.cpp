@@ -1,17 +1,34 @@
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 
+#include "../mytasks/FormTestSupport.h"
 #include "account/LoginViewController.h"
 #include "devserver/DevRoutes.h"
+#include "kits/ImagePickerController.h"
+#include "kits/LocationKit.h"
 #include "kits/Reachability.h"
 #include "market/HomeOrderCell.h"
 #include "market/HomeViewController.h"
+#include "mytasks/ExmplePicView.h"
+#include "mytasks/MissionCell.h"
+#include "mytasks/MissionOrder.h"
+#include "mytasks/MissionViewController.h"
+#include "mytasks/Multiselect.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
+#include "mytasks/WidgetView.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/QWDatePicker.h"
+#include "services/VTAlertView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/GuiderViewController.h"
@@ -22,7 +39,8 @@
 #include "support/AppTest.h"
 #include "taskdetail/OrderDetailViewController.h"
 
-// The app against the demo world of the dev back end, from the guide to a grabbed task.
+// The app against the demo world of the dev back end, from the guide to a grabbed task, its
+// work order filled in with a proof photo and submitted, and the case under review.
 class MainRoadTest : public AppTest {
 protected:
     void SetUp() override {
@@ -35,6 +53,15 @@ protected:
         backend->route(
             "/*", [this](const backend::Request& request) { return devServer.answer(request); });
         UserDefaults::standardUserDefaults().setObject("131", "CityID");
+        // The device stands in Beijing; the camera sees a plain blue picture.
+        LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+        const QString camera = homePath() + "/camera.png";
+        QImage seen(600, 800, QImage::Format_RGB32);
+        seen.fill(QColor(0, 0, 255));
+        seen.save(camera);
+        QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
+        ini.setValue("VANTIRO_CAMERA_SOURCE", camera);
+        ini.sync();
         Reachability::shared().setReachableForTesting(true);
         delegate = std::make_unique<AppDelegate>();
         Application::shared().setDelegate(delegate.get());
@@ -58,11 +85,19 @@ protected:
         return found;
     }
 
+    // The form's widget of the id, scrolled to stand under the navigation bar.
+    static WidgetView* widget(OrderTableViewController* form, const QString& id) {
+        auto* view = form->scrollView()->contentView()->findChild<WidgetView*>("widget_" + id);
+        form->scrollView()->setContentOffset(QPointF(0, view->geometry().top()));
+        ui::processEvents();
+        return view;
+    }
+
     backend::Server devServer;
     std::unique_ptr<AppDelegate> delegate;
 };
 
-TEST_F(MainRoadTest, SignInOpenATaskFromTheMarketGrabItAndMyTasksIsMarked) {
+TEST_F(MainRoadTest, SignInGrabATaskDoItsWorkOrderAndMyTasksShowsItUnderReview) {
     auto* guideStack = qobject_cast<NavigationController*>(root());
     ASSERT_NE(guideStack, nullptr);
     auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController());
@@ -76,20 +111,39 @@ TEST_F(MainRoadTest, SignInOpenATaskFromTheMarketGrabItAndMyTasksIsMarked) {
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
     auto* tabs = qobject_cast<VTTabbarController*>(root());
 
-    // The market lists the demo tasks; the first one opens its detail.
-    HomeOrderCell* row = nullptr;
+    // The market lists the demo tasks; one of the full form (even id) that may be done
+    // where the device stands opens its detail.
+    const auto candidate = [&]() -> HomeOrderCell* {
+        for (HomeOrderCell* cell : windowView()->findChildren<HomeOrderCell*>())
+            if (ui::isShown(cell) && !cell->pnameLabel()->text().isEmpty() &&
+                cell->orderModel().pid % 2 == 0 && cell->orderModel().inside == 1 &&
+                cell->orderModel().isStop == 0)
+                return cell;
+        return nullptr;
+    };
     ASSERT_TRUE(ui::waitUntil(
         [&] {
             for (HomeOrderCell* cell : windowView()->findChildren<HomeOrderCell*>())
-                if (ui::isShown(cell) && !cell->pnameLabel()->text().isEmpty()) row = cell;
-            return row != nullptr;
+                if (ui::isShown(cell) && !cell->pnameLabel()->text().isEmpty()) return true;
+            return false;
         },
-        15000))
-        << [&] {
-               QStringList paths;
-               for (const auto& r : backend->requests()) paths.append(r.path);
-               return paths.join(' ').toStdString();
-           }();
+        15000));
+    ASSERT_TRUE(ui::waitUntil([] { return ui::waitForRequestsToFinish(); }));
+    // Scrolled down the list until such a task shows, then to the middle of the screen.
+    TableView* market = root()->findChild<HomeViewController*>()->mainTableView();
+    HomeOrderCell* row = candidate();
+    for (int step = 1; !row && step < 40; ++step) {
+        market->setContentOffset(QPointF(0, step * 200));
+        ui::processEvents();
+        row = candidate();
+    }
+    ASSERT_NE(row, nullptr);
+    const std::optional<IndexPath> path = market->indexPathForCell(row);
+    ASSERT_TRUE(path.has_value());
+    market->scrollToRowAtIndexPath(*path, TableView::ScrollPositionMiddle, false);
+    ui::processEvents();
+    row = qobject_cast<HomeOrderCell*>(market->cellForRowAtIndexPath(*path));
+    ASSERT_NE(row, nullptr);
     const QString taskName = row->pnameLabel()->text();
     ASSERT_TRUE(ui::waitUntil([] { return ui::waitForRequestsToFinish(); }));
     ui::tap(row);
@@ -114,9 +168,78 @@ TEST_F(MainRoadTest, SignInOpenATaskFromTheMarketGrabItAndMyTasksIsMarked) {
     VTTabBarButton* mine = tabs->myView()->buttons()[1];
     ASSERT_TRUE(mine->redFlag());
     EXPECT_TRUE(mine->redFlag()->isVisibleTo(mine));
-    // Back on the market the tab bar shows "我的任务" marked.
+
+    // Start work: the task's form, with a widget of every kind.
+    NavigationController* stack = detail->navigationController();
     const QPointer<OrderDetailViewController> watch(detail);
-    ui::tap(detail->customNavBar()->findChild<QPushButton*>("backTapArea"));
+    ui::tap(detail->earnBtn());
+    OrderTableViewController* form = nullptr;
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            form = qobject_cast<OrderTableViewController*>(stack->topViewController());
+            return form && form->bottomBtn();
+        },
+        10000));
+    QWidget* window = windowView();
+    typeText(widget(form, "101")->textView(), "南山科技园店");
+    tapThroughWindow(widget(form, "102")->choiceButton());
+    auto* options = window->findChild<Multiselect*>();
+    ASSERT_NE(options, nullptr);
+    tapWindowAt(window, options->selectTable()->viewport()->mapTo(
+                            window, QPoint(100, Multiselect::kRowHeight + 20)));
+    tapThroughWindow(options->commitBtn());
+    EXPECT_EQ(form->targetMoney(), "8") << "a convenience store pays 8";
+    tapThroughWindow(widget(form, "106")->choiceButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(form->datePicker()); }));
+    tapThroughWindow(form->datePicker()->commitBtn());
+
+    // The door photo: its sample first, then the camera; watermarked and put into storage.
+    ASSERT_TRUE(ui::waitUntil(
+        [] { return !UserDefaults::standardUserDefaults().stringForKey("Address").isEmpty(); }));
+    tapThroughWindow(widget(form, "107")->imageView());
+    ASSERT_TRUE(ui::waitUntil([&] { return form->exmpleView() != nullptr; }));
+    tapThroughWindow(form->exmpleView()->uploadButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "拍照") != nullptr; }));
+    tapThroughWindow(ui::findByText(window, "拍照"));
+    auto* picker = qobject_cast<ImagePickerController*>(form->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    tapThroughWindow(ui::findByText(picker->view(), "拍照"));
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return !form->infoDic().value("107").toString().isEmpty(); }, 10000));
+    const QString key = form->infoDic().value("107").toString();
+    EXPECT_TRUE(QFile::exists(homePath() + "/devserver/storage/tk-image/" + key))
+        << key.toStdString();
+
+    // Submitted after the review standard is confirmed; the result closes back to the market.
+    tapThroughWindow(form->bottomBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() != nullptr; }));
+    tapThroughWindow(ui::findByText(window->findChild<VTAlertView*>(), "确认提交"));
+    SubmitSuccessViewController* result = nullptr;
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            result = qobject_cast<SubmitSuccessViewController*>(form->presentedViewController());
+            return result != nullptr;
+        },
+        10000));
+    tapThroughWindow(result->customNavBar()->findChild<QPushButton*>("closeButton"));
     ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
     ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(mine->redFlag()); }));
+
+    // "我的任务" lists the case under review.
+    ui::tap(mine);
+    MissionViewController* mission = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        mission = root()->findChild<MissionViewController*>();
+        return mission && ui::isShown(mission->tableView());
+    }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::tap(mission->tabButtons()[1]);
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            for (MissionCell* cell : mission->tableView()->findChildren<MissionCell*>())
+                if (ui::isShown(cell) && cell->orderView()->titleLabel()->text() == taskName)
+                    return mission->currentType() == 2;
+            return false;
+        },
+        10000));
 }
