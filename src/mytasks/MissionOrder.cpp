@@ -213,8 +213,14 @@ void MissionOrder::fillState(qint64 code) {
     countdownLabel()->setVisible(state.countInfoShown);
     stateImage()->setVisible(state.stateImageShown);
     if (state.stateImageShown) {
-        stateImage()->setPixmap(AppImages::imageNamed(state.stateImage));
         stateImageSize_ = stateImageSize(state);
+        // A picture taller than its frame is drawn at the frame's height, not cut off.
+        QPixmap picture = AppImages::imageNamed(state.stateImage);
+        if (picture.deviceIndependentSize().height() > stateImageSize_.height())
+            picture = picture.scaledToHeight(
+                qRound(stateImageSize_.height() * picture.devicePixelRatio()),
+                Qt::SmoothTransformation);
+        stateImage()->setPixmap(picture);
     }
 }
 
