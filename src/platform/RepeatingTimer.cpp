@@ -1,5 +1,6 @@
 #include "platform/RepeatingTimer.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <cmath>
@@ -71,4 +72,14 @@ void RepeatingTimer::advanceClock(double seconds) {
         next->tick();
     }
     c.now = end;
+}
+
+double RepeatingTimer::monotonicSeconds() {
+    if (controlledClock().controlled) return controlledClock().now;
+    static QElapsedTimer elapsed = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return double(elapsed.nsecsElapsed()) / 1e9;
 }

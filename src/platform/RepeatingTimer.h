@@ -23,6 +23,8 @@ public:
     static void setClockControlled(bool controlled);
     // Moves the controlled clock on; every running timer ticks once per interval passed.
     static void advanceClock(double seconds);
+    // Seconds on a monotonic clock: the controlled one while tests hold it, else real time.
+    static double monotonicSeconds();
 
 private:
     void tick();

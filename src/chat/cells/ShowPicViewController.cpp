@@ -1,0 +1,115 @@
+#include "chat/cells/ShowPicViewController.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPixmap>
+
+#include "chat/files/KFFileManager.h"
+#include "kits/ImageLoader.h"
+#include "kits/PhotoAlbum.h"
+#include "kits/PictureReader.h"
+#include "platform/AlertController.h"
+#include "platform/FitImageView.h"
+#include "platform/Gestures.h"
+#include "platform/Screen.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcPicture, "vantiro.chat.picture")
+
+constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
+constexpr int kSaveTimeoutMs = 30000;
+
+QImage decoded(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > PictureReader::kMaxPixels)
+        return {};
+    return reader.read();
+}
+}  // namespace
+
+QString ShowPicViewController::localPath() const {
+    return KFFileManager::fullPath(picName_);
+}
+
+void ShowPicViewController::viewDidLoad() {
+    view()->setStyleSheet("background: black;");
+    bigImageView_ = new FitImageView(view());
+    bigImageView_->setObjectName("bigImageView");
+    bigImageView_->setGeometry(Screen::bounds());
+    if (isLocal()) {
+        const QString path = localPath();
+        if (!path.isEmpty())
+            bigImageView_->setPixmap(QPixmap::fromImage(PictureReader::read(path)));
+    } else {
+        ImageLoader::shared().setImage(bigImageView_, QUrl(picName_), QPixmap::fromImage(image_));
+    }
+    Gestures::onTap(bigImageView_, [this] { tapAction(); });
+    Gestures::onLongPress(bigImageView_, [this] { longPressAction(); });
+    bigImageView_->show();
+}
+
+void ShowPicViewController::tapAction() {
+    dismissViewController(true);
+}
+
+void ShowPicViewController::longPressAction() {
+    auto* alert = new AlertController("提示", "保存图片");
+    QPointer<ShowPicViewController> self(this);
+    auto clicked = [self](int index, const QString&) {
+        if (self) self->alertViewClickedButtonAtIndex(index);
+    };
+    alert->addAction("取消", AlertController::ActionStyle::Cancel, clicked);
+    alert->addAction("确定", AlertController::ActionStyle::Default, clicked);
+    alert->show();
+}
+
+void ShowPicViewController::alertViewClickedButtonAtIndex(int index) {
+    if (index != 1) return;
+    if (!isLocal()) {
+        saveRemotePicture();
+        return;
+    }
+    const QString path = localPath();
+    const QImage picture = path.isEmpty() ? QImage() : PictureReader::read(path);
+    if (picture.isNull()) {
+        qCInfo(lcPicture) << "nothing to save";
+        return;
+    }
+    PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});
+}
+
+void ShowPicViewController::saveRemotePicture() const {
+    const QUrl url(picName_);
+    if (url.scheme() != "http" && url.scheme() != "https") {
+        qCInfo(lcPicture) << "picture address is not http or https";
+        return;
+    }
+    // The download outlives the screen: it still saves when the viewer has been closed.
+    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kSaveTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64) {
+                         if (received > kMaxPictureBytes) reply->abort();
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager] {
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        const QImage picture = ok ? decoded(reply->readAll()) : QImage();
+        reply->deleteLater();
+        manager->deleteLater();
+        if (picture.isNull()) {
+            qCInfo(lcPicture) << "downloaded picture not saved";
+            return;
+        }
+        PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});
+    });
+}

@@ -1,0 +1,46 @@
+#include <QFile>
+
+#include "chat/cells/ShowPicViewController.h"
+#include "chat/voice/KFRecordIndicatorView.h"
+#include "platform/FitImageView.h"
+#include "platform/Home.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "support/AppTest.h"
+#include "support/Gallery.h"
+#include "support/TestImages.h"
+
+class ChatMediaGalleryTest : public AppTest {};
+
+TEST_F(ChatMediaGalleryTest, RecordingOverlayInAndOutOfTheButton) {
+    Window* window = makeWindow();
+    auto* holder = new QWidget(window);
+    holder->setGeometry(window->rect());
+    holder->setStyleSheet("background: #F8F8FF;");
+    auto* indicator = new KFRecordIndicatorView(holder);
+    indicator->setGeometry((Screen::width() - 150) / 2, (Screen::height() - 150 - 64) / 2, 150,
+                           150);
+    indicator->updateImageWithPower(-8.0f);
+    holder->show();
+    EXPECT_FALSE(saveToGallery(window, "chat_recording_overlay").isEmpty());
+    indicator->dragAction(true);
+    EXPECT_FALSE(saveToGallery(window, "chat_recording_overlay_cancel").isEmpty());
+}
+
+TEST_F(ChatMediaGalleryTest, PictureViewer) {
+    Window* window = makeWindow();
+    auto* root = new ViewController();
+    window->setRootViewController(root);
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(QColor("#32A7FF"));
+    QFile file(Home::documents() + "/picture.png");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testImages::pngBytes(picture));
+    file.close();
+    auto* viewer = new ShowPicViewController();
+    viewer->setPicName("picture.png");
+    viewer->setPicType("0");
+    root->presentViewController(viewer, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(viewer->bigImageView()); }));
+    EXPECT_FALSE(saveToGallery(window, "chat_picture_viewer").isEmpty());
+}
