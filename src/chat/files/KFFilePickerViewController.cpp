@@ -1,0 +1,41 @@
+#include "chat/files/KFFilePickerViewController.h"
+
+#include <QPointer>
+
+#include "chat/files/KFFileMessageSender.h"
+#include "chat/files/KFFileTabbarView.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+
+void KFFilePickerViewController::createTabbar() {
+    tabbarView_ = new KFFileTabbarView(view());
+    tabbarView_->setGeometry(0, Screen::height() - 64 - 44, Screen::width(), 44);
+    QPointer<KFFilePickerViewController> self(this);
+    tabbarView_->setSelectAction([self] {
+        if (self) self->doneAction();
+    });
+    tabbarView_->show();
+}
+
+void KFFilePickerViewController::pickItemAtIndex(int index) {
+    if (index < 0) return;
+    if (picked_ == index)
+        picked_ = -1;
+    else if (picked_ < 0)
+        picked_ = index;
+    showPickedState(index);
+    tabbarView_->setDoneSelected(picked_ >= 0);
+}
+
+void KFFilePickerViewController::doneAction() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    for (ViewController* controller : navigation->viewControllers()) {
+        auto* room = dynamic_cast<KFFileMessageSender*>(controller);
+        if (!room) continue;
+        // The popped picker goes once this action has returned.
+        navigation->popToViewController(controller, true);
+        if (picked_ >= 0) sendPickedItem(picked_, room);
+        return;
+    }
+}

@@ -1,0 +1,71 @@
+#include "chat/files/KFPickedAssetsViewController.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QTimer>
+
+#include "chat/files/KFFileManager.h"
+#include "chat/files/KFFileMessageSender.h"
+#include "platform/SafePath.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcPicker, "vantiro.chat.picker")
+
+constexpr qint64 kMiB = 1024 * 1024;
+
+// A name for `name` in the folder that no file has yet: the name itself, else with " 2",
+// " 3" ... before its extension.
+QString freeRelativePath(const QString& folder, const QString& name) {
+    const qsizetype dot = name.lastIndexOf('.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    QString candidate = folder + '/' + name;
+    for (int n = 2; KFFileManager::fileIsExsited(candidate); ++n)
+        candidate = folder + '/' + stem + ' ' + QString::number(n) + extension;
+    return candidate;
+}
+}  // namespace
+
+KFPickedAssetsViewController::KFPickedAssetsViewController(PhotoLibrary::MediaType type,
+                                                           QObject* parent)
+    : KFFilePickerViewController(parent), type_(type) {}
+
+void KFPickedAssetsViewController::queueFetch() {
+    QTimer::singleShot(0, this, [this] {
+        assets_ = PhotoLibrary::fetchAssets(type_);
+        fetched_ = true;
+        reloadList();
+    });
+}
+
+QString KFPickedAssetsViewController::sendSizeText(qint64 bytes) {
+    if (bytes >= kMiB) return QString("%1 MB").arg(bytes / kMiB);
+    return QString("%1 KB").arg(bytes / 1024);
+}
+
+QString KFPickedAssetsViewController::rowSizeText(qint64 bytes) {
+    if (bytes < kMiB) return QString::asprintf("%.f KB", double(bytes) / 1024.0);
+    return QString::asprintf("%.f MB", double(bytes) / double(kMiB));
+}
+
+void KFPickedAssetsViewController::sendPickedItem(int index, KFFileMessageSender* room) {
+    if (index >= assets_.size()) return;
+    const PhotoLibrary::Asset& asset = assets_[index];
+    const auto bytes = PhotoLibrary::data(asset);
+    if (!bytes) {
+        qCInfo(lcPicker) << "picked item cannot be read; nothing sent";
+        return;
+    }
+    const QString name = SafePath::component(asset.fileName);
+    KFFileManager::createFolder(kPickedFolder);
+    const QString relative = freeRelativePath(kPickedFolder, name);
+    const QString full = KFFileManager::fullPath(relative);
+    QSaveFile file(full);
+    if (full.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
+        !file.commit()) {
+        qCWarning(lcPicker) << "picked item cannot be written; nothing sent";
+        return;
+    }
+    room->sendFileMessageWithName(name, sendSizeText(bytes->size()), relative);
+}

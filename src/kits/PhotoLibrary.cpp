@@ -1,0 +1,68 @@
+#include "kits/PhotoLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <algorithm>
+
+#include "kits/PhotoAlbum.h"
+#include "kits/PictureReader.h"
+
+namespace {
+const QStringList kVideoExtensions = {"mp4", "mov", "m4v", "avi", "mkv", "3gp", "wmv", "rmvb"};
+
+QDateTime creationDate(const QFileInfo& info) {
+    return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+}
+
+QImage videoPlaceholder(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor("#3A3A3A"));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = qMin(size.width(), size.height()) / 3.0;
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    const QPointF triangle[] = {c + QPointF(-s / 2, -s / 2), c + QPointF(-s / 2, s / 2),
+                                c + QPointF(s / 2, 0)};
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(triangle, 3);
+    return image;
+}
+}  // namespace
+
+QList<PhotoLibrary::Asset> PhotoLibrary::fetchAssets(MediaType type) {
+    QList<Asset> assets;
+    const QFileInfoList files =
+        QDir(PhotoAlbum::path()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Readable);
+    for (const QFileInfo& info : files) {
+        const bool video = kVideoExtensions.contains(info.suffix().toLower());
+        if (type == MediaType::Video ? !video
+                                     : (video || !PictureReader::isPicture(info.filePath())))
+            continue;
+        assets.append({info.filePath(), info.fileName(), type, creationDate(info), info.size()});
+    }
+    std::stable_sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) {
+        return a.creationDate < b.creationDate;
+    });
+    return assets;
+}
+
+QImage PhotoLibrary::thumbnail(const Asset& asset, const QSize& size) {
+    if (asset.mediaType == MediaType::Video) return videoPlaceholder(size);
+    const QImage picture = PictureReader::readScaled(asset.path, size * 4);
+    if (picture.isNull()) return {};
+    const QImage filled =
+        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return filled.copy(QRect(
+        QPoint((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2), size));
+}
+
+std::optional<QByteArray> PhotoLibrary::data(const Asset& asset) {
+    QFile file(asset.path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAssetBytes) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) return std::nullopt;
+    return bytes;
+}

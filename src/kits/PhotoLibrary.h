@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The device's photo library: the pictures and videos of the album folder (PhotoAlbum),
+// each with its file name and creation date (the file's birth time, else its modification
+// time).
+class PhotoLibrary {
+public:
+    enum class MediaType { Image, Video };
+
+    struct Asset {
+        QString path;
+        QString fileName;
+        MediaType mediaType = MediaType::Image;
+        QDateTime creationDate;
+        qint64 size = 0;
+    };
+
+    // Files larger than this are not handed out.
+    static constexpr qint64 kMaxAssetBytes = 512LL * 1024 * 1024;
+
+    // The assets of one type, oldest first.
+    static QList<Asset> fetchAssets(MediaType type);
+    // A thumbnail of `size` pixels filling the square (aspect fill): the picture itself, or
+    // for a video a drawn placeholder.
+    static QImage thumbnail(const Asset& asset, const QSize& size);
+    // The asset's bytes, or nothing when its file cannot be read or is too large.
+    static std::optional<QByteArray> data(const Asset& asset);
+};
