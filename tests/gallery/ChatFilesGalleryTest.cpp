@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
+#include "chat/cells/KFChatRoomShowFileController.h"
 #include "chat/files/KFFileCollectionCell.h"
 #include "chat/files/KFFileManagerController.h"
 #include "chat/files/KFFileTableCell.h"
@@ -71,4 +74,23 @@ TEST_F(ChatFilesGalleryTest, StartScreenAndEachPicker) {
     ASSERT_TRUE(ui::waitUntil(
         [&] { return videos->view()->findChildren<KFVideoTableCell*>().size() >= 1; }));
     EXPECT_FALSE(saveToGallery(navigation->view()->window(), "chat_file_video_picker").isEmpty());
+}
+
+TEST_F(ChatFilesGalleryTest, FileViewer) {
+    write(Home::documents() + "/notes.html",
+          "<html><head><title>notes</title></head><body><h2>会议纪要</h2>"
+          "<p>The file as it lies in Documents.</p></body></html>");
+    Window* window = makeWindow();
+    auto* root = new ViewController();
+    window->setRootViewController(root);
+    auto* viewer = new KFChatRoomShowFileController();
+    viewer->setFilePath("notes.html");
+    root->presentViewController(viewer, false);
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            return viewer->webView() && !viewer->webView()->page()->isLoading() &&
+                   viewer->webView()->title() == "notes";
+        },
+        20000));
+    EXPECT_FALSE(saveToGallery(window, "chat_file_viewer").isEmpty());
 }
