@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include "platform/Home.h"
+#include "platform/ReplyBounds.h"
 #include "platform/Singletons.h"
 
 namespace {
@@ -19,6 +20,9 @@ ImageLoader*& instance() {
 }
 
 constexpr int kTimeoutMs = 15000;
+// No picture is longer, and no load lasts longer in all; over either, the load fails.
+constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
+constexpr int kOverallTimeoutMs = 60000;
 
 bool isWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -106,6 +110,7 @@ void ImageLoader::load(QObject* owner, const QUrl& url, Completion done) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = manager()->get(request);
+    ReplyBounds::apply(reply, kMaxPictureBytes, kOverallTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, finish] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

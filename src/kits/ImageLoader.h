@@ -13,7 +13,8 @@ class QNetworkAccessManager;
 
 // Loads pictures from http and https addresses into views, with a memory cache and a disk
 // cache under Library/Caches/ImageCache. Loads run on the GUI thread's network manager;
-// the newest load asked for a view wins, older answers for it are dropped.
+// the newest load asked for a view wins, older answers for it are dropped. A picture over
+// 20 MiB, or a load that lasts over 60 s in all, fails (cut off as it arrives).
 class ImageLoader : public QObject {
     Q_OBJECT
 public:

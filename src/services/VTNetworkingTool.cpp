@@ -1,13 +1,16 @@
 #include "services/VTNetworkingTool.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
 #include <QUrlQuery>
+#include <QtConcurrent>
 
 #include "platform/Application.h"
+#include "platform/ReplyBounds.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
@@ -19,7 +22,26 @@ VTNetworkingTool*& instance() {
     return value;
 }
 
+// Silence longer than this ends a request; so does a request that lasts longer in all.
 constexpr int kTimeoutMs = 10000;
+constexpr int kOverallTimeoutMs = 60000;
+// No API answer is longer; a longer one fails as the transport does.
+constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+// Answers at least this long are read on a worker thread.
+constexpr qint64 kReadAsideBytes = 256 * 1024;
+
+int& overallTimeoutMs() {
+    static int value = kOverallTimeoutMs;
+    return value;
+}
+
+// The answer as a JSON object, or none.
+std::optional<QJsonObject> readAnswer(const QByteArray& data) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return document.object();
+}
 
 bool acceptableContentType(const QNetworkReply* reply) {
     const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
@@ -38,7 +60,12 @@ VTNetworkingTool* VTNetworkingTool::sharedInstance() {
     return instance();
 }
 
+void VTNetworkingTool::setOverallTimeoutForTesting(int milliseconds) {
+    overallTimeoutMs() = milliseconds > 0 ? milliseconds : kOverallTimeoutMs;
+}
+
 void VTNetworkingTool::resetForTesting() {
+    overallTimeoutMs() = kOverallTimeoutMs;
     if (instance() && instance()->hud_) delete instance()->hud_.data();
     delete instance();
     instance() = nullptr;
@@ -108,27 +135,43 @@ void VTNetworkingTool::send(const QString& url, const std::optional<QJsonObject>
         request.setUrl(withQuery);
         reply = manager()->get(request);
     }
+    ReplyBounds::apply(reply, kMaxAnswerBytes, overallTimeoutMs());
     connect(reply, &QNetworkReply::finished, this, [this, reply, isShowHud, success, fail] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray data = reply->readAll();
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-        const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 &&
-                        status <= 299 && acceptableContentType(reply) &&
-                        error.error == QJsonParseError::NoError && document.isObject();
-        if (isShowHud) {
-            --showHudCount_;
-            if (showHudCount_ <= 0) {
-                showHudCount_ = 0;
-                hudHide();
+        // The request counts as running until its block has run.
+        const auto deliver = [this, reply, isShowHud, success,
+                              fail](const std::optional<QJsonObject>& answer) {
+            reply->deleteLater();
+            if (isShowHud) {
+                --showHudCount_;
+                if (showHudCount_ <= 0) {
+                    showHudCount_ = 0;
+                    hudHide();
+                }
             }
+            if (answer) {
+                if (success) success(*answer);
+            } else if (fail) {
+                fail();
+            }
+        };
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
+            !acceptableContentType(reply)) {
+            deliver(std::nullopt);
+            return;
         }
-        if (ok) {
-            if (success) success(document.object());
-        } else if (fail) {
-            fail();
+        const QByteArray data = reply->readAll();
+        if (data.size() < kReadAsideBytes) {
+            deliver(readAnswer(data));
+            return;
         }
+        // A long answer (a big list) is read aside, so the screen keeps moving meanwhile.
+        auto* watcher = new QFutureWatcher<std::optional<QJsonObject>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, deliver] {
+            watcher->deleteLater();
+            deliver(watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([data] { return readAnswer(data); }));
     });
 }
 

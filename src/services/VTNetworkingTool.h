@@ -12,7 +12,9 @@ class QNetworkAccessManager;
 
 // The one API request tool: joins the API base URL and a method path, POSTs the
 // parameters as JSON and calls exactly one block on the GUI thread. While requests that
-// asked for it run, one shared busy overlay covers the key window.
+// asked for it run, one shared busy overlay covers the key window. A request fails as the
+// transport does after 10 s of silence, after 60 s in all, or when its answer is longer
+// than 8 MiB (cut off as it arrives); long answers are read on a worker thread.
 class VTNetworkingTool : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
 
     static VTNetworkingTool* sharedInstance();
     static void resetForTesting();
+    // Shortens the overall bound of every request (until reset); 0 restores it.
+    static void setOverallTimeoutForTesting(int milliseconds);
     // The API base URL of the settings; ends in "API/".
     static QString apiHost();
 

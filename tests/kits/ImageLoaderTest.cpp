@@ -6,6 +6,7 @@
 
 #include "kits/ImageLoader.h"
 #include "support/AppTest.h"
+#include "support/RawAnswerServer.h"
 #include "support/TestImages.h"
 
 using backend::Request;
@@ -79,4 +80,43 @@ TEST_F(ImageLoaderTest, OnlyWebAddressesAndRealPicturesAreShown) {
         EXPECT_TRUE(result.isNull());
         EXPECT_TRUE(label.pixmap().isNull());
     }
+}
+
+TEST_F(ImageLoaderTest, APictureOver20MiBLoadsNothing) {
+    // A valid picture padded past the bound (a PNG reader stops at its end marker).
+    QByteArray padded = testImages::pngBytes(QSize(8, 8), Qt::red);
+    const QByteArray fits = padded;
+    padded.append(QByteArray(20 * 1024 * 1024, '\0'));
+    backend->route("/images/big.png",
+                   [padded](const Request&) { return Response::bytes(padded, "image/png"); });
+    backend->route("/images/fits.png",
+                   [fits](const Request&) { return Response::bytes(fits, "image/png"); });
+    for (const auto& [path, loads] :
+         {std::pair{"images/fits.png", true}, {"images/big.png", false}}) {
+        bool done = false;
+        QImage loaded;
+        QObject owner;
+        ImageLoader::shared().load(&owner, url(path), [&](const QImage& image) {
+            done = true;
+            loaded = image;
+        });
+        ASSERT_TRUE(ui::waitUntil([&] { return done; }, 20000)) << path;
+        EXPECT_EQ(!loaded.isNull(), loads) << path;
+    }
+
+    RawAnswerServer stream(
+        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n",
+        RawAnswerServer::Endless);
+    bool done = false;
+    QImage loaded;
+    QObject owner;
+    ImageLoader::shared().load(&owner, QUrl(stream.baseUrl() + "endless.png"),
+                               [&](const QImage& image) {
+                                   done = true;
+                                   loaded = image;
+                               });
+    ASSERT_TRUE(ui::waitUntil([&] { return done; }, 20000));
+    EXPECT_TRUE(loaded.isNull());
+    ASSERT_TRUE(ui::waitUntil([&] { return stream.clientHungUp(); }));
+    EXPECT_LT(stream.bodyBytesWritten(), 64 * 1024 * 1024);
 }

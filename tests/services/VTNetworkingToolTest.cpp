@@ -1,10 +1,12 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "platform/Window.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
+#include "support/RawAnswerServer.h"
 
 using backend::Response;
 
@@ -47,8 +49,8 @@ TEST_F(VTNetworkingToolTest, EnvelopeSucceedsOnlyForZeroText) {
     struct Case {
         QJsonValue code;
         bool success;
-    } cases[] = {{0, true},     {"0", true},   {"00", false}, {" 0", false},
-                 {1, false},    {-1, false},   {QJsonValue(), false}, {0.0, true}};
+    } cases[] = {{0, true},  {"0", true}, {"00", false},         {" 0", false},
+                 {1, false}, {-1, false}, {QJsonValue(), false}, {0.0, true}};
     for (const Case& c : cases) {
         QJsonObject answer{{"retMsg", "m"}};
         if (!c.code.isNull()) answer.insert("retCode", c.code);
@@ -70,8 +72,11 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
     dropped.dropConnection = true;
     Response array = Response::bytes("[1,2]", "application/json");
     Response plain = Response::bytes(R"({"retCode":"0"})", "text/plain; charset=utf-8");
-    const Case cases[] = {{"html", html}, {"broken", broken}, {"status", status},
-                          {"dropped", dropped}, {"array", array}};
+    const Case cases[] = {{"html", html},
+                          {"broken", broken},
+                          {"status", status},
+                          {"dropped", dropped},
+                          {"array", array}};
     for (const Case& c : cases) {
         backend->reply(c.name, c.response);
         Outcome outcome;
@@ -118,4 +123,96 @@ TEST_F(VTNetworkingToolTest, UnsupportedTypeSendsNothing) {
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
     EXPECT_FALSE(called);
     EXPECT_TRUE(backend->requests().isEmpty());
+}
+
+namespace {
+// A valid answer of about `bytes` bytes: a list of `entries(bytes)` cities, as a big city
+// list comes.
+const QByteArray kEntry = R"({"bdcode":"131","name":"北京市北京市北京市北京市北京市北京市"})";
+qint64 entries(qint64 bytes) {
+    return bytes / (kEntry.size() + 1);
+}
+QByteArray bigAnswer(qint64 bytes) {
+    QByteArray answer = R"({"retCode":0,"retMsg":"","retObj":[)";
+    answer.reserve(bytes + 64);
+    for (qint64 i = 0; i < entries(bytes); ++i) {
+        if (i > 0) answer.append(',');
+        answer.append(kEntry);
+    }
+    return answer + "]}";
+}
+
+void sendTo(const QString& host, Outcome& outcome, bool hud = false) {
+    VTNetworkingTool::sharedInstance()->requestWithHost(
+        host, "big", QJsonObject{}, hud, 1, [&outcome](const QJsonObject&) { ++outcome.successes; },
+        [&outcome] { ++outcome.failures; });
+}
+}  // namespace
+
+TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
+    // Just under the bound: read aside, the block called once with the whole list.
+    const QByteArray under = bigAnswer(8 * 1024 * 1024 - 64 * 1024);
+    backend->reply("under", Response::bytes(under, "application/json"));
+    Outcome fine;
+    VTNetworkingTool::sharedInstance()->post(
+        "under", {}, false,
+        [&fine](const QJsonObject& answer) {
+            ++fine.successes;
+            fine.answer = answer;
+        },
+        [&fine] { ++fine.failures; });
+    ASSERT_TRUE(ui::waitUntil([&] { return fine.done(); }, 20000));
+    ui::processEvents();
+    EXPECT_EQ(fine.successes, 1);
+    EXPECT_EQ(fine.failures, 0);
+    const QJsonArray list = fine.answer.value("retObj").toArray();
+    EXPECT_EQ(list.size(), entries(8 * 1024 * 1024 - 64 * 1024));
+    EXPECT_EQ(list.last().toObject().value("bdcode"), "131");
+
+    // Over it by its declared length, or by what arrives of a stream that never ends.
+    backend->reply("over", Response::bytes(bigAnswer(9 * 1024 * 1024), "application/json"));
+    Outcome over;
+    send("over", over);
+    ASSERT_TRUE(ui::waitUntil([&] { return over.done(); }, 20000));
+    EXPECT_EQ(over.failures, 1);
+
+    RawAnswerServer stream(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+        RawAnswerServer::Endless);
+    Outcome endless;
+    sendTo(stream.baseUrl(), endless, true);
+    ASSERT_TRUE(ui::waitUntil([&] { return endless.done(); }, 20000));
+    EXPECT_EQ(endless.failures, 1);
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    // The app hung up soon after the bound instead of taking the stream in.
+    ASSERT_TRUE(ui::waitUntil([&] { return stream.clientHungUp(); }));
+    EXPECT_LT(stream.bodyBytesWritten(), 64 * 1024 * 1024);
+
+    // A declared length over the bound ends the request before any of the body comes.
+    RawAnswerServer promise(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n",
+        RawAnswerServer::Drip, 1000);
+    Outcome declared;
+    sendTo(promise.baseUrl(), declared);
+    ASSERT_TRUE(ui::waitUntil([&] { return declared.done(); }));
+    EXPECT_EQ(declared.failures, 1);
+    EXPECT_LT(promise.bodyBytesWritten(), 5);
+}
+
+TEST_F(VTNetworkingToolTest, AnAnswerThatDripsEndsAtTheOverallBound) {
+    makeWindow();
+    // One byte every 100 ms never lets the 10 s of silence pass; the overall bound ends it.
+    VTNetworkingTool::setOverallTimeoutForTesting(1500);
+    RawAnswerServer drip(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
+        RawAnswerServer::Drip, 100);
+    Outcome outcome;
+    sendTo(drip.baseUrl(), outcome, true);
+    EXPECT_TRUE(VTNetworkingTool::sharedInstance()->hud()->isShowing());
+    ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }, 8000));
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_GT(drip.bodyBytesWritten(), 0) << "the answer was still coming";
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    EXPECT_FALSE(VTNetworkingTool::sharedInstance()->hud()->isShowing());
+    ASSERT_TRUE(ui::waitUntil([&] { return drip.clientHungUp(); }));
 }
