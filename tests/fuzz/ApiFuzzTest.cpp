@@ -38,6 +38,10 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "registration/CheckIdentityTool.h"
+#include "registration/IdentityModel.h"
+#include "registration/InputView.h"
+#include "registration/RegistViewController.h"
+#include "registration/SelectRegionViewController.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/AppDelegate.h"
@@ -256,6 +260,56 @@ protected:
                 settle();
                 if (result) result->dismissViewController(false);
             }
+        } else if (name == "registration") {
+            // A new number: checked, its code texted and checked, the account made.
+            UserDefaults::standardUserDefaults().setObject("NO", "isOnline");
+            launch();
+            auto* navigation =
+                qobject_cast<NavigationController*>(delegate->window()->rootViewController());
+            auto* guide = navigation
+                              ? qobject_cast<GuiderViewController*>(navigation->topViewController())
+                              : nullptr;
+            ASSERT_NE(guide, nullptr);
+            ui::tap(guide->nibRegisterButton());
+            auto* numberStep = qobject_cast<RegistViewController*>(navigation->topViewController());
+            ASSERT_NE(numberStep, nullptr);
+            const QString number = QString("139%1").arg(++registrations_, 8, 10, QChar('0'));
+            ui::type(numberStep->inputView()->textField(), number);
+            ui::tap(numberStep->sureButton());
+            settle();
+            auto* codeStep = qobject_cast<RegistViewController*>(navigation->topViewController());
+            if (!codeStep || codeStep == numberStep) return;
+            ui::type(codeStep->inputView()->textField(), textedCode(number));
+            ui::tap(codeStep->sureButton());
+        } else if (name == "wizard") {
+            // The service regions of an employer (saved) and of a team creator (sent).
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new ViewController());
+            for (qint32 role : {2, 1}) {
+                auto record = std::make_shared<IdentityModel>();
+                record->setType(role == 2 ? "compA" : "compB");
+                record->setUserName("李四");
+                QPointer<SelectRegionViewController> step = new SelectRegionViewController();
+                step->setID(role);
+                step->setIdentityModel(record);
+                auto* wizard = new NavigationController(step);
+                wizard->setNavigationBarHidden(true);
+                navigation->topViewController()->presentViewController(wizard, false);
+                settle();
+                if (step && step->dataSourceArray().size() > 2 &&
+                    !step->dataSourceArray().at(2).province.isEmpty()) {
+                    const IndexPath path = IndexPath::indexPathForRow(0, 2);
+                    step->tableView()->scrollToRowAtIndexPath(path, TableView::ScrollPositionMiddle,
+                                                              false);
+                    ui::processEvents();
+                    if (TableCell* cell = step->tableView()->cellForRowAtIndexPath(path))
+                        ui::tap(cell);
+                    if (step) ui::tap(step->submitButton());
+                }
+                settle();
+                navigation->topViewController()->dismissViewController(false);
+            }
         } else if (name == "cities") {
             CityRequestTool::sharedInstance()->getCityList();
         } else if (name == "location") {
@@ -357,9 +411,22 @@ protected:
         tapButton("确定");
     }
 
+    // The code the dev back end last texted to the number ("REG code for <number>: <code>").
+    QString textedCode(const QString& number) {
+        Request sms;
+        sms.method = "GET";
+        sms.path = "/dev/sms";
+        const QString log = QString::fromUtf8(devServer.answer(sms).body);
+        const QRegularExpression pattern("code for " + number + ": ([0-9]+)");
+        QString code = "000000";
+        for (auto it = pattern.globalMatch(log); it.hasNext();) code = it.next().captured(1);
+        return code;
+    }
+
     backend::Server devServer;
     std::unique_ptr<AppDelegate> delegate;
     QPointer<Window> window;
+    int registrations_ = 0;
 };
 
 TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
