@@ -8,12 +8,20 @@
 
 #include "kits/PhotoAlbum.h"
 #include "kits/PictureReader.h"
+#include "platform/VideoFrameReader.h"
 
 namespace {
 const QStringList kVideoExtensions = {"mp4", "mov", "m4v", "avi", "mkv", "3gp", "wmv", "rmvb"};
 
 QDateTime creationDate(const QFileInfo& info) {
     return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+}
+
+QImage filled(const QImage& picture, const QSize& size) {
+    const QImage scaled =
+        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy(QRect(
+        QPoint((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2), size));
 }
 
 QImage videoPlaceholder(const QSize& size) {
@@ -57,6 +65,13 @@ QImage PhotoLibrary::thumbnail(const Asset& asset, const QSize& size) {
         picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return filled.copy(QRect(
         QPoint((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2), size));
+}
+
+void PhotoLibrary::videoFrame(const Asset& asset, const QSize& size, QObject* context,
+                              std::function<void(const QImage&)> done) {
+    VideoFrameReader::firstFrame(asset.path, context, [size, done](const QImage& frame) {
+        done(frame.isNull() ? QImage() : filled(frame, size));
+    });
 }
 
 std::optional<QByteArray> PhotoLibrary::data(const Asset& asset) {

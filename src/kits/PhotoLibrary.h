@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The device's photo library: the pictures and videos of the album folder (PhotoAlbum),
@@ -30,6 +32,10 @@ public:
     // A thumbnail of `size` pixels filling the square (aspect fill): the picture itself, or
     // for a video a drawn placeholder.
     static QImage thumbnail(const Asset& asset, const QSize& size);
+    // A video's thumbnail from a frame that Qt Multimedia decodes, filling `size`; it comes
+    // later, while `context` lives, and is a null image when no frame could be had.
+    static void videoFrame(const Asset& asset, const QSize& size, QObject* context,
+                           std::function<void(const QImage&)> done);
     // The asset's bytes, or nothing when its file cannot be read or is too large.
     static std::optional<QByteArray> data(const Asset& asset);
 };

@@ -5,6 +5,7 @@
 #include <QMediaPlayer>
 #include <QUrl>
 
+#include "platform/MediaBackend.h"
 #include "platform/WaveHeader.h"
 
 namespace {
@@ -50,6 +51,7 @@ double AudioPlayer::duration() const {
 
 bool AudioPlayer::prepareToPlay() {
     if (testOutput() || media_) return true;
+    MediaBackend::choose();
     media_ = new QMediaPlayer(this);
     output_ = new QAudioOutput(this);
     media_->setAudioOutput(output_);

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <cmath>
 
+#include "platform/MediaBackend.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/Settings.h"
 #include "platform/WaveHeader.h"
@@ -110,6 +111,7 @@ private:
 std::unique_ptr<AudioRecorder::Source> makeSource(int rate, int channels, QString* error) {
     const QString named = Settings::value("VANTIRO_MIC_SOURCE");
     if (!named.isEmpty()) return WaveFileSource::open(named, rate, channels, error);
+    MediaBackend::choose();
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     QAudioFormat format;
     format.setSampleRate(rate);

@@ -21,6 +21,7 @@
 #include "platform/Home.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
+#include "platform/VideoFrameReader.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
 #include "support/TestImages.h"
@@ -288,5 +289,27 @@ TEST(ChatPickerSizeTextTest, SendAndRowTextsAtTheirThresholds) {
         EXPECT_EQ(KFPickedAssetsViewController::sendSizeText(c.bytes), c.send) << c.bytes;
         EXPECT_EQ(KFPickedAssetsViewController::rowSizeText(c.bytes), c.row) << c.bytes;
     }
+}
+}  // namespace
+
+namespace {
+using VideoFrameTest = AppTest;
+
+TEST_F(VideoFrameTest, AFileThatIsNoVideoGivesNoFrameAndTheRowKeepsItsPlaceholder) {
+    const QString path = PhotoAlbum::path() + "/broken.mp4";
+    QDir().mkpath(PhotoAlbum::path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    bool answered = false;
+    QImage frame(1, 1, QImage::Format_RGB32);
+    QObject context;
+    VideoFrameReader::firstFrame(path, &context, [&](const QImage& image) {
+        answered = true;
+        frame = image;
+    });
+    ASSERT_TRUE(ui::waitUntil([&] { return answered; }, VideoFrameReader::kTimeoutMs + 2000));
+    EXPECT_TRUE(frame.isNull());
 }
 }  // namespace

@@ -44,7 +44,14 @@ KFVideoTableCell::KFVideoTableCell(CellStyle style, const QString& reuseIdentifi
 }
 
 void KFVideoTableCell::setImageAsset(const PhotoLibrary::Asset& asset) {
+    shownPath_ = asset.path;
     videoImageView_->setImage(QPixmap::fromImage(PhotoLibrary::thumbnail(asset, kThumbnailSize)));
+    // A decoded frame replaces the drawn placeholder, if this row still shows the video.
+    const QString path = asset.path;
+    PhotoLibrary::videoFrame(asset, kThumbnailSize, this, [this, path](const QImage& frame) {
+        if (!frame.isNull() && shownPath_ == path)
+            videoImageView_->setImage(QPixmap::fromImage(frame));
+    });
     videoDate_->setText(QLocale().toString(asset.creationDate.toLocalTime(), "MM-dd HH:mm"));
     videoName_->setText(asset.fileName);
     videoSize_->setText(KFPickedAssetsViewController::rowSizeText(asset.size));

@@ -24,4 +24,5 @@ private:
     QLabel* videoSize_;
     QLabel* videoDate_;
     ImageView* pickedItemImageView_;
+    QString shownPath_;
 };
