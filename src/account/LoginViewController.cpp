@@ -1,118 +1,331 @@
 #include "account/LoginViewController.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QJsonObject>
+#include <QUrl>
 
+#include "kits/ImageLoader.h"
+#include "platform/Animations.h"
 #include "platform/CredentialStore.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewAlpha.h"
 #include "platform/Window.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/RegularTool.h"
 #include "services/StringMD5.h"
 #include "services/VTLoginTool.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 
 namespace {
-QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeholder, int y) {
+constexpr int kKeyboardHeight = 216;
+constexpr int kKeyboardGap = 35;
+constexpr int kLiftMs = 300;
+constexpr double kToastSeconds = 1.0;
+
+QString buttonStyle(const char* background) {
+    return QString(
+               "QPushButton { color: white; border: none; border-radius: 4px;"
+               " background-color: %1; }")
+        .arg(background);
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeholder) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
-    field->setFont(Fonts::systemFont(15));
-    field->setGeometry(15, y, Screen::width() - 30, 44);
-    field->setStyleSheet(
-        "QLineEdit { background: white; border: 1px solid #e0e0e0; border-radius: 3px;"
-        " padding-left: 10px; }");
+    field->setFont(Fonts::systemFont(16));
+    field->setClearButtonEnabled(true);
+    field->setFrame(false);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::PlaceholderText, colorHex::colorWithHexString("#909090"));
+    palette.setColor(QPalette::Base, Qt::white);
+    field->setPalette(palette);
     return field;
+}
+
+QWidget* makeLine(QWidget* parent, const QString& name) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(name);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#D4D4D4"));
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
 }
 }  // namespace
 
 LoginViewController::LoginViewController(QObject* parent) : RootViewController(parent) {}
 
+QString LoginViewController::launchPictureName(int height) {
+    switch (height) {
+        case 480:
+            return "启动页_4S";
+        case 568:
+            return "启动页_5S";
+        case 667:
+            return "启动页_6S";
+        default:
+            return "启动页_P";
+    }
+}
+
 void LoginViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     setTitle("登录");
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("登录");
-    QPointer<LoginViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    NavigationController* navigation = navigationController();
+    if (navigation && navigation->isNavigationBarHidden()) {
+        creatCustomNaviBar();
+        customNavBar()->titleLabel()->setText("登录");
+        QPointer<LoginViewController> self(this);
+        customNavBar()->creatBackButtonWithBlock([self] {
+            if (self && self->navigationController())
+                self->navigationController()->popViewController(true);
+        });
+    }
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
+    setUI();
 
-    mobileField_ = makeField(view(), "mobileField", "请输入手机号", 84);
-    passwordField_ = makeField(view(), "passwordField", "请输入密码", 138);
-    passwordField_->setEchoMode(QLineEdit::Password);
-
-    loginButton_ = new QPushButton("登录", view());
-    loginButton_->setObjectName("loginButton");
-    loginButton_->setFont(Fonts::systemFont(16));
-    loginButton_->setGeometry(15, 212, Screen::width() - 30, 44);
-    loginButton_->setStyleSheet(
-        "QPushButton { color: white; background-color: #FF7403; border-radius: 3px; }"
-        "QPushButton:disabled { background-color: #FFB27A; }");
-    connect(loginButton_, &QPushButton::clicked, this, &LoginViewController::loginClick);
-    connect(passwordField_, &QLineEdit::returnPressed, this, &LoginViewController::loginClick);
-
-    NotificationCenter::defaultCenter().addObserver(this, "ChangeRoot",
-                                                    [](const Notification&) { changeRoot(); });
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, "ChangeRoot", [this](const Notification&) { jumpToHomepage(); });
+    center.addObserver(this, "PassWordChangeSuccess",
+                       [this](const Notification& n) { forgetPWSuccess(n); });
+    placeHolderImg_ = launchPictureName(Screen::height());
 }
 
-void LoginViewController::loginClick() {
-    if (!loginButton_->isEnabled()) return;
-    const QString account = mobileField_->text().trimmed();
-    const QString password = passwordField_->text();
-    if (account.isEmpty()) {
-        HUDTool::showErrorOnTheWindow("请输入手机号", 1.5);
-        return;
+void LoginViewController::setUI() {
+    QWidget* root = view();
+    const int w = Screen::width();
+
+    logoView_ = new QLabel(root);
+    logoView_->setObjectName("logoView");
+    logoView_->setGeometry((w - 87) / 2, 100, 87, 87);
+    logoView_->setScaledContents(true);
+    logoView_->setPixmap(AppImages::imageNamed("logo"));
+
+    phoneNum_ = makeField(root, "phoneNum", "手机号");
+    phoneNum_->setGeometry(20, logoView_->geometry().bottom() + 1 + 60, w - 40, 23);
+    phoneNum_->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    grayLineOne_ = makeLine(root, "grayLineOne");
+    grayLineOne_->setGeometry(20, phoneNum_->geometry().bottom() + 1 + 5, w - 40, 1);
+
+    passWord_ = makeField(root, "passWord", "密码");
+    passWord_->setGeometry(20, grayLineOne_->geometry().bottom() + 1 + 40, w - 80, 22);
+    passWord_->setEchoMode(QLineEdit::Password);
+    passWord_->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhSensitiveData |
+                                   Qt::ImhNoPredictiveText);
+
+    checkPW_ = new QPushButton(root);
+    checkPW_->setObjectName("checkPW");
+    checkPW_->setFlat(true);
+    checkPW_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    checkPW_->setGeometry(passWord_->geometry().right() + 1 + 5,
+                          passWord_->geometry().center().y() - 15 + 1, 40, 30);
+    checkPW_->setIcon(AppImages::imageNamed("login-visible"));
+    checkPW_->setIconSize(QSize(24, 24));
+    connect(checkPW_, &QPushButton::clicked, this, &LoginViewController::passwordVisible);
+
+    grayLineTwo_ = makeLine(root, "grayLineTwo");
+    grayLineTwo_->setGeometry(20, passWord_->geometry().bottom() + 1 + 5, w - 40, 1);
+
+    forgetPW_ = new QPushButton("忘记密码?", root);
+    forgetPW_->setObjectName("forgetPW");
+    forgetPW_->setFont(Fonts::systemFont(13));
+    forgetPW_->setFlat(true);
+    forgetPW_->setStyleSheet(
+        "QPushButton { color: #545454; border: none; background: transparent; }");
+    forgetPW_->setGeometry(grayLineTwo_->geometry().right() + 1 - 65,
+                           grayLineTwo_->geometry().bottom() + 1 + 12, 65, 25);
+    connect(forgetPW_, &QPushButton::clicked, this, &LoginViewController::forgetPassWord);
+
+    loginButton_ = new QPushButton("登录", root);
+    loginButton_->setObjectName("loginButton");
+    loginButton_->setFont(Fonts::systemFont(17));
+    loginButton_->setGeometry(20, grayLineTwo_->geometry().bottom() + 1 + 80, w - 40, 45);
+    loginButton_->setStyleSheet(buttonStyle("#cecece"));
+    loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    connect(loginButton_, &QPushButton::pressed, this, &LoginViewController::changeColor);
+    connect(loginButton_, &QPushButton::clicked, this, &LoginViewController::login);
+
+    // Only the user's edits (typing, deleting, the clear button) run the rule.
+    for (QLineEdit* field : {phoneNum_.data(), passWord_.data()}) {
+        connect(field, &QLineEdit::textEdited, this, &LoginViewController::textfieldChange);
+        connect(field, &QLineEdit::returnPressed, this, &LoginViewController::hiddenTheKeyboard);
+        field->installEventFilter(this);
     }
-    if (password.isEmpty()) {
-        HUDTool::showErrorOnTheWindow("请输入密码", 1.5);
-        return;
-    }
-    loginButton_->setEnabled(false);
-    const QString digest = stringMD5::md5StringWithString(password);
+    root->installEventFilter(this);
+
+    auto& defaults = UserDefaults::standardUserDefaults();
+    const QString account = defaults.stringForKey("userAccount");
+    if (!account.isEmpty()) phoneNum_->setText(account);
+    // The stored credential is a digest, which no field can show: the password is typed.
+    textfieldChange();
+}
+
+void LoginViewController::textfieldChange() {
+    if (!loginButton_) return;
+    const bool valid =
+        !passWord_->text().isEmpty() && RegularTool::checkTelephoneNumber(phoneNum_->text());
+    loginButton_->setStyleSheet(buttonStyle(valid ? "#FF7403" : "#cecece"));
+    loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !valid);
+}
+
+void LoginViewController::changeColor() {
+    loginButton_->setStyleSheet(buttonStyle("#EB6A02"));
+}
+
+void LoginViewController::login() {
+    loginButton_->setStyleSheet(buttonStyle("#ff7403"));
+    hiddenTheKeyboard();
+    callLoginWithUserAccount(phoneNum_->text(), passWord_->text(), true);
+}
+
+void LoginViewController::callLoginWithUserAccount(const QString& account, const QString& password,
+                                                   bool isShowHud) {
     QPointer<LoginViewController> self(this);
-    VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
-        account, digest,
-        [self, account, digest](const QString& userId) {
-            if (self) self->didSignIn(userId, account, digest);
+    VTLoginTool::shareLoginTool()->LoginWithAccount(
+        account, password,
+        [self, account, password](const QString& userId) {
+            if (self) self->didSignIn(userId, account, password);
         },
         [self](const QString& message) {
-            if (self) self->didFail(message);
+            if (!self) return;
+            self->setNotikAlias(false);
+            const QString text =
+                message == VTLoginTool::kConnectError ? "登录失败，请检查网络后重试" : message;
+            if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, kToastSeconds);
         },
-        true);
+        isShowHud);
 }
 
 void LoginViewController::didSignIn(const QString& userId, const QString& account,
-                                    const QString& passwordDigest) {
+                                    const QString& password) {
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(userId, "userID");
     defaults.setObject(account, "userAccount");
-    CredentialStore::setPasswordDigest(passwordDigest);
+    CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(password));
     defaults.setObject("YES", "isOnline");
     defaults.synchronize();
     setNotikAlias(true);
-    changeRoot();
+
+    defaultImgView_ = new QLabel(view());
+    defaultImgView_->setObjectName("defaultImgView");
+    defaultImgView_->setScaledContents(true);
+    defaultImgView_->setGeometry(QRect(-view()->pos(), Screen::size()));
+    defaultImgView_->setPixmap(AppImages::imageNamed(placeHolderImg_));
+    defaultImgView_->show();
+    defaultImgView_->raise();
+    requestCompanyImg();
 }
 
-void LoginViewController::didFail(const QString& message) {
-    loginButton_->setEnabled(true);
-    QString text = message;
-    if (message == VTLoginTool::kConnectError)
-        text = UserDefaults::standardUserDefaults().stringForKey("kNetStatus") == "NO"
-                   ? "网络连接已断开"
-                   : "连接失败";
-    if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, 1.5);
+void LoginViewController::requestCompanyImg() {
+    netWorkingTool_ = VTNetworkingTool::sharedInstance();
+    const qint64 userId =
+        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    QPointer<LoginViewController> self(this);
+    netWorkingTool_->post(
+        "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            const QJsonValue address = Envelope::payload(answer);
+            self->showComanyImg(
+                Envelope::succeeded(answer) && address.isString() ? address.toString() : QString());
+        },
+        [self] {
+            if (self) self->showComanyImg(QString());
+        });
 }
 
-void LoginViewController::changeRoot() {
+void LoginViewController::showComanyImg(const QString& address) {
+    QPointer<LoginViewController> self(this);
+    auto pauseThenSwitch = [self] {
+        if (self) Animations::after(self, kPauseMs, [self] { self->jumpToHomepage(); });
+    };
+    if (address.isEmpty()) {
+        pauseThenSwitch();
+        return;
+    }
+    companyImgView_ = new QLabel(view());
+    companyImgView_->setObjectName("companyImgView");
+    companyImgView_->setScaledContents(true);
+    companyImgView_->setStyleSheet("background-color: white;");
+    companyImgView_->setGeometry(defaultImgView_ ? defaultImgView_->geometry()
+                                                 : QRect(QPoint(0, 0), Screen::size()));
+    ImageLoader::shared().setImage(companyImgView_, QUrl(address),
+                                   AppImages::imageNamed(placeHolderImg_));
+    companyImgView_->show();
+    if (defaultImgView_) {
+        companyImgView_->stackUnder(defaultImgView_);
+        ViewAlpha::setAlpha(defaultImgView_, 1.0);
+        Animations::animate(defaultImgView_->graphicsEffect(), "opacity", 0.0, kFadeMs,
+                            pauseThenSwitch);
+    } else {
+        pauseThenSwitch();
+    }
+}
+
+void LoginViewController::jumpToHomepage() {
     Window* window = RootScreens::appWindow();
     if (window && !qobject_cast<VTTabbarController*>(window->rootViewController()))
         RootScreens::showTabBar();
+}
+
+void LoginViewController::forgetPWSuccess(const Notification& notification) {
+    const QVariantMap info = notification.object.toMap();
+    const QString account = info.value("account").toString();
+    const QString password = info.value("password").toString();
+    phoneNum_->setText(account);
+    passWord_->setText(password);
+    callLoginWithUserAccount(account, password, true);
+}
+
+void LoginViewController::forgetPassWord() {
+    // The forgotten-password steps come with the registration's input rows.
+}
+
+void LoginViewController::passwordVisible() {
+    const bool hidden = passWord_->echoMode() == QLineEdit::Password;
+    passWord_->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
+    checkPW_->setIcon(AppImages::imageNamed(hidden ? "login-invisible" : "login-visible"));
+}
+
+void LoginViewController::hiddenTheKeyboard() {
+    if (QWidget* focused = view()->focusWidget()) focused->clearFocus();
+    QWidget* root = view();
+    Animations::animate(root, "pos", QPoint(0, 0), kLiftMs);
+    if (CustomNaviBar* bar = customNavBar()) Animations::animate(bar, "pos", QPoint(0, 0), kLiftMs);
+}
+
+void LoginViewController::liftAboveKeyboard() {
+    QWidget* target = Screen::height() == 480 ? static_cast<QWidget*>(passWord_)
+                                              : static_cast<QWidget*>(loginButton_);
+    const int shift =
+        target->geometry().y() + 42 - (view()->height() - kKeyboardHeight - kKeyboardGap);
+    if (shift < 1) return;
+    Animations::animate(view(), "pos", QPoint(0, -shift), kLiftMs);
+    if (CustomNaviBar* bar = customNavBar()) {
+        bar->raise();
+        Animations::animate(bar, "pos", QPoint(0, shift), kLiftMs);
+    }
+}
+
+bool LoginViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == phoneNum_ || watched == passWord_))
+        liftAboveKeyboard();
+    else if (event->type() == QEvent::MouseButtonPress && watched == view())
+        hiddenTheKeyboard();
+    return RootViewController::eventFilter(watched, event);
 }

@@ -1,34 +1,80 @@
 #pragma once
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
-#include "shell/CustomNaviBar.h"
+#include "platform/NotificationCenter.h"
 #include "shell/RootViewController.h"
 
+class VTNetworkingTool;
+
 // The sign-in screen: mobile number and password. A successful sign-in keeps the sign-in
-// state and makes the main tab bar the root, as does the notification "ChangeRoot" at the
-// end of a registration.
+// state, binds the push alias to the user, covers the screen with the launch picture,
+// fades in the user's start picture and then makes a new main tab bar the root. The
+// notification "ChangeRoot" (the end of a registration) makes the tab bar the root too,
+// and "PassWordChangeSuccess" (a password reset) fills the form and signs in at once.
 class LoginViewController : public RootViewController {
     Q_OBJECT
 public:
+    // How long the start picture stays before the tab bar comes, and its fade.
+    static constexpr int kPauseMs = 1000;
+    static constexpr int kFadeMs = 1000;
+
     explicit LoginViewController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
 
-    QLineEdit* mobileField() const { return mobileField_; }
-    QLineEdit* passwordField() const { return passwordField_; }
+    QLabel* logoView() const { return logoView_; }
+    QLineEdit* phoneNum() const { return phoneNum_; }
+    QLineEdit* passWord() const { return passWord_; }
+    QPushButton* forgetPW() const { return forgetPW_; }
+    QPushButton* checkPW() const { return checkPW_; }
     QPushButton* loginButton() const { return loginButton_; }
+    QWidget* grayLineOne() const { return grayLineOne_; }
+    QWidget* grayLineTwo() const { return grayLineTwo_; }
+    // The launch picture laid over the screen after a successful sign-in.
+    QLabel* defaultImgView() const { return defaultImgView_; }
+    // The user's start picture under it, once the back end named one.
+    QLabel* companyImgView() const { return companyImgView_; }
+    QString placeHolderImg() const { return placeHolderImg_; }
+    VTNetworkingTool* netWorkingTool() const { return netWorkingTool_; }
 
-    void loginClick();
+    // The launch picture that fits a screen `height` points high.
+    static QString launchPictureName(int height);
+
+    // The sign-in button is orange and takes taps only while the password is not empty and
+    // the number is a mobile number.
+    void textfieldChange();
+    void changeColor();
+    void login();
+    void callLoginWithUserAccount(const QString& account, const QString& password, bool isShowHud);
+    void requestCompanyImg();
+    void showComanyImg(const QString& address);
+    void jumpToHomepage();
+    void forgetPWSuccess(const Notification& notification);
+    void forgetPassWord();
+    void passwordVisible();
+    void hiddenTheKeyboard();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void didSignIn(const QString& userId, const QString& account, const QString& passwordDigest);
-    void didFail(const QString& message);
-    // Makes a new main tab bar the root unless one already is.
-    static void changeRoot();
+    void setUI();
+    void didSignIn(const QString& userId, const QString& account, const QString& password);
+    void liftAboveKeyboard();
 
-    QPointer<QLineEdit> mobileField_;
-    QPointer<QLineEdit> passwordField_;
+    QPointer<QLabel> logoView_;
+    QPointer<QLineEdit> phoneNum_;
+    QPointer<QLineEdit> passWord_;
+    QPointer<QPushButton> forgetPW_;
+    QPointer<QPushButton> checkPW_;
     QPointer<QPushButton> loginButton_;
+    QPointer<QWidget> grayLineOne_;
+    QPointer<QWidget> grayLineTwo_;
+    QPointer<QLabel> defaultImgView_;
+    QPointer<QLabel> companyImgView_;
+    QString placeHolderImg_;
+    VTNetworkingTool* netWorkingTool_ = nullptr;
 };

@@ -1,58 +1,188 @@
 #include "account/MyViewController.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QJsonObject>
+#include <QUrl>
 
+#include "account/AuthSuccessViewController.h"
+#include "account/AuthenticationViewController.h"
+#include "account/FeedbackViewController.h"
+#include "account/SettingViewController.h"
+#include "account/UploadSuccessViewController.h"
+#include "account/UserInfoViewController.h"
+#include "kits/AnalyticsKit.h"
+#include "kits/ImageLoader.h"
+#include "messages/MessagStateRequestTool.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Gestures.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "registration/CheckIdentityTool.h"
+#include "services/AppImages.h"
+#include "services/ButtonSuperscript.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
 #include "services/Fonts.h"
-#include "shell/CustomNaviBar.h"
+#include "services/HUDTool.h"
+#include "services/MoneyText.h"
+#include "services/OtherCell.h"
+#include "services/VTNetworkingTool.h"
+#include "teams/TeamListViewController.h"
 
 namespace {
-constexpr int kAvatar = 70;
+constexpr const char* kCellIdentifier = "otherCell";
+constexpr int kRowHeight = 50;
+constexpr int kSectionHeaderHeight = 8;
+constexpr double kSectionFooterHeight = 0.01;
+constexpr int kTabBarHeight = 49;
+
+bool hasRole(const QString& type) {
+    return !type.isEmpty() && type != QLatin1String("NO");
+}
+
+QString storedRole() {
+    return UserDefaults::standardUserDefaults().stringForKey("type");
+}
+
+// The verification states that mean "not verified yet".
+bool notVerified(const QString& state) {
+    return state.isEmpty() || state == QLatin1String("0") || state == QLatin1String("(null)") ||
+           state == QLatin1String("<null>");
+}
 }  // namespace
 
 MyViewController::MyViewController(QObject* parent) : RootViewController(parent) {}
 
+QString MyViewController::walletText(const PersonalModel* person) {
+    return QString("余额 %1元")
+        .arg(moneyText::twoDecimals(person ? person->walletBalance : QJsonValue()));
+}
+
+QString MyViewController::identityText(const PersonalModel* person) {
+    const QString state = person ? person->authenticationState : QString();
+    if (notVerified(state)) return "未认证";
+    if (state == QLatin1String("1")) return "已认证";
+    if (state == QLatin1String("2") || state == QLatin1String("-1")) return "认证失败";
+    if (state == QLatin1String("3")) return "认证中";
+    return QString();
+}
+
 void MyViewController::viewDidLoad() {
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true);
     RootViewController::viewDidLoad();
     setTitle("我的");
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("我的");
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    creatUserInfoView();
+    titleArray_ = {
+        {"我的钱包", "我的团队"}, {"个人资料认证"}, {"意见反馈", "联系客服", "系统设置"}};
+    imageArray_ = {
+        {"my_wallet", "my_team"}, {"my_person"}, {"my_opinion", "my_Customer", "my_setup"}};
 
-    const int width = Screen::width();
-    auto* header = new QWidget(view());
-    header->setObjectName("myHeader");
-    header->setGeometry(0, 64, width, 140);
-    header->setStyleSheet("#myHeader { background-color: #FF7403; }");
+    const int headerBottom = infoImageView_->geometry().bottom() + 1;
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("myTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        return new OtherCell(TableCell::StyleValue1, identifier);
+    });
+    tableView_->setGeometry(0, headerBottom, Screen::width(),
+                            Screen::height() - kTabBarHeight - headerBottom);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    tableView_->reloadData();
+    // The header goes on once its views are set up.
+    infoImageView_->setParent(view());
+    infoImageView_->show();
 
-    avatarButton_ = new QPushButton("我", header);
-    avatarButton_->setObjectName("avatarButton");
-    avatarButton_->setGeometry(20, (140 - kAvatar) / 2, kAvatar, kAvatar);
-    avatarButton_->setFont(Fonts::boldSystemFont(24));
-    avatarButton_->setStyleSheet(QString("QPushButton { color: #FF7403; background: white;"
-                                         " border-radius: %1px; }")
-                                     .arg(kAvatar / 2));
-    connect(avatarButton_, &QPushButton::clicked, this, &MyViewController::avatarClick);
+    NotificationCenter::defaultCenter().addObserver(
+        this, "MessageUnreadState", [this](const Notification& n) { messageStateResult(n); });
+}
 
-    accountLabel_ =
-        new QLabel(UserDefaults::standardUserDefaults().stringForKey("userAccount"), header);
-    accountLabel_->setObjectName("accountLabel");
-    accountLabel_->setFont(Fonts::systemFont(17));
-    accountLabel_->setStyleSheet("color: white;");
-    accountLabel_->setGeometry(20 + kAvatar + 15, (140 - 24) / 2, width - kAvatar - 55, 24);
+void MyViewController::creatUserInfoView() {
+    const int w = Screen::width();
+    infoImageView_ = new QLabel();
+    infoImageView_->setObjectName("infoImageView");
+    infoImageView_->setGeometry(0, 0, w, w * 300 / 720);
+    infoImageView_->setScaledContents(true);
+    infoImageView_->setPixmap(AppImages::imageNamed("wo"));
 
-    messageButton_ = new QPushButton("消息", customNavBar());
+    const int side = w * 110 / 720;
+    userIcon_ = new QLabel(infoImageView_);
+    userIcon_->setObjectName("userIcon");
+    userIcon_->setGeometry((w - side) / 2, (infoImageView_->height() - side) / 2, side, side);
+    userIcon_->setScaledContents(true);
+    userIcon_->setMask(QRegion(userIcon_->rect(), QRegion::Ellipse));
+    userIcon_->setPixmap(AppImages::imageNamed("touxiang"));
+    Gestures::onTap(userIcon_, [this] { iconImageClick(); });
+
+    nameLabel_ = new QLabel("---（--）", infoImageView_);
+    nameLabel_->setObjectName("nameLabel");
+    nameLabel_->setGeometry(0, userIcon_->geometry().bottom() + 1 + 5, w, 20);
+    nameLabel_->setAlignment(Qt::AlignCenter);
+    nameLabel_->setFont(Fonts::systemFont(14));
+    nameLabel_->setStyleSheet("color: white;");
+
+    messageButton_ = new QPushButton(infoImageView_);
     messageButton_->setObjectName("messageButton");
-    messageButton_->setFont(Fonts::systemFont(15));
-    messageButton_->setFlat(true);
-    messageButton_->setStyleSheet("QPushButton { color: white; border: none; }");
-    messageButton_->setGeometry(width - 60, 20, 50, 44);
-    messageButton_->show();
-    connect(messageButton_, &QPushButton::clicked, this, &MyViewController::messageClick);
+    messageButton_->setGeometry(w - 18 - 22, 32, 22, 22);
+    messageButton_->setIcon(AppImages::imageNamed("xiaoxi"));
+    messageButton_->setIconSize(QSize(22, 22));
+    messageButton_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    messageTapArea_ = new QPushButton(infoImageView_);
+    messageTapArea_->setObjectName("messageTapArea");
+    messageTapArea_->setGeometry(w - 10 - 40, 20, 40, 40);
+    messageTapArea_->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    for (QPushButton* button : {messageButton_.data(), messageTapArea_.data()})
+        connect(button, &QPushButton::clicked, this, &MyViewController::messageClick);
+}
+
+void MyViewController::viewWillAppear(bool animated) {
+    RootViewController::viewWillAppear(animated);
+    MessagStateRequestTool::sharedInstance()->requestMsgState();
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+}
+
+void MyViewController::viewDidAppear(bool animated) {
+    RootViewController::viewDidAppear(animated);
+    loadProfile();
+}
+
+void MyViewController::loadProfile() {
+    const qint64 userId =
+        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    netWorkingTool_ = VTNetworkingTool::sharedInstance();
+    const quint64 ticket = ++profileTicket_;
+    QPointer<MyViewController> self(this);
+    netWorkingTool_->post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}}, false,
+                          [self, ticket](const QJsonObject& answer) {
+                              if (!self || ticket != self->profileTicket_) return;
+                              const QJsonValue profile = Envelope::payload(answer);
+                              if (!Envelope::succeeded(answer) || !profile.isObject()) return;
+                              self->person_ =
+                                  PersonalModel::personalModelWithDic(profile.toObject());
+                              self->refreshInfo();
+                          });
+}
+
+void MyViewController::refreshInfo() {
+    if (!person_) return;
+    if (!person_->HeadPortrait.isEmpty())
+        ImageLoader::shared().setImage(userIcon_, QUrl(person_->HeadPortrait), userIcon_->pixmap());
+    const QString name = person_->usrName.isEmpty() ? QString("---") : person_->usrName;
+    nameLabel_->setText(name);
+    auto& defaults = UserDefaults::standardUserDefaults();
+    // A missing name is kept as the empty text.
+    defaults.setObject(person_->usrName.isNull() ? QString("") : person_->usrName, "userName");
+    defaults.synchronize();
+    tableView_->reloadData();
+}
+
+void MyViewController::messageStateResult(const Notification& notification) {
+    if (messageButton_)
+        buttonSuperscript::showSuperscript(messageButton_, notification.object.toLongLong());
 }
 
 void MyViewController::restartColorEggCount() {
@@ -61,11 +191,161 @@ void MyViewController::restartColorEggCount() {
     defaults.synchronize();
 }
 
-void MyViewController::avatarClick() {
+void MyViewController::iconImageClick() {
+    AnalyticsKit::event("click_userCenter");
+    checkUserTypeWhenPushTo(Profile);
     restartColorEggCount();
 }
 
 void MyViewController::messageClick() {
+    checkUserTypeWhenPushTo(Messages);
     restartColorEggCount();
-    pushMsgListController();
+}
+
+void MyViewController::checkUserTypeWhenPushTo(int target) {
+    const QString type = storedRole();
+    if (hasRole(type)) {
+        if (type == QLatin1String("compA"))
+            showCompA();
+        else
+            turnToViewController(target);
+        return;
+    }
+    QPointer<MyViewController> self(this);
+    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, target] {
+        if (!self) return;
+        const QString role = storedRole();
+        if (!hasRole(role))
+            self->showIDAlert();
+        else if (role == QLatin1String("compA"))
+            self->showCompA();
+        else
+            self->turnToViewController(target);
+    });
+}
+
+void MyViewController::turnToViewController(int target) {
+    switch (target) {
+        case Messages:
+            AnalyticsKit::event("click_otherMsg");
+            push(ClassRegistry::create("MessageListViewController"));
+            break;
+        case Profile:
+            push(new UserInfoViewController());
+            break;
+        case Teams:
+            push(new TeamListViewController());
+            break;
+        case Wallet:
+            AnalyticsKit::event("click_wallet");
+            push(ClassRegistry::create("WalletViewController"));
+            break;
+        case Identity:
+            AnalyticsKit::event("click_personIdentity");
+            openIdentity();
+            break;
+        default:
+            break;
+    }
+}
+
+void MyViewController::openIdentity() {
+    if (!person_) {
+        HUDTool::showErrorOnTheWindow("未加载出个人信息，请重试", 1.0);
+        return;
+    }
+    const QString state = person_->authenticationState;
+    if (notVerified(state) || state == QLatin1String("2") || state == QLatin1String("-1")) {
+        auto* screen = new AuthenticationViewController();
+        screen->setPerson(person_);
+        push(screen);
+    } else if (state == QLatin1String("1")) {
+        auto* screen = new AuthSuccessViewController();
+        screen->setName(person_->authenticationUserName);
+        screen->setCerID(person_->codeNbr);
+        push(screen);
+    } else if (state == QLatin1String("3")) {
+        auto* screen = new UploadSuccessViewController();
+        screen->setIsToShowLeft(true);
+        push(screen);
+    }
+}
+
+void MyViewController::push(ViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!screen) return;
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+    setHidesBottomBarWhenPushed(false);
+}
+
+int MyViewController::numberOfSectionsInTableView(TableView*) {
+    return int(titleArray_.size());
+}
+
+int MyViewController::numberOfRowsInSection(TableView*, int section) {
+    return int(titleArray_.value(section).size());
+}
+
+TableCell* MyViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                   const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
+    cell->textLabel()->setText(titleArray_.value(indexPath.section).value(indexPath.row));
+    cell->textLabel()->setStyleSheet("color: #323232;");
+    cell->imageView()->setPixmap(
+        AppImages::imageNamed(imageArray_.value(indexPath.section).value(indexPath.row)));
+    QString detail;
+    if (indexPath == IndexPath{0, 0}) detail = walletText(person_.get());
+    if (indexPath == IndexPath{1, 0}) detail = identityText(person_.get());
+    cell->detailTextLabel()->setText(detail);
+    cell->detailTextLabel()->setStyleSheet("color: #AAAAAA;");
+    const bool withLine = indexPath == IndexPath{0, 0} || indexPath == IndexPath{1, 0};
+    cell->setSeparatorColor(withLine ? colorHex::colorWithHexString("#E2E2E2") : QColor());
+    cell->setSeparatorInset(QMargins(50, 0, 0, 0));
+    return cell;
+}
+
+qreal MyViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal MyViewController::heightForHeaderInSection(TableView*, int) {
+    return kSectionHeaderHeight;
+}
+
+qreal MyViewController::heightForFooterInSection(TableView*, int) {
+    return kSectionFooterHeight;
+}
+
+QWidget* MyViewController::viewForHeaderInSection(TableView*, int) {
+    auto* header = new QWidget();
+    header->resize(Screen::width(), kSectionHeaderHeight);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
+    header->setPalette(palette);
+    header->setAutoFillBackground(true);
+    return header;
+}
+
+void MyViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    restartColorEggCount();
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath == IndexPath{2, 2}) {
+        push(new SettingViewController());
+    } else if (indexPath == IndexPath{2, 1}) {
+        // The customer-service entry comes with the chat.
+    } else if (indexPath == IndexPath{2, 0}) {
+        push(new FeedbackViewController());
+    } else if (indexPath == IndexPath{0, 1}) {
+        checkUserTypeWhenPushTo(Teams);
+    } else if (indexPath == IndexPath{0, 0}) {
+        checkUserTypeWhenPushTo(Wallet);
+    } else if (indexPath == IndexPath{1, 0}) {
+        checkUserTypeWhenPushTo(Identity);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Makes the tab root screens known by class name, as the main tab bar builds its tabs
-// from "Home", "Mission" and "My" + "ViewController". Run once at start-up.
+// Makes the screens opened by class name known: the tab roots, as the main tab bar builds its
+// tabs from "Home", "Mission" and "My" + "ViewController", and the message list that the
+// "我的" tab opens. Run once at start-up.
 namespace ScreenRegistry {
 void registerScreens();
 }

@@ -11,6 +11,8 @@
 
 #include "HostileAnswers.h"
 #include "account/LoginViewController.h"
+#include "account/MyViewController.h"
+#include "account/PWEditViewController.h"
 #include "devserver/DevRoutes.h"
 #include "kits/LocationKit.h"
 #include "kits/Reachability.h"
@@ -180,8 +182,9 @@ protected:
             ui::tap(guide->nibLoginButton());
             auto* login = qobject_cast<LoginViewController*>(navigation->topViewController());
             ASSERT_NE(login, nullptr);
-            ui::type(login->mobileField(), "13800138000");
-            ui::type(login->passwordField(), "vantiro123");
+            login->phoneNum()->clear();
+            ui::type(login->phoneNum(), "13800138000");
+            ui::type(login->passWord(), "vantiro123");
             ui::tap(login->loginButton());
         } else if (name == "home") {
             storeSignedInUser();
@@ -205,6 +208,25 @@ protected:
             markSignedIn(10001);
             showInNavigation(new MissionViewController());
             NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+        } else if (name == "mytab") {
+            storeSignedInUser();
+            QPointer<MyViewController> my = new MyViewController();
+            showInNavigation(my);
+            settle();
+            // The team row opens the team list, which loads itself.
+            if (my && my->tableView())
+                ui::tap(my->tableView()->cellForRowAtIndexPath(IndexPath{0, 1}));
+            settle();
+        } else if (name == "password") {
+            storeSignedInUser();
+            QPointer<PWEditViewController> edit = new PWEditViewController();
+            showInNavigation(new ViewController())->pushViewController(edit, false);
+            ui::processEvents();
+            if (edit && edit->oldTextFild() && edit->newTextField() && edit->sureButton()) {
+                ui::type(edit->oldTextFild(), "vantiro123");
+                ui::type(edit->newTextField(), "newpass1");
+                ui::tap(edit->sureButton());
+            }
         } else if (name == "taskdetail") {
             storeSignedInUser();
             openTaskDetail();

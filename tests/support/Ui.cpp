@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
-#include <QNetworkReply>
 #include <QTextEdit>
 
 #include "platform/Application.h"
@@ -68,6 +68,13 @@ void tap(QWidget* widget) {
 void tapAt(QWidget* widget, const QPoint& pos) {
     if (!widget) return;
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+    processEvents();
+}
+
+void tapOnWindow(QWidget* widget) {
+    if (!widget || !widget->window()->windowHandle()) return;
+    const QPoint pos = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
     processEvents();
 }
 

@@ -32,6 +32,9 @@ bool isShown(const QWidget* widget);
 // A click at the centre of the widget (or at `pos` in its coordinates).
 void tap(QWidget* widget);
 void tapAt(QWidget* widget, const QPoint& pos);
+// A click at the widget's centre given to its window, which hands it to whatever view lies
+// on top there: a covered view or one that lets touches through does not get it.
+void tapOnWindow(QWidget* widget);
 // Focuses the widget and types the text key by key.
 void type(QWidget* widget, const QString& text);
 // Presses at `from` (in the widget's coordinates), moves in `steps` steps to `to` and

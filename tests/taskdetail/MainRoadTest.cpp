@@ -105,8 +105,8 @@ TEST_F(MainRoadTest, SignInGrabATaskDoItsWorkOrderAndMyTasksShowsItUnderReview) 
     ui::tap(guide->nibLoginButton());
     auto* login = qobject_cast<LoginViewController*>(guideStack->topViewController());
     ASSERT_NE(login, nullptr);
-    ui::type(login->mobileField(), "13800138000");
-    ui::type(login->passwordField(), "vantiro123");
+    ui::type(login->phoneNum(), "13800138000");
+    ui::type(login->passWord(), "vantiro123");
     ui::tap(login->loginButton());
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
     auto* tabs = qobject_cast<VTTabbarController*>(root());

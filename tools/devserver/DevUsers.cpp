@@ -26,11 +26,11 @@ QJsonArray load(const QString& dataDir) {
     return users;
 }
 
-void save(const QString& dataDir, const QJsonArray& users) {
+bool save(const QString& dataDir, const QJsonArray& users) {
     QSaveFile file(dataDir + "/users.json");
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(users).toJson());
-    file.commit();
+    return file.commit();
 }
 
 QJsonObject findByMobile(const QJsonArray& users, const QString& mobile) {

@@ -11,7 +11,8 @@ constexpr qint64 kDemoUserId = 10001;
 
 QString md5(const QString& text);
 QJsonArray load(const QString& dataDir);
-void save(const QString& dataDir, const QJsonArray& users);
+// False when the store could not be written.
+bool save(const QString& dataDir, const QJsonArray& users);
 // The user with the mobile number (or the id), or an empty object.
 QJsonObject findByMobile(const QJsonArray& users, const QString& mobile);
 QJsonObject findById(const QJsonArray& users, qint64 userId);

@@ -1,0 +1,145 @@
+#include "account/PWEditViewController.h"
+
+#include <QJsonObject>
+
+#include "account/PWEditCell.h"
+#include "account/PWEditSuccessViewController.h"
+#include "account/PasswordCheckTool.h"
+#include "platform/CredentialStore.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/StringMD5.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "PWEditCell";
+constexpr int kRowHeight = 50;
+constexpr int kFooterHeight = 160;
+constexpr double kToastSeconds = 1.0;
+}  // namespace
+
+PWEditViewController::PWEditViewController(QObject* parent) : RootViewController(parent) {}
+
+void PWEditViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    setTitle("修改密码");
+    titleArray_ = {"旧密码", "新密码"};
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText("修改密码");
+    QPointer<PWEditViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("pwEditTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->registerClass<PWEditCell>(kCellIdentifier);
+    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    customNavBar()->raise();
+    tableView_->reloadData();
+}
+
+int PWEditViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+TableCell* PWEditViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                       const IndexPath& indexPath) {
+    auto* cell =
+        static_cast<PWEditCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    if (indexPath.row == 0) {
+        cell->setPasswordType(0);
+        oldTextFild_ = cell->pwTextField();
+        oldTextFild_->setEchoMode(QLineEdit::Password);
+    } else {
+        cell->setPasswordType(1);
+        newTextField_ = cell->pwTextField();
+    }
+    return cell;
+}
+
+qreal PWEditViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal PWEditViewController::heightForFooterInSection(TableView*, int) {
+    return kFooterHeight;
+}
+
+QWidget* PWEditViewController::viewForFooterInSection(TableView*, int) {
+    auto* footer = new QWidget();
+    footer->setGeometry(0, 0, Screen::width(), kFooterHeight);
+    // The table deletes footer views when it lays out again; the button, made once, moves
+    // to the newest footer.
+    if (!sureButton_) {
+        sureButton_ = new QPushButton("确定");
+        sureButton_->setObjectName("sureButton");
+        sureButton_->setFont(Fonts::systemFont(17));
+        sureButton_->setStyleSheet(
+            "QPushButton { color: white; background-color: #FF7403; border: none;"
+            " border-radius: 4px; }");
+        connect(sureButton_, &QPushButton::clicked, this, &PWEditViewController::surebuttonClick);
+    }
+    sureButton_->setParent(footer);
+    sureButton_->setGeometry(20, (kFooterHeight - 45) / 2, Screen::width() - 40, 45);
+    sureButton_->show();
+    return footer;
+}
+
+void PWEditViewController::surebuttonClick() {
+    const QString oldPassword = oldTextFild_ ? oldTextFild_->text() : QString();
+    const QString newPassword = newTextField_ ? newTextField_->text() : QString();
+    if (oldPassword.isEmpty()) {
+        HUDTool::showErrorOnTheWindow("旧密码不能为空", kToastSeconds);
+        return;
+    }
+    bool accepted = false;
+    PasswordCheckTool::checkPasswordIsRight(newPassword, [&](const QString& message, bool isRight) {
+        accepted = isRight;
+        if (!isRight) HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+    });
+    if (accepted) resetPassword(oldPassword, newPassword);
+}
+
+void PWEditViewController::resetPassword(const QString& oldPassWord, const QString& newPassWord) {
+    const QString oldDigest = stringMD5::md5StringWithString(oldPassWord);
+    const QString newDigest = stringMD5::md5StringWithString(newPassWord);
+    userID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    const QJsonObject parameters{{"userId", JsonValue::integerValue(userID_)},
+                                 {"passWord", oldDigest},
+                                 {"newPassword", newDigest}};
+    netWorkingTool_ = VTNetworkingTool::sharedInstance();
+    QPointer<PWEditViewController> self(this);
+    netWorkingTool_->post(
+        "User/changePassword", parameters, true, [self, newDigest](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
+                return;
+            }
+            // The automatic sign-in uses the new password from now on.
+            CredentialStore::setPasswordDigest(newDigest);
+            if (!self) return;
+            auto* notice = new PWEditSuccessViewController();
+            notice->setCloseCallBack([self] {
+                if (self && self->navigationController())
+                    self->navigationController()->popViewController(true);
+            });
+            self->presentViewController(notice, true);
+        });
+}

@@ -1,0 +1,163 @@
+#include "account/SettingViewController.h"
+
+#include <QLabel>
+#include <QUrl>
+
+#include "account/PWEditViewController.h"
+#include "kits/AnalyticsKit.h"
+#include "platform/AlertController.h"
+#include "platform/CredentialStore.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/TableCell.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "services/AppVersion.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/RootScreens.h"
+#include "shell/URLViewController.h"
+#include "shell/VTTabbarController.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "SettingCell";
+constexpr int kRowHeight = 50;
+constexpr int kFooterHeight = 160;
+// The two lines of the about box after the version.
+constexpr const char* kAboutMaker = "Vantiro 任务市场\n© Vantiro 团队";
+}  // namespace
+
+SettingViewController::SettingViewController(QObject* parent) : RootViewController(parent) {}
+
+QUrl SettingViewController::helpCenterURL() {
+    return QUrl(Settings::webBaseUrl() + "web/help/index.html");
+}
+
+void SettingViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    setTitle("系统设置");
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText("系统设置");
+    QPointer<SettingViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("settingTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        return new TableCell(TableCell::StyleValue1, identifier);
+    });
+    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    customNavBar()->raise();
+    tableView_->reloadData();
+}
+
+int SettingViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+TableCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                        const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
+    cell->textLabel()->setText(titleArray_.value(indexPath.row));
+    cell->textLabel()->setFont(Fonts::systemFont(15));
+    cell->textLabel()->setStyleSheet("color: #323232;");
+    cell->detailTextLabel()->setFont(Fonts::systemFont(14));
+    cell->detailTextLabel()->setText(
+        indexPath.row == 2 ? QString("v%1").arg(AppVersion::kShortVersion) : QString(""));
+    return cell;
+}
+
+qreal SettingViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal SettingViewController::heightForFooterInSection(TableView*, int) {
+    return kFooterHeight;
+}
+
+QWidget* SettingViewController::viewForFooterInSection(TableView*, int) {
+    auto* footer = new QWidget();
+    footer->setGeometry(0, 0, Screen::width(), kFooterHeight);
+    // The table deletes its footer views when it lays out again; the button moves along to
+    // the newest footer, made once.
+    if (!logoutButton_) {
+        logoutButton_ = new QPushButton("退出登录");
+        logoutButton_->setObjectName("logoutButton");
+        logoutButton_->setFont(Fonts::systemFont(17));
+        logoutButton_->setStyleSheet(
+            "QPushButton { color: white; background-color: #FF7403; border: none;"
+            " border-radius: 4px; }");
+        connect(logoutButton_, &QPushButton::clicked, this, &SettingViewController::logout);
+    }
+    logoutButton_->setParent(footer);
+    logoutButton_->setGeometry(20, (kFooterHeight - 45) / 2, Screen::width() - 40, 45);
+    logoutButton_->show();
+    return footer;
+}
+
+void SettingViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                    const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    switch (indexPath.row) {
+        case 0:
+            pushHidingTabBar(new PWEditViewController());
+            break;
+        case 1: {
+            auto* page = new URLViewController();
+            page->setTargetURL(helpCenterURL());
+            page->setTitleStr(titleArray_.value(1));
+            pushHidingTabBar(page);
+            break;
+        }
+        case 2:
+            showAbout();
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingViewController::pushHidingTabBar(ViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void SettingViewController::showAbout() {
+    auto* alert = new AlertController(
+        "Tavik", QString("版本:%1\n%2").arg(AppVersion::kShortVersion, kAboutMaker));
+    alert->addAction("好", AlertController::ActionStyle::Cancel);
+    alert->show();
+}
+
+void SettingViewController::logout() {
+    AnalyticsKit::event("click_otherExit");
+    Window* window = RootScreens::appWindow();
+    if (!window || !qobject_cast<VTTabbarController*>(window->rootViewController())) return;
+    auto& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("NO", "isOnline");
+    defaults.setObject("NO", "type");
+    defaults.synchronize();
+    CredentialStore::clear();
+    // Clearing the alias needs nothing of this screen, which goes with the tab bar.
+    setNotikAlias(false);
+    window->setRootViewController(RootScreens::makeGuideRoot());
+}

@@ -1,0 +1,109 @@
+// The account side of the demo world: the profile summary, the password change and the
+// reset of a forgotten password, the user's team list and the help centre page.
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include "DevRoutes.h"
+#include "DevUsers.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+constexpr const char* kAvatarPath = "/static/avatar.svg";
+constexpr const char* kHelpPath = "/web/help/index.html";
+
+bool isDigest(const QString& text) {
+    static const QRegularExpression hex("^[0-9a-f]{32}$");
+    return hex.match(text).hasMatch();
+}
+
+// Replaces the stored user of the same user id and saves the store.
+bool storeUser(const QString& dataDir, const QJsonObject& user) {
+    QJsonArray users = DevUsers::load(dataDir);
+    DevUsers::put(users, user);
+    return DevUsers::save(dataDir, users);
+}
+
+const char* avatarSvg() {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
+<rect width="120" height="120" fill="#FFD2AD"/>
+<circle cx="60" cy="46" r="22" fill="#FF7403"/>
+<path d="M18 112 C24 78 96 78 102 112 Z" fill="#FF7403"/>
+</svg>
+)";
+}
+
+const char* helpPage() {
+    return R"(<!DOCTYPE html>
+<html lang="zh-CN"><head><meta charset="utf-8"><title>帮助中心</title>
+<meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body style="font-family: sans-serif; margin: 16px; color: #323232">
+<h3>如何接单？</h3><p>在任务大厅选择任务，点击抢单后按步骤完成工单并提交审核。</p>
+<h3>忘记密码怎么办？</h3><p>在登录页点击“忘记密码?”，用注册手机号接收短信验证码后设置新密码。</p>
+<h3>佣金何时到账？</h3><p>工单审核通过后，佣金进入我的钱包。</p>
+</body></html>
+)";
+}
+}  // namespace
+
+DEV_ROUTES(accountRoutes) {
+    const QString dataDir = ctx.dataDir;
+    backend::Server* server = &ctx.server;
+
+    // The demo user's profile: what the "我的" tab shows.
+    ctx.api("User/GetDetailUsrMsg", [dataDir, server](const Request& request) {
+        const QJsonObject user =
+            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userId").toInteger());
+        if (user.isEmpty()) return Response::envelope(1, "用户不存在");
+        return Response::envelope(
+            0, "",
+            QJsonObject{{"usrName", user.value("nickName")},
+                        {"sex", user.value("sex").toString("0")},
+                        {"birth", user.value("birth").toString("1990-01-01")},
+                        {"mobile", user.value("mobile")},
+                        {"HeadPortrait", server->baseUrl() + QString(kAvatarPath).mid(1)},
+                        {"authenticationState", user.value("authenticationState").toString("0")},
+                        {"walletBalance", user.value("walletBalance").toString("128.50")},
+                        {"authenticationUserName", user.value("authenticationUserName")},
+                        {"codeNbr", user.value("codeNbr")}});
+    });
+    ctx.server.route(kAvatarPath,
+                     [](const Request&) { return Response::bytes(avatarSvg(), "image/svg+xml"); });
+
+    // A changed password works at the next sign-in.
+    ctx.api("User/changePassword", [dataDir](const Request& request) {
+        QJsonObject user =
+            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userId").toInteger());
+        const QString newDigest = request.json.value("newPassword").toString();
+        if (user.isEmpty()) return Response::envelope(1, "用户不存在");
+        if (user.value("passWord").toString() != request.json.value("passWord").toString())
+            return Response::envelope(2, "旧密码错误");
+        if (!isDigest(newDigest)) return Response::envelope(3, "新密码格式错误");
+        user.insert("passWord", newDigest);
+        if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
+        return Response::envelope(0, "修改成功");
+    });
+
+    // The last step of a forgotten password: the number was checked by SMS code before.
+    ctx.api("User/forgotPassword", [dataDir](const Request& request) {
+        QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir),
+                                                  request.json.value("mobile").toString());
+        const QString digest = request.json.value("passWord").toString();
+        if (user.isEmpty()) return Response::envelope(1, "该手机号尚未注册");
+        if (!isDigest(digest)) return Response::envelope(3, "密码格式错误");
+        user.insert("passWord", digest);
+        if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
+        return Response::envelope(0, "");
+    });
+
+    // The teams the "我的" tab's team list shows until the teams of the demo world come.
+    ctx.api("Comp/getCompList", [](const Request&) {
+        return Response::envelope(
+            0, "", QJsonArray{QJsonObject{{"compId", 2001}, {"compName", "演示推广团队"}}});
+    });
+
+    ctx.server.route(kHelpPath, [](const Request&) {
+        return Response::bytes(helpPage(), "text/html; charset=utf-8");
+    });
+}
