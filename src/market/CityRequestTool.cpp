@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QtConcurrent>
 
 #include "platform/Home.h"
 #include "platform/Singletons.h"
@@ -21,6 +23,8 @@ CityRequestTool*& instance() {
 }
 
 const char* kDateKey = "cityRequestDateStr";
+// Lists at least this long are read into models on a worker thread.
+constexpr qsizetype kReadAsideEntries = 1000;
 
 QString today() {
     return QDate::currentDate().toString("yyyy-MM-dd");
@@ -57,14 +61,37 @@ void CityRequestTool::getCityList() {
             }
             const QJsonValue payload = Envelope::payload(answer);
             if (!payload.isArray()) return;
-            QList<WorkCityModel> cities;
-            for (const QJsonValue& element : payload.toArray())
-                if (element.isObject())
-                    cities.append(WorkCityModel::cityModelWithDic(element.toObject()));
-            if (!cities.isEmpty()) self->archiverCityArray(cities);
-            self->deliver(cities);
+            const QJsonArray list = payload.toArray();
+            if (list.size() < kReadAsideEntries) {
+                self->received(readCities(list));
+                return;
+            }
+            // A long list is read and archived aside, so the screen keeps moving meanwhile.
+            auto* watcher = new QFutureWatcher<ReadCities>(self.data());
+            connect(watcher, &QFutureWatcherBase::finished, self.data(), [self, watcher] {
+                watcher->deleteLater();
+                self->received(watcher->result());
+            });
+            watcher->setFuture(QtConcurrent::run([list] { return readCities(list); }));
         },
         {});
+}
+
+CityRequestTool::ReadCities CityRequestTool::readCities(const QJsonArray& list) {
+    ReadCities read;
+    QJsonArray archive;
+    for (const QJsonValue& element : list) {
+        if (!element.isObject()) continue;
+        read.cities.append(WorkCityModel::cityModelWithDic(element.toObject()));
+        archive.append(read.cities.last().encodeWithCoder());
+    }
+    read.archive = QJsonDocument(archive).toJson(QJsonDocument::Compact);
+    return read;
+}
+
+void CityRequestTool::received(const ReadCities& read) {
+    if (!read.cities.isEmpty()) storeArchive(read.archive);
+    deliver(read.cities);
 }
 
 void CityRequestTool::deliver(const QList<WorkCityModel>& cities) {
@@ -83,14 +110,18 @@ QList<WorkCityModel> CityRequestTool::allCities() {
 }
 
 void CityRequestTool::archiverCityArray(const QList<WorkCityModel>& cities) {
+    QJsonArray archive;
+    for (const WorkCityModel& city : cities) archive.append(city.encodeWithCoder());
+    storeArchive(QJsonDocument(archive).toJson(QJsonDocument::Compact));
+}
+
+void CityRequestTool::storeArchive(const QByteArray& archive) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(today(), kDateKey);
     defaults.synchronize();
-    QJsonArray archive;
-    for (const WorkCityModel& city : cities) archive.append(city.encodeWithCoder());
     QSaveFile file(cityFilePath());
     if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QJsonDocument(archive).toJson(QJsonDocument::Compact));
+    file.write(archive);
     file.commit();
 }
 

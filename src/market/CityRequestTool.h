@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +14,8 @@
 // service's city codes.
 //
 // Every holder of a city-list block is told of each list a fetch brings, whoever started
-// the fetch; a holder's block goes with the holder.
+// the fetch; a holder's block goes with the holder. A long list is read into models and
+// archived on a worker thread.
 class CityRequestTool : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +47,17 @@ public:
 
 private:
     CityRequestTool() = default;
+    // A fetched list as models, and its archive ready to be written.
+    struct ReadCities {
+        QList<WorkCityModel> cities;
+        QByteArray archive;
+    };
+    // Reads a list; touches nothing shared, so it may run on a worker thread.
+    static ReadCities readCities(const QJsonArray& list);
+    // Stores a list with cities and tells the holders.
+    void received(const ReadCities& read);
+    // Writes the archive and today's date.
+    void storeArchive(const QByteArray& archive);
     struct Holder {
         QPointer<QObject> owner;
         CityRequestCallBack callBack;

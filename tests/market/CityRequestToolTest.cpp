@@ -1,5 +1,6 @@
 #include <QDate>
 #include <QFile>
+#include <QJsonArray>
 #include <algorithm>
 
 #include "market/CityRequestTool.h"
@@ -227,4 +228,25 @@ TEST_F(CityRequestToolTest, ACorruptFileCountsAsMissing) {
     }
     writeFile(R"([{"bdcode":"131","name":"北京市"}])");
     EXPECT_EQ(tool()->checkCityIDForCity("北京市"), "131");
+}
+
+TEST_F(CityRequestToolTest, ALongListIsReadAsideAndStoredAsAShortOneIs) {
+    QJsonArray cities;
+    for (int i = 0; i < 1500; ++i)
+        cities.append(QJsonObject{
+            {"id", i}, {"name", QString("城市%1").arg(i)}, {"bdcode", QString::number(100 + i)}});
+    cities.append("not a city");
+    backend->replyEnvelope("Frame/GetCityOrder", 0, "", cities);
+    Holder screen;
+    listen(screen);
+    tool()->getCityList();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen.lists.size() == 1; }, 30000));
+    ASSERT_EQ(screen.lists[0].size(), 1500);
+    EXPECT_EQ(screen.lists[0].last().name, "城市1499");
+    EXPECT_EQ(screen.lists[0].last().bdcode, "1599");
+    EXPECT_EQ(stored("cityRequestDateStr"), today());
+    const QList<WorkCityModel> kept = tool()->getLocalCityArray();
+    ASSERT_EQ(kept.size(), 1500);
+    EXPECT_EQ(kept.first().name, "城市0");
+    EXPECT_EQ(tool()->checkCityIDForCity("城市1234"), "1334");
 }
