@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Home.h"
+#include "platform/Settings.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 
@@ -67,7 +68,15 @@ void Application::removeWindow(Window* window) {
     windows_.removeAll(nullptr);
 }
 
-bool Application::canOpenURL(const QUrl& url) const { return url.isValid() && !url.scheme().isEmpty(); }
+int Application::currentUserNotificationTypes() const {
+    bool ok = false;
+    const int types = Settings::value("VANTIRO_NOTIFICATION_TYPES").toInt(&ok);
+    return ok ? types : 1 | 2 | 4;
+}
+
+bool Application::canOpenURL(const QUrl& url) const {
+    return url.isValid() && !url.scheme().isEmpty();
+}
 
 void Application::openURL(const QUrl& url) {
     opened_.append(url);

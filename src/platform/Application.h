@@ -17,7 +17,10 @@ public:
     virtual void didEnterBackground() {}
     virtual void willEnterForeground() {}
     virtual void willTerminate() {}
-    virtual bool handleOpenURL(const QUrl& url) { Q_UNUSED(url); return false; }
+    virtual bool handleOpenURL(const QUrl& url) {
+        Q_UNUSED(url);
+        return false;
+    }
     virtual void didReceiveRemoteNotification(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }
     virtual Window* window() const = 0;
 };
@@ -54,6 +57,11 @@ public:
     Window* lastWindow() const;
     void addWindow(Window* window);
     void removeWindow(Window* window);
+
+    // The kinds of notification the user lets the app show (badge 1, sound 2, alert 4); 0
+    // when they are switched off in the device's settings ("VANTIRO_NOTIFICATION_TYPES",
+    // all three unless set).
+    int currentUserNotificationTypes() const;
 
     bool canOpenURL(const QUrl& url) const;
     void openURL(const QUrl& url);

@@ -1,32 +1,24 @@
 #include "registration/PersonNameViewController.h"
 
-#include <QLabel>
+#include "registration/IdentityModel.h"
+#include "registration/SexViewController.h"
 
-#include "platform/NavigationController.h"
-#include "shell/CustomNaviBar.h"
-
-QString PersonNameViewController::titleForID(qint32 id) {
-    switch (id) {
+QString PersonNameViewController::questionText() const {
+    switch (ID()) {
         case 0:
-            return "个人注册";
+            return "在您接受任务前,我们如何称呼您?";
         case 1:
-            return "团队注册";
+            return "作为团队创建者,我们如何称呼您?";
         default:
-            return "我是雇主";
+            return "为了更好地为您服务,我们需要知道您的称呼?";
     }
 }
 
-void PersonNameViewController::viewDidLoad() {
-    RootViewController::viewDidLoad();
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText(titleForID(ID()));
-    const QPointer<PersonNameViewController> self(this);
-    customNavBar()->creatCloseButtonWithBlock([self] {
-        if (!self) return;
-        if (QWidget* focused = self->view()->focusWidget()) focused->clearFocus();
-        if (NavigationController* navigation = self->navigationController())
-            navigation->dismissViewController(true);
-        else
-            self->dismissViewController(true);
-    });
+void PersonNameViewController::giveAnswer(const QString& text) {
+    identityModel()->setUserName(text);
+    callUpdateIdentityInfo("userName", identityModel()->userName());
+}
+
+ViewController* PersonNameViewController::makeNextStep() {
+    return new SexViewController();
 }

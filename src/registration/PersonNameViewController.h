@@ -1,14 +1,21 @@
 #pragma once
-#include "shell/RootViewController.h"
+#include "registration/TextStepViewController.h"
 
-// The first step of the registration wizard, titled after the chosen role; its close
-// button leaves the wizard.
-class PersonNameViewController : public RootViewController {
+// The first step of every branch of the wizard: how the user wants to be addressed. Any
+// text of at least one character is sent as typed; the close button leaves the wizard.
+class PersonNameViewController : public TextStepViewController {
     Q_OBJECT
 public:
-    explicit PersonNameViewController(QObject* parent = nullptr) : RootViewController(parent) {}
+    explicit PersonNameViewController(QObject* parent = nullptr) : TextStepViewController(parent) {}
 
-    void viewDidLoad() override;
-    // "个人注册" for 0, "团队注册" for 1, "我是雇主" for any other role index.
-    static QString titleForID(qint32 id);
+    bool isFirstStep() const override { return true; }
+    double progressFraction() const override { return 1.0 / 5.0; }
+    ViewController* makeNextStep() override;
+
+protected:
+    QString questionText() const override;
+    QString placeholder() const override { return "请输入您的真实姓名"; }
+    int questionTop() const override { return isCompact() ? 95 : 110; }
+    int lineGap() const override { return isCompact() ? 10 : 22; }
+    void giveAnswer(const QString& text) override;
 };

@@ -107,6 +107,11 @@ void WizardStepViewController::bringProgressToFront() {
     if (customNavBar()) customNavBar()->raise();
 }
 
+QWidget* WizardStepViewController::creatContentBackground() {
+    return colouredView(view(), "contentBackground",
+                        QRect(0, 64, Screen::width(), Screen::height() - 64), "#f0f0f0", 1.0);
+}
+
 QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int top) {
     auto* label = new QLabel(text, view());
     label->setObjectName("questionLabel");
@@ -239,7 +244,8 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
 
 void WizardStepViewController::callSaveIdentityInfo(
     const QList<QPair<QString, QJsonValue>>& answers,
-    std::function<void(const QJsonObject& answer)> accepted) {
+    std::function<void(const QJsonObject& answer)> accepted,
+    std::function<bool(const QJsonObject& answer)> usable) {
     if (sending_) return;
     QJsonObject parameters = baseParameters();
     for (const auto& [key, value] : answers) parameters.insert(key, value);
@@ -249,7 +255,7 @@ void WizardStepViewController::callSaveIdentityInfo(
     const QPointer<WizardStepViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "User/saveIdentityInfo", parameters, true,
-        [self, accepted](const QJsonObject& answer) {
+        [self, accepted, usable](const QJsonObject& answer) {
             if (!self) return;
             self->sending_ = false;
             self->setNextButtonInteractive(true);
@@ -257,6 +263,7 @@ void WizardStepViewController::callSaveIdentityInfo(
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
             }
+            if (usable && !usable(answer)) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
             defaults.setObject(self->identityModel()->type(), "type");
             defaults.synchronize();

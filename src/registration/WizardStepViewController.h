@@ -1,6 +1,7 @@
 #pragma once
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLabel>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -9,8 +10,6 @@
 
 #include "platform/NotificationCenter.h"
 #include "shell/RootViewController.h"
-
-class QLabel;
 
 // The frame that every step of the registration wizard shares: the orange bar titled after
 // the role (close button on the first step, "上一步" on the others), the progress bar under
@@ -63,6 +62,9 @@ public:
     // The white answer row between two grey lines, its top line at `top`; returns the row.
     QWidget* creatAnswerRow(int top, int inset = 0);
     void bringProgressToFront();
+    // The plain #f0f0f0 background from under the bar to the bottom of the screen; a tap
+    // on it ends editing (or whatever the step makes of it).
+    QWidget* creatContentBackground();
 
     // Text-entry steps: the "下一步" button rides on the keyboard (screens taller than 480
     // points) and a tap on the background ends editing.
@@ -73,9 +75,11 @@ public:
     void callUpdateIdentityInfo(const QString& field, const QJsonValue& value);
     // The final save of a branch: "userId", "mobile", "type" and the answers, with the busy
     // overlay. On acceptance the stored "type" becomes the record's role and `accepted`
-    // runs; a refusal shows its message; the button takes taps again in every outcome.
+    // runs; a refusal shows its message; the button takes taps again in every outcome. An
+    // accepted answer that `usable` turns down (it tells the user why) stores nothing.
     void callSaveIdentityInfo(const QList<QPair<QString, QJsonValue>>& answers,
-                              std::function<void(const QJsonObject& answer)> accepted);
+                              std::function<void(const QJsonObject& answer)> accepted,
+                              std::function<bool(const QJsonObject& answer)> usable = {});
     // The end of the wizard: "dismissView" when the main tab bar is the window's root,
     // else "ChangeRoot"; then the wizard goes without animation.
     void endWizard();

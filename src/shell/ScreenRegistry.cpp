@@ -5,6 +5,8 @@
 #include "messages/MessageListViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/ClassRegistry.h"
+#include "registration/InviteMethodViewController.h"
+#include "teams/InviteWayViewController.h"
 #include "wallet/WalletViewController.h"
 
 namespace ScreenRegistry {
@@ -14,5 +16,7 @@ void registerScreens() {
     ClassRegistry::registerClass<MyViewController>("MyViewController");
     ClassRegistry::registerClass<WalletViewController>("WalletViewController");
     ClassRegistry::registerClass<MessageListViewController>("MessageListViewController");
+    ClassRegistry::registerClass<InviteMethodViewController>("InviteMethodViewController");
+    ClassRegistry::registerClass<InviteWayViewController>("InviteWayViewController");
 }
 }  // namespace ScreenRegistry

@@ -273,6 +273,18 @@ DEV_ROUTES(registrationRoutes) {
     ctx.api("Frame/GetCity",
             [](const Request&) { return Response::envelope("0", "", provinceList()); });
 
+    // Team and company names are free unless a demo name or a registered user's has them:
+    // "retObj" "1" free, "0" taken.
+    ctx.api("Comp/checkCompName", [dataDir](const Request& request) {
+        const QString name = text(request, "compName");
+        if (name.isEmpty()) return Response::envelope("1", "名称不能为空");
+        static const QStringList demoNames{"蜂鸟推广", "星火团队", "城市先锋"};
+        bool taken = demoNames.contains(name);
+        for (const QJsonValue& user : DevUsers::load(dataDir))
+            taken = taken || user.toObject().value("pdName").toString() == name;
+        return Response::envelope("0", "", taken ? "0" : "1");
+    });
+
     // What was "texted", newest last, for a person registering by hand.
     ctx.server.route("/dev/sms", [desk](const Request&) {
         return Response::bytes((desk->log.join('\n') + '\n').toUtf8(), "text/plain; charset=utf-8");

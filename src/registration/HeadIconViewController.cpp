@@ -1,0 +1,19 @@
+#include "registration/HeadIconViewController.h"
+
+#include "registration/BusinessViewController.h"
+#include "registration/IdentityModel.h"
+#include "registration/TeamNameViewController.h"
+#include "services/TextImg.h"
+
+QImage HeadIconViewController::firstImage() {
+    return textImg::imageWithText(textImg::firstCharacter(identityModel()->userName()));
+}
+
+void HeadIconViewController::storeKey(const QString& key) {
+    identityModel()->setHeadPortrait(key);
+}
+
+ViewController* HeadIconViewController::makeNextStep() {
+    if (ID() == 0) return new BusinessViewController();
+    return new TeamNameViewController();
+}

@@ -1,0 +1,169 @@
+#include "registration/InviteMethodViewController.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include "platform/ClassRegistry.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/ViewTag.h"
+#include "registration/IdentityModel.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+
+Q_LOGGING_CATEGORY(lcInviteMethod, "vantiro.registration.wizard")
+
+namespace {
+constexpr int kCardTag = 1001;
+
+QWidget* greyView(QWidget* parent, int width, int height) {
+    // A style sheet, as the table paints its header and footer views over a palette.
+    auto* view = new QWidget(parent);
+    view->setObjectName("greyView");
+    view->setAttribute(Qt::WA_StyledBackground, true);
+    view->setStyleSheet("#greyView { background: #f0f0f0; }");
+    view->resize(width, height);
+    return view;
+}
+
+// A team id names a team only as a decimal number that fits 64 bits.
+bool isDecimalId(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    return digits.match(text).hasMatch();
+}
+}  // namespace
+
+InviteMethodViewController::InviteMethodViewController(QObject* parent)
+    : WizardStepViewController(parent),
+      dataArray_{"允许任何人加入", "需要验证后加入", "只允许邀请加入"} {}
+
+void InviteMethodViewController::setUI() {
+    const int W = Screen::width();
+    auto* progress = new QWidget(view());
+    progress->setObjectName("progressFill");
+    progress->setAutoFillBackground(true);
+    QColor orange = colorHex::colorWithHexString("#FF7403");
+    orange.setAlphaF(0.7);
+    QPalette pal = progress->palette();
+    pal.setColor(QPalette::Window, orange);
+    progress->setPalette(pal);
+    progress->setGeometry(0, 64, W, 6);
+    progress->show();
+
+    auto* table = new TableView(TableView::StylePlain, view());
+    table->setObjectName("methodTable");
+    table->setBackgroundColor(colorHex::colorWithHexString("#F0F0F0"));
+    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    table->setGeometry(0, 70, W, Screen::height() - 70);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    QWidget* header = greyView(nullptr, W, isCompact() ? 80 : 120);
+    auto* label = new QLabel("最后一步，请您设置下团队成员加入方式", header);
+    label->setObjectName("questionLabel");
+    label->setFont(Fonts::systemFont(20));
+    label->setStyleSheet("color: #545454;");
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(40, 0, W - 80, header->height());
+    table->setTableHeaderView(header);
+    table->show();
+    tableView_ = table;
+}
+
+int InviteMethodViewController::numberOfRowsInSection(TableView*, int) {
+    return int(dataArray_.size());
+}
+
+TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier("cellIden");
+    if (!cell) cell = new TableCell(TableCell::StyleDefault, "cellIden");
+    cell->setBackgroundColor(colorHex::colorWithHexString("#F0F0F0"));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    delete ViewTag::viewWithTag(cell->contentView(), kCardTag);
+    if (indexPath.row < 0 || indexPath.row >= dataArray_.size()) return cell;
+
+    const int W = tableView->width();
+    auto* card = new QWidget(cell->contentView());
+    card->setObjectName("methodCard");
+    ViewTag::setTag(card, kCardTag);
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(
+        "#methodCard { background: white; border: 1px solid #D4D4D4; border-radius: 2px; }");
+    card->setGeometry(20, 0, W - 40, 70);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(3);
+    QColor grey(Qt::lightGray);
+    grey.setAlphaF(0.8);
+    shadow->setColor(grey);
+    card->setGraphicsEffect(shadow);
+    auto* text = new QLabel(dataArray_.at(indexPath.row), card);
+    text->setFont(Fonts::systemFont(16));
+    text->setStyleSheet("color: #545454; background: transparent; border: none;");
+    text->setGeometry(30, (70 - 30) / 2, card->width() - 30 - 70, 30);
+    auto* arrow = new QLabel(card);
+    arrow->setPixmap(AppImages::imageNamed("Arrow").scaled(28, 28, Qt::KeepAspectRatio,
+                                                           Qt::SmoothTransformation));
+    arrow->setStyleSheet("background: transparent; border: none;");
+    arrow->setGeometry(card->width() - 30 - 28, (70 - 28) / 2, 28, 28);
+    card->show();
+    return cell;
+}
+
+qreal InviteMethodViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return 80;
+}
+
+void InviteMethodViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (isSending() || indexPath.row < 0 || indexPath.row >= dataArray_.size()) return;
+    identityModel()->setJoinType(QString::number(indexPath.row + 1));
+    callSaveIdentityInfo();
+}
+
+void InviteMethodViewController::callSaveIdentityInfo() {
+    const std::shared_ptr<IdentityModel> record = identityModel();
+    const QPointer<InviteMethodViewController> self(this);
+    WizardStepViewController::callSaveIdentityInfo(
+        {{"userName", record->userName()},
+         {"sex", record->sex()},
+         {"birth", record->birth()},
+         {"skuList", record->skuList()},
+         {"pdName", record->pdName()},
+         {"cityList", record->cityList()},
+         {"joinType", JsonValue::integerValue(record->joinType())},
+         {"headPortrait", record->headPortrait()},
+         {"compHeadPortrait", record->compHeadPortrait()}},
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            HUDTool::showErrorOnTheWindow("设置成功", 1.0);
+            self->showInvitation(JsonValue::describe(Envelope::payload(answer)));
+        },
+        [](const QJsonObject& answer) {
+            if (isDecimalId(JsonValue::describe(Envelope::payload(answer)))) return true;
+            HUDTool::showErrorOnTheWindow("设置失败，请重试", 1.0);
+            return false;
+        });
+}
+
+void InviteMethodViewController::showInvitation(const QString& teamId) {
+    ViewController* next = ClassRegistry::create("InviteWayViewController");
+    if (!next) {
+        qCWarning(lcInviteMethod) << "no invitation screen is registered";
+        return;
+    }
+    next->setProperty("teamId", teamId);
+    if (auto* screen = qobject_cast<RootViewController*>(next))
+        screen->setIdentityModel(identityModel());
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}

@@ -1,0 +1,13 @@
+#include "registration/PositionViewController.h"
+
+#include "registration/IdentityModel.h"
+#include "registration/TaskTypeViewController.h"
+
+void PositionViewController::giveAnswer(const QString& text) {
+    identityModel()->setPosition(text);
+    callUpdateIdentityInfo("position", identityModel()->position());
+}
+
+ViewController* PositionViewController::makeNextStep() {
+    return new TaskTypeViewController();
+}

@@ -1,0 +1,17 @@
+#include "registration/TeamIconViewController.h"
+
+#include "registration/BusinessViewController.h"
+#include "registration/IdentityModel.h"
+#include "services/AppImages.h"
+
+QImage TeamIconViewController::firstImage() {
+    return AppImages::imageNamed("team_DefaultAvatar").scaled(110, 110).toImage();
+}
+
+void TeamIconViewController::storeKey(const QString& key) {
+    identityModel()->setCompHeadPortrait(key);
+}
+
+ViewController* TeamIconViewController::makeNextStep() {
+    return new BusinessViewController();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QLabel>
+#include <QPointer>
+
+#include "platform/GrowingTextView.h"
+#include "platform/ScrollView.h"
+#include "registration/WizardStepViewController.h"
+
+// What the employer wants to have done ("我想要做:"), as free text in an input that grows to
+// four lines; the question and the input row scroll up as the input grows and as the
+// keyboard opens. Any text of at least one character is sent as typed and leads to the
+// service regions.
+class ToDoViewController : public WizardStepViewController {
+    Q_OBJECT
+public:
+    explicit ToDoViewController(QObject* parent = nullptr);
+
+    QString stepTitle() const override { return "我是雇主"; }
+    double progressFraction() const override { return 9.0 / 10.0; }
+    void setUI() override;
+    ViewController* makeNextStep() override;
+
+    GrowingTextView* textView() const { return textView_; }
+    QWidget* putView() const { return putView_; }
+    ScrollView* scrollView() const { return scrollView_; }
+    QLabel* holderLabel() const { return holderLabel_; }
+    QLabel* doSomething() const { return doSomething_; }
+    int offsetheight() const { return offsetheight_; }
+
+    void nextStep();
+
+protected:
+    void keyboardWillShow(const Notification& notification) override;
+    void keyboardWillHide(const Notification& notification) override;
+
+private:
+    void textfieldChange();
+    void heightChanged(int height);
+
+    QPointer<GrowingTextView> textView_;
+    QPointer<QWidget> putView_;
+    QPointer<ScrollView> scrollView_;
+    QPointer<QLabel> holderLabel_;
+    QPointer<QLabel> doSomething_;
+    int offsetheight_ = 0;
+};

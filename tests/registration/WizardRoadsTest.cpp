@@ -1,0 +1,264 @@
+#include <QJsonArray>
+
+#include "platform/UserDefaults.h"
+#include "registration/AgeViewController.h"
+#include "registration/BusinessViewController.h"
+#include "registration/ChoseRegionViewController.h"
+#include "registration/CompanyNameViewController.h"
+#include "registration/HeadIconViewController.h"
+#include "registration/InviteMethodViewController.h"
+#include "registration/JobTimeViewController.h"
+#include "registration/PersonNameViewController.h"
+#include "registration/PositionViewController.h"
+#include "registration/RoleChooseViewController.h"
+#include "registration/SelectRegionViewController.h"
+#include "registration/SexViewController.h"
+#include "registration/SuccessViewController.h"
+#include "registration/TaskTypeViewController.h"
+#include "registration/TeamIconViewController.h"
+#include "registration/TeamNameViewController.h"
+#include "registration/ToDoViewController.h"
+#include "registration/WizardSupport.h"
+#include "registration/WizardTestData.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/VTTabbarController.h"
+#include "support/FakeStorage.h"
+#include "teams/InviteWayViewController.h"
+
+using backend::Response;
+
+// Each branch of the wizard walked by taps from the role choice after account creation,
+// against the fake back end: every step's request, the final save, and the end on the main
+// screens (or at the invitation of the new team).
+class WizardRoadsTest : public WizardTest {
+protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        ScreenRegistry::registerScreens();
+        storage = std::make_unique<FakeStorage>(*backend);
+        UserDefaults::standardUserDefaults().setObject("NO", "type");
+        backend->replyEnvelope("User/updateIdentityInfo", 0);
+        backend->replyEnvelope("Frame/GetAllSku", "0", "", wizardtest::categories());
+        backend->replyEnvelope("Frame/GetCityOrder", 0, "", wizardtest::workCities());
+        backend->replyEnvelope("Frame/GetCity", 0, "", wizardtest::regions());
+        backend->replyEnvelope("Comp/checkCompName", 0, "", "1");
+
+        window = makeWindow();
+        QApplication::setActiveWindow(window);
+        delegate = std::make_unique<RegistrationWindowDelegate>(window);
+        Application::shared().setDelegate(delegate.get());
+        choice = new RoleChooseViewController();
+        window->setRootViewController(new NavigationController(choice));
+        QObject::connect(window, &Window::rootChanged, [this] { ++rootChanges; });
+        ui::processEvents();
+    }
+
+    // The wizard's top screen once it is a T (and the step's requests have ended).
+    template <class T>
+    T* reach() {
+        T* step = nullptr;
+        EXPECT_TRUE(ui::waitUntil([&] {
+            auto* navigation = qobject_cast<NavigationController*>(
+                choice ? choice->presentedViewController() : nullptr);
+            step = navigation ? qobject_cast<T*>(navigation->topViewController()) : nullptr;
+            return step != nullptr;
+        })) << T::staticMetaObject.className();
+        ui::waitForRequestsToFinish();
+        if (step) screens.append(step);
+        return step;
+    }
+    void typeAndGoOn(TextStepViewController* step, const QString& text) {
+        ASSERT_NE(step, nullptr);
+        regtest::edit(step->nameField(), "paste:" + text);
+        regtest::tapInWindow(step->nextButton());
+    }
+    void tapCard(QWidget* screen, int tag) {
+        ASSERT_NE(screen, nullptr);
+        regtest::tapInWindow(screen->findChild<QWidget*>(QString("choiceCard%1").arg(tag)));
+    }
+    // The bodies of every per-answer request, in order, without the three shared keys.
+    QList<QJsonObject> answers() const {
+        QList<QJsonObject> bodies;
+        for (const backend::Request& request : backend->apiRequests("User/updateIdentityInfo")) {
+            QJsonObject body = request.json;
+            EXPECT_EQ(body.take("userId"), QJsonValue(42));
+            EXPECT_EQ(body.take("mobile"), QJsonValue("13912345678"));
+            bodies.append(body);
+        }
+        return bodies;
+    }
+    void expectScreensGone() {
+        EXPECT_TRUE(ui::waitUntil([&] {
+            for (const auto& screen : screens)
+                if (screen) return false;
+            return !choice;
+        }));
+    }
+
+    std::unique_ptr<FakeStorage> storage;
+    QPointer<RoleChooseViewController> choice;
+    QList<QPointer<ViewController>> screens;
+    int rootChanges = 0;
+};
+
+TEST_F(WizardRoadsTest, TheIndividualWalksFromTheNameToTheMainScreens) {
+    regtest::tapInWindow(choice->identityView()->personView());
+    typeAndGoOn(reach<PersonNameViewController>(), "张 三");
+    tapCard(reach<SexViewController>()->view(), 1002);
+    AgeViewController* age = reach<AgeViewController>();
+    const QString birth = age->dateLabel()->text();
+    regtest::tapInWindow(age->nextButton());
+    regtest::tapInWindow(reach<HeadIconViewController>()->nextButton());
+    BusinessViewController* business = reach<BusinessViewController>();
+    tapRow(business->tableView(), 0, 2);
+    tapRow(business->tableView(), 0, 0);
+    regtest::tapInWindow(business->nextButton());
+    tapCard(reach<JobTimeViewController>()->view(), 1003);
+    ChoseRegionViewController* cities = reach<ChoseRegionViewController>();
+    tapRow(cities->tableView(), 2, 0);
+    backend->replyEnvelope("User/saveIdentityInfo", 0);
+    regtest::tapInWindow(cities->submitButton());
+
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
+    ASSERT_EQ(storage->objects().size(), 1);
+    const QString head = storage->objects()[0].key;
+    EXPECT_EQ(answers(), (QList<QJsonObject>{{{"type", "master"}, {"userName", "张 三"}},
+                                             {{"type", "master"}, {"sex", "1"}},
+                                             {{"type", "master"}, {"birth", birth}},
+                                             {{"type", "master"}, {"headPortrait", head}},
+                                             {{"type", "master"}, {"skuList", "30,10"}},
+                                             {{"type", "master"}, {"workTime", "3"}}}));
+    EXPECT_EQ(backend->lastApiBody("User/saveIdentityInfo"), (QJsonObject{{"userId", 42},
+                                                                          {"mobile", "13912345678"},
+                                                                          {"type", "master"},
+                                                                          {"userName", "张 三"},
+                                                                          {"sex", "1"},
+                                                                          {"birth", birth},
+                                                                          {"skuList", "30,10"},
+                                                                          {"cityList", "131"},
+                                                                          {"workTime", 3},
+                                                                          {"headPortrait", head}}));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "master");
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("isOnline"), "YES");
+    EXPECT_EQ(rootChanges, 1);
+    expectScreensGone();
+}
+
+TEST_F(WizardRoadsTest, TheEmployerWalksFromTheNameToTheSuccessScreen) {
+    regtest::tapInWindow(choice->identityView()->employerView());
+    typeAndGoOn(reach<PersonNameViewController>(), "王经理");
+    tapCard(reach<SexViewController>()->view(), 1001);
+    typeAndGoOn(reach<CompanyNameViewController>(), "四方传媒");
+    typeAndGoOn(reach<PositionViewController>(), "市场总监");
+    TaskTypeViewController* taskType = reach<TaskTypeViewController>();
+    tapRow(taskType->tableView(), 0, 1);
+    ToDoViewController* todo = reach<ToDoViewController>();
+    wizardtest::paste(todo->textView(), "地推");
+    regtest::tapInWindow(todo->nextButton());
+    SelectRegionViewController* regions = reach<SelectRegionViewController>();
+    tapRow(regions->tableView(), 1, 0);
+    backend->replyEnvelope("User/saveIdentityInfo", 0);
+    regtest::tapInWindow(regions->submitButton());
+    SuccessViewController* success = reach<SuccessViewController>();
+    ASSERT_NE(success, nullptr);
+
+    EXPECT_EQ(backend->lastApiBody("Comp/checkCompName"), (QJsonObject{{"compName", "四方传媒"}}));
+    EXPECT_EQ(answers(), (QList<QJsonObject>{{{"type", "compA"}, {"userName", "王经理"}},
+                                             {{"type", "compA"}, {"sex", "0"}},
+                                             {{"type", "compA"}, {"pdName", "四方传媒"}},
+                                             {{"type", "compA"}, {"position", "市场总监"}},
+                                             {{"type", "compA"}, {"skuList", "20"}},
+                                             {{"type", "compA"}, {"demand", "地推"}}}));
+    EXPECT_EQ(backend->lastApiBody("User/saveIdentityInfo"), (QJsonObject{{"userId", 42},
+                                                                          {"mobile", "13912345678"},
+                                                                          {"type", "compA"},
+                                                                          {"userName", "王经理"},
+                                                                          {"sex", "0"},
+                                                                          {"pdName", "四方传媒"},
+                                                                          {"position", "市场总监"},
+                                                                          {"skuList", "20"},
+                                                                          {"demand", "地推"},
+                                                                          {"cityList", "1"}}));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "compA");
+    EXPECT_EQ(rootChanges, 0);
+
+    regtest::tapInWindow(success->homeButton());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
+    EXPECT_EQ(rootChanges, 1);
+    expectScreensGone();
+}
+
+TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameToTheInvitation) {
+    regtest::tapInWindow(choice->identityView()->teamView());
+    typeAndGoOn(reach<PersonNameViewController>(), "李队长");
+    tapCard(reach<SexViewController>()->view(), 1001);
+    AgeViewController* age = reach<AgeViewController>();
+    const QString birth = age->dateLabel()->text();
+    regtest::tapInWindow(age->nextButton());
+    regtest::tapInWindow(reach<HeadIconViewController>()->nextButton());
+    typeAndGoOn(reach<TeamNameViewController>(), "先锋小队🚀");
+    TeamIconViewController* teamIcon = reach<TeamIconViewController>();
+    wizardtest::pickAlbumPicture(teamIcon);
+    ASSERT_TRUE(ui::waitUntil([&] { return regtest::takesTaps(teamIcon->nextButton()); }));
+    regtest::tapInWindow(teamIcon->nextButton());
+    BusinessViewController* business = reach<BusinessViewController>();
+    tapRow(business->tableView(), 0, 1);
+    regtest::tapInWindow(business->nextButton());
+    SelectRegionViewController* regions = reach<SelectRegionViewController>();
+    tapRow(regions->tableView(), 1, 0);
+    regtest::tapInWindow(regions->submitButton());
+    InviteMethodViewController* method = reach<InviteMethodViewController>();
+    backend->replyEnvelope("User/saveIdentityInfo", 0, "", 543);
+    tapRow(method->tableView(), 0, 1);
+    InviteWayViewController* invitation = reach<InviteWayViewController>();
+    ASSERT_NE(invitation, nullptr);
+
+    ASSERT_EQ(storage->objects().size(), 2);
+    const QList<QJsonObject> sent = answers();
+    ASSERT_EQ(sent.size(), 8);
+    const QString head = sent[3].value("headPortrait").toString();
+    const QString team = sent[5].value("compHeadPortrait").toString();
+    EXPECT_TRUE(storage->object("tk-image", head).has_value());
+    EXPECT_TRUE(storage->object("tk-image", team).has_value());
+    EXPECT_NE(head, team);
+    EXPECT_EQ(sent, (QList<QJsonObject>{{{"type", "compB"}, {"userName", "李队长"}},
+                                        {{"type", "compB"}, {"sex", "0"}},
+                                        {{"type", "compB"}, {"birth", birth}},
+                                        {{"type", "compB"}, {"headPortrait", head}},
+                                        {{"type", "compB"}, {"pdName", "先锋小队🚀"}},
+                                        {{"type", "compB"}, {"compHeadPortrait", team}},
+                                        {{"type", "compB"}, {"skuList", "20"}},
+                                        {{"type", "compB"}, {"cityList", "1"}}}));
+    EXPECT_EQ(backend->lastApiBody("User/saveIdentityInfo"),
+              (QJsonObject{{"userId", 42},
+                           {"mobile", "13912345678"},
+                           {"type", "compB"},
+                           {"userName", "李队长"},
+                           {"sex", "0"},
+                           {"birth", birth},
+                           {"skuList", "20"},
+                           {"pdName", "先锋小队🚀"},
+                           {"cityList", "1"},
+                           {"joinType", 2},
+                           {"headPortrait", head},
+                           {"compHeadPortrait", team}}));
+    EXPECT_EQ(invitation->teamId(), "543");
+    EXPECT_EQ(invitation->identityModel(), choice->identityModel());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "compB");
+    EXPECT_TRUE(ui::toasts().contains("设置成功"));
+    EXPECT_EQ(rootChanges, 0);
+
+    regtest::tapInWindow(invitation->doneButton());
+    QPushButton* invited = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        invited = ui::findAllByText<QPushButton>(window, "我已邀请").value(0);
+        return invited != nullptr;
+    }));
+    regtest::tapInWindow(invited);
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
+    EXPECT_EQ(rootChanges, 1);
+    expectScreensGone();
+}

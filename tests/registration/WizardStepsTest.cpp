@@ -1,0 +1,419 @@
+#include <QSettings>
+
+#include "platform/Application.h"
+#include "platform/ChineseCalendar.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Clock.h"
+#include "platform/JsonValue.h"
+#include "platform/UserDefaults.h"
+#include "registration/AgeViewController.h"
+#include "registration/BusinessViewController.h"
+#include "registration/CompanyNameViewController.h"
+#include "registration/HeadIconViewController.h"
+#include "registration/InviteMethodViewController.h"
+#include "registration/JobTimeViewController.h"
+#include "registration/PersonNameViewController.h"
+#include "registration/PositionViewController.h"
+#include "registration/SelectRegionViewController.h"
+#include "registration/TaskTypeViewController.h"
+#include "registration/TeamIconViewController.h"
+#include "registration/TeamNameViewController.h"
+#include "registration/ToDoViewController.h"
+#include "registration/WizardSupport.h"
+#include "registration/WizardTestData.h"
+#include "services/TextImg.h"
+#include "services/VTAlertView.h"
+#include "support/FakeStorage.h"
+
+using backend::Response;
+
+namespace {
+std::shared_ptr<IdentityModel> recordOf(const char* type, const QString& name = "张三") {
+    auto record = std::make_shared<IdentityModel>();
+    record->setType(type);
+    record->setUserName(name);
+    return record;
+}
+
+// Whether the button looks usable (orange) and takes taps.
+bool usable(QPushButton* button) {
+    return regtest::takesTaps(button) &&
+           regtest::styleColour(button, "background-color") == "#FF7403";
+}
+}  // namespace
+
+class WizardStepsTest : public WizardTest {
+protected:
+    void SetUp() override {
+        WizardTest::SetUp();
+        backend->replyEnvelope("User/updateIdentityInfo", 0);
+        backend->replyEnvelope("Frame/GetAllSku", "0", "", wizardtest::categories());
+    }
+    template <class Step>
+    Step* listStep(qint32 id, const char* type) {
+        auto* step = present<Step>(id, recordOf(type));
+        EXPECT_TRUE(ui::waitUntil([&] { return step->businessArray().size() == 4; }));
+        ui::waitForRequestsToFinish();
+        return step;
+    }
+    bool pushedFrom(ViewController* step) { return wizard->topViewController() != step; }
+    VTAlertView* shownAlert(QWidget* root) {
+        for (VTAlertView* alert : root->findChildren<VTAlertView*>())
+            if (ui::isShown(alert)) return alert;
+        return nullptr;
+    }
+};
+
+TEST_F(WizardStepsTest, NameLengthsCountUtf16UnitsFromThreeToEight) {
+    struct Case {
+        QString text;
+        bool nameful;  // 3 to 8 units
+    } cases[] = {{"ab", false},    {"abc", true},         {"团队名", true},   {"两字 ", true},
+                 {"😀😀", true},     {"😀", false},          {"12345678", true}, {"123456789", false},
+                 {"😀😀😀😀😀", false}, {"四个汉字加😀", true}, {" ", false},       {"", false}};
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 4; ++kind) {
+            TextStepViewController* step = nullptr;
+            if (kind == 0) step = present<TeamNameViewController>(1, recordOf("compB"));
+            if (kind == 1) step = present<CompanyNameViewController>(2, recordOf("compA"));
+            if (kind == 2) step = present<PersonNameViewController>(0, recordOf("master"));
+            if (kind == 3) step = present<PositionViewController>(2, recordOf("compA"));
+            regtest::edit(step->nameField(), "paste:" + c.text);
+            const bool expected = kind < 2 ? c.nameful : !c.text.isEmpty();
+            EXPECT_EQ(usable(step->nextButton()), expected) << kind << " " << c.text.toStdString();
+        }
+    }
+}
+
+TEST_F(WizardStepsTest, TheNameCheckDecidesWhetherTheNameIsSent) {
+    Response lost;
+    lost.dropConnection = true;
+    struct Case {
+        const char* name;
+        Response check;
+        bool sent;
+        QString toast;
+    } cases[] = {
+        {"free text", Response::envelope("0", "", "1"), true, QString()},
+        {"free number", Response::envelope(0, "", 1), true, QString()},
+        {"taken", Response::envelope("0", "", "0"), false, "团队名称已存在,请重新输入"},
+        {"taken by nothing", Response::envelope("0", ""), false, "团队名称已存在,请重新输入"},
+        {"refused", Response::envelope("3", "名称含敏感词"), false, "名称含敏感词"},
+        {"lost", lost, false, QString()},
+    };
+    for (const Case& c : cases) {
+        for (bool team : {true, false}) {
+            backend->reply("Comp/checkCompName", c.check);
+            TextStepViewController* step =
+                team ? static_cast<TextStepViewController*>(
+                           present<TeamNameViewController>(1, recordOf("compB")))
+                     : present<CompanyNameViewController>(2, recordOf("compA"));
+            regtest::edit(step->nameField(), "paste:星火 团队");
+            regtest::tapInWindow(step->nextButton());
+            ASSERT_TRUE(ui::waitUntil([&] { return !step->isChecking(); })) << c.name;
+            ui::waitForRequestsToFinish();
+            EXPECT_EQ(backend->lastApiBody("Comp/checkCompName"),
+                      (QJsonObject{{"compName", "星火 团队"}}));
+            EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), c.sent ? 1 : 0) << c.name;
+            EXPECT_TRUE(ui::waitUntil([&] { return pushedFrom(step) == c.sent; })) << c.name;
+            if (c.sent) {
+                EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo"),
+                          (QJsonObject{{"userId", 42},
+                                       {"mobile", "13912345678"},
+                                       {"type", team ? "compB" : "compA"},
+                                       {"pdName", "星火 团队"}}));
+            } else {
+                EXPECT_TRUE(regtest::takesTaps(step->nextButton())) << c.name;
+                EXPECT_EQ(step->nameField()->text(), "星火 团队");
+            }
+            if (!c.toast.isEmpty()) {
+                EXPECT_TRUE(ui::toasts().contains(c.toast)) << c.name;
+            }
+            // The team keeps only a name that passed; the company name is kept as typed.
+            EXPECT_EQ(step->identityModel()->pdName().isNull(), team && !c.sent) << c.name;
+            backend->clearLog();
+        }
+    }
+}
+
+TEST_F(WizardStepsTest, TapsWhileTheCheckRunsSendOneCheckAndPushOneScreen) {
+    Response slow = Response::envelope("0", "", "1");
+    slow.delayMs = 300;
+    backend->reply("Comp/checkCompName", slow);
+    auto* step = present<TeamNameViewController>(1, recordOf("compB"));
+    regtest::edit(step->nameField(), "paste:先锋队");
+    regtest::tapInWindow(step->nextButton());
+    regtest::tapInWindow(step->nextButton());
+    regtest::edit(step->nameField(), "1");
+    step->nextButton()->click();
+    ASSERT_TRUE(ui::waitUntil([&] { return wizard->viewControllers().size() == 2; }));
+    ui::waitForRequestsToFinish();
+    EXPECT_EQ(backend->apiCount("Comp/checkCompName"), 1);
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+    EXPECT_EQ(wizard->viewControllers().size(), 2);
+}
+
+TEST_F(WizardStepsTest, TheBusinessListShowsFirstLevelRowsAndTicksInOrder) {
+    auto* step = listStep<BusinessViewController>(0, "master");
+    QStringList ids;
+    for (const auto& category : step->businessArray()) ids << category->Id + "/" + category->Level;
+    EXPECT_EQ(ids, (QStringList{"10/1", "20/1", "30/1", "50/1"}));
+    EXPECT_EQ(step->businessArray().value(0)->FatherId, "0");
+
+    struct Case {
+        QList<int> taps;
+        QString sent;
+        QString label;
+    } cases[] = {
+        {{0, 1, 0, 2}, "20,30", "(已选 2/3 项)"},
+        {{3, 2, 1, 0}, "50,30,20", "(已选 3/3 项)"},
+        {{3, 2, 1, 0, 2, 0}, "50,20,10", "(已选 3/3 项)"},
+        {{1}, "20", "(已选 1/3 项)"},
+        {{1, 1}, QString(), "(最多选3项)"},
+    };
+    for (const Case& c : cases) {
+        step = listStep<BusinessViewController>(0, "master");
+        for (int row : c.taps) tapRow(step->tableView(), 0, row);
+        EXPECT_EQ(plainText(step->quantityLabel()), c.label);
+        EXPECT_EQ(step->submitArray().join(","), c.sent);
+        EXPECT_EQ(usable(step->nextButton()), !c.sent.isEmpty());
+        if (!c.sent.isEmpty()) {
+            EXPECT_TRUE(step->quantityLabel()->text().contains(
+                QString("color:#15B1FF\">%1<").arg(step->mark())));
+        }
+        regtest::tapInWindow(step->nextButton());
+        ui::waitForRequestsToFinish();
+        if (c.sent.isEmpty()) {
+            EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+        } else {
+            EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("skuList"), c.sent);
+            EXPECT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+            EXPECT_TRUE(qobject_cast<JobTimeViewController*>(wizard->topViewController()));
+        }
+        backend->clearLog();
+    }
+}
+
+TEST_F(WizardStepsTest, WithNotificationsOffTheStepSuggestsSwitchingThemOn) {
+    QSettings(homePath() + "/vantiro.ini", QSettings::IniFormat)
+        .setValue("VANTIRO_NOTIFICATION_TYPES", "0");
+    for (const char* choice : {"去开启", "忽略"}) {
+        auto* step = listStep<BusinessViewController>(1, "compB");
+        tapRow(step->tableView(), 0, 3);
+        regtest::tapInWindow(step->nextButton());
+        VTAlertView* alert = nullptr;
+        ASSERT_TRUE(ui::waitUntil([&] { return (alert = shownAlert(step->view())) != nullptr; }));
+        EXPECT_EQ(alert->title(), "通知消息未开启");
+        regtest::tapInWindow(ui::findAllByText<QPushButton>(alert, choice).value(0));
+        ui::waitForRequestsToFinish();
+        if (QString(choice) == "去开启") {
+            EXPECT_EQ(Application::shared().openedURLs().value(0), QUrl("app-settings:"));
+            EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+            EXPECT_TRUE(ui::waitUntil([&] { return usable(step->nextButton()); }));
+        } else {
+            EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("skuList"), "50");
+            EXPECT_TRUE(ui::waitUntil([&] {
+                return qobject_cast<SelectRegionViewController*>(wizard->topViewController());
+            }));
+        }
+    }
+}
+
+TEST_F(WizardStepsTest, TheTaskTypeSendsTheTappedIdOnceAtATime) {
+    Response slow = Response::envelope("0");
+    slow.delayMs = 300;
+    backend->reply("User/updateIdentityInfo", slow);
+    auto* step = listStep<TaskTypeViewController>(2, "compA");
+    tapRow(step->tableView(), 0, 3);
+    tapRow(step->tableView(), 0, 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    ui::waitForRequestsToFinish();
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+    EXPECT_EQ(
+        backend->lastApiBody("User/updateIdentityInfo"),
+        (QJsonObject{
+            {"userId", 42}, {"mobile", "13912345678"}, {"type", "compA"}, {"skuList", "50"}}));
+    EXPECT_TRUE(qobject_cast<ToDoViewController*>(wizard->topViewController()));
+}
+
+TEST_F(WizardStepsTest, TheJobTimeCardsTakeOneTapUntilTheAnswer) {
+    for (const QSize& size : {QSize(320, 480), QSize(375, 667)}) {
+        auto* step = present<JobTimeViewController>(0, recordOf("master"), false, size);
+        for (int tag : {1001, 1002, 1003}) {
+            QWidget* card = step->view()->findChild<QWidget*>(QString("choiceCard%1").arg(tag));
+            EXPECT_EQ(card->size(), QSize(size.width() - 30, size.height() == 480 ? 80 : 90));
+        }
+        EXPECT_EQ(step->progressFill()->width(), qRound(size.width() * 0.9));
+    }
+    Response slow = Response::envelope("0");
+    slow.delayMs = 300;
+    backend->reply("User/updateIdentityInfo", slow);
+    auto* step = present<JobTimeViewController>(0, recordOf("master"));
+    regtest::tapInWindow(step->view()->findChild<QWidget*>("choiceCard1003"));
+    regtest::tapInWindow(step->view()->findChild<QWidget*>("choiceCard1001"));
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    ui::waitForRequestsToFinish();
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("workTime"), "3");
+    EXPECT_EQ(step->identityModel()->workTime(), "3");
+    EXPECT_EQ(wizard->viewControllers().size(), 2);
+}
+
+TEST_F(WizardStepsTest, TheBirthWheelCountsWholeChineseYears) {
+    // Lunar new years: 2024-02-10, 2014-01-31, 1904-02-16; 2014-01-30 closes the year before.
+    struct Case {
+        QDate now;
+        int years;
+        QDate expected;
+    } cases[] = {
+        {QDate(2024, 2, 10), -10, QDate(2014, 1, 31)},
+        {QDate(2024, 2, 10), -120, QDate(1904, 2, 16)},
+        {QDate(2024, 2, 9), -10, QDate(2014, 1, 30)},
+        {QDate(2024, 2, 10), 0, QDate(2024, 2, 10)},
+        {QDate(2014, 1, 31), 10, QDate(2024, 2, 10)},
+    };
+    for (const Case& c : cases) {
+        const QDateTime moved =
+            ChineseCalendar::dateByAddingYears(QDateTime(c.now, QTime(12, 0)), c.years);
+        EXPECT_EQ(moved.date(), c.expected) << c.now.toString().toStdString() << " " << c.years;
+        EXPECT_EQ(moved.time(), QTime(12, 0));
+    }
+    EXPECT_FALSE(ChineseCalendar::dateByAddingYears(QDateTime(), -10).isValid());
+
+    Clock::setNowForTesting(QDateTime(QDate(2024, 2, 10), QTime(12, 0)));
+    auto* step = present<AgeViewController>(1, recordOf("compB"));
+    EXPECT_EQ(step->dateLabel()->text(), "2014-01-31");
+    EXPECT_EQ(step->datePicker()->minimumDateTime().date(), QDate(1904, 2, 16));
+    EXPECT_EQ(step->datePicker()->maximumDateTime().date(), QDate(2024, 2, 10));
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("birth"), "2014-01-31");
+
+    wizard->popViewController(false);
+    ui::processEvents();
+    const int rest = step->nextButton()->y();
+    regtest::tapInWindow(step->view()->findChild<QWidget*>("contentBackground"));
+    EXPECT_EQ(step->nextButton()->y(), rest + 190);
+    EXPECT_EQ(step->datePicker()->y(), 667);
+    regtest::tapInWindow(step->dateLabel());
+    EXPECT_EQ(step->nextButton()->y(), rest);
+    Clock::resetForTesting();
+}
+
+TEST_F(WizardStepsTest, TheTextAvatarTakesTheFirstWholeCharacter) {
+    struct Case {
+        QString name;
+        QString first;
+    } cases[] = {{"张三", "张"}, {"😀笑", "😀"}, {"Ann", "A"},
+                 {" 空", " "},   {"", ""},     {QString(QChar(0xD83D)), QString(QChar(0xD83D))}};
+    for (const Case& c : cases) EXPECT_EQ(textImg::firstCharacter(c.name), c.first);
+    const QImage avatar = textImg::imageWithText("😀");
+    EXPECT_EQ(avatar.size(), QSize(100, 100));
+}
+
+TEST_F(WizardStepsTest, AFailedUploadSendsNothingAndLetsTheUserTryAgain) {
+    FakeStorage storage(*backend);
+    Response refused;
+    refused.status = 500;
+    storage.failPuts(refused);
+    auto* step = present<HeadIconViewController>(0, recordOf("master", "😀笑"));
+    EXPECT_EQ(step->progressFill()->width(), 263);
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("头像上传失败，请重试"); }));
+    EXPECT_TRUE(ui::waitUntil([&] { return regtest::takesTaps(step->nextButton()); }));
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+    EXPECT_TRUE(step->identityModel()->headPortrait().isNull());
+
+    storage.failPuts(refused, 0);
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    ASSERT_EQ(storage.objects().size(), 1);
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("headPortrait"),
+              storage.objects()[0].key);
+    EXPECT_TRUE(qobject_cast<BusinessViewController*>(wizard->topViewController()));
+}
+
+TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
+    FakeStorage storage(*backend);
+    auto* step = present<TeamIconViewController>(1, recordOf("compB"));
+    EXPECT_FALSE(usable(step->nextButton()));
+    regtest::tapInWindow(step->nextButton());
+    ui::processEvents();
+    EXPECT_TRUE(storage.puts().isEmpty());
+    wizardtest::pickAlbumPicture(step, Qt::blue);
+    EXPECT_TRUE(usable(step->nextButton()));
+    EXPECT_EQ(step->iconImage().pixelColor(0, 0), QColor(Qt::blue));
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("compHeadPortrait"),
+              storage.objects().value(0).key);
+}
+
+TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
+    auto* step = present<ToDoViewController>(2, recordOf("compA"));
+    EXPECT_EQ(step->putView()->height(), 52);
+    EXPECT_TRUE(step->holderLabel()->isVisible());
+    step->textView()->setFocus();
+    QTest::keyClicks(step->textView(), "a");
+    ui::processEvents();
+    const int oneLine = step->offsetheight();
+    EXPECT_GT(oneLine, 0);
+    EXPECT_EQ(step->putView()->height(), oneLine + 10);
+    EXPECT_EQ(step->scrollView()->contentOffset().y(), oneLine);
+    EXPECT_FALSE(step->holderLabel()->isVisible());
+    EXPECT_TRUE(usable(step->nextButton()));
+    for (int line = 0; line < 5; ++line) QTest::keyClick(step->textView(), Qt::Key_Return);
+    ui::processEvents();
+    const int fourLines = step->textView()->contentHeight(4);
+    EXPECT_EQ(step->offsetheight(), fourLines);
+    EXPECT_EQ(step->putView()->height(), fourLines + 10);
+    EXPECT_TRUE(step->putView()->geometry().contains(
+        step->textView()->geometry().translated(step->putView()->pos())));
+
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("demand"), "a\n\n\n\n\n");
+
+    wizard->popViewController(false);
+    ui::processEvents();
+    step->textView()->selectAll();
+    QTest::keyClick(step->textView(), Qt::Key_Backspace);
+    ui::processEvents();
+    EXPECT_TRUE(step->holderLabel()->isVisible());
+    EXPECT_FALSE(usable(step->nextButton()));
+    EXPECT_EQ(step->putView()->height(), oneLine + 10);
+}
+
+TEST_F(WizardStepsTest, TheTeamIsSavedOnlyWithADecimalTeamId) {
+    ClassRegistry::registerClass("InviteWayViewController",
+                                 [] { return new RootViewController(); });
+    struct Case {
+        QJsonValue teamId;
+        bool shown;
+    } cases[] = {{543, true},   {"77", true},          {"12abc", false},
+                 {"-5", false}, {QJsonValue(), false}, {"99999999999999999999", false},
+                 {1.5, false},  {QJsonObject(), false}};
+    for (const Case& c : cases) {
+        UserDefaults::standardUserDefaults().setObject("NO", "type");
+        Response saved = Response::envelope(0, "", c.teamId);
+        saved.delayMs = 200;
+        backend->reply("User/saveIdentityInfo", saved);
+        auto* step = present<InviteMethodViewController>(1, recordOf("compB"));
+        tapRow(step->tableView(), 0, 2);
+        tapRow(step->tableView(), 0, 0);
+        ui::waitForRequestsToFinish();
+        EXPECT_EQ(backend->apiCount("User/saveIdentityInfo"), 1);
+        EXPECT_EQ(backend->lastApiBody("User/saveIdentityInfo").value("joinType"), 3);
+        EXPECT_EQ(step->identityModel()->joinType(), "3");
+        EXPECT_TRUE(ui::waitUntil([&] { return pushedFrom(step) == c.shown; }));
+        if (c.shown) {
+            EXPECT_EQ(wizard->topViewController()->property("teamId").toString(),
+                      JsonValue::describe(c.teamId));
+        }
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"),
+                  c.shown ? "compB" : "NO");
+        EXPECT_EQ(ui::toasts().contains("设置失败，请重试"), !c.shown);
+        backend->clearLog();
+    }
+    ClassRegistry::unregisterClass("InviteWayViewController");
+}
