@@ -39,11 +39,14 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "registration/BusinessViewController.h"
 #include "registration/CheckIdentityTool.h"
 #include "registration/IdentityModel.h"
 #include "registration/InputView.h"
+#include "registration/InviteMethodViewController.h"
 #include "registration/RegistViewController.h"
 #include "registration/SelectRegionViewController.h"
+#include "registration/TeamNameViewController.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/AppDelegate.h"
@@ -227,6 +230,43 @@ protected:
                 ui::type(edit->newTextField(), "newpass1");
                 ui::tap(edit->sureButton());
             }
+        } else if (name == "teamwizard") {
+            // The team creator's steps that ask the back end: the name check and its answer,
+            // the business list and its answer, and the final save.
+            storeSignedInUser();
+            auto record = std::make_shared<IdentityModel>();
+            record->setType("compB");
+            record->setUserName("李队长");
+            record->setSex("0");
+            record->setBirth("1990-01-02");
+            record->setCityList("1");
+            auto* first = new TeamNameViewController();
+            first->setID(1);
+            first->setIdentityModel(record);
+            QPointer<TeamNameViewController> teamName = first;
+            NavigationController* navigation = showInNavigation(first);
+            teamName->nameField()->setText("先锋小队");
+            ui::tap(teamName->nextButton());
+            settle();
+            QPointer<BusinessViewController> business = new BusinessViewController();
+            business->setID(1);
+            business->setIdentityModel(record);
+            navigation->pushViewController(business, false);
+            settle();
+            if (business && !business->businessArray().isEmpty()) {
+                business->didSelectRowAtIndexPath(business->tableView(),
+                                                  IndexPath::indexPathForRow(0, 0));
+                ui::tap(business->nextButton());
+                settle();
+            }
+            QPointer<InviteMethodViewController> method = new InviteMethodViewController();
+            method->setID(1);
+            method->setIdentityModel(record);
+            navigation->pushViewController(method, false);
+            ui::processEvents();
+            if (method)
+                method->didSelectRowAtIndexPath(method->tableView(),
+                                                IndexPath::indexPathForRow(1, 0));
         } else if (name == "taskdetail") {
             storeSignedInUser();
             openTaskDetail();
