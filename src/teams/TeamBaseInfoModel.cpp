@@ -21,9 +21,12 @@ QStringList TeamBaseInfoModel::cityNames() const {
 
 const QList<RootModel::Field>& TeamBaseInfoModel::fields() const {
     static const QList<Field> table{
-        bind("compName", &TeamBaseInfoModel::compName),
+        bind("userPhone", &TeamBaseInfoModel::userPhone),
+        bind("hreadPortrait", &TeamBaseInfoModel::hreadPortrait),
         bind("userName", &TeamBaseInfoModel::userName),
+        bind("compName", &TeamBaseInfoModel::compName),
         bind("createTime", &TeamBaseInfoModel::createTime),
+        bind("compID", &TeamBaseInfoModel::compID),
         bind("goodatList", &TeamBaseInfoModel::goodatList),
         bind("cityList", &TeamBaseInfoModel::cityList),
     };

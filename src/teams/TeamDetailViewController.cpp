@@ -1,18 +1,443 @@
 #include "teams/TeamDetailViewController.h"
 
+#include <QFontMetrics>
+#include <QJsonArray>
 #include <QLabel>
-#include <QPointer>
+#include <QPushButton>
 
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "teams/AreaCell.h"
+#include "teams/CoverCityViewController.h"
+#include "teams/GoodAtCell.h"
+#include "teams/MembersCell.h"
+#include "teams/MethodViewController.h"
+#include "teams/MissionCountCell.h"
+#include "teams/TeamBaseInfoCell.h"
+#include "teams/TeamIds.h"
+#include "teams/TeamMemeberViewController.h"
+
+namespace {
+enum Section { HeaderSection, MissionSection, MemberSection, GoodAtSection, AreaSection };
+
+const char* const kAppliedText = "您已提交申请，等待对方确认";
+constexpr int kFooterHeight = 120;
+constexpr int kSectionHeaderHeight = 8;
+
+QString joinCondition(qint64 joinType) {
+    switch (joinType) {
+        case 1:
+            return QStringLiteral("加入条件：允许任何人加入");
+        case 2:
+            return QStringLiteral("加入条件：需要验证后加入");
+        case 3:
+            return QStringLiteral("加入条件：只允许邀请加入");
+        default:
+            return {};
+    }
+}
+
+void styleButton(QPushButton* button, const char* hex) {
+    button->setFont(Fonts::systemFont(17));
+    button->setStyleSheet(
+        QString("QPushButton { color: #FFFFFF; background: %1; border: none; border-radius: 4px; }")
+            .arg(hex));
+}
+}  // namespace
 
 void TeamDetailViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
     creatCustomNaviBar();
+    // Names come from outside: never read as markup.
+    customNavBar()->titleLabel()->setTextFormat(Qt::PlainText);
     customNavBar()->titleLabel()->setText(teamName_);
     const QPointer<TeamDetailViewController> self(this);
     customNavBar()->creatBackButtonWithBlock([self] {
         if (self && self->navigationController())
             self->navigationController()->popViewController(true);
     });
+    if (isInTeam_ && teamIds::isId(teamID_))
+        customNavBar()->creatAddButtonWithBlock([self] {
+            if (self) self->addMember();
+        });
+    requetTeamDetail();
+}
+
+QJsonObject TeamDetailViewController::teamParameters() const {
+    return {{"compId", JsonValue::integerValue(teamID_)},
+            {"userId",
+             JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"))}};
+}
+
+void TeamDetailViewController::requetTeamDetail() {
+    if (!teamIds::isId(teamID_)) return;
+    const QPointer<TeamDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Comp/getCompInfo", teamParameters(), true, [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            self->showTeam(Envelope::payload(answer).toObject());
+        });
+}
+
+void TeamDetailViewController::showTeam(const QJsonObject& team) {
+    // The team is shown once; a second answer changes nothing.
+    if (tableView_) return;
+    baseInfoModel_ = TeamBaseInfoModel();
+    baseInfoModel_.setValuesForKeysWithDictionary(team);
+    baseInfoModel_.isCer = isCer_;
+    baseInfoModel_.compID = teamID_;
+    missionModel_ = TeamMissionModel::teamMissionModelWithDictionary(team);
+    const QJsonValue code = team.value("inviteCode");
+    inviteCode_ = code.isString() || code.isDouble() ? JsonValue::describe(code) : QString();
+    if (JsonValue::describe(team.value("type")).contains('3')) {
+        isCer_ = true;
+        baseInfoModel_.isCer = true;
+    }
+    userCount_ = JsonValue::describe(team.value("userCount"));
+    for (const QJsonValue& good : team.value("goodatList").toArray())
+        if (good.isObject())
+            goodAtArray_.append(TeamGoodAtModel::goodAtModelWithDictionary(good.toObject()));
+    const QJsonValue join = team.value("joinType");
+    if (join.isNull()) {
+        joinType_ = 2;
+    } else {
+        joinType_ = JsonValue::integerValue(join);
+        joinStr_ = joinCondition(joinType_);
+    }
+    insideType_ = JsonValue::describe(team.value("insideType"));
+    if (insideType_ == QStringLiteral("2")) {
+        joinType_ = 3;
+        joinStr_ = QString::fromUtf8(kAppliedText);
+    }
+    for (const QJsonValue& member : team.value("userList").toArray())
+        if (member.isObject())
+            teamMemberArray_.append(TeamMemberModel::memberModelWithDictionary(member.toObject()));
+    for (const QJsonValue& city : team.value("cityList").toArray())
+        if (city.isString()) areaArray_.append(city.toString());
+    creatTableView();
+}
+
+void TeamDetailViewController::creatTableView() {
+    if (tableView_) return;
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("teamDetailTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->registerClass<TeamBaseInfoCell>("TeamBaseInfoCell");
+    tableView_->registerClass<MissionCountCell>("MissionCell");
+    tableView_->registerClass<MembersCell>("memberCell");
+    tableView_->registerClass<GoodAtCell>("goodAtCell");
+    tableView_->registerClass<AreaCell>("areaCell");
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    creatFooterView();
+}
+
+void TeamDetailViewController::creatFooterView() {
+    if (isFromOrderDetail_ || !tableView_) return;
+    const int w = Screen::width();
+    auto* footer = new QWidget();
+    footer->setObjectName("teamFooter");
+    footer->resize(w, kFooterHeight);
+    auto* button = new QPushButton(footer);
+    button->setGeometry(15, 36, w - 30, 48);
+    const QPointer<TeamDetailViewController> self(this);
+    if (isInTeam_) {
+        button->setObjectName("leaveButton");
+        button->setText(QStringLiteral("退出团队"));
+        styleButton(button, "#FF2424");
+        connect(button, &QPushButton::clicked, this, [self] {
+            if (self) self->leaveTeam();
+        });
+        joinLabel_ = nullptr;
+    } else {
+        auto* label = new QLabel(joinStr_, footer);
+        label->setObjectName("joinLabel");
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(0, 8, w, 20);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(Fonts::systemFont(13));
+        label->setStyleSheet("color: #646464; background: transparent;");
+        joinLabel_ = label;
+        button->setObjectName("joinButton");
+        button->setText(insideType_ == QStringLiteral("2") ? QStringLiteral("已申请")
+                                                           : QStringLiteral("申请加入"));
+        if (joinType_ == 3) {
+            styleButton(button, "#CECECE");
+            button->setEnabled(false);
+        } else {
+            styleButton(button, "#FF7403");
+            connect(button, &QPushButton::clicked, this, [self] {
+                if (self) self->joinTeam();
+            });
+        }
+    }
+    footerButton_ = button;
+    tableView_->setTableFooterView(footer);
+}
+
+void TeamDetailViewController::changeFooterView() {
+    if (joinType_ == 3) creatFooterView();
+}
+
+int TeamDetailViewController::headerHeightForName(const QString& name) {
+    const QFontMetrics metrics(Fonts::systemFont(18));
+    const int width = qMax(1, Screen::width() - 98);
+    const int height =
+        metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, name).height();
+    return height > 30 ? 170 : 155;
+}
+
+int TeamDetailViewController::numberOfSectionsInTableView(TableView*) {
+    return kSectionCount;
+}
+
+int TeamDetailViewController::numberOfRowsInSection(TableView*, int) {
+    return 1;
+}
+
+qreal TeamDetailViewController::heightForHeaderInSection(TableView*, int) {
+    return kSectionHeaderHeight;
+}
+
+QWidget* TeamDetailViewController::viewForHeaderInSection(TableView*, int) {
+    auto* header = new QWidget();
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet("background: #f0f0f0;");
+    header->resize(Screen::width(), kSectionHeaderHeight);
+    return header;
+}
+
+qreal TeamDetailViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    switch (indexPath.section) {
+        case HeaderSection:
+            return headerHeightForName(baseInfoModel_.compName);
+        case MissionSection:
+            return 65;
+        case MemberSection:
+            return 140;
+        case GoodAtSection:
+            return GoodAtCell::heightForCount(goodAtArray_.size());
+        default:
+            return 100;
+    }
+}
+
+TableCell* TeamDetailViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    TableCell* cell = nullptr;
+    switch (indexPath.section) {
+        case HeaderSection: {
+            auto* header = TeamBaseInfoCell::cellWithTableView(tableView);
+            header->setInfoModel(baseInfoModel_);
+            cell = header;
+            break;
+        }
+        case MissionSection: {
+            auto* counters = static_cast<MissionCountCell*>(
+                tableView->dequeueReusableCellWithIdentifier("MissionCell"));
+            counters->setDataModel(missionModel_);
+            cell = counters;
+            break;
+        }
+        case MemberSection: {
+            auto* members = static_cast<MembersCell*>(
+                tableView->dequeueReusableCellWithIdentifier("memberCell"));
+            members->setMemebersArray(teamMemberArray_);
+            members->memberCountLabel()->setText(userCount_ + QStringLiteral("人"));
+            cell = members;
+            break;
+        }
+        case GoodAtSection: {
+            auto* goods = static_cast<GoodAtCell*>(
+                tableView->dequeueReusableCellWithIdentifier("goodAtCell"));
+            goods->setGoodsArray(goodAtArray_);
+            cell = goods;
+            break;
+        }
+        default: {
+            auto* areas =
+                static_cast<AreaCell*>(tableView->dequeueReusableCellWithIdentifier("areaCell"));
+            areas->setAreaArray(areaArray_);
+            cell = areas;
+            break;
+        }
+    }
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    return cell;
+}
+
+void TeamDetailViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (indexPath.section == MemberSection) {
+        auto* members = new TeamMemeberViewController();
+        members->setIsInTeam(isInTeam_);
+        members->setTeamID(teamID_);
+        members->setTeamName(teamName_);
+        members->setInviteCode(inviteCode_);
+        pushScreen(members);
+    } else if (indexPath.section == AreaSection && !areaArray_.isEmpty()) {
+        auto* cities = new CoverCityViewController();
+        cities->setCoverCities(areaArray_);
+        pushScreen(cities);
+    }
+}
+
+void TeamDetailViewController::addMember() {
+    auto* invite = new MethodViewController();
+    invite->setTeamID(teamID_);
+    invite->setInviteCode(inviteCode_);
+    invite->setTeamName(teamName_);
+    pushScreen(invite);
+}
+
+void TeamDetailViewController::pushScreen(ViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!navigation || navigation->topViewController() != this) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void TeamDetailViewController::joinTeam() {
+    if (busy_) return;
+    const bool direct = joinType_ == 1;
+    auto* alert = new VTAlertView(
+        QStringLiteral("加入团队提醒"),
+        direct ? QStringLiteral("您是否要加入该团队?")
+               : QStringLiteral("您是否提交申请加入该团队?"),
+        1, 2, view(),
+        {direct ? QStringLiteral("加入") : QStringLiteral("申请加入"), QStringLiteral("点错了")});
+    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
+    const QPointer<TeamDetailViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (self && index == 0) self->joinTheTeam();
+    });
+}
+
+void TeamDetailViewController::joinTheTeam() {
+    if (busy_ || !teamIds::isId(teamID_)) return;
+    busy_ = true;
+    QJsonObject parameters = teamParameters();
+    parameters.insert("type", joinType_);
+    parameters.insert("mobile", UserDefaults::standardUserDefaults().stringForKey("userAccount"));
+    const QPointer<TeamDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Comp/joinComp", parameters, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            self->busy_ = false;
+            self->handleJoin(answer);
+        },
+        [self] {
+            if (self) self->busy_ = false;
+        });
+}
+
+void TeamDetailViewController::handleJoin(const QJsonObject& answer) {
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    const QString result = JsonValue::describe(Envelope::payload(answer));
+    if (result == QStringLiteral("1")) {
+        if (joinType_ == 1) {
+            HUDTool::showErrorOnTheWindow(QStringLiteral("加入成功"), 1.0);
+            isInTeam_ = true;
+            // A member is offered the leave button from now on.
+            creatFooterView();
+        } else {
+            joinType_ = 3;
+            joinStr_ = QString::fromUtf8(kAppliedText);
+            insideType_ = QStringLiteral("2");
+            changeFooterView();
+        }
+        if (detailCallBack_) detailCallBack_();
+    } else if (result == QStringLiteral("2")) {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("您已提交申请，请勿重复操作"), 1.0);
+    } else {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("系统异常，请重试"), 1.0);
+    }
+}
+
+void TeamDetailViewController::leaveTeam() {
+    if (busy_) return;
+    auto* alert = new VTAlertView(
+        QStringLiteral("退出团队提醒"),
+        QStringLiteral(
+            "如果您退出团队，将不能接受来自该团队的任务，将会受到损失。\n是否要退出团队?"),
+        1, 2, view(), {QStringLiteral("我要退出"), QStringLiteral("点错了")});
+    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
+    const QPointer<TeamDetailViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (self && index == 0) self->exitTheTeam();
+    });
+}
+
+void TeamDetailViewController::exitTheTeam() {
+    if (busy_ || !teamIds::isId(teamID_)) return;
+    busy_ = true;
+    const QPointer<TeamDetailViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Comp/exitComp", teamParameters(), true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            self->busy_ = false;
+            self->handleExit(answer);
+        },
+        [self] {
+            if (self) self->busy_ = false;
+        });
+}
+
+void TeamDetailViewController::handleExit(const QJsonObject& answer) {
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    const QString result = JsonValue::describe(Envelope::payload(answer));
+    if (result == QStringLiteral("1")) {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("退出成功"), 1.0);
+        // The page is done: no further tap may reach it while it slides away.
+        busy_ = true;
+        const QPointer<TeamDetailViewController> self(this);
+        if (detailCallBack_) detailCallBack_();
+        if (self && navigationController() && navigationController()->topViewController() == this)
+            navigationController()->popViewController(true);
+    } else if (result == QStringLiteral("2")) {
+        showWarning(QStringLiteral("您无法退出该团队，您是该团队创建者。"));
+    } else if (result == QStringLiteral("3")) {
+        showWarning(QStringLiteral("您无法退出该团队，这是您唯一的团队。"));
+    } else {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("退出失败，请重试！"), 1.0);
+    }
+}
+
+void TeamDetailViewController::showWarning(const QString& message) {
+    auto* alert =
+        new VTAlertView(QStringLiteral("警告"), message, 1, 2, view(), {QStringLiteral("知道了")});
+    alert->setButtonColor(colorHex::colorWithHexString("#007AFF"), 0);
+    alert->showWithCompletion({});
 }

@@ -1,77 +1,170 @@
 #include "teams/TeamListViewController.h"
 
-#include <QJsonObject>
+#include <QJsonArray>
 #include <QLabel>
 
+#include "kits/AnalyticsKit.h"
+#include "platform/Animations.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/TableCell.h"
 #include "platform/UserDefaults.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "teams/SearchViewController.h"
+#include "teams/TeamDetailViewController.h"
+#include "teams/TeamIds.h"
+#include "teams/TeamListCell.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "teamCell";
+const QString kCellIdentifier = QStringLiteral("TeamListCell");
 }  // namespace
-
-TeamListViewController::TeamListViewController(QObject* parent) : RootViewController(parent) {}
 
 void TeamListViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    setTitle("我的团队");
     creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("我的团队");
-    QPointer<TeamListViewController> self(this);
+    customNavBar()->titleLabel()->setText(QStringLiteral("我的团队"));
+    const QPointer<TeamListViewController> self(this);
     customNavBar()->creatBackButtonWithBlock([self] {
         if (self && self->navigationController())
             self->navigationController()->popViewController(true);
     });
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("teamTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    tableView_->setTableFooterView(new QWidget());
-    tableView_->registerClass<TableCell>(kCellIdentifier);
-    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
+    customNavBar()->creatSearchButtonWithBlock([self] {
+        if (self) self->searchTeam();
+    });
+    teamListTableView_ = new TableView(TableView::StylePlain, view());
+    teamListTableView_->setObjectName("teamListTable");
+    teamListTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    teamListTableView_->setTableFooterView(new QWidget());
+    teamListTableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    teamListTableView_->registerClass<TeamListCell>(kCellIdentifier);
+    teamListTableView_->setDataSource(this);
+    teamListTableView_->setDelegate(this);
+    teamListTableView_->show();
+    requestTeamList();
 }
 
-void TeamListViewController::viewDidAppear(bool animated) {
-    RootViewController::viewDidAppear(animated);
-    loadTeams();
-}
-
-void TeamListViewController::loadTeams() {
+void TeamListViewController::requestTeamList() {
     const qint64 userId =
         JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
     const quint64 ticket = ++ticket_;
-    QPointer<TeamListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/getCompList", QJsonObject{{"userId", userId}}, true,
-        [self, ticket](const QJsonObject& answer) {
-            if (!self || ticket != self->ticket_) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            const QJsonValue list = Envelope::payload(answer);
-            self->teams_ = list.isArray() ? list.toArray() : QJsonArray();
-            self->tableView_->reloadData();
-        });
+    const QPointer<TeamListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post("Comp/getCompList", {{"userId", userId}}, true,
+                                             [self, ticket](const QJsonObject& answer) {
+                                                 if (self && ticket == self->ticket_)
+                                                     self->handleList(answer);
+                                             });
+}
+
+void TeamListViewController::handleList(const QJsonObject& answer) {
+    if (!Envelope::succeeded(answer)) {
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+        return;
+    }
+    teamListArray_.clear();
+    for (const QJsonValue& entry : Envelope::payload(answer).toArray()) {
+        if (!entry.isObject()) continue;
+        TeamListModel team = TeamListModel::teamListModelWithDictionary(entry.toObject());
+        // A team without an id could not be opened.
+        if (teamIds::isId(team.compIdStr)) teamListArray_.append(team);
+    }
+    teamListTableView_->reloadData();
 }
 
 int TeamListViewController::numberOfRowsInSection(TableView*, int) {
-    return int(teams_.size());
+    return int(teamListArray_.size());
+}
+
+qreal TeamListViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return TeamListCell::kRowHeight;
 }
 
 TableCell* TeamListViewController::cellForRowAtIndexPath(TableView* tableView,
                                                          const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
-    cell->textLabel()->setText(teams_.at(indexPath.row).toObject().value("compName").toString());
+    auto* cell =
+        static_cast<TeamListCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (indexPath.row < teamListArray_.size()) cell->setDataModel(teamListArray_.at(indexPath.row));
     return cell;
+}
+
+void TeamListViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                     const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row >= teamListArray_.size()) return;
+    if (!navigationController() || navigationController()->topViewController() != this) return;
+    const TeamListModel team = teamListArray_.at(indexPath.row);
+    auto* page = new TeamDetailViewController();
+    AnalyticsKit::event("click_myteam", team.compName);
+    page->setTeamName(team.compName);
+    page->setTeamID(team.compIdStr);
+    page->setIsInTeam(true);
+    page->setInviteCode(team.inviteCode);
+    page->setIsCer(team.isCertified());
+    pushTeam(page);
+}
+
+void TeamListViewController::openSearchResult(const TeamListModel& team) {
+    if (!navigationController() || navigationController()->topViewController() != this) return;
+    auto* page = new TeamDetailViewController();
+    page->setTeamName(team.compName);
+    page->setTeamID(team.compIdStr);
+    page->setIsInTeam(isInTeam(team));
+    page->setIsCer(team.isCertified());
+    pushTeam(page);
+}
+
+void TeamListViewController::pushTeam(TeamDetailViewController* page) {
+    const QPointer<TeamListViewController> self(this);
+    page->setDetailCallBack([self] {
+        if (self) self->requestTeamList();
+    });
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(page, true);
+}
+
+bool TeamListViewController::isInTeam(const TeamListModel& team) const {
+    for (const TeamListModel& own : teamListArray_)
+        if (own.compIdStr == team.compIdStr) return true;
+    return false;
+}
+
+void TeamListViewController::searchTeam() {
+    if (!searchController_) {
+        searchController_ = new SearchViewController(this);
+        QWidget* overlay = searchController_->view();
+        overlay->setParent(view());
+        overlay->setGeometry(0, Screen::height(), Screen::width(), Screen::height());
+        overlay->show();
+        overlay->raise();
+    }
+    const QPointer<TeamListViewController> self(this);
+    searchController_->setSearchCallBack([self](const TeamListModel& team) {
+        if (self) self->openSearchResult(team);
+    });
+    searchController_->setCancleCallBack([self](bool cancelled) {
+        if (self) self->hideSearchView(cancelled);
+    });
+    showSearchView();
+}
+
+void TeamListViewController::showSearchView() {
+    if (!searchController_) return;
+    Animations::animate(searchController_->view(), "geometry", QRect(QPoint(0, 0), Screen::size()),
+                        kSlideMs);
+}
+
+void TeamListViewController::hideSearchView(bool hide) {
+    if (!hide || !searchController_) return;
+    // A search tap while the overlay slides away makes a new one.
+    const QPointer<SearchViewController> overlay = searchController_;
+    searchController_ = nullptr;
+    Animations::animate(overlay->view(), "geometry",
+                        QRect(QPoint(0, Screen::height()), Screen::size()), kSlideMs, [overlay] {
+                            if (!overlay) return;
+                            overlay->view()->hide();
+                            overlay->deleteLater();
+                        });
 }

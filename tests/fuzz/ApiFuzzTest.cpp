@@ -4,6 +4,7 @@
 // the same request. The sanitizers of the test build catch what the readers get wrong.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -48,12 +49,16 @@
 #include "registration/SelectRegionViewController.h"
 #include "registration/TeamNameViewController.h"
 #include "services/StringMD5.h"
+#include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/AppDelegate.h"
 #include "shell/GuiderViewController.h"
 #include "shell/ScreenRegistry.h"
 #include "support/AppTest.h"
 #include "taskdetail/OrderDetailViewController.h"
+#include "teams/SearchViewController.h"
+#include "teams/TeamDetailViewController.h"
+#include "teams/TeamListViewController.h"
 #include "wallet/AuditingViewController.h"
 #include "wallet/BalanceViewController.h"
 #include "wallet/BillViewController.h"
@@ -434,6 +439,51 @@ protected:
             if (list && !list->listArray().isEmpty())
                 list->commitDeleteForRowAtIndexPath(list->listTable(),
                                                     IndexPath::indexPathForRow(0, 0));
+        } else if (name == "teams") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new ViewController());
+            QPointer<TeamListViewController> list = new TeamListViewController();
+            navigation->pushViewController(list, false);
+            settle();
+            // Joins or leaves the team on top, confirming the alert.
+            auto answerFooter = [navigation] {
+                auto* page =
+                    qobject_cast<TeamDetailViewController*>(navigation->topViewController());
+                if (!page || !page->footerButton() || !page->footerButton()->isEnabled()) return;
+                ui::tap(page->footerButton());
+                for (VTAlertView* alert : page->view()->findChildren<VTAlertView*>())
+                    for (QPushButton* button : alert->findChildren<QPushButton*>())
+                        if (button->text() == "加入" || button->text() == "申请加入" ||
+                            button->text() == "我要退出")
+                            ui::tap(button);
+                settle();
+            };
+            // Open each team, join or leave it, and confirm.
+            for (int row = 0; list && row < std::min<qsizetype>(list->teamListArray().size(), 5);
+                 ++row) {
+                const IndexPath path = IndexPath::indexPathForRow(row, 0);
+                list->teamListTableView()->scrollToRowAtIndexPath(
+                    path, TableView::ScrollPositionTop, false);
+                ui::processEvents();
+                list->didSelectRowAtIndexPath(list->teamListTableView(), path);
+                settle();
+                answerFooter();
+                if (list) navigation->popToViewController(list, false);
+                settle();
+            }
+            if (!list) return;
+            list->searchTeam();
+            if (SearchViewController* search = list->searchController()) {
+                search->searchBar()->setText("推广");
+                search->searchBarSearchButtonClicked();
+                settle();
+                if (!search->dataArray().isEmpty())
+                    search->didSelectRowAtIndexPath(search->searchResultTable(),
+                                                    IndexPath::indexPathForRow(0, 0));
+                settle();
+                answerFooter();
+            }
         } else {
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";

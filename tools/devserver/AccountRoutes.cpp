@@ -1,5 +1,5 @@
 // The account side of the demo world: the profile summary, the password change and the
-// reset of a forgotten password, the user's team list and the help centre page.
+// reset of a forgotten password, and the help centre page.
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -95,12 +95,6 @@ DEV_ROUTES(accountRoutes) {
         user.insert("passWord", digest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "");
-    });
-
-    // The teams the "我的" tab's team list shows until the teams of the demo world come.
-    ctx.api("Comp/getCompList", [](const Request&) {
-        return Response::envelope(
-            0, "", QJsonArray{QJsonObject{{"compId", 2001}, {"compName", "演示推广团队"}}});
     });
 
     ctx.server.route(kHelpPath, [](const Request&) {

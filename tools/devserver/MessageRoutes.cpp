@@ -97,23 +97,6 @@ QJsonObject initialInvitations() {
     return {{"7001", kOpen}, {"7002", kOpen}};
 }
 
-QJsonObject team(const QString& compId) {
-    if (compId == "301")
-        return {{"compName", "星火团队"},
-                {"userName", "李明"},
-                {"createTime", "2016-08-12 09:30:00"},
-                {"goodatList",
-                 QJsonArray{QJsonObject{{"title", "地推"}}, QJsonObject{{"title", "扫码"}}}},
-                {"cityList", QJsonArray{"上海市", "杭州市"}}};
-    if (compId == "302")
-        return {{"compName", "蓝海推广"},
-                {"userName", "王芳"},
-                {"createTime", "2017-01-05 14:00:00"},
-                {"goodatList", QJsonArray{QJsonObject{{"title", "问卷"}}}},
-                {"cityList", QJsonArray{"北京市"}}};
-    return {};
-}
-
 Response notSignedIn() {
     return Response::envelope(1, "请先登录");
 }
@@ -189,12 +172,6 @@ DEV_ROUTES(messageRoutes) {
         if (change(userId, request.json.value("newsId").toString(), true).isEmpty())
             return Response::envelope(2, "消息不存在");
         return Response::envelope(0, "删除成功");
-    });
-
-    ctx.api("Comp/getCompInfo", [](const Request& request) {
-        const QJsonObject info = team(request.json.value("compId").toVariant().toString());
-        if (info.isEmpty()) return Response::envelope(2, "团队不存在");
-        return Response::envelope(0, "", info);
     });
 
     // The state of an invitation as the answer's code: 0 open, 125 refused, 126 accepted.

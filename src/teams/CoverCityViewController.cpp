@@ -1,0 +1,50 @@
+#include "teams/CoverCityViewController.h"
+
+#include <QLabel>
+
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "services/Fonts.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("CoverCitiesCell");
+}  // namespace
+
+void CoverCityViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    creatCustomNaviBar();
+    customNavBar()->titleLabel()->setText(QStringLiteral("团队覆盖服务区域"));
+    const QPointer<CoverCityViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    areaTable_ = new TableView(TableView::StyleGrouped, view());
+    areaTable_->setObjectName("areaTable");
+    areaTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    areaTable_->registerClass<TableCell>(kCellIdentifier);
+    areaTable_->setDataSource(this);
+    areaTable_->setDelegate(this);
+    areaTable_->show();
+}
+
+int CoverCityViewController::numberOfRowsInSection(TableView*, int) {
+    return int(coverCities_.size());
+}
+
+qreal CoverCityViewController::heightForHeaderInSection(TableView*, int) {
+    return 8;
+}
+
+TableCell* CoverCityViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                          const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->textLabel()->setFont(Fonts::systemFont(14));
+    cell->textLabel()->setTextFormat(Qt::PlainText);
+    cell->textLabel()->setStyleSheet("color: #404040; background: transparent;");
+    cell->textLabel()->setText(indexPath.row < coverCities_.size() ? coverCities_.at(indexPath.row)
+                                                                   : QString());
+    return cell;
+}

@@ -1,0 +1,95 @@
+#include "teams/MembersCell.h"
+
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+
+#include "kits/ImageLoader.h"
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kFirstX = 22;
+constexpr int kAvatarTop = 50;
+constexpr int kNameWidth = 53;
+}  // namespace
+
+MembersCell::MembersCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    setupMembersCellUI();
+}
+
+void MembersCell::setupMembersCellUI() {
+    memberTitle_ = new QLabel(QStringLiteral("团队成员"), contentView());
+    memberTitle_->setObjectName("memberTitle");
+    memberTitle_->setFont(Fonts::systemFont(14));
+    memberTitle_->setStyleSheet("color: #404040; background: transparent;");
+    memberTitle_->setGeometry(15, 15, 100, 20);
+    leftImgView_ = new QLabel(contentView());
+    leftImgView_->setObjectName("leftImgView");
+    leftImgView_->setScaledContents(true);
+    leftImgView_->setPixmap(AppImages::imageNamed("team_allmember"));
+    memberCountLabel_ = new QLabel(contentView());
+    memberCountLabel_->setObjectName("memberCountLabel");
+    memberCountLabel_->setTextFormat(Qt::PlainText);
+    memberCountLabel_->setFont(Fonts::systemFont(14));
+    memberCountLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    memberCountLabel_->setStyleSheet("color: #808080; background: transparent;");
+    layoutSubviews();
+}
+
+int MembersCell::capacity() {
+    const int w = Screen::width();
+    int probe = 223;
+    int count = 1;
+    int noted = 0;
+    do {
+        ++count;
+        noted = probe;
+        probe += kAvatarStep;
+    } while (noted < w);
+    return count;
+}
+
+void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
+    memebersArray_ = members;
+    for (QWidget* child : contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != memberTitle_ && child != memberCountLabel_ && child != leftImgView_)
+            delete child;
+    memberCountLabel_->setText(QString::number(members.size()) + QStringLiteral("人"));
+    const int shown = int(qMin<qsizetype>(capacity(), members.size()));
+    const QPixmap placeholder = AppImages::imageNamed("touxiang");
+    for (int k = 0; k < shown; ++k) {
+        const TeamMemberModel& member = members.at(k);
+        const int x = kFirstX + kAvatarStep * k;
+        auto* avatar = new QLabel(contentView());
+        avatar->setObjectName("memberAvatar");
+        avatar->setScaledContents(true);
+        avatar->setGeometry(x, kAvatarTop, kAvatarSize, kAvatarSize);
+        avatar->setMask(QRegion(0, 0, kAvatarSize - 1, kAvatarSize - 1, QRegion::Ellipse));
+        avatar->setPixmap(placeholder);
+        if (!member.headportrait.isEmpty())
+            ImageLoader::shared().setImage(avatar, QUrl(member.headportrait), placeholder);
+        avatar->show();
+        auto* name = new QLabel(member.name, contentView());
+        name->setObjectName("memberName");
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(Fonts::systemFont(14));
+        name->setAlignment(Qt::AlignCenter);
+        name->setStyleSheet("color: #404040; background: transparent;");
+        // Centred on the avatar, its centre 40 below the avatar's.
+        name->setGeometry(x - (kNameWidth - kAvatarSize) / 2, kAvatarTop + 52, kNameWidth, 20);
+        name->show();
+    }
+}
+
+void MembersCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    // The platform lays the cell out once while it is being made.
+    if (!memberCountLabel_) return;
+    const int w = contentView()->width();
+    // The arrow is centred on the title's line, its right edge 15 from the right.
+    leftImgView_->setGeometry(w - 15 - 8, 15 + (20 - 13) / 2, 8, 13);
+    memberCountLabel_->setGeometry(leftImgView_->x() - 5 - 100, 15, 100, 20);
+}

@@ -1,0 +1,151 @@
+#include "teams/TeamBaseInfoCell.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegion>
+#include <QUrl>
+
+#include "kits/ImageLoader.h"
+#include "platform/AlertController.h"
+#include "platform/Application.h"
+#include "platform/Screen.h"
+#include "platform/TableView.h"
+#include "platform/Window.h"
+#include "services/AppImages.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kNameLineHeight = 25;
+constexpr int kNameMaxHeight = 45;
+constexpr int kDateWidth = 100;
+constexpr int kPhoneWidth = 50;
+constexpr int kPhoneHeight = 28;
+
+QLabel* styledLabel(QWidget* parent, const char* name, const char* hex, int size) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Fonts::systemFont(size));
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(hex));
+    return label;
+}
+}  // namespace
+
+TeamBaseInfoCell::TeamBaseInfoCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    setupUI();
+}
+
+TeamBaseInfoCell* TeamBaseInfoCell::cellWithTableView(TableView* tableView) {
+    auto* cell = qobject_cast<TeamBaseInfoCell*>(
+        tableView->dequeueReusableCellWithIdentifier("TeamBaseInfoCell"));
+    if (!cell) cell = new TeamBaseInfoCell(StyleDefault, "TeamBaseInfoCell");
+    cell->setSelectionStyle(SelectionStyleNone);
+    return cell;
+}
+
+void TeamBaseInfoCell::setupUI() {
+    QWidget* content = contentView();
+    teamIcon_ = new QLabel(content);
+    teamIcon_->setObjectName("teamIcon");
+    teamIcon_->setScaledContents(true);
+    teamIcon_->setStyleSheet("background: #FFFFFF;");
+    teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
+    cerImg_ = new QLabel(content);
+    cerImg_->setObjectName("cerImg");
+    cerImg_->setScaledContents(true);
+    cerImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));
+    teamNameLabel_ = styledLabel(content, "teamNameLabel", "#404040", 18);
+    teamNameLabel_->setWordWrap(true);
+    teamNameLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    teamCreatTimeLabel_ = styledLabel(content, "teamCreatTimeLabel", "#808080", 12);
+    teamCreatTimeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    teamIDLabel_ = styledLabel(content, "teamIDLabel", "#646464", 14);
+    sepLine_ = new QWidget(content);
+    sepLine_->setObjectName("sepLine");
+    sepLine_->setAttribute(Qt::WA_StyledBackground);
+    sepLine_->setStyleSheet("background: #E8E8E8;");
+    creatTitleLabel_ = styledLabel(content, "creatTitleLabel", "#808080", 13);
+    creatTitleLabel_->setText(QStringLiteral("创建人"));
+    createrLabel_ = styledLabel(content, "createrLabel", "#545454", 15);
+    telephoneButton_ = new QPushButton(content);
+    telephoneButton_->setObjectName("telephoneButton");
+    telephoneButton_->setIcon(AppImages::imageNamed("team_phone"));
+    telephoneButton_->setIconSize(QSize(18, 18));
+    telephoneButton_->setStyleSheet(
+        "QPushButton { border: 1px solid #FF7403; border-radius: 14px; background: transparent; }");
+    connect(telephoneButton_, &QPushButton::clicked, this, &TeamBaseInfoCell::phoneBtnClick);
+    teamNameLabel_->setText(QStringLiteral("团队名称"));
+    teamIDLabel_->setText(QStringLiteral("ID:"));
+    teamCreatTimeLabel_->setText(QString());
+    createrLabel_->setText(QString());
+}
+
+int TeamBaseInfoCell::nameHeight(const QString& name) {
+    const QFontMetrics metrics(Fonts::systemFont(18));
+    const int width = Screen::width() - 98;
+    const int height =
+        metrics.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, name).height();
+    return qBound(kNameLineHeight, height, kNameMaxHeight);
+}
+
+QString TeamBaseInfoCell::dialNumber(const QString& phone) {
+    const QString trimmed = phone.trimmed();
+    QString digits;
+    for (const QChar c : trimmed)
+        if (c >= '0' && c <= '9') digits.append(c);
+    if (digits.isEmpty()) return {};
+    return trimmed.startsWith('+') ? "+" + digits : digits;
+}
+
+void TeamBaseInfoCell::setInfoModel(const TeamBaseInfoModel& model) {
+    infoModel_ = model;
+    teamNameLabel_->setText(model.compName);
+    teamIDLabel_->setText("ID:" + model.compID);
+    if (!model.hreadPortrait.isEmpty())
+        ImageLoader::shared().setImage(teamIcon_, QUrl(model.hreadPortrait),
+                                       AppImages::imageNamed("team_DefaultAvatar"));
+    createrLabel_->setText(model.userName + " " + model.userPhone);
+    const int space = model.createTime.indexOf(' ');
+    teamCreatTimeLabel_->setText((space < 0 ? model.createTime : model.createTime.left(space)) +
+                                 QStringLiteral("创建"));
+    cerImg_->setVisible(model.isCer);
+    layoutSubviews();
+}
+
+void TeamBaseInfoCell::phoneBtnClick() {
+    const QString number = dialNumber(infoModel_.userPhone);
+    if (number.isEmpty()) return;
+    auto* alert = new AlertController(QStringLiteral("是否呼叫"), number);
+    alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
+    alert->addAction(
+        QStringLiteral("呼叫"), AlertController::ActionStyle::Default,
+        [number](int, const QString&) { Application::shared().openURL(QUrl("tel:" + number)); });
+    alert->show();
+}
+
+void TeamBaseInfoCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    // The platform lays the cell out once while it is being made.
+    if (!telephoneButton_) return;
+    const int w = contentView()->width();
+    teamIcon_->setGeometry(kMargin, kMargin, kIconSize, kIconSize);
+    teamIcon_->setMask(QRegion(0, 0, kIconSize, kIconSize, QRegion::Ellipse));
+    cerImg_->setGeometry(kMargin + kIconSize + 2 - 20, kMargin + kIconSize - 4 - 20, 20, 20);
+    cerImg_->raise();
+    const int nameLeft = kMargin + kIconSize + kMargin;
+    const int nameHeightNow = nameHeight(teamNameLabel_->text());
+    teamNameLabel_->setGeometry(nameLeft, kMargin, w - kMargin - nameLeft, nameHeightNow);
+    const int rowTop = kMargin + nameHeightNow + 5;
+    teamCreatTimeLabel_->setGeometry(w - kMargin - kDateWidth, rowTop, kDateWidth, 20);
+    teamIDLabel_->setGeometry(nameLeft, rowTop, w - kMargin - kDateWidth - kMargin - nameLeft, 20);
+    const int lineTop = rowTop + 20 + kMargin;
+    sepLine_->setGeometry(kMargin, lineTop, w - kMargin, 1);
+    const int lineBottom = lineTop + 1;
+    creatTitleLabel_->setGeometry(kMargin, lineBottom + kMargin, 60, 20);
+    telephoneButton_->setGeometry(w - kMargin - kPhoneWidth, lineBottom + 25, kPhoneWidth,
+                                  kPhoneHeight);
+    createrLabel_->setGeometry(kMargin, lineBottom + kMargin + 20 + 5,
+                               w - kMargin - kPhoneWidth - 2 * kMargin, 20);
+}

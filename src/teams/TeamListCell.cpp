@@ -1,0 +1,90 @@
+#include "teams/TeamListCell.h"
+
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+
+#include "kits/ImageLoader.h"
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kLeft = 15;
+constexpr int kFlagSize = 18;
+}  // namespace
+
+TeamListCell::TeamListCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    setAccessoryType(AccessoryDisclosureIndicator);
+    setupUI();
+}
+
+void TeamListCell::setupUI() {
+    teamIcon_ = new QLabel(contentView());
+    teamIcon_->setObjectName("teamIcon");
+    teamIcon_->setScaledContents(true);
+    teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
+    flagImg_ = new QLabel(contentView());
+    flagImg_->setObjectName("flagImg");
+    flagImg_->setScaledContents(true);
+    flagImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));
+    teamNameLabel_ = new QLabel(QStringLiteral("团队名称"), contentView());
+    teamNameLabel_->setObjectName("teamNameLabel");
+    teamNameLabel_->setTextFormat(Qt::PlainText);
+    teamNameLabel_->setFont(Fonts::systemFont(16));
+    teamNameLabel_->setStyleSheet("color: #323232; background: transparent;");
+    teamDetailLabel_ = new QLabel(QStringLiteral("创建人:"), contentView());
+    teamDetailLabel_->setObjectName("teamDetailLabel");
+    teamDetailLabel_->setFont(Fonts::systemFont(Screen::width() == 320 ? 12 : 13));
+    teamDetailLabel_->setStyleSheet("color: #808080; background: transparent;");
+    teamDetailLabel_->setTextFormat(Qt::PlainText);
+}
+
+void TeamListCell::setDataModel(const TeamListModel& model) {
+    dataModel_ = model;
+    const QPixmap placeholder = AppImages::imageNamed("team_DefaultAvatar");
+    if (model.headPortrait.isEmpty())
+        ImageLoader::shared().setImage(teamIcon_, QUrl(), placeholder);
+    else
+        ImageLoader::shared().setImage(teamIcon_, QUrl(model.headPortrait), placeholder);
+    flagImg_->setVisible(model.isCertified());
+    const QString detail =
+        QStringLiteral("创建人:%1(%2)/%3").arg(model.userName, model.userPhone, model.compIdStr);
+    teamNameLabel_->setText(model.compName);
+    qsizetype start = -1;
+    if (!searchStr_.isEmpty()) {
+        if (model.userPhone == searchStr_)
+            start = QStringLiteral("创建人:%1(").arg(model.userName).size();
+        if (model.compIdStr == searchStr_)
+            start = QStringLiteral("创建人:%1(%2)/").arg(model.userName, model.userPhone).size();
+    }
+    if (start < 0) {
+        teamDetailLabel_->setTextFormat(Qt::PlainText);
+        teamDetailLabel_->setText(detail);
+        return;
+    }
+    const qsizetype length = searchStr_.size();
+    teamDetailLabel_->setTextFormat(Qt::RichText);
+    teamDetailLabel_->setText(detail.left(start).toHtmlEscaped() +
+                              "<span style=\"color:#F91628\">" +
+                              detail.mid(start, length).toHtmlEscaped() + "</span>" +
+                              detail.mid(start + length).toHtmlEscaped());
+}
+
+void TeamListCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    // The platform lays the cell out once while it is being made.
+    if (!teamDetailLabel_) return;
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    const int iconTop = (h - kIconSize) / 2;
+    teamIcon_->setGeometry(kLeft, iconTop, kIconSize, kIconSize);
+    teamIcon_->setMask(QRegion(0, 0, kIconSize, kIconSize, QRegion::Ellipse));
+    flagImg_->setGeometry(kLeft + kIconSize + 2 - kFlagSize, iconTop + kIconSize - 2 - kFlagSize,
+                          kFlagSize, kFlagSize);
+    flagImg_->raise();
+    const int textLeft = kLeft + kIconSize + 15;
+    teamNameLabel_->setGeometry(textLeft, iconTop, qMin(Screen::width() - 165, w - textLeft), 25);
+    teamDetailLabel_->setGeometry(textLeft, h - 10 - 25, w - 15 - textLeft, 25);
+}

@@ -1,0 +1,124 @@
+#include <QDir>
+#include <QLabel>
+
+#include "TeamFixture.h"
+#include "devserver/DevRoutes.h"
+#include "platform/TextField.h"
+#include "shell/CustomNaviBar.h"
+#include "teams/SearchViewController.h"
+#include "teams/TeamListCell.h"
+#include "teams/TeamListViewController.h"
+
+// The team screens against the demo teams of the dev back end: joins and leaves change the
+// teams for later requests.
+class DemoTeamsTest : public TeamFixture {
+protected:
+    void SetUp() override {
+        TeamFixture::SetUp();
+        DevContext context{devServer, homePath() + "/devserver"};
+        QDir().mkpath(context.dataDir);
+        installAllRoutes(context);
+        backend->route(
+            "/*", [this](const backend::Request& request) { return devServer.answer(request); });
+        markSignedIn(10001);
+        UserDefaults::standardUserDefaults().setObject("10001", "userID");
+    }
+    QStringList teamNames() const {
+        QStringList names;
+        for (const TeamListModel& team : list->teamListArray()) names << team.compName;
+        return names;
+    }
+    TeamDetailViewController* openRow(int row) {
+        list->teamListTableView()->scrollToRowAtIndexPath(IndexPath{0, row},
+                                                          TableView::ScrollPositionMiddle, false);
+        ui::processEvents();
+        tapInWindow(list->teamListTableView()->cellForRowAtIndexPath(IndexPath{0, row}));
+        auto* opened = top<TeamDetailViewController>();
+        EXPECT_TRUE(opened && ui::waitUntil([&] { return opened->footerButton() != nullptr; }));
+        return opened;
+    }
+
+    backend::Server devServer;
+    QPointer<TeamListViewController> list;
+};
+
+TEST_F(DemoTeamsTest, JoinATeamFoundBySearchThenLeaveIt) {
+    list = new TeamListViewController();
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return teamNames().size() == 2; }));
+    EXPECT_EQ(teamNames(), (QStringList{"星火团队", "演示推广团队"}));
+
+    // The search finds a team that anyone may join; its page offers the join.
+    tapInWindow(list->customNavBar()->findChild<QPushButton*>("searchButton"));
+    SearchViewController* search = list->searchController();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return search->view()->y() == 0; }));
+    typeText(search->searchBar(), "蓝海");
+    QTest::keyClick(search->searchBar(), Qt::Key_Return);
+    ASSERT_TRUE(ui::waitUntil([&] { return search->dataArray().size() == 1; }));
+    tapInWindow(search->searchResultTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    auto* blue = top<TeamDetailViewController>();
+    ASSERT_NE(blue, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return blue->footerButton() != nullptr; }));
+    EXPECT_FALSE(blue->isInTeam());
+    EXPECT_EQ(blue->joinLabel()->text(), "加入条件：允许任何人加入");
+    tapFooterButton(blue);
+    answerAlert("加入");
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("加入成功"); }));
+    // The joined member is offered the leave, and the list underneath has the team.
+    EXPECT_EQ(blue->footerButton()->text(), "退出团队");
+    ASSERT_TRUE(ui::waitUntil([&] { return teamNames().contains("蓝海推广"); }));
+
+    navigation->popViewController(false);
+    tapInWindow(search->cancelButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return list->searchController() == nullptr; }));
+    const int row = int(teamNames().indexOf("蓝海推广"));
+    TeamDetailViewController* again = openRow(row);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->footerButton()->text(), "退出团队");
+    tapFooterButton(again);
+    answerAlert("我要退出");
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == list; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return !teamNames().contains("蓝海推广"); }));
+}
+
+TEST_F(DemoTeamsTest, TheCreatorCannotLeaveAndAnApplicationWaits) {
+    list = new TeamListViewController();
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return teamNames().size() == 2; }));
+    TeamDetailViewController* own = openRow(int(teamNames().indexOf("演示推广团队")));
+    ASSERT_NE(own, nullptr);
+    tapFooterButton(own);
+    answerAlert("我要退出");
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return shownAlert() && shownAlert()->message() == "您无法退出该团队，您是该团队创建者。";
+    }));
+    answerAlert("知道了");
+    EXPECT_EQ(navigation->topViewController(), own);
+    navigation->popViewController(false);
+
+    // A team that checks its members: the application waits, and stays so on a new visit.
+    auto* checked = new TeamDetailViewController();
+    checked->setTeamID("303");
+    checked->setTeamName("晨光地推");
+    navigation->pushViewController(checked, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return checked->footerButton() != nullptr; }));
+    tapFooterButton(checked);
+    answerAlert("申请加入");
+    ASSERT_TRUE(ui::waitUntil([&] { return checked->footerButton()->text() == "已申请"; }));
+    navigation->popViewController(false);
+    auto* revisit = new TeamDetailViewController();
+    revisit->setTeamID("303");
+    navigation->pushViewController(revisit, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return revisit->footerButton() != nullptr; }));
+    EXPECT_EQ(revisit->joinLabel()->text(), "您已提交申请，等待对方确认");
+    EXPECT_FALSE(revisit->footerButton()->isEnabled());
+}
+
+TEST_F(DemoTeamsTest, AUserWhoHasNotSignedInIsRefused) {
+    UserDefaults::standardUserDefaults().setObject("10999", "userID");
+    list = new TeamListViewController();
+    navigation->pushViewController(list, false);
+    EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("请先登录"); }));
+    EXPECT_TRUE(list->teamListArray().isEmpty());
+}

@@ -1,0 +1,279 @@
+// The teams of the demo world, kept in teams.json of the data folder: each team with its
+// creator, members, applicants, join rule, counters, shares and cities. A team's page, the
+// user's own teams, the search by name, phone or id, joining (directly or by application)
+// and leaving change the store for later requests. Every request that names a user must
+// come from a demo user who signed in since the back end started; team pictures are served
+// as images.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "DevRoutes.h"
+#include "DevUsers.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+const QString kPicturePath = QStringLiteral("/teams/picture/");
+
+QJsonObject member(qint64 userId, const QString& name) {
+    return {{"userId", userId}, {"name", name}};
+}
+
+QJsonObject demoTeam(qint64 compId, const QString& name, const QString& type, int joinType,
+                     qint64 creatorId, const QString& creator, const QString& phone,
+                     const QJsonArray& members, const QJsonArray& goods, const QJsonArray& cities,
+                     int totle, int sucCount) {
+    return {{"compId", compId},
+            {"compName", name},
+            {"type", type},
+            {"joinType", joinType},
+            {"creatorId", creatorId},
+            {"userName", creator},
+            {"userPhone", phone},
+            {"createTime", "2016-08-12 09:30:00"},
+            {"inviteCode", QString("INV%1").arg(compId)},
+            {"members", members},
+            {"applicants", QJsonArray()},
+            {"goodatList", goods},
+            {"cityList", cities},
+            {"totle", totle},
+            {"sucCount", sucCount}};
+}
+
+QJsonObject share(const QString& title, double percent) {
+    return {{"title", title}, {"percent", percent}};
+}
+
+// The demo user (10001) belongs to 301 and created 305; 302 may be joined by anyone, 303
+// after the creator's check, 304 only by invitation.
+QJsonArray initialTeams() {
+    const QJsonArray crowd{member(20001, "李明"), member(10001, "演示用户"), member(20011, "张伟"),
+                           member(20012, "王静"), member(20013, "刘洋"),     member(20014, "陈晨"),
+                           member(20015, "杨帆")};
+    return {
+        demoTeam(301, "星火团队", "13", 2, 20001, "李明", "13912345678", crowd,
+                 {share("地推", 45), share("扫码", 30), share("问卷", 12.5)},
+                 {"上海市", "杭州市", "苏州市", "南京市", "宁波市", "无锡市"}, 128, 97),
+        demoTeam(302, "蓝海推广", "1", 1, 20002, "王芳", "13812345678",
+                 {member(20002, "王芳"), member(20021, "赵磊")}, {share("问卷", 60)}, {"北京市"}, 8,
+                 1),
+        demoTeam(303, "晨光地推", "2", 2, 20003, "周强", "13712345678", {member(20003, "周强")},
+                 {share("派单", 80), share("地推", 20)}, {"广州市", "深圳市"}, 3, 2),
+        demoTeam(304, "城市先锋", "3", 3, 20004, "吴敏", "13612345678", {member(20004, "吴敏")}, {},
+                 {}, 0, 0),
+        demoTeam(305, "演示推广团队", "1", 1, 10001, "演示用户", "13800138000",
+                 {member(10001, "演示用户")}, {share("试吃", 100)}, {"北京市", "天津市"}, 2, 2),
+    };
+}
+
+class TeamStore {
+public:
+    explicit TeamStore(const QString& dataDir) : path_(dataDir + "/teams.json") {}
+
+    QJsonArray load() const {
+        QFile file(path_);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            if (document.isArray()) return document.array();
+        }
+        const QJsonArray made = initialTeams();
+        save(made);
+        return made;
+    }
+    void save(const QJsonArray& teams) const {
+        QDir().mkpath(QFileInfo(path_).absolutePath());
+        QSaveFile file(path_);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(QJsonDocument(teams).toJson());
+        file.commit();
+    }
+
+private:
+    QString path_;
+};
+
+qsizetype indexOf(const QJsonArray& teams, qint64 compId) {
+    for (qsizetype i = 0; i < teams.size(); ++i)
+        if (teams.at(i).toObject().value("compId").toInteger() == compId) return i;
+    return -1;
+}
+
+bool containsUser(const QJsonArray& people, qint64 userId) {
+    for (const QJsonValue& person : people)
+        if ((person.isObject() ? person.toObject().value("userId") : person).toInteger() == userId)
+            return true;
+    return false;
+}
+
+QString hostOf(const Request& request) {
+    const QByteArray host = request.header("Host");
+    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
+}
+
+QString pictureOf(const Request& request, qint64 compId) {
+    return hostOf(request) + kPicturePath + QString::number(compId) + ".svg";
+}
+
+// A team as the lists send it.
+QJsonObject listEntry(const Request& request, const QJsonObject& team) {
+    return {{"compId", team.value("compId")},
+            {"compName", team.value("compName")},
+            {"headPortrait", pictureOf(request, team.value("compId").toInteger())},
+            {"userName", team.value("userName")},
+            {"userPhone", team.value("userPhone")},
+            {"type", team.value("type")},
+            {"inviteCode", team.value("inviteCode")}};
+}
+
+// A team as its page reads it; "insideType" tells the user's relation: 1 member, 2 applied.
+QJsonObject pageOf(const Request& request, const QJsonObject& team, qint64 userId) {
+    QJsonArray avatars;
+    for (const QJsonValue& person : team.value("members").toArray())
+        avatars.append(
+            QJsonObject{{"name", person.toObject().value("name")}, {"headportrait", ""}});
+    const QJsonArray members = team.value("members").toArray();
+    const int inside = containsUser(members, userId)                              ? 1
+                       : containsUser(team.value("applicants").toArray(), userId) ? 2
+                                                                                  : 0;
+    return {{"compName", team.value("compName")},
+            {"compID", team.value("compId")},
+            {"userName", team.value("userName")},
+            {"userPhone", team.value("userPhone")},
+            {"hreadPortrait", pictureOf(request, team.value("compId").toInteger())},
+            {"createTime", team.value("createTime")},
+            {"inviteCode", team.value("inviteCode")},
+            {"type", team.value("type")},
+            {"userCount", members.size()},
+            {"goodatList", team.value("goodatList")},
+            {"joinType", team.value("joinType")},
+            {"insideType", inside},
+            {"userList", avatars},
+            {"cityList", team.value("cityList")},
+            {"totle", team.value("totle")},
+            {"sucCount", team.value("sucCount")}};
+}
+
+Response notSignedIn() {
+    return Response::envelope(1, "请先登录");
+}
+
+Response noTeam() {
+    return Response::envelope(2, "团队不存在");
+}
+
+Response teamPicture(const QString& path) {
+    bool ok = false;
+    const qint64 compId = path.section('/', -1).section('.', 0, 0).toLongLong(&ok);
+    if (!ok) return Response::notFound();
+    static const char* const colours[] = {"#FF7403", "#3A8EE6", "#2BB673", "#9B59B6", "#E74C3C"};
+    const QString svg = QString(
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"80\">"
+                            "<rect width=\"80\" height=\"80\" fill=\"%1\"/>"
+                            "<text x=\"40\" y=\"52\" fill=\"white\" font-size=\"32\" "
+                            "text-anchor=\"middle\">%2</text></svg>")
+                            .arg(colours[compId % 5])
+                            .arg(compId % 100);
+    return Response::bytes(svg.toUtf8(), "image/svg+xml");
+}
+}  // namespace
+
+DEV_ROUTES(teamRoutes) {
+    const QString dataDir = ctx.dataDir;
+
+    // The message list asks for an inviting team's profile without naming the user.
+    ctx.api("Comp/getCompInfo", [dataDir](const Request& request) {
+        const bool namesUser = request.json.contains("userId");
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (namesUser && !hasSignedIn(userId)) return notSignedIn();
+        const QJsonArray teams = TeamStore(dataDir).load();
+        const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());
+        if (at < 0) return noTeam();
+        return Response::envelope(0, "", pageOf(request, teams.at(at).toObject(), userId));
+    });
+
+    ctx.api("Comp/getCompList", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        QJsonArray own;
+        for (const QJsonValue& team : TeamStore(dataDir).load())
+            if (containsUser(team.toObject().value("members").toArray(), userId))
+                own.append(listEntry(request, team.toObject()));
+        return Response::envelope(0, "", own);
+    });
+
+    // Teams whose name contains the text, or whose creator's phone or id is the text.
+    ctx.api("Comp/searchComp", [dataDir](const Request& request) {
+        const QString text = request.json.value("myValue").toString().trimmed();
+        QJsonArray found;
+        if (text.isEmpty()) return Response::envelope(0, "", found);
+        for (const QJsonValue& value : TeamStore(dataDir).load()) {
+            const QJsonObject team = value.toObject();
+            if (team.value("compName").toString().contains(text) ||
+                team.value("userPhone").toString() == text ||
+                QString::number(team.value("compId").toInteger()) == text)
+                found.append(listEntry(request, team));
+        }
+        return Response::envelope(0, "", found);
+    });
+
+    // "retObj": 1 joined or applied, 2 already applied; refused for members and for teams
+    // that take invitations only.
+    ctx.api("Comp/joinComp", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        TeamStore store(dataDir);
+        QJsonArray teams = store.load();
+        const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());
+        if (at < 0) return noTeam();
+        QJsonObject team = teams.at(at).toObject();
+        QJsonArray members = team.value("members").toArray();
+        QJsonArray applicants = team.value("applicants").toArray();
+        if (containsUser(members, userId)) return Response::envelope(3, "您已是该团队成员");
+        if (containsUser(applicants, userId)) return Response::envelope(0, "", "2");
+        const int joinType = team.value("joinType").toInt();
+        if (joinType == 3) return Response::envelope(4, "该团队只允许邀请加入");
+        if (joinType == 1) {
+            const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
+            members.append(member(userId, user.value("nickName").toString()));
+            team.insert("members", members);
+        } else {
+            applicants.append(userId);
+            team.insert("applicants", applicants);
+        }
+        teams.replace(at, team);
+        store.save(teams);
+        return Response::envelope(0, "", "1");
+    });
+
+    // "retObj": 1 left, 2 the creator cannot leave, 3 nobody leaves the only team.
+    ctx.api("Comp/exitComp", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return notSignedIn();
+        TeamStore store(dataDir);
+        QJsonArray teams = store.load();
+        const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());
+        if (at < 0) return noTeam();
+        QJsonObject team = teams.at(at).toObject();
+        QJsonArray members = team.value("members").toArray();
+        if (!containsUser(members, userId)) return Response::envelope(5, "您不是该团队成员");
+        if (team.value("creatorId").toInteger() == userId) return Response::envelope(0, "", "2");
+        int memberships = 0;
+        for (const QJsonValue& other : teams)
+            if (containsUser(other.toObject().value("members").toArray(), userId)) ++memberships;
+        if (memberships <= 1) return Response::envelope(0, "", "3");
+        for (qsizetype i = members.size() - 1; i >= 0; --i)
+            if (members.at(i).toObject().value("userId").toInteger() == userId) members.removeAt(i);
+        team.insert("members", members);
+        teams.replace(at, team);
+        store.save(teams);
+        return Response::envelope(0, "", "1");
+    });
+
+    ctx.server.route(kPicturePath + "*",
+                     [](const Request& request) { return teamPicture(request.path); });
+}
