@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "backend/BackendServer.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
@@ -20,7 +21,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
-#include "shell/AppDelegate.h"
 #include "shell/GuiderViewController.h"
 
 namespace {

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+# A compiler warning fails the run, and so does a test that fails once: it gets no second try.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 cmake --preset ci
-cmake --build --preset ci -j "$jobs"
-# A test that fails is run once more before the run counts as failed.
-ctest --preset ci -j "$jobs" --repeat until-pass:2
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+cmake --build --preset ci -j "$jobs" 2>&1 | tee "$log"
+if grep -q "warning:" "$log"; then
+    echo "The build has warnings." >&2
+    exit 1
+fi
+ctest --preset ci -j "$jobs"

@@ -18,7 +18,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
-#include "registration/CheckIdentityTool.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"
@@ -28,6 +27,7 @@
 #include "services/MoneyText.h"
 #include "services/OtherCell.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/CheckIdentityTool.h"
 #include "teams/TeamListViewController.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "market/EmptySkuCell.h"
 #include "market/HomeOrderCell.h"
 #include "market/SortView.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -15,6 +16,7 @@
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -49,11 +51,9 @@ void CategpriesViewController::commonUIConfig() {
     if (nav && !nav->isNavigationBarHidden()) return;
     topY_ = 64;
     creatCustomNaviBar();
-    QPointer<CategpriesViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     customNavBar()->titleLabel()->setText("Tavik");
 }
 
@@ -185,14 +185,14 @@ void CategpriesViewController::endRefreshing() {
 void CategpriesViewController::requestOrdersShowHud(bool showHud) {
     if (orderBy_.isNull()) orderBy_ = "";
     if (isInside_.isNull()) isInside_ = "";
-    const QString longitude = storedText("Longitude");
-    const QString latitude = storedText("Latitude");
+    const QString longitude = storedText(StoredKey::kLongitude);
+    const QString latitude = storedText(StoredKey::kLatitude);
     const QJsonObject body{
-        {"UserId", JsonValue::integerValue(storedText("userID"))},
+        {"UserId", JsonValue::integerValue(storedText(StoredKey::kUserID))},
         {"Sku", sku_.isNull() ? QString("") : sku_},
         {"Pagesize", kPageSize},
         {"Pageindex", pageIndex_},
-        {"Citycode", JsonValue::integerValue(storedText("CityID"))},
+        {"Citycode", JsonValue::integerValue(storedText(StoredKey::kCityID))},
         {"Longitude", longitude.isNull() ? QString("") : longitude},
         {"Latitude", latitude.isNull() ? QString("") : latitude},
         {"Inside", isInside_},

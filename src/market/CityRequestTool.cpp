@@ -11,6 +11,7 @@
 #include "platform/Home.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
@@ -22,7 +23,6 @@ CityRequestTool*& instance() {
     return value;
 }
 
-const char* kDateKey = "cityRequestDateStr";
 // Lists at least this long are read into models on a worker thread.
 constexpr qsizetype kReadAsideEntries = 1000;
 
@@ -104,7 +104,8 @@ void CityRequestTool::deliver(const QList<WorkCityModel>& cities) {
 
 QList<WorkCityModel> CityRequestTool::allCities() {
     const QList<WorkCityModel> cities = getLocalCityArray();
-    const bool fresh = UserDefaults::standardUserDefaults().stringForKey(kDateKey) == today();
+    const bool fresh = UserDefaults::standardUserDefaults().stringForKey(
+                           StoredKey::kCityRequestDateStr) == today();
     if (!fresh || cities.isEmpty()) getCityList();
     return cities;
 }
@@ -117,7 +118,7 @@ void CityRequestTool::archiverCityArray(const QList<WorkCityModel>& cities) {
 
 void CityRequestTool::storeArchive(const QByteArray& archive) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(today(), kDateKey);
+    defaults.setObject(today(), StoredKey::kCityRequestDateStr);
     defaults.synchronize();
     QSaveFile file(cityFilePath());
     if (!file.open(QIODevice::WriteOnly)) return;

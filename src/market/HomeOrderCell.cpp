@@ -11,6 +11,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
@@ -200,7 +201,7 @@ QString HomeOrderCell::cityNameForID(const QString& code) const {
 
 QStringList HomeOrderCell::shownCityCodes() const {
     const QStringList areas = orderModel_.arealist.split(',');
-    const QString current = UserDefaults::standardUserDefaults().stringForKey("CityID");
+    const QString current = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kCityID);
     if (areas.contains(current)) return {current};
     const QStringList codes = orderModel_.cities.split(',');
     QStringList shown;

@@ -19,6 +19,7 @@
 #include "market/LoctionPopView.h"
 #include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
@@ -28,15 +29,17 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewAlpha.h"
-#include "registration/CheckIdentityTool.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
+#include "services/Role.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/CheckIdentityTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/URLViewController.h"
 #include "shell/WebView.h"
@@ -44,7 +47,6 @@
 
 namespace {
 constexpr int kBannerSlots = 4;
-constexpr int kTabBarHeight = 49;
 constexpr int kNavigationBarHeight = 64;
 constexpr int kSectionHeaderHeight = 40;
 const char kOrderCell[] = "HomeOrderCell";
@@ -64,11 +66,7 @@ QString stored(const char* key) {
 }
 
 bool networkDown() {
-    return stored("kNetStatus") == QLatin1String("NO");
-}
-
-bool hasNoRole(const QString& type) {
-    return type.isEmpty() || type == QLatin1String("NO");
+    return stored(StoredKey::kNetStatus) == QLatin1String("NO");
 }
 
 QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
@@ -120,7 +118,8 @@ void HomeViewController::creatHomeUI() {
     mainTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     mainTableView_->setTableFooterView(new QWidget());
     mainTableView_->setTableHeaderView(tableHeaderView_);
-    mainTableView_->setGeometry(0, 0, root->width(), root->height() - kTabBarHeight);
+    // The tab bar's screens end at the bar, so the list runs down to it.
+    mainTableView_->setGeometry(root->rect());
     mainTableView_->show();
     setTableRefresh();
 
@@ -130,11 +129,11 @@ void HomeViewController::creatHomeUI() {
     popView_ = LoctionPopView::sharePopView();
     popView_->setParent(root);
     popView_->setGeometry(0, 70, w, 0);
-    popView_->setAddress(stored("Address"));
+    popView_->setAddress(stored(StoredKey::kAddress));
     popView_->hide();
     popView_->raise();
     NotificationCenter::defaultCenter().addObserver(
-        this, "LocationResult", [this](const Notification&) { locationResult(); });
+        this, NotificationName::kLocationResult, [this](const Notification&) { locationResult(); });
     creatMessageButton();
 }
 
@@ -149,10 +148,7 @@ void HomeViewController::placeBannerView(const QStringList& urls) {
     auto* carousel =
         new JobCycleView(QRect(0, 0, Screen::width(), bannerHeight()), urls, tableHeaderView_);
     carousel->setObjectName("bannerView");
-    const QPointer<HomeViewController> self(this);
-    carousel->setBannerClick([self](qint64 index) {
-        if (self) self->didClickBannarAtIndex(index);
-    });
+    carousel->setBannerClick(boundTo(this, [this](qint64 index) { didClickBannarAtIndex(index); }));
     bannerView_ = carousel;
     if (tableHeaderView_) carousel->show();
 }
@@ -166,10 +162,7 @@ void HomeViewController::creatSkuView() {
 }
 
 void HomeViewController::setTableRefresh() {
-    const QPointer<HomeViewController> self(this);
-    auto* header = new RefreshHeader([self] {
-        if (self) self->pullDown();
-    });
+    auto* header = new RefreshHeader(boundTo(this, [this] { pullDown(); }));
     header->setBackgroundColor(Qt::white);
     mainTableView_->setRefreshHeader(header);
 }
@@ -193,14 +186,13 @@ void HomeViewController::creatMessageButton() {
     connect(messageTapArea_, &QPushButton::clicked, this, &HomeViewController::messageBtnClick);
     messageTapArea_->show();
     NotificationCenter::defaultCenter().addObserver(
-        this, "MessageUnreadState",
+        this, NotificationName::kMessageUnreadState,
         [this](const Notification& n) { messageStateResult(n.object); });
 }
 
 void HomeViewController::viewDidLayoutSubviews() {
     RootViewController::viewDidLayoutSubviews();
-    if (mainTableView_)
-        mainTableView_->setGeometry(0, 0, view()->width(), view()->height() - kTabBarHeight);
+    if (mainTableView_) mainTableView_->setGeometry(view()->rect());
 }
 
 void HomeViewController::viewWillAppear(bool animated) {
@@ -225,14 +217,11 @@ void HomeViewController::creatTitleView() {
     title->setObjectName("titleView");
     title->setGeometry(Screen::width() / 2, 20 + (kNavigationBarHeight - 20) / 2, 0, 0);
     title->setBackgroundAlpha(0.5);
-    const QString shortAddress = stored("ShortAddress");
-    title->setTitle(shortAddress.isEmpty() ? stored("Address") : shortAddress);
+    const QString shortAddress = stored(StoredKey::kShortAddress);
+    title->setTitle(shortAddress.isEmpty() ? stored(StoredKey::kAddress) : shortAddress);
     title->show();
     title->raise();
-    const QPointer<HomeViewController> self(this);
-    Gestures::onTap(title, [self] {
-        if (self) self->titleViewClick();
-    });
+    Gestures::onTap(title, boundTo(this, [this] { titleViewClick(); }));
     titleView_ = title;
 }
 
@@ -246,19 +235,18 @@ void HomeViewController::titleViewClick() {
 
 void HomeViewController::requestVantiroOrder() {
     const quint64 ticket = ++orderRequest_;
-    const QJsonObject body{{"UserId", JsonValue::integerValue(stored("userID"))},
+    const QJsonObject body{{"UserId", JsonValue::integerValue(stored(StoredKey::kUserID))},
                            {"Pageindex", 0},
                            {"Pagesize", 20},
-                           {"Citycode", JsonValue::integerValue(stored("CityID"))}};
-    const QPointer<HomeViewController> self(this);
+                           {"Citycode", JsonValue::integerValue(stored(StoredKey::kCityID))}};
     VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/recommendList", body, false,
-        [self, ticket](const QJsonObject& answer) {
-            if (self && ticket == self->orderRequest_) self->applyOrders(answer);
+        this, "MobileBusi/recommendList", body, false,
+        [this, ticket](const QJsonObject& answer) {
+            if (ticket == orderRequest_) applyOrders(answer);
         },
-        [self, ticket] {
-            if (!self || ticket != self->orderRequest_) return;
-            self->endRefresh();
+        [this, ticket] {
+            if (ticket != orderRequest_) return;
+            endRefresh();
             HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器错误！请检查网络后重试！"),
                                           1.0);
         });
@@ -281,11 +269,10 @@ void HomeViewController::applyOrders(const QJsonObject& answer) {
 
 void HomeViewController::requestBanner() {
     const quint64 ticket = ++bannerRequest_;
-    const QPointer<HomeViewController> self(this);
     VTNetworkingTool::sharedInstance()->postWithHost(
-        VTNetworkingTool::apiHost(), "Frame/getBanner", std::nullopt, false,
-        [self, ticket](const QJsonObject& answer) {
-            if (self && ticket == self->bannerRequest_) self->applyBanners(answer);
+        this, VTNetworkingTool::apiHost(), "Frame/getBanner", std::nullopt, false,
+        [this, ticket](const QJsonObject& answer) {
+            if (ticket == bannerRequest_) applyBanners(answer);
         },
         [] {});
 }
@@ -308,11 +295,10 @@ void HomeViewController::applyBanners(const QJsonObject& answer) {
 
 void HomeViewController::requestSkuList() {
     const quint64 ticket = ++skuRequest_;
-    const QPointer<HomeViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
-        "Frame/GetSkuList", {{"fatherid", 0}}, false,
-        [self, ticket](const QJsonObject& answer) {
-            if (self && ticket == self->skuRequest_) self->applySkuList(answer);
+        this, "Frame/GetSkuList", {{"fatherid", 0}}, false,
+        [this, ticket](const QJsonObject& answer) {
+            if (ticket == skuRequest_) applySkuList(answer);
         },
         [] {});
 }
@@ -334,11 +320,10 @@ void HomeViewController::applySkuList(const QJsonObject& answer) {
 
 void HomeViewController::getLocaCitiesList() {
     CityRequestTool* tool = CityRequestTool::sharedInstance();
-    const QPointer<HomeViewController> self(this);
-    tool->setCityRequestCallBack(this, [self](const QList<WorkCityModel>& cities) {
-        if (!self) return;
-        self->cityArray_ = cities;
-        self->mainTableView_->reloadData();
+    // The tool calls only owners that are still alive.
+    tool->setCityRequestCallBack(this, [this](const QList<WorkCityModel>& cities) {
+        cityArray_ = cities;
+        mainTableView_->reloadData();
     });
     cityArray_ = tool->allCities();
 }
@@ -417,20 +402,19 @@ void HomeViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& in
 
 void HomeViewController::checkUserTypeWhenPushTo(int target) {
     AnalyticsKit::event("click_otherMsg");
-    const QString type = stored("type");
-    if (hasNoRole(type)) {
-        const QPointer<HomeViewController> self(this);
-        CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, target] {
-            if (!self) return;
-            const QString checked = stored("type");
-            if (hasNoRole(checked))
-                self->showIDAlert();
-            else if (checked == QLatin1String("compA"))
-                self->showCompA();
-            else
-                self->turnToViewController(target);
-        });
-    } else if (type == QLatin1String("compA")) {
+    const Role role = Role::stored();
+    if (role.isNone()) {
+        CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock(
+            boundTo(this, [this, target] {
+                const Role checked = Role::stored();
+                if (checked.isNone())
+                    showIDAlert();
+                else if (checked.isEmployer())
+                    showCompA();
+                else
+                    turnToViewController(target);
+            }));
+    } else if (role.isEmployer()) {
         showCompA();
     } else {
         turnToViewController(target);
@@ -490,8 +474,8 @@ void HomeViewController::push(ViewController* controller) {
 // Notifications
 
 void HomeViewController::locationResult() {
-    if (popView_) popView_->setAddress(stored("Address"));
-    if (titleView_) titleView_->setTitle(stored("ShortAddress"));
+    if (popView_) popView_->setAddress(stored(StoredKey::kAddress));
+    if (titleView_) titleView_->setTitle(stored(StoredKey::kShortAddress));
     if (popView_) popView_->stopAnimationForRefreshing();
 }
 

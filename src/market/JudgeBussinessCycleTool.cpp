@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
@@ -34,20 +35,20 @@ void JudgeBussinessCycleTool::resetForTesting() {
 void JudgeBussinessCycleTool::isUserLocationInBussinessCycle() {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const QJsonObject parameters{
-        {"citycode", JsonValue::integerValue(defaults.stringForKey("CityID"))},
-        {"longitude", defaults.stringForKey("Longitude")},
-        {"latitude", defaults.stringForKey("Latitude")},
+        {"citycode", JsonValue::integerValue(defaults.stringForKey(StoredKey::kCityID))},
+        {"longitude", defaults.stringForKey(StoredKey::kLongitude)},
+        {"latitude", defaults.stringForKey(StoredKey::kLatitude)},
     };
     const quint64 question = ++latestQuestion_;
-    QPointer<JudgeBussinessCycleTool> self(this);
     VTNetworkingTool::sharedInstance()->post(
-        "Frame/judgeLocation", parameters, false, [self, question](const QJsonObject& answer) {
+        this, "Frame/judgeLocation", parameters, false,
+        [this, question](const QJsonObject& answer) {
             // An answer to an earlier question no longer describes the stored position.
-            if (!self || question != self->latestQuestion_ || !Envelope::succeeded(answer)) return;
+            if (question != latestQuestion_ || !Envelope::succeeded(answer)) return;
             const bool inside = JsonValue::integerValue(Envelope::payload(answer)) == 1;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(inside ? "YES" : "NO", "IsInBussinessCycle");
+            defaults.setObject(inside ? "YES" : "NO", StoredKey::kIsInBussinessCycle);
             defaults.synchronize();
-            NotificationCenter::defaultCenter().post("BussinessCycle");
+            NotificationCenter::defaultCenter().post(NotificationName::kBussinessCycle);
         });
 }

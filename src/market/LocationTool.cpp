@@ -10,6 +10,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 
 namespace {
 LocationTool*& instance() {
@@ -26,13 +27,13 @@ void postNotification(const char* name) {
 // Stores that the place is unknown, outside any business circle, and tells so.
 void storeUnknownPlace() {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(kUnknownArea, "Address");
-    defaults.setObject(kUnknownArea, "ShortAddress");
-    defaults.setObject(kUnknownArea, "CityName");
-    defaults.setObject("0", "CityID");
-    defaults.setObject("NO", "IsInBussinessCycle");
+    defaults.setObject(kUnknownArea, StoredKey::kAddress);
+    defaults.setObject(kUnknownArea, StoredKey::kShortAddress);
+    defaults.setObject(kUnknownArea, StoredKey::kCityName);
+    defaults.setObject("0", StoredKey::kCityID);
+    defaults.setObject("NO", StoredKey::kIsInBussinessCycle);
     defaults.synchronize();
-    postNotification("BussinessCycle");
+    postNotification(NotificationName::kBussinessCycle);
 }
 
 // The home screen's title: street and number, else the district, else the city.
@@ -93,8 +94,8 @@ void LocationTool::didUpdateUserLocation(const GeoCoordinate& coordinate) {
     // Compares with the previous fix, so it comes before the new one is stored.
     setBussinessCircleRequestWithLongitude(coordinate.longitude, coordinate.latitude);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(latStr, "Latitude");
-    defaults.setObject(longitudeStr, "Longitude");
+    defaults.setObject(latStr, StoredKey::kLatitude);
+    defaults.setObject(longitudeStr, StoredKey::kLongitude);
     defaults.synchronize();
 
     delete searcher_.data();
@@ -110,25 +111,27 @@ void LocationTool::didFailToLocateUserWithError() {
 }
 
 void LocationTool::storeNoLocationState() {
+    forgetCityRequest();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject("0", "Latitude");
-    defaults.setObject("0", "Longitude");
+    defaults.setObject("0", StoredKey::kLatitude);
+    defaults.setObject("0", StoredKey::kLongitude);
     storeUnknownPlace();
-    postNotification("LocationResult");
+    postNotification(NotificationName::kLocationResult);
 }
 
 void LocationTool::onGetReverseGeoCodeResult(const ReverseGeoCodeResult& result, int errorCode) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (errorCode != GeoCodeSearch::NoError) {
+        forgetCityRequest();
         storeUnknownPlace();
     } else {
-        defaults.setObject(result.address, "Address");
-        defaults.setObject(shortAddressOf(result), "ShortAddress");
-        defaults.setObject(result.city, "CityName");
+        defaults.setObject(result.address, StoredKey::kAddress);
+        defaults.setObject(shortAddressOf(result), StoredKey::kShortAddress);
+        defaults.setObject(result.city, StoredKey::kCityName);
         defaults.synchronize();
         getCityCodeOfName(result.city);
     }
-    postNotification("LocationResult");
+    postNotification(NotificationName::kLocationResult);
 }
 
 void LocationTool::getCityCodeOfName(const QString& cityName) {
@@ -138,6 +141,12 @@ void LocationTool::getCityCodeOfName(const QString& cityName) {
     saveCityID(cities->checkCityIDForCity(cityName));
 }
 
+// An attempt that ends without a place drops the block of an earlier one, whose city the
+// next city list would otherwise store again.
+void LocationTool::forgetCityRequest() {
+    CityRequestTool::sharedInstance()->setCityRequestCallBack(this, {});
+}
+
 void LocationTool::checkCityID(const QString& cityName, const QList<WorkCityModel>& cities) {
     saveCityID(CityRequestTool::cityIDForCity(cities, cityName));
 }
@@ -145,13 +154,13 @@ void LocationTool::checkCityID(const QString& cityName, const QList<WorkCityMode
 void LocationTool::saveCityID(const QString& cityCode) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (cityCode == "0") {
-        defaults.setObject("0", "CityID");
-        defaults.setObject("NO", "IsInBussinessCycle");
+        defaults.setObject("0", StoredKey::kCityID);
+        defaults.setObject("NO", StoredKey::kIsInBussinessCycle);
         defaults.synchronize();
-        postNotification("BussinessCycle");
+        postNotification(NotificationName::kBussinessCycle);
         return;
     }
-    defaults.setObject(cityCode, "CityID");
+    defaults.setObject(cityCode, StoredKey::kCityID);
     defaults.synchronize();
     if (isNeedToRequest_)
         JudgeBussinessCycleTool::shareJudgeTool()->isUserLocationInBussinessCycle();
@@ -159,9 +168,10 @@ void LocationTool::saveCityID(const QString& cityCode) {
 
 void LocationTool::setBussinessCircleRequestWithLongitude(double longitude, double latitude) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const GeoCoordinate previous{JsonValue::doubleValue(defaults.stringForKey("Latitude")),
-                                 JsonValue::doubleValue(defaults.stringForKey("Longitude"))};
+    const GeoCoordinate previous{
+        JsonValue::doubleValue(defaults.stringForKey(StoredKey::kLatitude)),
+        JsonValue::doubleValue(defaults.stringForKey(StoredKey::kLongitude))};
     const double meters = geoDistance::metersBetween({latitude, longitude}, previous);
     isNeedToRequest_ =
-        meters > kRecheckMeters || defaults.stringForKey("IsInBussinessCycle").isEmpty();
+        meters > kRecheckMeters || defaults.stringForKey(StoredKey::kIsInBussinessCycle).isEmpty();
 }

@@ -56,6 +56,7 @@ public:
 private:
     LocationTool() = default;
     void storeNoLocationState();
+    void forgetCityRequest();
 
     LocationService* locService_ = nullptr;
     QPointer<GeoCodeSearch> searcher_;

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
@@ -32,13 +33,14 @@ void MessagStateRequestTool::resetForTesting() {
 }
 
 void MessagStateRequestTool::requestMsgState() {
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     VTNetworkingTool::sharedInstance()->post(
         "News/number", {{"userId", userId}}, false, [](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);
             if (!Envelope::succeeded(answer) || !payload.isObject()) return;
             const QJsonValue unread = payload.toObject().value("unreadNum");
-            NotificationCenter::defaultCenter().post("MessageUnreadState", unread.toVariant());
+            NotificationCenter::defaultCenter().post(NotificationName::kMessageUnreadState,
+                                                     unread.toVariant());
         });
 }

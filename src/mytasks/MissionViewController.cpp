@@ -20,7 +20,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
-#include "registration/CheckIdentityTool.h"
+#include "shell/CheckIdentityTool.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"

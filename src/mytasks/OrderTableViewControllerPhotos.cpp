@@ -9,7 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
-#include "services/LMImagePicker.h"
+#include "shell/LMImagePicker.h"
 #include "services/ProgressHUD.h"
 #include "services/VTImageUploadTool.h"
 

@@ -14,9 +14,9 @@
 #include "platform/Window.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/LMImagePicker.h"
 #include "services/ProgressHUD.h"
 #include "services/VTImageUploadTool.h"
+#include "shell/LMImagePicker.h"
 
 namespace {
 constexpr int kBarHeight = 60;

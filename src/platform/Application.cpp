@@ -1,9 +1,16 @@
 #include "platform/Application.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+
 #include "platform/Home.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
+
+Q_LOGGING_CATEGORY(lcApp, "vantiro.app")
 
 namespace {
 Application*& instance() {
@@ -33,14 +40,67 @@ void Application::launch(const QVariantMap& options) {
 }
 
 void Application::becomeActive() {
+    if (state_ == State::Active) return;
+    if (state_ == State::Background && delegate_) delegate_->willEnterForeground();
     state_ = State::Active;
+    qCDebug(lcApp) << "became active";
     if (delegate_) delegate_->didBecomeActive();
 }
 
-void Application::enterBackground() {
+void Application::resignActive() {
+    if (state_ != State::Active) return;
     if (delegate_) delegate_->willResignActive();
+    state_ = State::Inactive;
+}
+
+void Application::enterBackground() {
+    if (state_ == State::Background) return;
+    resignActive();
     state_ = State::Background;
+    qCDebug(lcApp) << "entered the background";
     if (delegate_) delegate_->didEnterBackground();
+}
+
+void Application::followWindowSystem() {
+    if (following_) return;
+    following_ = true;
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui) return;
+    connect(gui, &QGuiApplication::applicationStateChanged, this,
+            &Application::windowSystemStateChanged);
+    for (Window* window : windows()) window->installEventFilter(this);
+}
+
+void Application::windowSystemStateChanged(Qt::ApplicationState state) {
+    switch (state) {
+        case Qt::ApplicationActive:
+            becomeActive();
+            break;
+        case Qt::ApplicationInactive:
+            resignActive();
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            enterBackground();
+            break;
+    }
+}
+
+// A window minimised or hidden sends the application to the background; one restored from
+// the minimised state brings it back, as its activation would.
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->isWindow()) {
+        if (event->type() == QEvent::WindowStateChange) {
+            if (widget->isMinimized())
+                enterBackground();
+            else if (widget->isVisible() && state_ == State::Background)
+                becomeActive();
+        } else if (event->type() == QEvent::Hide && !widget->isMinimized()) {
+            enterBackground();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool Application::openURLFromOutside(const QUrl& url) {
@@ -60,7 +120,9 @@ Window* Application::lastWindow() const {
 }
 
 void Application::addWindow(Window* window) {
-    if (!windows_.contains(window)) windows_.append(window);
+    if (windows_.contains(window)) return;
+    windows_.append(window);
+    if (following_) window->installEventFilter(this);
 }
 
 void Application::removeWindow(Window* window) {

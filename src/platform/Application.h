@@ -41,8 +41,16 @@ public:
 
     // Runs the launch: didFinishLaunching, then the first activation.
     void launch(const QVariantMap& options = {});
+    // The steps of the application's life; each does nothing in the state it leads to.
+    // Coming back from the background tells willEnterForeground first.
     void becomeActive();
+    void resignActive();
     void enterBackground();
+    // From now on the window system's state drives the steps above, as a phone's does: a
+    // window activated becomes active, every window deactivated resigns, a window
+    // minimised or hidden (or the application hidden) enters the background.
+    void followWindowSystem();
+    bool followsWindowSystem() const { return following_; }
     bool openURLFromOutside(const QUrl& url);
 
     State applicationState() const { return state_; }
@@ -70,7 +78,11 @@ public:
 signals:
     void urlOpened(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void windowSystemStateChanged(Qt::ApplicationState state);
     ApplicationDelegate* delegate_ = nullptr;
     State state_ = State::Inactive;
     int badge_ = 0;
@@ -78,4 +90,5 @@ private:
     QPointer<Window> keyWindow_;
     QList<QPointer<Window>> windows_;
     QList<QUrl> opened_;
+    bool following_ = false;
 };

@@ -10,9 +10,9 @@
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "registration/HeadIconViewController.h"
-#include "registration/IdentityModel.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 constexpr int kWheelHeight = 190;

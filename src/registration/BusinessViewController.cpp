@@ -6,12 +6,12 @@
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
-#include "registration/IdentityModel.h"
 #include "registration/JobTimeViewController.h"
 #include "registration/SelectRegionViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/VTAlertView.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 constexpr qint64 kMostTicks = 3;

@@ -9,7 +9,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 #include "registration/RegionCell.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"

@@ -1,7 +1,7 @@
 #include "registration/CompanyNameViewController.h"
 
-#include "registration/IdentityModel.h"
 #include "registration/PositionViewController.h"
+#include "shell/IdentityModel.h"
 
 void CompanyNameViewController::giveAnswer(const QString& text) {
     identityModel()->setPdName(text);

@@ -1,9 +1,9 @@
 #include "registration/HeadIconViewController.h"
 
 #include "registration/BusinessViewController.h"
-#include "registration/IdentityModel.h"
 #include "registration/TeamNameViewController.h"
 #include "services/TextImg.h"
+#include "shell/IdentityModel.h"
 
 QImage HeadIconViewController::firstImage() {
     return textImg::imageWithText(textImg::firstCharacter(identityModel()->userName()));

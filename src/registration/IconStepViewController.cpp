@@ -8,8 +8,8 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/HUDTool.h"
-#include "services/LMImagePicker.h"
 #include "services/VTImageUploadTool.h"
+#include "shell/LMImagePicker.h"
 
 namespace {
 constexpr int kSide = 110;

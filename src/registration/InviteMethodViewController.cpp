@@ -10,12 +10,12 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
-#include "registration/IdentityModel.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "shell/IdentityModel.h"
 
 Q_LOGGING_CATEGORY(lcInviteMethod, "vantiro.registration.wizard")
 

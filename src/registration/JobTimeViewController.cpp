@@ -5,7 +5,7 @@
 #include "platform/Screen.h"
 #include "registration/ChoiceCardView.h"
 #include "registration/ChoseRegionViewController.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 
 void JobTimeViewController::setUI() {
     WizardStepViewController::setUI();

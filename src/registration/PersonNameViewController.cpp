@@ -1,7 +1,7 @@
 #include "registration/PersonNameViewController.h"
 
-#include "registration/IdentityModel.h"
 #include "registration/SexViewController.h"
+#include "shell/IdentityModel.h"
 
 QString PersonNameViewController::questionText() const {
     switch (ID()) {

@@ -1,7 +1,7 @@
 #include "registration/PositionViewController.h"
 
-#include "registration/IdentityModel.h"
 #include "registration/TaskTypeViewController.h"
+#include "shell/IdentityModel.h"
 
 void PositionViewController::giveAnswer(const QString& text) {
     identityModel()->setPosition(text);

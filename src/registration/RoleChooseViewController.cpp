@@ -4,7 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 #include "registration/PersonNameViewController.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"

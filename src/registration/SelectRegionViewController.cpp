@@ -7,7 +7,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "registration/CityModel.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 #include "registration/ProvinceModel.h"
 #include "registration/RegionCell.h"
 #include "registration/SuccessViewController.h"

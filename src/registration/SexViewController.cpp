@@ -6,7 +6,7 @@
 #include "registration/AgeViewController.h"
 #include "registration/ChoiceCardView.h"
 #include "registration/CompanyNameViewController.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 QString questionFor(qint32 id) {

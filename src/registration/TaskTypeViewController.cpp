@@ -1,7 +1,7 @@
 #include "registration/TaskTypeViewController.h"
 
-#include "registration/IdentityModel.h"
 #include "registration/ToDoViewController.h"
+#include "shell/IdentityModel.h"
 
 void TaskTypeViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
     const std::shared_ptr<MasterBusinessModel> category = categoryAt(indexPath);

@@ -1,8 +1,8 @@
 #include "registration/TeamIconViewController.h"
 
 #include "registration/BusinessViewController.h"
-#include "registration/IdentityModel.h"
 #include "services/AppImages.h"
+#include "shell/IdentityModel.h"
 
 QImage TeamIconViewController::firstImage() {
     return AppImages::imageNamed("team_DefaultAvatar").scaled(110, 110).toImage();

@@ -1,7 +1,7 @@
 #include "registration/TeamNameViewController.h"
 
-#include "registration/IdentityModel.h"
 #include "registration/TeamIconViewController.h"
+#include "shell/IdentityModel.h"
 
 void TeamNameViewController::giveAnswer(const QString& text) {
     const QPointer<TeamNameViewController> self(this);

@@ -7,10 +7,10 @@
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
-#include "registration/IdentityModel.h"
 #include "registration/SelectRegionViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 constexpr int kMaxLines = 4;

@@ -12,7 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"

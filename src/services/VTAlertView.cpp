@@ -16,6 +16,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
@@ -334,13 +335,12 @@ void VTAlertView::closeView() {
     if (QWidget* focused = focusWidget()) focused->clearFocus();
     Animations::animate(contentEffect_, "opacity", 0.0, kAnimationMs);
     Animations::animate(contentEffect_, "scale", 0.01, kAnimationMs);
-    const QPointer<VTAlertView> self(this);
-    Animations::animate(bgView_->graphicsEffect(), "opacity", 0.0, kAnimationMs, [self] {
-        if (!self) return;
-        self->hide();
-        self->setParent(nullptr);
-        self->deleteLater();
-    });
+    Animations::animate(bgView_->graphicsEffect(), "opacity", 0.0, kAnimationMs,
+                        boundTo(this, [this] {
+                            hide();
+                            setParent(nullptr);
+                            deleteLater();
+                        }));
 }
 
 void VTAlertView::buttonAction(QPushButton* button) {

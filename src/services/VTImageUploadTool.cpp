@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/JpegCompressor.h"
 #include "services/UniqueTimeStamp.h"
@@ -64,7 +65,7 @@ QString VTImageUploadTool::imageName() {
     // could lead the key out of its folder or bucket.
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,20}$"));
     const QString userID =
-        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID"));
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     if (!decimal.match(userID).hasMatch()) return QString();
     return QStringLiteral("upload/%1/image%2_%3.jpg").arg(day, stamp, userID);
 }

@@ -6,6 +6,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 #include "services/StringMD5.h"
@@ -61,9 +62,9 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
     networkingTool_ = VTNetworkingTool::sharedInstance();
     const QJsonObject parameters{{"mobile", account},
                                  {"passWord", passwordDigest},
-                                 {"channelID", storedOrEmpty("ChannelID")},
-                                 {"latitude", storedOrEmpty("Latitude")},
-                                 {"longitude", storedOrEmpty("Longitude")}};
+                                 {"channelID", storedOrEmpty(StoredKey::kChannelID)},
+                                 {"latitude", storedOrEmpty(StoredKey::kLatitude)},
+                                 {"longitude", storedOrEmpty(StoredKey::kLongitude)}};
     networkingTool_->post(
         "MobileUser/login", parameters, isShowHUD,
         [success, fail](const QJsonObject& answer) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
@@ -15,6 +16,8 @@
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 #include "services/ProgressHUD.h"
+
+Q_LOGGING_CATEGORY(lcNet, "vantiro.net")
 
 namespace {
 VTNetworkingTool*& instance() {
@@ -35,12 +38,16 @@ int& overallTimeoutMs() {
     return value;
 }
 
-// The answer as a JSON object, or none.
-std::optional<QJsonObject> readAnswer(const QByteArray& data) {
+// An answer's body read as JSON, with what went wrong reading it.
+struct ParsedAnswer {
+    QJsonDocument document;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-    return document.object();
+};
+
+ParsedAnswer parseAnswer(const QByteArray& data) {
+    ParsedAnswer answer;
+    answer.document = QJsonDocument::fromJson(data, &answer.error);
+    return answer;
 }
 
 bool acceptableContentType(const QNetworkReply* reply) {
@@ -48,6 +55,52 @@ bool acceptableContentType(const QNetworkReply* reply) {
     const QString mime = header.section(';', 0, 0).trimmed().toLower();
     return mime == "application/json" || mime == "text/plain" || mime == "text/json" ||
            mime == "text/javascript";
+}
+
+constexpr const char* kCancelledProperty = "vantiroCancelled";
+
+// Why a finished reply is no success, or nothing when it is one.
+std::optional<RequestError> failureOf(QNetworkReply* reply, const QJsonParseError& parseError,
+                                      const QJsonDocument& document) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    RequestError error;
+    error.httpStatus = status;
+    switch (reply->error()) {
+        case QNetworkReply::NoError:
+            break;
+        case QNetworkReply::OperationCanceledError:
+        case QNetworkReply::TimeoutError:
+            error.kind = RequestError::TimedOut;
+            error.detail = reply->errorString();
+            return error;
+        default:
+            // An error status comes with an answer; anything else means none came.
+            if (status == 0) {
+                error.kind = RequestError::NoAnswer;
+                error.detail = reply->errorString();
+                return error;
+            }
+            break;
+    }
+    if (status < 200 || status > 299) {
+        error.kind = RequestError::HttpStatus;
+        return error;
+    }
+    if (!acceptableContentType(reply)) {
+        error.kind = RequestError::NotJson;
+        error.detail = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        return error;
+    }
+    if (parseError.error != QJsonParseError::NoError) {
+        error.kind = RequestError::NotJson;
+        error.detail = parseError.errorString();
+        return error;
+    }
+    if (!document.isObject()) {
+        error.kind = RequestError::NotObject;
+        return error;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -83,37 +136,69 @@ QNetworkAccessManager* VTNetworkingTool::manager() {
 void VTNetworkingTool::requestWithHost(const QString& host, const QString& methodName,
                                        const std::optional<QJsonObject>& parameters, bool isShowHud,
                                        int type, Success success, Fail fail) {
+    request(Owner{}, host, methodName, parameters, isShowHud, type, std::move(success),
+            std::move(fail));
+}
+
+void VTNetworkingTool::postWithHost(const QString& host, const QString& methodName,
+                                    const std::optional<QJsonObject>& parameters, bool isShowHud,
+                                    Success success, Fail fail) {
+    request(Owner{}, host, methodName, parameters, isShowHud, POST, std::move(success),
+            std::move(fail));
+}
+
+void VTNetworkingTool::post(const QString& methodName, const QJsonObject& parameters,
+                            bool isShowHud, Success success, Fail fail) {
+    request(Owner{}, apiHost(), methodName, parameters, isShowHud, POST, std::move(success),
+            std::move(fail));
+}
+
+void VTNetworkingTool::requestWithHost(QObject* owner, const QString& host,
+                                       const QString& methodName,
+                                       const std::optional<QJsonObject>& parameters, bool isShowHud,
+                                       int type, Success success, Fail fail) {
+    request(Owner{true, owner}, host, methodName, parameters, isShowHud, type, std::move(success),
+            std::move(fail));
+}
+
+void VTNetworkingTool::postWithHost(QObject* owner, const QString& host, const QString& methodName,
+                                    const std::optional<QJsonObject>& parameters, bool isShowHud,
+                                    Success success, Fail fail) {
+    request(Owner{true, owner}, host, methodName, parameters, isShowHud, POST, std::move(success),
+            std::move(fail));
+}
+
+void VTNetworkingTool::post(QObject* owner, const QString& methodName,
+                            const QJsonObject& parameters, bool isShowHud, Success success,
+                            Fail fail) {
+    request(Owner{true, owner}, apiHost(), methodName, parameters, isShowHud, POST,
+            std::move(success), std::move(fail));
+}
+
+void VTNetworkingTool::request(const Owner& owner, const QString& host, const QString& methodName,
+                               const std::optional<QJsonObject>& parameters, bool isShowHud,
+                               int type, Success success, Fail fail) {
     if (type != POST && type != GET) return;
     if (QThread::currentThread() != thread()) {
         // Requests from other threads are sent, and answered, on the GUI thread.
         QMetaObject::invokeMethod(
             this,
             [=, this] {
-                requestWithHost(host, methodName, parameters, isShowHud, type, success, fail);
+                request(owner, host, methodName, parameters, isShowHud, type, success, fail);
             },
             Qt::QueuedConnection);
         return;
     }
+    // An owner that is gone before the request leaves gets nothing sent for it.
+    if (owner.given && !owner.object) return;
     if (isShowHud) ++showHudCount_;
-    send(QStringLiteral("%1%2").arg(host, methodName), parameters, isShowHud, type == POST,
+    send(owner, QStringLiteral("%1%2").arg(host, methodName), parameters, isShowHud, type == POST,
          std::move(success), std::move(fail));
 }
 
-void VTNetworkingTool::postWithHost(const QString& host, const QString& methodName,
-                                    const std::optional<QJsonObject>& parameters, bool isShowHud,
-                                    Success success, Fail fail) {
-    requestWithHost(host, methodName, parameters, isShowHud, POST, std::move(success),
-                    std::move(fail));
-}
-
-void VTNetworkingTool::post(const QString& methodName, const QJsonObject& parameters,
-                            bool isShowHud, Success success, Fail fail) {
-    requestWithHost(apiHost(), methodName, parameters, isShowHud, POST, std::move(success),
-                    std::move(fail));
-}
-
-void VTNetworkingTool::send(const QString& url, const std::optional<QJsonObject>& parameters,
-                            bool isShowHud, bool isPost, Success success, Fail fail) {
+void VTNetworkingTool::send(const Owner& owner, const QString& url,
+                            const std::optional<QJsonObject>& parameters, bool isShowHud,
+                            bool isPost, Success success, Fail fail) {
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/json, text/plain, text/json, text/javascript");
@@ -136,43 +221,56 @@ void VTNetworkingTool::send(const QString& url, const std::optional<QJsonObject>
         reply = manager()->get(request);
     }
     ReplyBounds::apply(reply, kMaxAnswerBytes, overallTimeoutMs());
-    connect(reply, &QNetworkReply::finished, this, [this, reply, isShowHud, success, fail] {
-        // The request counts as running until its block has run.
-        const auto deliver = [this, reply, isShowHud, success,
-                              fail](const std::optional<QJsonObject>& answer) {
-            reply->deleteLater();
-            if (isShowHud) {
-                --showHudCount_;
-                if (showHudCount_ <= 0) {
-                    showHudCount_ = 0;
-                    hudHide();
-                }
-            }
-            if (answer) {
-                if (success) success(*answer);
-            } else if (fail) {
-                fail();
-            }
-        };
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
-            !acceptableContentType(reply)) {
-            deliver(std::nullopt);
-            return;
-        }
-        const QByteArray data = reply->readAll();
-        if (data.size() < kReadAsideBytes) {
-            deliver(readAnswer(data));
-            return;
-        }
-        // A long answer (a big list) is read aside, so the screen keeps moving meanwhile.
-        auto* watcher = new QFutureWatcher<std::optional<QJsonObject>>(this);
-        connect(watcher, &QFutureWatcherBase::finished, this, [watcher, deliver] {
-            watcher->deleteLater();
-            deliver(watcher->result());
+    if (owner.given) {
+        // The owner's end cancels the request; abort() finishes the reply at once.
+        connect(owner.object.data(), &QObject::destroyed, reply, [reply] {
+            reply->setProperty(kCancelledProperty, true);
+            reply->abort();
         });
-        watcher->setFuture(QtConcurrent::run([data] { return readAnswer(data); }));
-    });
+    }
+    // Only the path goes into the log: a GET's query may carry what must not be logged.
+    const QString path = QUrl(url).path();
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, isShowHud, success = std::move(success), fail = std::move(fail), path] {
+                // The request counts as running until its block has run.
+                const auto deliver = [this, reply, isShowHud, success, fail,
+                                      path](const ParsedAnswer& answer) {
+                    reply->deleteLater();
+                    if (isShowHud) endHud();
+                    if (reply->property(kCancelledProperty).toBool()) {
+                        qCDebug(lcNet) << "cancelled with its owner:" << path;
+                        return;
+                    }
+                    if (const std::optional<RequestError> error =
+                            failureOf(reply, answer.error, answer.document)) {
+                        qCWarning(lcNet).noquote()
+                            << "request failed:" << path << "-" << error->describe();
+                        fail(*error);
+                        return;
+                    }
+                    if (success) success(answer.document.object());
+                };
+                const QByteArray data = reply->readAll();
+                if (data.size() < kReadAsideBytes || reply->error() != QNetworkReply::NoError) {
+                    deliver(parseAnswer(data));
+                    return;
+                }
+                // A long answer (a big list) is read aside, so the screen keeps moving meanwhile.
+                auto* watcher = new QFutureWatcher<ParsedAnswer>(this);
+                connect(watcher, &QFutureWatcherBase::finished, this, [watcher, deliver] {
+                    watcher->deleteLater();
+                    deliver(watcher->result());
+                });
+                watcher->setFuture(QtConcurrent::run([data] { return parseAnswer(data); }));
+            });
+}
+
+void VTNetworkingTool::endHud() {
+    --showHudCount_;
+    if (showHudCount_ <= 0) {
+        showHudCount_ = 0;
+        hudHide();
+    }
 }
 
 void VTNetworkingTool::hudShow() {

@@ -6,20 +6,25 @@
 #include <functional>
 #include <optional>
 
+#include "services/FailBlock.h"
 #include "services/ProgressHUD.h"
+#include "services/RequestError.h"
 
 class QNetworkAccessManager;
 
 // The one API request tool: joins the API base URL and a method path, POSTs the
-// parameters as JSON and calls exactly one block on the GUI thread. While requests that
-// asked for it run, one shared busy overlay covers the key window. A request fails as the
-// transport does after 10 s of silence, after 60 s in all, or when its answer is longer
-// than 8 MiB (cut off as it arrives); long answers are read on a worker thread.
+// parameters as JSON and calls exactly one block on the GUI thread; the failure block gets
+// the reason. While requests that asked for it run, one shared busy overlay covers the key
+// window. A request fails as the transport does after 10 s of silence, after 60 s in all, or
+// when its answer is longer than 8 MiB (cut off as it arrives); long answers are read on a
+// worker thread. A request made for an owner (a screen, a view, a tool) is cancelled when
+// the owner is destroyed: it calls neither block and its share of the busy overlay ends.
 class VTNetworkingTool : public QObject {
     Q_OBJECT
 public:
     using Success = std::function<void(const QJsonObject& answer)>;
-    using Fail = std::function<void()>;
+    // Takes the reason, or nothing.
+    using Fail = FailBlock;
     enum Type { GET = 0, POST = 1 };
 
     static VTNetworkingTool* sharedInstance();
@@ -41,6 +46,16 @@ public:
     void post(const QString& methodName, const QJsonObject& parameters, bool isShowHud,
               Success success, Fail fail = {});
 
+    // The same requests, made for `owner` and cancelled when it is destroyed.
+    void requestWithHost(QObject* owner, const QString& host, const QString& methodName,
+                         const std::optional<QJsonObject>& parameters, bool isShowHud, int type,
+                         Success success, Fail fail);
+    void postWithHost(QObject* owner, const QString& host, const QString& methodName,
+                      const std::optional<QJsonObject>& parameters, bool isShowHud, Success success,
+                      Fail fail);
+    void post(QObject* owner, const QString& methodName, const QJsonObject& parameters,
+              bool isShowHud, Success success, Fail fail = {});
+
     void hudShow();
     void hudHide();
     qint64 showHudCount() const { return showHudCount_; }
@@ -51,8 +66,16 @@ public:
 
 private:
     VTNetworkingTool() = default;
-    void send(const QString& url, const std::optional<QJsonObject>& parameters, bool isShowHud,
-              bool isPost, Success success, Fail fail);
+    struct Owner {
+        bool given = false;
+        QPointer<QObject> object;
+    };
+    void request(const Owner& owner, const QString& host, const QString& methodName,
+                 const std::optional<QJsonObject>& parameters, bool isShowHud, int type,
+                 Success success, Fail fail);
+    void send(const Owner& owner, const QString& url, const std::optional<QJsonObject>& parameters,
+              bool isShowHud, bool isPost, Success success, Fail fail);
+    void endHud();
     QNetworkAccessManager* manager();
     QPointer<ProgressHUD> hud_;
     QNetworkAccessManager* manager_ = nullptr;

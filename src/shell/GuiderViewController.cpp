@@ -4,11 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "account/LoginViewController.h"
+#include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/PageControl.h"
 #include "platform/Screen.h"
-#include "registration/RegistViewController.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 
@@ -137,15 +136,14 @@ void GuiderViewController::scrollViewDidEndDecelerating(ScrollView* scrollView) 
 }
 
 void GuiderViewController::registerClick() {
-    auto* regist = new RegistViewController();
-    regist->setCurrentStepIndex(0);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(regist, true);
-    else
-        delete regist;
+    // A new registration screen starts at its first step.
+    NavigationController* navigation = navigationController();
+    ViewController* regist = navigation ? ClassRegistry::create("RegistViewController") : nullptr;
+    if (regist) navigation->pushViewController(regist, true);
 }
 
 void GuiderViewController::loginClick() {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new LoginViewController(), true);
+    NavigationController* navigation = navigationController();
+    ViewController* login = navigation ? ClassRegistry::create("LoginViewController") : nullptr;
+    if (login) navigation->pushViewController(login, true);
 }

@@ -7,11 +7,13 @@
 
 #include "kits/ImageLoader.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
@@ -77,7 +79,7 @@ void LaunchViewController::viewDidLoad() {
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
 
-    if (UserDefaults::standardUserDefaults().stringForKey("kNetStatus") == "YES") {
+    if (UserDefaults::standardUserDefaults().stringForKey(StoredKey::kNetStatus) == "YES") {
         signIn();
         return;
     }
@@ -90,52 +92,48 @@ void LaunchViewController::viewDidLoad() {
 
 void LaunchViewController::signIn() {
     auto& defaults = UserDefaults::standardUserDefaults();
-    QPointer<LaunchViewController> self(this);
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
-        defaults.stringForKey("userAccount"), CredentialStore::passwordDigest(),
-        [self](const QString& userId) {
-            if (!self) return;
-            auto& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(userId, "userID");
-            defaults.synchronize();
-            self->requestCompanyImg();
-            self->setNotikAlias(true);
-        },
-        [self](const QString& message) {
-            if (!self) return;
-            if (message == VTLoginTool::kConnectError) {
-                // Not reaching the back end keeps the user signed in: the tab bar opens as
-                // without a network, and the next launch signs in again.
-                RootScreens::showTabBar();
-                HUDTool::showErrorOnTheWindow(kTransportFailureText, 1.0);
-                return;
-            }
-            // The stored password stays: the next launch starts on the guide all the same.
-            auto& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject("NO", "isOnline");
-            defaults.synchronize();
-            self->setNotikAlias(false);
-            RootScreens::showGuideWithLogin(message);
-        },
+        defaults.stringForKey(StoredKey::kUserAccount), CredentialStore::passwordDigest(),
+        boundTo(this,
+                [this](const QString& userId) {
+                    auto& defaults = UserDefaults::standardUserDefaults();
+                    defaults.setObject(userId, StoredKey::kUserID);
+                    defaults.synchronize();
+                    requestCompanyImg();
+                    setNotikAlias(true);
+                }),
+        boundTo(this,
+                [this](const QString& message) {
+                    if (message == VTLoginTool::kConnectError) {
+                        // Not reaching the back end keeps the user signed in: the tab bar
+                        // opens as without a network, and the next launch signs in again.
+                        RootScreens::showTabBar();
+                        HUDTool::showErrorOnTheWindow(kTransportFailureText, 1.0);
+                        return;
+                    }
+                    // The stored password stays: the next launch starts on the guide all
+                    // the same.
+                    auto& defaults = UserDefaults::standardUserDefaults();
+                    defaults.setObject("NO", StoredKey::kIsOnline);
+                    defaults.synchronize();
+                    setNotikAlias(false);
+                    RootScreens::showGuideWithLogin(message);
+                }),
         false);
 }
 
 void LaunchViewController::requestCompanyImg() {
     networkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
-    QPointer<LaunchViewController> self(this);
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     networkingTool_->post(
-        "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
+        this, "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
+        [this](const QJsonObject& answer) {
             const QJsonValue address = Envelope::payload(answer);
-            self->showComanyImg(
-                Envelope::succeeded(answer) && address.isString() ? address.toString() : QString());
+            showComanyImg(Envelope::succeeded(answer) && address.isString() ? address.toString()
+                                                                            : QString());
         },
-        [self] {
-            if (self) self->showComanyImg(QString());
-        });
+        [this] { showComanyImg(QString()); });
 }
 
 void LaunchViewController::showComanyImg(const QString& address) {
@@ -154,10 +152,9 @@ void LaunchViewController::showComanyImg(const QString& address) {
     companyImg_->raise();
 
     Animations::animate(launchEffect, "opacity", 0.0, kFadeMs);
-    QPointer<LaunchViewController> self(this);
-    Animations::animate(companyEffect, "opacity", 1.0, kFadeMs, [self] {
-        if (self) Animations::after(self, kHoldMs, [self] { self->changRootViewController(); });
-    });
+    Animations::animate(companyEffect, "opacity", 1.0, kFadeMs, boundTo(this, [this] {
+                            Animations::after(this, kHoldMs, [this] { changRootViewController(); });
+                        }));
 }
 
 void LaunchViewController::changRootViewController() {

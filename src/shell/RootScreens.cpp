@@ -1,7 +1,7 @@
 #include "shell/RootScreens.h"
 
-#include "account/LoginViewController.h"
 #include "platform/Application.h"
+#include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "services/HUDTool.h"
@@ -24,7 +24,8 @@ void showGuideWithLogin(const QString& message) {
         NavigationController* guide = makeGuideRoot();
         window->setRootViewController(guide);
         guide->setNavigationBarHidden(true);
-        guide->pushViewController(new LoginViewController(), false);
+        if (ViewController* login = ClassRegistry::create("LoginViewController"))
+            guide->pushViewController(login, false);
     }
     const QString text =
         message == VTLoginTool::kConnectError ? QString("连接服务器错误，请重新登录") : message;

@@ -1,24 +1,25 @@
 #include "shell/RootViewController.h"
 
 #include "kits/PushKit.h"
-#include "messages/MessageListViewController.h"
 #include "platform/Application.h"
+#include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "registration/IDView.h"
-#include "registration/IdentityModel.h"
-#include "registration/PersonNameViewController.h"
-#include "registration/RoleAnswer.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
+#include "services/Role.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IDView.h"
+#include "shell/IdentityModel.h"
+#include "shell/RoleAnswer.h"
 
 namespace {
 // The root screen of the application delegate's window, or nullptr.
@@ -40,7 +41,7 @@ RootViewController::~RootViewController() {
 
 void RootViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    NotificationCenter::defaultCenter().addObserver(this, "dismissView",
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::kDismissView,
                                                     [this](const Notification&) { backToView(); });
     QWidget* root = view();
     QPalette pal = root->palette();
@@ -63,32 +64,40 @@ std::shared_ptr<IdentityModel> RootViewController::identityModel() {
 }
 
 void RootViewController::isShowIdentity() {
-    const QString type = UserDefaults::standardUserDefaults().stringForKey("type");
-    if (type.isEmpty() || type == QLatin1String("NO"))
+    const Role role = Role::stored();
+    if (role.isNone())
         callCheckIdentity();
-    else if (type == QLatin1String("compA"))
+    else if (role.isEmployer())
         showCompA();
 }
 
 void RootViewController::callCheckIdentity() {
-    const QPointer<RootViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
-        "User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}}, false,
-        [self](const QJsonObject& answer) {
+        this, "User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}}, false,
+        [this](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
                 RoleAnswer::showRefusal(answer);
                 return;
             }
             const QString type = RoleAnswer::store(Envelope::payload(answer));
-            if (!self) return;
-            if (type == QLatin1String("NO"))
-                self->showIDAlert();
-            else if (type == QLatin1String("compA"))
-                self->showCompA();
+            // Only an answer that names no role brings the overlay; one without a type
+            // does not.
+            if (type == QLatin1String(Role::kNone))
+                showIDAlert();
+            else if (Role(type).isEmployer())
+                showCompA();
         });
 }
 
 void RootViewController::showIDAlert() {
+    ViewController* root = applicationRoot();
+    const bool onTabBar = root && root->inherits("VTTabbarController");
+    // One prompt in the whole app: while one stands over the main screen (shown by this
+    // screen or by another's role check), it stays the only one.
+    if (onTabBar) {
+        for (const IDView* shown : root->view()->findChildren<IDView*>(Qt::FindDirectChildrenOnly))
+            if (!shown->isHidden()) return;
+    }
     // A second overlay replaces the first, which would otherwise stay with nothing to
     // remove it.
     if (idAlert_) delete idAlert_.data();
@@ -98,8 +107,7 @@ void RootViewController::showIDAlert() {
     pal.setColor(QPalette::Window, QColor(0, 0, 0, qRound(0.7 * 255)));
     overlay->setPalette(pal);
     overlay->setGeometry(Screen::bounds());
-    ViewController* root = applicationRoot();
-    if (root && root->inherits("VTTabbarController")) {
+    if (onTabBar) {
         overlay->setParent(root->view());
         overlay->show();
         overlay->raise();
@@ -117,20 +125,23 @@ void RootViewController::showCompA() {
 }
 
 void RootViewController::identityInfo(qint64 tag) {
-    QString type = "compA";
+    QString type = Role::kCompA;
     qint32 index = 2;
     if (tag == 1001) {
-        type = "master";
+        type = Role::kMaster;
         index = 0;
     } else if (tag == 1002) {
-        type = "compB";
+        type = Role::kCompB;
         index = 1;
     }
     identityModel()->setType(type);
-    auto* first = new PersonNameViewController();
-    auto* navigation = new NavigationController(first);
+    // The wizard's first step comes from the registration screens, made by name.
+    auto* first =
+        qobject_cast<RootViewController*>(ClassRegistry::create("PersonNameViewController"));
+    if (!first) return;
     first->setID(index);
     first->setIdentityModel(identityModel());
+    auto* navigation = new NavigationController(first);
     navigation->setNavigationBarHidden(true);
     presentViewController(navigation, true);
 }
@@ -145,7 +156,8 @@ void RootViewController::backToView() {
 void RootViewController::setNotikAlias(bool online) {
     std::optional<QString> alias = QString("");
     if (online) {
-        const QString userId = UserDefaults::standardUserDefaults().stringForKey("userID");
+        const QString userId =
+            UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
         alias = userId.isNull() ? std::nullopt : std::optional<QString>(userId);
     }
     PushKit::shared().setTags(std::nullopt, alias);
@@ -154,7 +166,8 @@ void RootViewController::setNotikAlias(bool online) {
 void RootViewController::pushMsgListController() {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    auto* messages = new MessageListViewController();
+    ViewController* messages = ClassRegistry::create("MessageListViewController");
+    if (!messages) return;
     setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(messages, true);
     setHidesBottomBarWhenPushed(false);

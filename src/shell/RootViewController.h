@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/ViewController.h"
-#include "registration/IDView.h"
-#include "registration/IdentityDelegate.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IDView.h"
+#include "shell/IdentityDelegate.h"
 
 class IdentityModel;
 

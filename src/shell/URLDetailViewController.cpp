@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -28,11 +29,9 @@ void URLDetailViewController::viewDidLoad() {
     webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("Tavik");
-    const QPointer<URLDetailViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     if (isColorEgg_) {
         webView_->page()->setBackgroundColor(colorHex::colorWithHexString("#fe515f"));
         customNavBar()->show();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "shell/CustomNaviBar.h"
@@ -18,11 +19,9 @@ void URLViewController::viewDidLoad() {
     if (navigation && navigation->isNavigationBarHidden()) {
         webView_->setGeometry(0, 64, width, height - 64);
         creatCustomNaviBar();
-        const QPointer<URLViewController> self(this);
-        customNavBar()->creatBackButtonWithBlock([self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        });
+        customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+            if (navigationController()) navigationController()->popViewController(true);
+        }));
     } else {
         webView_->setGeometry(0, 0, width, height - 64);
     }

@@ -8,6 +8,7 @@
 #include "platform/Saturating.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "shell/VTTabBarButton.h"
@@ -16,7 +17,6 @@
 namespace {
 constexpr int kLabelTagOffset = 1000;
 const QColor kTitleGrey = QColor::fromRgbF(0.56f, 0.56f, 0.56f, 1.0f);
-const char* const kColorEggCount = "ColorEggCount";
 
 // A style sheet rather than the palette, which a style sheet of a containing view overrides.
 void setTextColour(QLabel* label, const QColor& colour) {
@@ -97,15 +97,17 @@ void VTTabBar::countTap(qint64 tag) {
     switch (tag) {
         case 0:
         case 1:
-            defaults.setObject(QStringLiteral("0"), kColorEggCount);
+            defaults.setObject(QStringLiteral("0"), StoredKey::kColorEggCount);
             defaults.synchronize();
             AnalyticsKit::event(tag == 0 ? QStringLiteral("click_homePage")
                                          : QStringLiteral("click_mission"));
             break;
         case 2: {
-            const qint64 count = JsonValue::integerValue(defaults.stringForKey(kColorEggCount));
+            const qint64 count =
+                JsonValue::integerValue(defaults.stringForKey(StoredKey::kColorEggCount));
             AnalyticsKit::event(QStringLiteral("click_userCenter"));
-            defaults.setObject(QString::number(Saturating::add(count, 1)), kColorEggCount);
+            defaults.setObject(QString::number(Saturating::add(count, 1)),
+                               StoredKey::kColorEggCount);
             defaults.synchronize();
             break;
         }

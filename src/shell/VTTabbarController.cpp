@@ -8,8 +8,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
-#include "registration/CheckIdentityTool.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
+#include "services/Role.h"
+#include "shell/CheckIdentityTool.h"
 #include "shell/RootViewController.h"
 #include "shell/URLDetailViewController.h"
 #include "shell/VTNavigationController.h"
@@ -27,10 +29,6 @@ const Tab kTabs[] = {
 constexpr qint64 kMyIndex = 2;
 constexpr qint64 kMissionIndex = 1;
 constexpr qint64 kColorEggTaps = 8;
-
-bool hasNoRole(const QString& type) {
-    return type.isEmpty() || type == "NO";
-}
 
 // The first screen of a tab's stack, when it is one of the app's screens.
 RootViewController* rootOf(const NavigationController* navigation) {
@@ -83,20 +81,21 @@ void VTTabbarController::viewDidLoad() {
     }
 
     NotificationCenter::defaultCenter().addObserver(
-        this, "RedFlagNoti", [this](const Notification& n) { setBtnUnreadFlagNoti(n); });
+        this, NotificationName::kRedFlagNoti,
+        [this](const Notification& n) { setBtnUnreadFlagNoti(n); });
 }
 
 void VTTabbarController::tabBar(VTTabBar*, qint64 from, qint64 to) {
     setSelectedIndex(static_cast<int>(to));
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const qint64 count = JsonValue::integerValue(defaults.stringForKey("ColorEggCount"));
-    const QString type = defaults.stringForKey("type");
+    const qint64 count = JsonValue::integerValue(defaults.stringForKey(StoredKey::kColorEggCount));
 
     if (count >= kColorEggTaps) pushColorEgg();
-    if (from != to) runRoleGate(to, type);
+    if (from != to) runRoleGate(to, Role::stored());
     if (to == kMissionIndex) {
         if (myView_) myView_->setBtnUnreadFlag(false, kMissionIndex);
-        if (from != to) NotificationCenter::defaultCenter().post("MissionRefreshNoti", false);
+        if (from != to)
+            NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, false);
     }
 }
 
@@ -112,23 +111,23 @@ void VTTabbarController::pushColorEgg() {
         navigation->pushViewController(page, true);
         rootController_->setHidesBottomBarWhenPushed(false);
     }
-    UserDefaults::standardUserDefaults().setObject(QStringLiteral("0"), "ColorEggCount");
+    UserDefaults::standardUserDefaults().setObject(QStringLiteral("0"), StoredKey::kColorEggCount);
 }
 
 // Never stops the change of tab: the overlay or notice comes over the new tab.
-void VTTabbarController::runRoleGate(qint64 to, const QString& type) {
-    if (hasNoRole(type)) {
+void VTTabbarController::runRoleGate(qint64 to, const Role& role) {
+    if (role.isNone()) {
         QPointer<VTNavigationController> navigation = controllerArray_.value(to);
         CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([navigation] {
             RootViewController* root = rootOf(navigation);
             if (!root) return;
-            const QString type = UserDefaults::standardUserDefaults().stringForKey("type");
-            if (hasNoRole(type))
+            const Role checked = Role::stored();
+            if (checked.isNone())
                 root->showIDAlert();
-            else if (type == "compA")
+            else if (checked.isEmployer())
                 root->showCompA();
         });
-    } else if (type == "compA") {
+    } else if (role.isEmployer()) {
         if (RootViewController* root = rootOf(controllerArray_.value(to))) root->showCompA();
     }
 }

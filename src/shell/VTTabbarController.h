@@ -8,6 +8,7 @@
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarDelegate.h"
 
+class Role;
 struct Notification;
 
 // The main screen of the signed-in app: the market, my tasks and my account, each a
@@ -32,7 +33,7 @@ public:
 
 private:
     void pushColorEgg();
-    void runRoleGate(qint64 to, const QString& type);
+    void runRoleGate(qint64 to, const Role& role);
 
     QList<QPointer<VTNavigationController>> controllerArray_;
     QPointer<VTTabBar> myView_;

@@ -4,6 +4,7 @@
 #include <QWebEngineProfile>
 
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "shell/WebPage.h"
 #include "shell/WebViewDelegate.h"
 
@@ -79,8 +80,9 @@ void WebView::deleteAllCookies() {
 
 void WebView::storeLeastCaching() {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    for (const char* key : {"WebKitCacheModelPreferenceKey", "WebKitDiskImageCacheEnabled",
-                            "WebKitOfflineWebApplicationCacheEnable"})
+    for (const char* key :
+         {StoredKey::kWebKitCacheModelPreferenceKey, StoredKey::kWebKitDiskImageCacheEnabled,
+          StoredKey::kWebKitOfflineWebApplicationCacheEnable})
         defaults.setObject(0, QString::fromLatin1(key));
     defaults.synchronize();
 }

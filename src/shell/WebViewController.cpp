@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "shell/CustomNaviBar.h"
@@ -22,10 +23,8 @@ WebViewController::WebViewController(const QString& urlString, QObject* parent)
 void WebViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    const QPointer<WebViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     customNavBar()->titleLabel()->setText("Tavik");
 }

@@ -8,6 +8,7 @@
 #include "platform/RefreshFooter.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -78,12 +79,12 @@ void MoneyListViewController::prepareDataSource() {
     prepareWindow();
     dataSource_.clear();
     currentPage_ = 0;
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     requestPage();
 }
 
 void MoneyListViewController::requestPage() {
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     QJsonObject parameters = extraParameters();
     parameters.insert("userId", JsonValue::integerValue(myUserID_));
     parameters.insert("count", kPageSize);

@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -77,7 +78,7 @@ void MoneyViewController::viewDidLoad() {
     });
     customNavBar()->titleLabel()->setText("提现");
     fill(view(), colorHex::colorWithHexString("#f0f0f0"));
-    userID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     setupUI();
     view()->installEventFilter(this);
 }

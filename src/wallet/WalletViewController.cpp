@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/MoneyFormat.h"
@@ -82,7 +83,7 @@ void WalletViewController::viewWillAppear(bool animated) {
 
 void WalletViewController::getDataFromWebWithMethodName(const QString& methodName) {
     Q_UNUSED(methodName);
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     const QPointer<WalletViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "User/getWalletInfo", {{"userId", JsonValue::integerValue(myUserID_)}}, false,
@@ -115,8 +116,8 @@ void WalletViewController::moneyBtnClick() {
 }
 
 void WalletViewController::callWechat() {
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     const QPointer<WalletViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "User/checkWeChat", {{"userId", userId}}, true,

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "account/LoginViewController.h"
+#include "app/AppDelegate.h"
 #include "kits/PushKit.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
@@ -16,7 +17,6 @@
 #include "platform/Window.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
-#include "shell/AppDelegate.h"
 #include "shell/GuiderViewController.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"

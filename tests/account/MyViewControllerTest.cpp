@@ -11,9 +11,9 @@
 #include "account/UserInfoViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "messages/MessageListViewController.h"
-#include "registration/IDView.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
+#include "shell/IDView.h"
 #include "teams/TeamListViewController.h"
 #include "wallet/WalletViewController.h"
 

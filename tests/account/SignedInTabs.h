@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "account/MyViewController.h"
+#include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
@@ -10,7 +11,6 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "shell/RootViewController.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"

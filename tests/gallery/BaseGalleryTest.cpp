@@ -1,9 +1,9 @@
 #include <QLabel>
 
 #include "platform/Window.h"
-#include "registration/IDView.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IDView.h"
 #include "support/AppTest.h"
 #include "support/Gallery.h"
 

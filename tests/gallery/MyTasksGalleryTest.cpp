@@ -18,7 +18,7 @@
 #include "platform/Window.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/RootViewController.h"
-#include "shell/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -9,7 +10,6 @@
 #include "services/ButtonSuperscript.h"
 #include "services/OtherCell.h"
 #include "services/TableViewCell.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"

@@ -124,8 +124,8 @@ TEST_F(HomeViewControllerTest, LoadsTasksCategoriesAndBannersWithTheBodiesTheSer
     EXPECT_TRUE(backend->lastApiBody("Frame/getBanner").isEmpty());
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("News/number") == 1; }));
 
-    // Two rows fit under the banners and the grid.
-    EXPECT_EQ(shownTaskNames(), (QStringList{"任务0", "任务1"}));
+    // Three rows show under the banners and the grid.
+    EXPECT_EQ(shownTaskNames(), (QStringList{"任务0", "任务1", "任务2"}));
     // The grid shows the categories, their ids as text, and keeps them for the next start.
     EXPECT_EQ(home->skuArray()[3].pageID, "13");
     EXPECT_EQ(home->skuArray()[3].name, "分类3");
@@ -135,7 +135,8 @@ TEST_F(HomeViewControllerTest, LoadsTasksCategoriesAndBannersWithTheBodiesTheSer
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), 8);
     EXPECT_EQ(stored->at(7).pageID, "17");
-    EXPECT_EQ(home->mainTableView()->geometry(), QRect(0, 0, 375, 667 - 49));
+    // The list fills the screen's view (in the tab bar that view ends at the bar).
+    EXPECT_EQ(home->mainTableView()->geometry(), QRect(0, 0, 375, 667));
     EXPECT_EQ(home->tableHeaderView()->height(), 146 + 162);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(ViewAlpha::alpha(home->customNavBar()), 0);
@@ -187,7 +188,7 @@ TEST_F(HomeViewControllerTest, TaskAnswersFillOrEmptyTheListAndBadOnesNeverCrash
         if (c.tasksAfter == 0) {
             EXPECT_EQ(emptyRowText(), c.emptyMsg);
         } else {
-            EXPECT_EQ(shownTaskNames().size(), std::min(c.tasksAfter, 2));
+            EXPECT_EQ(shownTaskNames().size(), std::min(c.tasksAfter, 3));
         }
     }
 }

@@ -200,6 +200,28 @@ TEST_F(LocationToolTest, CityListArrivingLaterSetsTheCodeWithoutASecondLocationR
     EXPECT_EQ(recorder.count("LocationResult"), 1);
 }
 
+// A fix whose city list is still on its way, then an attempt without a place: the list that
+// comes later must not bring back the city of the fix the device has since lost.
+TEST_F(LocationToolTest, AnAttemptWithoutAPlaceDropsTheWaitingCityListBlock) {
+    Response late = Response::envelope(0, "", fixtures::demoCities());
+    late.delayMs = 300;
+    backend->reply("Frame/GetCityOrder", late);
+    NotificationRecorder recorder({"LocationResult", "BussinessCycle"});
+    ASSERT_TRUE(locate(recorder));
+    ASSERT_EQ(stored("CityID"), "0");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/GetCityOrder") == 1; }));
+
+    kit().setPositionForTesting(std::nullopt);
+    ASSERT_TRUE(locate(recorder));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
+    EXPECT_EQ(stored("CityID"), "0");
+    EXPECT_EQ(stored("CityName"), "未知区域");
+    EXPECT_EQ(CityRequestTool::sharedInstance()->getLocalCityArray().size(), 3)
+        << "the list itself is kept";
+    EXPECT_EQ(backend->apiCount("Frame/judgeLocation"), 0);
+}
+
 TEST_F(LocationToolTest, CityNotInTheListStoresCodeZeroAndAsksNothing) {
     fixtures::storeCities(fixtures::demoCities());
     backend->route("/map/regeo", [](const Request&) { return fixtures::place("拉萨市", "拉萨"); });

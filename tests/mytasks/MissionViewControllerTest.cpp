@@ -21,7 +21,7 @@
 #include "services/ColorHex.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/RootViewController.h"
-#include "shell/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"

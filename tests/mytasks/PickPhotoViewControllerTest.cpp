@@ -9,8 +9,8 @@
 #include "platform/FitImageView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "services/LMImagePicker.h"
 #include "services/ProgressHUD.h"
+#include "shell/LMImagePicker.h"
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
 

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 
+#include "app/ScreenRegistry.h"
 #include "platform/UserDefaults.h"
 #include "registration/AgeViewController.h"
 #include "registration/BusinessViewController.h"
@@ -20,7 +21,6 @@
 #include "registration/ToDoViewController.h"
 #include "registration/WizardSupport.h"
 #include "registration/WizardTestData.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/VTTabbarController.h"
 #include "support/FakeStorage.h"
 #include "teams/InviteWayViewController.h"

@@ -6,7 +6,7 @@
 #include "platform/TabBarController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-#include "registration/IdentityModel.h"
+#include "shell/IdentityModel.h"
 #include "registration/RegionCell.h"
 #include "registration/RegistrationSupport.h"
 

@@ -15,6 +15,7 @@ struct Outcome {
     int successes = 0;
     int failures = 0;
     QJsonObject answer;
+    RequestError error;
     bool done() const { return successes + failures > 0; }
 };
 
@@ -26,7 +27,10 @@ void send(const QString& method, Outcome& outcome, bool hud = false,
             ++outcome.successes;
             outcome.answer = answer;
         },
-        [&outcome] { ++outcome.failures; });
+        [&outcome](const RequestError& error) {
+            ++outcome.failures;
+            outcome.error = error;
+        });
 }
 }  // namespace
 
@@ -63,6 +67,8 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
     struct Case {
         const char* name;
         Response response;
+        RequestError::Kind kind;
+        int httpStatus;
     };
     Response html = Response::bytes(R"({"retCode":0})", "text/html");
     Response broken = Response::bytes(R"({"retCode":0)", "application/json");
@@ -72,11 +78,11 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
     dropped.dropConnection = true;
     Response array = Response::bytes("[1,2]", "application/json");
     Response plain = Response::bytes(R"({"retCode":"0"})", "text/plain; charset=utf-8");
-    const Case cases[] = {{"html", html},
-                          {"broken", broken},
-                          {"status", status},
-                          {"dropped", dropped},
-                          {"array", array}};
+    const Case cases[] = {{"html", html, RequestError::NotJson, 200},
+                          {"broken", broken, RequestError::NotJson, 200},
+                          {"status", status, RequestError::HttpStatus, 500},
+                          {"dropped", dropped, RequestError::NoAnswer, 0},
+                          {"array", array, RequestError::NotObject, 200}};
     for (const Case& c : cases) {
         backend->reply(c.name, c.response);
         Outcome outcome;
@@ -85,6 +91,8 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
         ui::processEvents();
         EXPECT_EQ(outcome.failures, 1) << c.name;
         EXPECT_EQ(outcome.successes, 0) << c.name;
+        EXPECT_EQ(outcome.error.kind, c.kind) << c.name;
+        EXPECT_EQ(outcome.error.httpStatus, c.httpStatus) << c.name;
     }
     backend->reply("plain", plain);
     Outcome outcome;
@@ -112,6 +120,43 @@ TEST_F(VTNetworkingToolTest, BusyOverlayStaysUntilTheLastRequestEnds) {
     ASSERT_TRUE(ui::waitUntil([&] { return a.done(); }));
     EXPECT_EQ(tool->showHudCount(), 0);
     EXPECT_FALSE(tool->hud()->isShowing());
+}
+
+// A request made for an owner ends with it: no block runs, the busy overlay goes, and the
+// other requests in flight still get their answers.
+TEST_F(VTNetworkingToolTest, RequestsEndWithTheirOwner) {
+    makeWindow();
+    Response slow = Response::envelope(0);
+    slow.delayMs = 300;
+    backend->reply("slow", slow);
+    auto* tool = VTNetworkingTool::sharedInstance();
+    auto owner = std::make_unique<QObject>();
+    bool ownedCalled = false;
+    tool->post(
+        owner.get(), "slow", {}, true, [&](const QJsonObject&) { ownedCalled = true; },
+        [&] { ownedCalled = true; });
+    Outcome other;
+    send("slow", other, true);
+    EXPECT_EQ(tool->showHudCount(), 2);
+    owner.reset();
+    EXPECT_EQ(tool->showHudCount(), 1);
+    ASSERT_TRUE(ui::waitUntil([&] { return other.done(); }));
+    EXPECT_EQ(other.successes, 1);
+    EXPECT_FALSE(ownedCalled);
+    EXPECT_EQ(tool->showHudCount(), 0);
+    EXPECT_FALSE(tool->hud()->isShowing());
+
+    // An owner already gone sends nothing.
+    const qsizetype sent = backend->apiRequests("slow").size();
+    QPointer<QObject> gone = new QObject();
+    delete gone.data();
+    tool->post(gone.data(), "slow", {}, true, [&](const QJsonObject&) { ownedCalled = true; });
+    EXPECT_EQ(tool->showHudCount(), 0);
+    Outcome after;
+    send("slow", after);
+    ASSERT_TRUE(ui::waitUntil([&] { return after.done(); }));
+    EXPECT_FALSE(ownedCalled);
+    EXPECT_EQ(backend->apiRequests("slow").size(), sent + 1);
 }
 
 TEST_F(VTNetworkingToolTest, UnsupportedTypeSendsNothing) {

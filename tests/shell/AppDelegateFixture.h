@@ -1,4 +1,5 @@
 #pragma once
+#include "app/AppDelegate.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
@@ -6,7 +7,6 @@
 #include "services/ProgressHUD.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
-#include "shell/AppDelegate.h"
 #include "support/AppTest.h"
 
 // A launched application with its delegate; the network is up unless a test says otherwise.

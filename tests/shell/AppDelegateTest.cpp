@@ -3,6 +3,7 @@
 #include "kits/AnalyticsKit.h"
 #include "kits/PushKit.h"
 #include "kits/ShareKit.h"
+#include "platform/Window.h"
 #include "services/VTCheckUpgrade.h"
 #include "shell/AppDelegateFixture.h"
 
@@ -51,18 +52,42 @@ TEST_F(AppDelegateTest, RefusedPushRegistrationStoresNoChannel) {
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("ChannelID"));
 }
 
-TEST_F(AppDelegateTest, EveryActivationClearsTheBadgeAndChecksAgain) {
+// The window system drives the application's life as a phone does: minimising the window
+// sends the app to the background, restoring it brings it back, and every activation clears
+// the badge, asks for a fix and checks the version again.
+TEST_F(AppDelegateTest, TheWindowDrivesActivationAndBackground) {
+    NotificationRecorder locations({"LocationResult"});
     launch();
-    Application::shared().setApplicationIconBadgeNumber(5);
-    PushKit::shared().setBadge(5);
-    Application::shared().enterBackground();
-    EXPECT_EQ(stored("ColorEggCount"), "0");
-    Application::shared().becomeActive();
-    Application::shared().becomeActive();
-    EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), 0);
-    EXPECT_EQ(PushKit::shared().badge(), 0);
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 3; }));
-    EXPECT_FALSE(delegate->updateTool()->isShowHud());
+    Application& application = Application::shared();
+    application.followWindowSystem();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return locations.count("LocationResult") == 1; }));
+    Window* window = delegate->window();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        application.setApplicationIconBadgeNumber(5);
+        PushKit::shared().setBadge(5);
+        UserDefaults::standardUserDefaults().setObject("3", "ColorEggCount");
+
+        window->showMinimized();
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return application.applicationState() == Application::State::Background; }));
+        EXPECT_EQ(stored("ColorEggCount"), "0");
+        EXPECT_EQ(application.applicationIconBadgeNumber(), 5) << "nothing runs in the background";
+
+        window->showNormal();
+        window->activateWindow();
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return application.applicationState() == Application::State::Active; }));
+        EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+        EXPECT_EQ(PushKit::shared().badge(), 0);
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 1 + round; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return locations.count("LocationResult") == 1 + round; }));
+        EXPECT_FALSE(delegate->updateTool()->isShowHud());
+    }
+    settle();
+    EXPECT_EQ(backend->apiCount("Frame/checkUpgrade"), 3) << "one check per activation";
 }
 
 TEST_F(AppDelegateTest, OpenUrlGoesToTheShareKit) {

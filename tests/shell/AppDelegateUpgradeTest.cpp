@@ -26,6 +26,12 @@ protected:
         return titles;
     }
 
+    // The app goes to the background and comes back.
+    static void comeBack() {
+        Application::shared().enterBackground();
+        Application::shared().becomeActive();
+    }
+
     // One activation answered with `retObj`; waits until its answer has been handled.
     void activate(const QJsonObject& retObj) {
         backend->replyEnvelope("Frame/checkUpgrade", 0, "", retObj);
@@ -33,7 +39,7 @@ protected:
         if (!delegate)
             launch();
         else
-            Application::shared().becomeActive();
+            comeBack();
         ASSERT_TRUE(
             ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == before + 1; }));
         settle();

@@ -11,11 +11,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
-#include "registration/IDView.h"
-#include "registration/IdentityModel.h"
 #include "registration/PersonNameViewController.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IDView.h"
+#include "shell/IdentityModel.h"
 #include "shell/RootViewController.h"
 #include "support/AppTest.h"
 

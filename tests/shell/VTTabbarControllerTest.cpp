@@ -1,17 +1,17 @@
 #include <QJsonArray>
 #include <QLabel>
 
+#include "app/ScreenRegistry.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "registration/IDView.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/IDView.h"
 #include "shell/RootViewController.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/URLDetailViewController.h"
 #include "shell/VTNavigationController.h"
 #include "shell/VTTabBar.h"

@@ -1,5 +1,6 @@
 #include "support/AppTest.h"
 
+#include "app/ScreenRegistry.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/ShareKit.h"
 #include "platform/Application.h"
@@ -14,7 +15,9 @@ NotificationRecorder::NotificationRecorder(const QStringList& names) {
             this, name, [this](const Notification& n) { posts.append(n); });
 }
 
-int NotificationRecorder::count(const QString& name) const { return of(name).size(); }
+int NotificationRecorder::count(const QString& name) const {
+    return of(name).size();
+}
 
 QList<Notification> NotificationRecorder::of(const QString& name) const {
     QList<Notification> list;
@@ -27,6 +30,8 @@ void AppTest::SetUp() {
     home_ = std::make_unique<QTemporaryDir>();
     Home::setPath(home_->path());
     Screen::setSize(QSize(375, 667));
+    // Shared screens open the subsystems' screens by class name, as the program does.
+    ScreenRegistry::registerScreens();
     backend = std::make_unique<FakeBackend>();
     const QByteArray base = backend->baseUrl().toUtf8();
     qputenv("VANTIRO_API_BASE_URL", base + "API/");

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "platform/Application.h"
 #include "platform/Window.h"
@@ -75,6 +76,12 @@ void tapOnWindow(QWidget* widget) {
     if (!widget || !widget->window()->windowHandle()) return;
     const QPoint pos = widget->mapTo(widget->window(), widget->rect().center());
     QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+    processEvents();
+}
+
+void tapInWindow(QWidget* window, const QPoint& pos) {
+    if (!window || !window->windowHandle()) return;
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
     processEvents();
 }
 

@@ -35,6 +35,10 @@ void tapAt(QWidget* widget, const QPoint& pos);
 // A click at the widget's centre given to its window, which hands it to whatever view lies
 // on top there: a covered view or one that lets touches through does not get it.
 void tapOnWindow(QWidget* widget);
+
+// A click on the window at `pos` in its coordinates, delivered as the window system would:
+// to whatever view takes touches there.
+void tapInWindow(QWidget* window, const QPoint& pos);
 // Focuses the widget and types the text key by key.
 void type(QWidget* widget, const QString& text);
 // Presses at `from` (in the widget's coordinates), moves in `steps` steps to `to` and

@@ -1,13 +1,13 @@
 #include <QJsonArray>
 #include <QPushButton>
 
+#include "app/ScreenRegistry.h"
 #include "messages/MessageListViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/TextField.h"
 #include "shell/CustomNaviBar.h"
-#include "shell/ScreenRegistry.h"
 #include "shell/WebView.h"
 #include "shell/WebViewController.h"
 #include "wallet/AuditingViewController.h"

@@ -1,4 +1,4 @@
-#include "registration/CheckIdentityTool.h"
+#include "shell/CheckIdentityTool.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -6,11 +6,11 @@
 #include "platform/Application.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
-#include "registration/RoleAnswer.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/RoleAnswer.h"
 
 namespace {
 CheckIdentityTool*& instance() {

@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QFont>
 
+#include "app/AppDelegate.h"
+#include "app/ScreenRegistry.h"
 #include "platform/Application.h"
-#include "shell/AppDelegate.h"
-#include "shell/ScreenRegistry.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
     AppDelegate delegate;
     Application::shared().setDelegate(&delegate);
     Application::shared().launch();
+    Application::shared().followWindowSystem();
     return app.exec();
 }

@@ -1,8 +1,10 @@
-#include "registration/RoleAnswer.h"
+#include "shell/RoleAnswer.h"
 
 #include "platform/JsonValue.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/HUDTool.h"
+#include "services/Role.h"
 
 namespace {
 // The text of a scalar JSON value; other values have none.
@@ -24,9 +26,10 @@ namespace RoleAnswer {
 QString store(const QJsonValue& retObj) {
     const QJsonObject object = retObj.toObject();
     std::optional<QString> type = textOf(object.value("type"));
-    if (type == QLatin1String("no")) type = QStringLiteral("NO");
-    storeOrRemove(type, "type");
-    if (type == QLatin1String("compB")) storeOrRemove(textOf(object.value("compId")), "compId");
+    if (type == QLatin1String("no")) type = QString::fromLatin1(Role::kNone);
+    storeOrRemove(type, StoredKey::kType);
+    if (type == QLatin1String(Role::kCompB))
+        storeOrRemove(textOf(object.value("compId")), StoredKey::kCompId);
     UserDefaults::standardUserDefaults().synchronize();
     return type.value_or(QString());
 }
@@ -37,6 +40,7 @@ void showRefusal(const QJsonObject& answer) {
 }
 
 qint64 storedUserId() {
-    return JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    return JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
 }
 }  // namespace RoleAnswer

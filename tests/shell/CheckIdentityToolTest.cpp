@@ -4,7 +4,7 @@
 
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "registration/CheckIdentityTool.h"
+#include "shell/CheckIdentityTool.h"
 #include "support/AppTest.h"
 
 using backend::Response;

@@ -7,8 +7,8 @@
 #include "platform/Home.h"
 #include "platform/NavigationBar.h"
 #include "platform/Window.h"
-#include "services/LMImagePicker.h"
 #include "shell/ImgViewController.h"
+#include "shell/LMImagePicker.h"
 #include "support/AppTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "registration/IDView.h"
+#include "shell/IDView.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -7,9 +7,9 @@
 
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
-#include "registration/IdentityDelegate.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "shell/IdentityDelegate.h"
 
 namespace {
 constexpr int kCardWidth = 280;

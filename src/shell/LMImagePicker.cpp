@@ -1,7 +1,8 @@
-#include "services/LMImagePicker.h"
+#include "shell/LMImagePicker.h"
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
 #include "shell/ImgViewController.h"
@@ -55,10 +56,8 @@ void LMImagePicker::showImagePicker(ViewController* viewController, bool allowsE
 }
 
 void LMImagePicker::showActionSheet(const QStringList& sources) {
-    const QPointer<LMImagePicker> self(this);
-    const auto clicked = [self](int, const QString& title) {
-        if (self) self->actionSheetClicked(title);
-    };
+    const auto clicked =
+        boundTo(this, [this](int, const QString& title) { actionSheetClicked(title); });
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     for (const QString& source : sources)
         sheet->addAction(source, AlertController::ActionStyle::Default, clicked);
@@ -83,13 +82,11 @@ void LMImagePicker::presentPicker(ImagePickerController::SourceType source) {
     auto* picker = new ImagePickerController();
     picker->setSourceType(source);
     picker->setAllowsEditing(allowsEditing_);
-    const QPointer<LMImagePicker> self(this);
-    picker->onFinishPicking = [self](ImagePickerController* p, const auto& info) {
-        if (self) self->didFinishPickingMediaWithInfo(p, info);
-    };
-    picker->onCancel = [self](ImagePickerController* p) {
-        if (self) self->didCancel(p);
-    };
+    picker->onFinishPicking = boundTo(
+        this, [this](ImagePickerController* p, const ImagePickerController::MediaInfo& info) {
+            didFinishPickingMediaWithInfo(p, info);
+        });
+    picker->onCancel = boundTo(this, [this](ImagePickerController* p) { didCancel(p); });
     viewController_->presentViewController(picker, true);
 }
 

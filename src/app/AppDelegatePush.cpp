@@ -1,11 +1,12 @@
 // Landing of push notifications: the message list for a "newsId", a web page for a
 // "linkurl"; in the foreground the unread count is refreshed instead of opening the list.
+#include "app/AppDelegate.h"
 #include "kits/PushKit.h"
 #include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
-#include "shell/AppDelegate.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/PushLinkViewController.h"
 #include "shell/WebView.h"
@@ -109,10 +110,7 @@ void AppDelegate::refreshUnreadCountWithForgtound(const QVariantMap& userInfo) {
     }
     PushLinkViewController* page = presentLink(stack, target.linkurl);
     if (!page) return;
-    const QPointer<AppDelegate> self(this);
-    page->setCloseCallBack([self] {
-        if (self) self->isShowingPushLink_ = false;
-    });
+    page->setCloseCallBack(boundTo(this, [this] { isShowingPushLink_ = false; }));
     linkController_ = page;
     isShowingPushLink_ = true;
 }

@@ -1,11 +1,14 @@
-#include "shell/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
+#include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "market/HomeViewController.h"
 #include "messages/MessageListViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/ClassRegistry.h"
 #include "registration/InviteMethodViewController.h"
+#include "registration/PersonNameViewController.h"
+#include "registration/RegistViewController.h"
 #include "teams/InviteWayViewController.h"
 #include "wallet/WalletViewController.h"
 
@@ -14,9 +17,12 @@ void registerScreens() {
     ClassRegistry::registerClass<HomeViewController>("HomeViewController");
     ClassRegistry::registerClass<MissionViewController>("MissionViewController");
     ClassRegistry::registerClass<MyViewController>("MyViewController");
-    ClassRegistry::registerClass<WalletViewController>("WalletViewController");
+    ClassRegistry::registerClass<LoginViewController>("LoginViewController");
+    ClassRegistry::registerClass<RegistViewController>("RegistViewController");
+    ClassRegistry::registerClass<PersonNameViewController>("PersonNameViewController");
     ClassRegistry::registerClass<MessageListViewController>("MessageListViewController");
     ClassRegistry::registerClass<InviteMethodViewController>("InviteMethodViewController");
     ClassRegistry::registerClass<InviteWayViewController>("InviteWayViewController");
+    ClassRegistry::registerClass<WalletViewController>("WalletViewController");
 }
 }  // namespace ScreenRegistry

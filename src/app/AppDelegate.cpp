@@ -1,4 +1,4 @@
-#include "shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 #include <QTimer>
 
@@ -8,10 +8,12 @@
 #include "kits/ShareKit.h"
 #include "market/LocationTool.h"
 #include "platform/AlertController.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/AppVersion.h"
 #include "services/VTCheckUpgrade.h"
 #include "services/VTLoginTool.h"
@@ -46,19 +48,19 @@ AppDelegate* AppDelegate::current() {
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
-    defaults().setObject("0", "ColorEggCount");
+    defaults().setObject("0", StoredKey::kColorEggCount);
     defaults().synchronize();
     setNetStatusChangedNotification();
 
     window_ = new Window();
     setPushWithOptions(options);
 
-    if (defaults().stringForKey("isOnline").isEmpty()) {
-        defaults().setObject("NO", "isOnline");
+    if (defaults().stringForKey(StoredKey::kIsOnline).isEmpty()) {
+        defaults().setObject("NO", StoredKey::kIsOnline);
         defaults().synchronize();
     }
-    const bool signedIn = defaults().stringForKey("isOnline") == "YES" &&
-                          !defaults().stringForKey("userAccount").isEmpty() &&
+    const bool signedIn = defaults().stringForKey(StoredKey::kIsOnline) == "YES" &&
+                          !defaults().stringForKey(StoredKey::kUserAccount).isEmpty() &&
                           !CredentialStore::passwordDigest().isEmpty();
     if (signedIn)
         window_->setRootViewController(new LaunchViewController());
@@ -78,18 +80,17 @@ void AppDelegate::didBecomeActive() {
     LocationTool::shareTool()->startLZKLocation();
     updateTool_ = std::make_unique<VTCheckUpgrade>();
     updateTool_->setIsShowHud(false);
-    QPointer<AppDelegate> weakSelf(this);
     updateTool_->upgradeYes(
-        [weakSelf](bool isForceUpgrade, const QString& versionName) {
-            if (weakSelf)
-                weakSelf->didChecekTheAppVersion(
-                    versionName, QString::number(VTCheckUpgrade::kVersionCode), isForceUpgrade);
-        },
+        boundTo(this,
+                [this](bool isForceUpgrade, const QString& versionName) {
+                    didChecekTheAppVersion(
+                        versionName, QString::number(VTCheckUpgrade::kVersionCode), isForceUpgrade);
+                }),
         {});
 }
 
 void AppDelegate::didEnterBackground() {
-    defaults().setObject("0", "ColorEggCount");
+    defaults().setObject("0", StoredKey::kColorEggCount);
 }
 
 bool AppDelegate::handleOpenURL(const QUrl& url) {
@@ -97,7 +98,7 @@ bool AppDelegate::handleOpenURL(const QUrl& url) {
 }
 
 void AppDelegate::setNetStatusChangedNotification() {
-    defaults().setObject(currentNetStatus() ? "YES" : "NO", "kNetStatus");
+    defaults().setObject(currentNetStatus() ? "YES" : "NO", StoredKey::kNetStatus);
     defaults().synchronize();
     Reachability& reachability = Reachability::shared();
     connect(&reachability, &Reachability::reachabilityChanged, this, &AppDelegate::networkChanged,
@@ -111,36 +112,37 @@ bool AppDelegate::currentNetStatus() const {
 }
 
 void AppDelegate::networkChanged() {
-    const QString previous = defaults().stringForKey("kNetStatus");
+    const QString previous = defaults().stringForKey(StoredKey::kNetStatus);
     const bool reachable = currentNetStatus();
-    defaults().setObject(reachable ? "YES" : "NO", "kNetStatus");
+    defaults().setObject(reachable ? "YES" : "NO", StoredKey::kNetStatus);
     defaults().synchronize();
     // The sign-in only starts a request; it runs after this change has been handled.
     if (reachable && previous == "NO") QTimer::singleShot(0, this, &AppDelegate::loginInBackGround);
 }
 
 void AppDelegate::loginInBackGround() {
-    const QString account = defaults().stringForKey("userAccount");
+    const QString account = defaults().stringForKey(StoredKey::kUserAccount);
     const QString digest = CredentialStore::passwordDigest();
-    if (defaults().stringForKey("isOnline") == "NO") return;
-    QPointer<AppDelegate> weakSelf(this);
+    if (defaults().stringForKey(StoredKey::kIsOnline) == "NO") return;
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
         account, digest,
-        [weakSelf](const QString&) {
-            if (!weakSelf) return;
-            defaults().setObject("YES", "isOnline");
-            defaults().synchronize();
-            weakSelf->setNotikAlias(true);
-        },
-        [weakSelf](const QString& message) {
-            // Not reaching the back end keeps the user signed in; only a refusal signs out.
-            if (!weakSelf || message == VTLoginTool::kConnectError) return;
-            defaults().setObject("NO", "isOnline");
-            CredentialStore::clear();
-            weakSelf->setNotikAlias(false);
-            defaults().synchronize();
-            RootScreens::showGuideWithLogin(message);
-        },
+        boundTo(this,
+                [this](const QString&) {
+                    defaults().setObject("YES", StoredKey::kIsOnline);
+                    defaults().synchronize();
+                    setNotikAlias(true);
+                }),
+        boundTo(this,
+                [this](const QString& message) {
+                    // Not reaching the back end keeps the user signed in; only a refusal
+                    // signs out.
+                    if (message == VTLoginTool::kConnectError) return;
+                    defaults().setObject("NO", StoredKey::kIsOnline);
+                    CredentialStore::clear();
+                    setNotikAlias(false);
+                    defaults().synchronize();
+                    RootScreens::showGuideWithLogin(message);
+                }),
         false);
 }
 
@@ -160,19 +162,18 @@ void AppDelegate::tarsuTrack() {
 void AppDelegate::setPushWithOptions(const QVariantMap& launchOptions) {
     PushKit& kit = PushKit::shared();
     // The kit tells this delegate of notifications in the foreground and of opened ones.
-    QPointer<AppDelegate> self(this);
     kit.registerForTypes(
         kNotificationTypes,
-        PushKitDelegate{[self](const QVariantMap& userInfo, bool isRemote) {
-                            if (self) self->willPresentNotification(userInfo, isRemote);
-                        },
-                        [self](const QVariantMap& userInfo, bool isRemote) {
-                            if (self) self->didReceiveNotificationResponse(userInfo, isRemote);
-                        }});
+        PushKitDelegate{
+            boundTo(this, [this](const QVariantMap& userInfo,
+                                 bool isRemote) { willPresentNotification(userInfo, isRemote); }),
+            boundTo(this, [this](const QVariantMap& userInfo, bool isRemote) {
+                didReceiveNotificationResponse(userInfo, isRemote);
+            })});
     kit.setup(launchOptions, Settings::value("VANTIRO_PUSH_APP_KEY"), "AppStore", true);
     kit.registrationID([](int resCode, const QString& registrationID) {
         if (resCode != 0) return;
-        defaults().setObject(registrationID, "ChannelID");
+        defaults().setObject(registrationID, StoredKey::kChannelID);
         defaults().synchronize();
     });
 }
@@ -180,8 +181,8 @@ void AppDelegate::setPushWithOptions(const QVariantMap& launchOptions) {
 void AppDelegate::setNotikAlias(bool signedIn) {
     std::optional<QString> alias = QString("");
     if (signedIn) {
-        alias = defaults().hasKey("userID")
-                    ? std::optional<QString>(defaults().stringForKey("userID"))
+        alias = defaults().hasKey(StoredKey::kUserID)
+                    ? std::optional<QString>(defaults().stringForKey(StoredKey::kUserID))
                     : std::nullopt;
     }
     PushKit::shared().setTags(std::nullopt, alias);
@@ -205,15 +206,13 @@ void AppDelegate::didChecekTheAppVersion(const QString& versionName, const QStri
 AlertController* AppDelegate::makeUpgradeAlert(const QString& versionName,
                                                const QStringList& buttons) {
     auto* alert = new AlertController("更新通知", versionName);
-    QPointer<AppDelegate> weakSelf(this);
     for (int i = 0; i < buttons.size(); ++i) {
         const bool cancel = buttons.size() > 1 && i == 0;
         alert->addAction(
             buttons[i],
             cancel ? AlertController::ActionStyle::Cancel : AlertController::ActionStyle::Default,
-            [weakSelf](int index, const QString&) {
-                if (weakSelf) weakSelf->alertViewClickedButtonAtIndex(index);
-            });
+            boundTo(this,
+                    [this](int index, const QString&) { alertViewClickedButtonAtIndex(index); }));
     }
     return alert;
 }

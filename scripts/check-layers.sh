@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fails when a source under src/ includes a header of a layer above its own. The layers,
+# lowest first: platform, kits, services, shell, the subsystem folders (which may include
+# each other), app. One include root lets the compiler see every header, so this check is
+# what keeps the direction.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+find src -name '*.h' -o -name '*.cpp' | sort | xargs awk -v folders="$(ls src | tr '\n' ' ')" '
+BEGIN { n = split(folders, list, " "); for (i = 1; i <= n; i++) known[list[i]] = 1 }
+function rank(layer) {
+    if (layer == "platform") return 0
+    if (layer == "kits") return 1
+    if (layer == "services") return 2
+    if (layer == "shell") return 3
+    if (layer == "app") return 5
+    return 4
+}
+/^[ \t]*#[ \t]*include "[^"\/]+\/[^"]+"/ {
+    split(FILENAME, path, "/")
+    match($0, /"[^"]+"/)
+    header = substr($0, RSTART + 1, RLENGTH - 2)
+    split(header, parts, "/")
+    if ((parts[1] in known) && rank(parts[1]) > rank(path[2])) {
+        printf "%s:%d: %s may not include %s\n", FILENAME, FNR, path[2], header > "/dev/stderr"
+        failed = 1
+    }
+}
+END { exit failed }'

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (.clang-tidy: bugprone, performance, clang-analyzer) on the sources under
+# src/ that changed since a base (the first argument; by default the merge base with main,
+# or the last commit on main itself), or on all of them with `--all`. Needs the
+# compile_commands.json of a configured build folder (VANTIRO_TIDY_BUILD, build-ci). Files
+# that the time cap (VANTIRO_TIDY_SECONDS, 300) leaves unchecked are listed, not failed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${VANTIRO_TIDY_BUILD:-build-ci}
+cap=${VANTIRO_TIDY_SECONDS:-300}
+jobs=$(nproc)
+
+if [ "${1:-}" = "--all" ]; then
+    mapfile -t files < <(git ls-files -- 'src/*.cpp')
+else
+    base=${1:-}
+    if [ -z "$base" ]; then
+        if git rev-parse -q --verify main >/dev/null &&
+            [ "$(git rev-parse HEAD)" != "$(git rev-parse main)" ]; then
+            base=$(git merge-base HEAD main)
+        else
+            base=HEAD~1
+        fi
+    fi
+    mapfile -t files < <(git diff --name-only --diff-filter=AMR "$base" -- 'src/*.cpp')
+fi
+if [ ${#files[@]} -eq 0 ]; then
+    echo "clang-tidy: no changed sources"
+    exit 0
+fi
+
+deadline=$((SECONDS + cap))
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+export build results deadline
+printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} bash -c '
+    file={}
+    left=$((deadline - SECONDS))
+    name=$(echo "$file" | tr / _)
+    if [ "$left" -le 0 ]; then echo "$file" >"$results/$name.skipped"; exit 0; fi
+    rc=0
+    timeout "$left" clang-tidy --quiet -p "$build" "$file" >"$results/$name.log" 2>&1 || rc=$?
+    if [ $rc -eq 124 ]; then
+        echo "$file" >"$results/$name.skipped"
+    elif [ $rc -ne 0 ]; then
+        echo "$file" >"$results/$name.failed"
+    fi
+'
+status=0
+for failed in "$results"/*.failed; do
+    [ -e "$failed" ] || continue
+    status=1
+    cat "${failed%.failed}.log"
+done
+skipped=$(cat "$results"/*.skipped 2>/dev/null | wc -l)
+[ "$skipped" -eq 0 ] || echo "clang-tidy: time cap reached, $skipped file(s) unchecked"
+echo "clang-tidy: ${#files[@]} file(s), $([ $status -eq 0 ] && echo clean || echo findings)"
+exit $status

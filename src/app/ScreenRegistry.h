@@ -1,0 +1,8 @@
+#pragma once
+
+// Makes the screens that lower layers open by class name known: the tab roots ("Home",
+// "Mission" and "My" + "ViewController"), and the sign-in, registration, role wizard and
+// message list screens that the shared screens open. Run once at start-up.
+namespace ScreenRegistry {
+void registerScreens();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The names of the values the app keeps in UserDefaults and of the notifications it posts.
+// The texts are what the preferences file and every observer already use; change none.
+namespace StoredKey {
+inline constexpr char kUserID[] = "userID";
+inline constexpr char kUserAccount[] = "userAccount";
+inline constexpr char kIsOnline[] = "isOnline";
+// The role code; read it through Role.
+inline constexpr char kType[] = "type";
+inline constexpr char kCompId[] = "compId";
+inline constexpr char kNetStatus[] = "kNetStatus";
+inline constexpr char kChannelID[] = "ChannelID";
+inline constexpr char kColorEggCount[] = "ColorEggCount";
+inline constexpr char kLatitude[] = "Latitude";
+inline constexpr char kLongitude[] = "Longitude";
+inline constexpr char kAddress[] = "Address";
+inline constexpr char kShortAddress[] = "ShortAddress";
+inline constexpr char kCityName[] = "CityName";
+inline constexpr char kCityID[] = "CityID";
+inline constexpr char kIsInBussinessCycle[] = "IsInBussinessCycle";
+inline constexpr char kCityRequestDateStr[] = "cityRequestDateStr";
+inline constexpr char kWebKitCacheModelPreferenceKey[] = "WebKitCacheModelPreferenceKey";
+inline constexpr char kWebKitDiskImageCacheEnabled[] = "WebKitDiskImageCacheEnabled";
+inline constexpr char kWebKitOfflineWebApplicationCacheEnable[] =
+    "WebKitOfflineWebApplicationCacheEnable";
+}  // namespace StoredKey
+
+namespace NotificationName {
+inline constexpr char kChangeRoot[] = "ChangeRoot";
+inline constexpr char kDismissView[] = "dismissView";
+inline constexpr char kMissionRefreshNoti[] = "MissionRefreshNoti";
+inline constexpr char kRedFlagNoti[] = "RedFlagNoti";
+inline constexpr char kMessageUnreadState[] = "MessageUnreadState";
+inline constexpr char kLocationResult[] = "LocationResult";
+inline constexpr char kBussinessCycle[] = "BussinessCycle";
+}  // namespace NotificationName

@@ -1,0 +1,132 @@
+#include <QJsonArray>
+
+#include "HomeOrderFixtures.h"
+#include "market/HomeViewController.h"
+#include "market/JobCycleView.h"
+#include "platform/Application.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/IDView.h"
+#include "shell/URLViewController.h"
+#include "shell/VTTabBar.h"
+#include "shell/VTTabBarButton.h"
+#include "shell/VTTabbarController.h"
+#include "support/AppTest.h"
+
+using backend::Response;
+
+namespace {
+struct WindowDelegate : ApplicationDelegate {
+    Window* window_ = nullptr;
+    bool didFinishLaunching(const QVariantMap&) override { return true; }
+    Window* window() const override { return window_; }
+};
+
+void store(const QString& key, const QString& value) {
+    UserDefaults::standardUserDefaults().setObject(value, key);
+}
+}  // namespace
+
+// The market screen where the user meets it: the first tab of the main tab bar, in the
+// application's window, clicked at real points of that window.
+class HomeInTabBarTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        store("userID", "42");
+        store("CityID", "131");
+        store("type", "master");
+        store("kNetStatus", "YES");
+        store("ColorEggCount", "0");
+        const QString base = backend->baseUrl();
+        backend->replyEnvelope("MobileBusi/recommendList", "0", "",
+                               QJsonArray{homeFixtures::task("任务0", 100, 10)});
+        backend->replyEnvelope("Frame/GetSkuList", "0", "", QJsonArray{});
+        backend->replyEnvelope(
+            "Frame/getBanner", "0", "",
+            QJsonArray{QJsonObject{
+                {"ImageIndex", 1}, {"ImageUri", base + "b/1.png"}, {"HttpUri", base + "page1"}}});
+        backend->replyEnvelope("News/number", "0", "", QJsonObject{{"unreadNum", 0}});
+        backend->replyEnvelope("Frame/GetCityOrder", "0", "", QJsonArray{});
+        Application::shared().setDelegate(&delegate_);
+    }
+    void TearDown() override {
+        Application::shared().setDelegate(nullptr);
+        AppTest::TearDown();
+    }
+
+    void install() {
+        window = makeWindow();
+        delegate_.window_ = window;
+        tabs = new VTTabbarController();
+        window->setRootViewController(tabs);
+        ui::processEvents();
+        auto* stack = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+        ASSERT_NE(stack, nullptr);
+        home = qobject_cast<HomeViewController*>(stack->viewControllers().value(0));
+        ASSERT_NE(home, nullptr);
+    }
+    ViewController* homeTop() const {
+        return qobject_cast<NavigationController*>(tabs->viewControllers().value(0))
+            ->topViewController();
+    }
+    QList<IDView*> prompts() const {
+        QList<IDView*> shown;
+        for (IDView* view : window->findChildren<IDView*>())
+            if (ui::isShown(view)) shown.append(view);
+        return shown;
+    }
+
+    Window* window = nullptr;
+    VTTabbarController* tabs = nullptr;
+    HomeViewController* home = nullptr;
+
+private:
+    WindowDelegate delegate_;
+};
+
+TEST_F(HomeInTabBarTest, TheListRunsDownToTheTabBar) {
+    install();
+    const QRect list = ui::frameInWindow(home->mainTableView());
+    const QRect bar = ui::frameInWindow(tabs->tabBar());
+    EXPECT_EQ(list.top(), 0);
+    EXPECT_EQ(list.bottom() + 1, bar.top());
+    EXPECT_EQ(bar.bottom() + 1, window->height());
+}
+
+// The orange bar over the banner is faded out at the top of the list: a tap on the banner's
+// top goes through it to the banner.
+TEST_F(HomeInTabBarTest, AFadedBarLetsTapsThroughToTheBanner) {
+    install();
+    ASSERT_TRUE(ui::waitUntil([&] { return home->bannerView()->imageArray()[0] != ""; }));
+    ASSERT_TRUE(ui::isShown(home->customNavBar()));
+    const QRect banner = ui::frameInWindow(home->bannerView());
+    const QPoint underTheBar(banner.center().x() - 60, 40);
+    ASSERT_TRUE(ui::frameInWindow(home->customNavBar()).contains(underTheBar));
+    ASSERT_TRUE(banner.contains(underTheBar));
+    ui::tapInWindow(window, underTheBar);
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<URLViewController*>(homeTop()); }));
+    EXPECT_EQ(qobject_cast<URLViewController*>(homeTop())->targetURL(),
+              QUrl(backend->baseUrl() + "page1"));
+}
+
+// The market screen's own role check at entry and the tab bar's gate both ask while no role
+// is stored; only one prompt comes up.
+TEST_F(HomeInTabBarTest, TwoRoleChecksBringOnePrompt) {
+    store("type", "NO");
+    Response slow = Response::envelope("0", "", QJsonObject{{"type", "no"}});
+    slow.delayMs = 300;
+    backend->reply("User/checkIdentity", slow);
+    install();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));
+    ui::tapInWindow(window, ui::frameInWindow(tabs->myView()->buttons().value(2)).center());
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 2; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ASSERT_TRUE(ui::waitUntil([&] { return !prompts().isEmpty(); }));
+    ui::processEvents();
+    EXPECT_EQ(prompts().size(), 1);
+}
