@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QWindow>
 
 #include "kits/AnalyticsKit.h"
 #include "kits/PushKit.h"
@@ -10,6 +11,19 @@
 using backend::Response;
 
 namespace {
+// Counts the window system's answers to a window's state changes (it confirms each state
+// the program sets, later, with an event of its own).
+class StateEchoes : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous()) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QByteArray preferencesFile(const QString& home) {
     UserDefaults::standardUserDefaults().synchronize();
     QFile file(home + "/Library/Preferences/defaults.ini");
@@ -63,13 +77,18 @@ TEST_F(AppDelegateTest, TheWindowDrivesActivationAndBackground) {
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/checkUpgrade") == 1; }));
     ASSERT_TRUE(ui::waitUntil([&] { return locations.count("LocationResult") == 1; }));
     Window* window = delegate->window();
+    StateEchoes echoes;
+    window->windowHandle()->installEventFilter(&echoes);
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         application.setApplicationIconBadgeNumber(5);
         PushKit::shared().setBadge(5);
         UserDefaults::standardUserDefaults().setObject("3", "ColorEggCount");
 
+        // Each step waits for the window system to confirm the state, as a user's would be.
+        const int before = echoes.count;
         window->showMinimized();
+        ASSERT_TRUE(ui::waitUntil([&] { return echoes.count == before + 1; }));
         ASSERT_TRUE(ui::waitUntil(
             [&] { return application.applicationState() == Application::State::Background; }));
         EXPECT_EQ(stored("ColorEggCount"), "0");
@@ -77,6 +96,7 @@ TEST_F(AppDelegateTest, TheWindowDrivesActivationAndBackground) {
 
         window->showNormal();
         window->activateWindow();
+        ASSERT_TRUE(ui::waitUntil([&] { return echoes.count == before + 2; }));
         ASSERT_TRUE(ui::waitUntil(
             [&] { return application.applicationState() == Application::State::Active; }));
         EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
