@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up, builds under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
 # A compiler warning fails the run, and so does a test that fails once: it gets no second try.
+# VANTIRO_WERROR=ON (as CI sets it) makes the compiler itself stop at the first warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake --preset ci
+cmake --preset ci -DVANTIRO_WERROR="${VANTIRO_WERROR:-OFF}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 cmake --build --preset ci -j "$jobs" 2>&1 | tee "$log"

@@ -20,7 +20,6 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
-#include "shell/CheckIdentityTool.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"
@@ -28,6 +27,7 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/CheckIdentityTool.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 

@@ -9,9 +9,9 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
-#include "shell/LMImagePicker.h"
 #include "services/ProgressHUD.h"
 #include "services/VTImageUploadTool.h"
+#include "shell/LMImagePicker.h"
 
 void OrderTableViewController::needToSelectImageFor(
     WidgetView* widgetView, const std::shared_ptr<WidgetModel>& widgetInfo) {

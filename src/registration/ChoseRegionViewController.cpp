@@ -9,7 +9,6 @@
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
-#include "shell/IdentityModel.h"
 #include "registration/RegionCell.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -17,6 +16,7 @@
 #include "services/HUDTool.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 constexpr int kMostCities = 2;

@@ -4,8 +4,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "shell/IdentityModel.h"
 #include "registration/PersonNameViewController.h"
+#include "shell/IdentityModel.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 

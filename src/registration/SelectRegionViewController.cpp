@@ -7,7 +7,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "registration/CityModel.h"
-#include "shell/IdentityModel.h"
 #include "registration/ProvinceModel.h"
 #include "registration/RegionCell.h"
 #include "registration/SuccessViewController.h"
@@ -17,6 +16,7 @@
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/IdentityModel.h"
 
 namespace {
 const QString kIndexLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");

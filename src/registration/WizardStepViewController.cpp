@@ -12,13 +12,13 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
-#include "shell/IdentityModel.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IdentityModel.h"
 
 Q_LOGGING_CATEGORY(lcWizard, "vantiro.registration.wizard")
 

@@ -64,8 +64,7 @@ QString VTImageUploadTool::imageName() {
     // The user id names the object, so only a plain decimal number may: anything else
     // could lead the key out of its folder or bucket.
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,20}$"));
-    const QString userID =
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     if (!decimal.match(userID).hasMatch()) return QString();
     return QStringLiteral("upload/%1/image%2_%3.jpg").arg(day, stamp, userID);
 }

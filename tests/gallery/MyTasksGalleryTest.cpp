@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "app/ScreenRegistry.h"
 #include "mytasks/FormDataManager.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
@@ -18,7 +19,6 @@
 #include "platform/Window.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/RootViewController.h"
-#include "app/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/ScreenRegistry.h"
 #include "kits/AnalyticsKit.h"
 #include "messages/MessageListViewController.h"
 #include "mytasks/FormDataManager.h"
@@ -21,7 +22,6 @@
 #include "services/ColorHex.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/RootViewController.h"
-#include "app/ScreenRegistry.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"

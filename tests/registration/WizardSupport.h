@@ -6,9 +6,9 @@
 #include "platform/TabBarController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
-#include "shell/IdentityModel.h"
 #include "registration/RegionCell.h"
 #include "registration/RegistrationSupport.h"
+#include "shell/IdentityModel.h"
 
 // Answers to "is the root the main tab bar?" as the app's main tab bar would.
 class MainTabBarStandIn : public TabBarController {
