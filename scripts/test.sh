@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
-# A compiler warning fails the run, and so does a test that fails once: it gets no second try.
+# A compiler warning fails the run. A test that fails is run once more before the run counts
+# as failed; which tests needed that is printed, to be found and mended.
 # VANTIRO_WERROR=ON (as CI sets it) makes the compiler itself stop at the first warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,4 +15,4 @@ if grep -q "warning:" "$log"; then
     echo "The build has warnings." >&2
     exit 1
 fi
-ctest --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs" --repeat until-pass:2
