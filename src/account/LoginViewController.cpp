@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include "account/ForgetPWViewController.h"
 #include "kits/ImageLoader.h"
 #include "platform/Animations.h"
 #include "platform/CredentialStore.h"
@@ -293,7 +294,11 @@ void LoginViewController::forgetPWSuccess(const Notification& notification) {
 }
 
 void LoginViewController::forgetPassWord() {
-    // The forgotten-password steps come with the registration's input rows.
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    auto* forget = new ForgetPWViewController();
+    forget->setCurrentStepIndex(0);
+    navigation->pushViewController(forget, true);
 }
 
 void LoginViewController::passwordVisible() {

@@ -1,5 +1,6 @@
 // The dev back end as a local attacker meets it: the real program, started on a free port
 // with a data folder of its own, sent hostile requests over the network.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -280,4 +281,59 @@ TEST_F(DevServerTest, EverythingItWritesIsOwnerOnly) {
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(modeOf(path), ownerOnly(false));
     }
+}
+
+TEST_F(DevServerTest, AForgottenPasswordIsResetOnlyWithTheTextedCodeAndSignsInNext) {
+    const QString mobile = "13800138000";
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash("newpass88", QCryptographicHash::Md5).toHex());
+    const QJsonObject reset{{"mobile", mobile}, {"passWord", digest}};
+    EXPECT_EQ(api("User/checkMobile", {{"mobile", mobile}}).value("retObj").toInt(), 1);
+    EXPECT_NE(api("User/forgotPassword", reset).value("retCode").toVariant().toString(), "0")
+        << "no code was checked";
+
+    ASSERT_EQ(api("Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}, {"captcha", ""}})
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0");
+    // The code a person reads from the output.
+    const QRegularExpression line(QString("REG code for %1: (\\d{6})").arg(mobile));
+    QString code;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        output += QString::fromUtf8(server.readAllStandardOutput());
+        code = line.match(output).captured(1);
+        return !code.isEmpty();
+    }));
+    const QString wrong = code == "000000" ? "111111" : "000000";
+    EXPECT_NE(api("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", wrong}})
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0");
+    EXPECT_EQ(api("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0");
+    EXPECT_NE(api("User/forgotPassword", {{"mobile", mobile}, {"passWord", "newpass88"}})
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0")
+        << "only a digest is taken";
+    EXPECT_EQ(api("User/forgotPassword", reset).value("retCode").toVariant().toString(), "0");
+    EXPECT_NE(api("User/forgotPassword", reset).value("retCode").toVariant().toString(), "0")
+        << "a checked code serves once";
+
+    auto signIn = [&](const QString& password) {
+        return api("MobileUser/login", {{"mobile", mobile}, {"passWord", password}})
+            .value("retCode")
+            .toVariant()
+            .toString();
+    };
+    EXPECT_EQ(signIn(digest), "0");
+    EXPECT_NE(signIn(QString::fromLatin1(
+                  QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex())),
+              "0");
 }

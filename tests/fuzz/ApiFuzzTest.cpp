@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include "HostileAnswers.h"
+#include "account/ForgetPWViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "account/PWEditViewController.h"
@@ -218,6 +219,7 @@ protected:
             NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
         } else if (name == "mytab") {
             storeSignedInUser();
+            markSignedIn(10001);
             QPointer<MyViewController> my = new MyViewController();
             showInNavigation(my);
             settle();
@@ -272,6 +274,20 @@ protected:
             if (method)
                 method->didSelectRowAtIndexPath(method->tableView(),
                                                 IndexPath::indexPathForRow(1, 0));
+        } else if (name == "forgotpassword") {
+            // The last step of a forgotten password sends the new one.
+            QPointer<ForgetPWViewController> last = new ForgetPWViewController();
+            last->setTargetTelephone("13800138000");
+            last->setCurrentStepIndex(2);
+            showInNavigation(new ViewController())->pushViewController(last, false);
+            ui::processEvents();
+            if (last && last->inputView()) {
+                ui::type(last->inputView()->textField(), "newpass88");
+                ui::tap(last->sureButton());
+            }
+            settle();
+            const auto enter = ui::findAllByText<QAbstractButton>(window, "进入Tavik市场");
+            if (!enter.isEmpty()) ui::tap(enter.last());
         } else if (name == "taskdetail") {
             storeSignedInUser();
             openTaskDetail();

@@ -1,10 +1,12 @@
 #include <QJsonObject>
 
+#include "account/ForgetPWViewController.h"
 #include "account/LoginViewController.h"
 #include "account/PWEditSuccessViewController.h"
 #include "account/PWEditViewController.h"
 #include "account/SettingViewController.h"
 #include "account/SignedInTabs.h"
+#include "registration/InputView.h"
 #include "support/Gallery.h"
 
 class AccountScreensGalleryTest : public SignedInTabsTest {};
@@ -57,5 +59,29 @@ TEST_F(AccountScreensGalleryTest, MyTabSettingsAndPasswordChange) {
         edit->presentViewController(notice, false);
         ui::processEvents();
         EXPECT_FALSE(saveToGallery(window, "account_password_changed" + suffix).isEmpty());
+    }
+}
+
+TEST_F(AccountScreensGalleryTest, ForgottenPasswordSteps) {
+    backend->replyEnvelope("Frame/SendMessage", 0);
+    for (const QSize& size : {QSize(320, 480), QSize(375, 667)}) {
+        const QString suffix = QString("_%1x%2").arg(size.width()).arg(size.height());
+        Window* w = makeWindow(size);
+        auto* stack = new NavigationController(new RootViewController());
+        stack->setNavigationBarHidden(true);
+        w->setRootViewController(stack);
+        for (qint64 step : {0, 1, 2}) {
+            auto* screen = new ForgetPWViewController();
+            screen->setTargetTelephone("13800138000");
+            screen->setCurrentStepIndex(step);
+            stack->pushViewController(screen, false);
+            ui::processEvents();
+            ui::waitForRequestsToFinish();
+            ui::type(screen->inputView()->textField(), step == 0   ? "13800138000"
+                                                       : step == 1 ? "246810"
+                                                                   : "newpass88");
+            EXPECT_FALSE(saveToGallery(w, QString("account_forgot_password_%1").arg(step) + suffix)
+                             .isEmpty());
+        }
     }
 }

@@ -1,5 +1,5 @@
 // The account side of the demo world: the profile summary, the password change and the
-// reset of a forgotten password, and the help centre page.
+// help centre page.
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -53,8 +53,9 @@ DEV_ROUTES(accountRoutes) {
 
     // The demo user's profile: what the "我的" tab shows.
     ctx.api("User/GetDetailUsrMsg", [dataDir, server](const Request& request) {
-        const QJsonObject user =
-            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userId").toInteger());
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return Response::envelope(1, "请先登录");
+        const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
         return Response::envelope(
             0, "",
@@ -83,18 +84,6 @@ DEV_ROUTES(accountRoutes) {
         user.insert("passWord", newDigest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "修改成功");
-    });
-
-    // The last step of a forgotten password: the number was checked by SMS code before.
-    ctx.api("User/forgotPassword", [dataDir](const Request& request) {
-        QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir),
-                                                  request.json.value("mobile").toString());
-        const QString digest = request.json.value("passWord").toString();
-        if (user.isEmpty()) return Response::envelope(1, "该手机号尚未注册");
-        if (!isDigest(digest)) return Response::envelope(3, "密码格式错误");
-        user.insert("passWord", digest);
-        if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
-        return Response::envelope(0, "");
     });
 
     ctx.server.route(kHelpPath, [](const Request&) {

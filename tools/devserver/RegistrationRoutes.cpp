@@ -233,6 +233,27 @@ DEV_ROUTES(registrationRoutes) {
         return Response::envelope("0", "", id);
     });
 
+    // The last step of a forgotten password: only after the number's SMS code was checked.
+    ctx.api("User/forgotPassword", [dataDir, desk](const Request& request) {
+        static const QRegularExpression digest("^[0-9a-f]{32}$");
+        const QString mobile = text(request, "mobile");
+        const QString password = text(request, "passWord");
+        if (!isMobile(mobile) || !digest.match(password).hasMatch())
+            return Response::envelope("1", "参数错误");
+        QJsonArray users = DevUsers::load(dataDir);
+        QJsonObject user = DevUsers::findByMobile(users, mobile);
+        if (user.isEmpty()) return Response::envelope("1", "该手机号尚未注册");
+        const auto it = desk->numbers.constFind(mobile);
+        if (it == desk->numbers.constEnd() || !it->checked)
+            return Response::envelope("1", "请先获取并填写验证码");
+        user.insert("passWord", password);
+        DevUsers::put(users, user);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
+        desk->numbers.remove(mobile);
+        desk->note(QString("password of %1 reset").arg(mobile));
+        return Response::envelope("0");
+    });
+
     ctx.api("User/checkIdentity", [dataDir](const Request& request) {
         const QJsonObject user =
             DevUsers::findById(DevUsers::load(dataDir), request.json.value("userID").toInteger());

@@ -1,0 +1,281 @@
+#include "account/ForgetPWViewController.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "account/PasswordCheckTool.h"
+#include "platform/Animations.h"
+#include "platform/JsonValue.h"
+#include "platform/Keyboard.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+#include "registration/InputView.h"
+#include "registration/RegistViewController.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/RegularTool.h"
+#include "services/StringMD5.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr double kToastSeconds = 1.0;
+constexpr int kMessageHeight = 80;
+constexpr int kRowHeight = 80;
+
+bool isCompact() {
+    return Screen::height() == 480;
+}
+
+int gap() {
+    return isCompact() ? 30 : 40;
+}
+}  // namespace
+
+ForgetPWViewController::ForgetPWViewController(QObject* parent)
+    : RegistRootViewController(parent) {}
+
+QRect ForgetPWViewController::inputFrame(double y) const {
+    return QRect(30, static_cast<int>(y), Screen::width() - 60, kRowHeight);
+}
+
+void ForgetPWViewController::viewDidLoad() {
+    RegistRootViewController::viewDidLoad();
+    NavigationController* navigation = navigationController();
+    if (navigation && navigation->isNavigationBarHidden() && customNavBar())
+        customNavBar()->titleLabel()->setText("忘记密码");
+    const qint64 step = currentStepIndex();
+    setCurrentStepIndex(step, 3, {"填写手机号", "验证手机", "重置密码"});
+
+    messageViewY_ = 64 + myStepView()->height() + gap();
+    if (step == 0) buildMessageView();
+    inputViewY_ = messageViewY_ + (messageView_ ? kMessageHeight : 0) + gap();
+    const qint32 type = step == 0   ? InputView::Mobile
+                        : step == 1 ? InputView::Code
+                                    : InputView::Password;
+    inputView_ = new InputView(inputFrame(inputViewY_), type, view());
+
+    const QPointer<ForgetPWViewController> self(this);
+    inputView_->setInputResultCallBack([self](bool acceptable) {
+        if (self) self->setSureButtonActive(acceptable);
+    });
+    inputView_->show();
+    if (step == 0) {
+        inputView_->setLoginCallBack([self](const QString& telephone) {
+            if (self) self->turnToRegisterController(telephone);
+        });
+        inputView_->setTitle("请输入您的登陆手机号", "手机号");
+    } else if (step == 1) {
+        inputView_->setTelephoneNumber(targetTelephone_);
+        inputView_->setCodeCallBack([self](bool right) {
+            if (self && right) self->nextStep();
+        });
+        inputView_->setTitle("请输入收到的短信验证码", "请输入验证码");
+    } else {
+        inputView_->setTitle("请输入新的密码", "新密码");
+    }
+    connect(sureButton(), &QPushButton::clicked, this, &ForgetPWViewController::sureButtonClick);
+    view()->installEventFilter(this);
+}
+
+void ForgetPWViewController::buildMessageView() {
+    auto* message = new QWidget(view());
+    message->setObjectName("messageView");
+    const int width = Screen::width() - 60;
+    message->setGeometry(30, static_cast<int>(messageViewY_), width, kMessageHeight);
+    auto* heading = new QLabel("忘记了密码？", message);
+    heading->setGeometry(0, 0, width, 20);
+    heading->setFont(Fonts::boldSystemFont(16));
+    heading->setStyleSheet("color: #545454; background: transparent;");
+    auto* body = new QLabel(message);
+    body->setObjectName("messageBody");
+    body->setGeometry(0, 20, width, 60);
+    body->setFont(Fonts::systemFont(14));
+    body->setStyleSheet("color: #646464; background: transparent;");
+    body->setWordWrap(true);
+    body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    body->setTextFormat(Qt::RichText);
+    // 6 points between the lines.
+    body->setText(
+        "<div style='line-height: 20px;'>没关系，只要手机在您身旁随时可找回您的密码</div>");
+    message->show();
+    messageView_ = message;
+}
+
+void ForgetPWViewController::viewWillAppear(bool animated) {
+    RegistRootViewController::viewWillAppear(animated);
+    registerForKeyboardNotifications();
+}
+
+void ForgetPWViewController::viewWillDisappear(bool animated) {
+    RegistRootViewController::viewWillDisappear(animated);
+    removeKeyboardNotifications();
+}
+
+// The code is texted every time the code step comes into view, also on the way back.
+void ForgetPWViewController::viewDidAppear(bool animated) {
+    RegistRootViewController::viewDidAppear(animated);
+    if (inputView_ && inputView_->inputType() == InputView::Code) inputView_->sendMessage();
+}
+
+void ForgetPWViewController::setSureButtonActive(bool active) {
+    QPushButton* button = sureButton();
+    button->setAttribute(Qt::WA_TransparentForMouseEvents, !active);
+    button->setStyleSheet(
+        QString("QPushButton { color: white; border: none; background-color: %1; }")
+            .arg(active ? "#FF7403" : "#CECECE"));
+}
+
+void ForgetPWViewController::sureButtonClick() {
+    if (!inputView_) return;
+    switch (currentStepIndex()) {
+        case 0:
+            checkTelephoneISAllreadyRegisted();
+            break;
+        case 1:
+            inputView_->isInputRightCode();
+            break;
+        default: {
+            const QPointer<ForgetPWViewController> self(this);
+            PasswordCheckTool::checkPasswordIsRight(
+                inputView_->textField()->text(), [self](const QString& message, bool isRight) {
+                    if (!self) return;
+                    if (isRight) {
+                        self->inputView_->textField()->clearFocus();
+                        self->uploadNewPassword();
+                    } else if (!message.isEmpty()) {
+                        HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+                    }
+                });
+            break;
+        }
+    }
+}
+
+void ForgetPWViewController::checkTelephoneISAllreadyRegisted() {
+    const QString number = inputView_->textField()->text();
+    // The button takes taps only for a mobile number; nothing else is ever sent.
+    if (!RegularTool::checkTelephoneNumber(number)) return;
+    netWorkingTool_ = VTNetworkingTool::sharedInstance();
+    const QPointer<ForgetPWViewController> self(this);
+    netWorkingTool_->post(
+        "User/checkMobile", QJsonObject{{"mobile", number}}, true,
+        [self, number](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
+                return;
+            }
+            if (JsonValue::integerValue(Envelope::payload(answer)) != 1) {
+                self->inputView_->changeResultLable(false, "该手机号尚未注册,点击注册", true);
+                return;
+            }
+            self->inputView_->textField()->clearFocus();
+            auto* next = new ForgetPWViewController();
+            next->setTargetTelephone(number);
+            next->setCurrentStepIndex(1);
+            if (NavigationController* navigation = self->navigationController())
+                navigation->pushViewController(next, true);
+            else
+                delete next;
+        });
+}
+
+void ForgetPWViewController::turnToRegisterController(const QString& telephone) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    auto* regist = new RegistViewController();
+    regist->setCurrentStepIndex(0);
+    regist->setTelephone(telephone);
+    navigation->pushViewController(regist, true);
+}
+
+void ForgetPWViewController::nextStep() {
+    inputView_->textField()->clearFocus();
+    auto* next = new ForgetPWViewController();
+    next->setTargetTelephone(targetTelephone_);
+    next->setCurrentStepIndex(2);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}
+
+void ForgetPWViewController::uploadNewPassword() {
+    netWorkingTool_ = VTNetworkingTool::sharedInstance();
+    const QJsonObject parameters{
+        {"mobile", targetTelephone_},
+        {"passWord", stringMD5::md5StringWithString(inputView_->textField()->text())}};
+    const QPointer<ForgetPWViewController> self(this);
+    netWorkingTool_->post(
+        "User/forgotPassword", parameters, true, [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
+                return;
+            }
+            auto* notice = new VTAlertView("", "密码修改成功,请不要忘了我哦", 1, 1, self->view(),
+                                           {"进入Tavik市场"});
+            notice->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
+            notice->showWithCompletion([self](VTAlertView*, qint64 index) {
+                if (self && index == 0) self->jumpToHomepage();
+            });
+        });
+}
+
+void ForgetPWViewController::jumpToHomepage() {
+    // Taken first: popping ends this screen.
+    const QVariantMap info{{"account", targetTelephone_},
+                           {"password", inputView_->textField()->text()}};
+    if (NavigationController* navigation = navigationController()) {
+        const QList<ViewController*> stack = navigation->viewControllers();
+        if (stack.size() > 1) navigation->popToViewController(stack.at(1), false);
+    }
+    NotificationCenter::defaultCenter().post("PassWordChangeSuccess", info);
+}
+
+void ForgetPWViewController::moveSureButton(int dy, double duration) {
+    if (isCompact()) return;
+    const QPoint target(0, Screen::height() - 49 + dy);
+    if (duration > 0)
+        Animations::animate(sureButton(), "pos", target, static_cast<int>(duration * 1000));
+    else
+        sureButton()->move(target);
+}
+
+void ForgetPWViewController::keyboardWillShow(const Notification& notification) {
+    if (!inputView_) return;
+    sureButton()->show();
+    sureButton()->raise();
+    const double duration = Keyboard::animationDuration(notification);
+    moveSureButton(-Keyboard::frameEnd(notification).height(), duration);
+    if (duration <= 0) return;
+    // The row takes the explanation's place while the keyboard is up.
+    if (messageView_) messageView_->hide();
+    inputView_->setGeometry(inputFrame(messageViewY_));
+}
+
+void ForgetPWViewController::keyboardWillHide(const Notification& notification) {
+    if (!inputView_) return;
+    if (inputView_->textField()->text().isEmpty()) sureButton()->hide();
+    const double duration = Keyboard::animationDuration(notification);
+    if (duration > 0) {
+        if (messageView_) messageView_->show();
+        inputView_->setGeometry(inputFrame(inputViewY_));
+    }
+    moveSureButton(0, duration);
+}
+
+bool ForgetPWViewController::eventFilter(QObject* watched, QEvent* event) {
+    // A touch on the background ends editing.
+    if (watched == view() && event->type() == QEvent::MouseButtonPress && inputView_)
+        inputView_->textField()->clearFocus();
+    return RegistRootViewController::eventFilter(watched, event);
+}
