@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <memory>
+#include <utility>
 
 #include "platform/ViewController.h"
 #include "shell/CustomNaviBar.h"
@@ -30,7 +31,9 @@ public:
     void setID(qint32 id) { id_ = id; }
     // The wizard's form, made on first read; the steps hand it on.
     std::shared_ptr<IdentityModel> identityModel();
-    void setIdentityModel(std::shared_ptr<IdentityModel> model) { identityModel_ = model; }
+    void setIdentityModel(std::shared_ptr<IdentityModel> model) {
+        identityModel_ = std::move(model);
+    }
 
     // The role check at entry: asks the back end when no role is stored, shows the employer
     // notice for "compA".
