@@ -23,7 +23,8 @@ void append(const AnalyticsKit::Event& e) {
     state().events.append(e);
     QFile file(Home::caches() + "/analytics.jsonl");
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return;
-    QJsonObject line{{"event", e.name}, {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+    QJsonObject line{{"event", e.name},
+                     {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                      {"version", state().version}};
     if (!e.label.isNull()) line.insert("label", e.label);
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n");
@@ -36,8 +37,18 @@ void AnalyticsKit::start(const QString& appKey, const QString& version, bool) {
     state().version = version;
 }
 
-bool AnalyticsKit::isStarted() { return state().started; }
-void AnalyticsKit::event(const QString& name) { append({name, QString()}); }
-void AnalyticsKit::event(const QString& name, const QString& label) { append({name, label}); }
-QList<AnalyticsKit::Event> AnalyticsKit::events() { return state().events; }
-void AnalyticsKit::resetForTesting() { state() = State(); }
+bool AnalyticsKit::isStarted() {
+    return state().started;
+}
+void AnalyticsKit::event(const QString& name) {
+    append({name, QString()});
+}
+void AnalyticsKit::event(const QString& name, const QString& label) {
+    append({name, label});
+}
+QList<AnalyticsKit::Event> AnalyticsKit::events() {
+    return state().events;
+}
+void AnalyticsKit::resetForTesting() {
+    state() = State();
+}

@@ -310,7 +310,8 @@ void OrderTableViewController::setKeyboardObserver() {
 void OrderTableViewController::keyboardWasShown(const Notification& notification) {
     keyboardTopView_->raise();
     const int k = notification.userInfo.value(Keyboard::kFrameEndUserInfoKey).toRect().height();
-    const double duration = notification.userInfo.value(Keyboard::kAnimationDurationUserInfoKey).toDouble();
+    const double duration =
+        notification.userInfo.value(Keyboard::kAnimationDurationUserInfoKey).toDouble();
     const QPoint shown(0, Screen::size().height() - kKeyboardBarHeight - k);
     if (duration > 0)
         Animations::animate(keyboardTopView_, "pos", shown, static_cast<int>(duration * 1000));
@@ -325,7 +326,8 @@ void OrderTableViewController::keyboardWasShown(const Notification& notification
 
 void OrderTableViewController::keyboardWillBeHidden(const Notification& notification) {
     if (scrollView_) scrollView_->setContentOffset(QPointF(0, currenOffsetY_), true);
-    const double duration = notification.userInfo.value(Keyboard::kAnimationDurationUserInfoKey).toDouble();
+    const double duration =
+        notification.userInfo.value(Keyboard::kAnimationDurationUserInfoKey).toDouble();
     const QPoint hidden(0, Screen::size().height());
     if (duration > 0)
         Animations::animate(keyboardTopView_, "pos", hidden, static_cast<int>(duration * 1000));

@@ -12,8 +12,12 @@ bool& flag() {
 }  // namespace
 
 namespace Animations {
-bool enabled() { return flag(); }
-void setEnabled(bool enabled) { flag() = enabled; }
+bool enabled() {
+    return flag();
+}
+void setEnabled(bool enabled) {
+    flag() = enabled;
+}
 
 void animate(QObject* target, const QByteArray& property, const QVariant& to, int durationMs,
              std::function<void()> completion) {

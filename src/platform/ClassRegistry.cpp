@@ -8,11 +8,17 @@ QHash<QString, ClassRegistry::Factory>& factories() {
 }  // namespace
 
 namespace ClassRegistry {
-void registerClass(const QString& name, Factory factory) { factories().insert(name, factory); }
+void registerClass(const QString& name, Factory factory) {
+    factories().insert(name, factory);
+}
 ViewController* create(const QString& name) {
     auto it = factories().constFind(name);
     return it == factories().constEnd() ? nullptr : (*it)();
 }
-Factory factory(const QString& name) { return factories().value(name); }
-void unregisterClass(const QString& name) { factories().remove(name); }
+Factory factory(const QString& name) {
+    return factories().value(name);
+}
+void unregisterClass(const QString& name) {
+    factories().remove(name);
+}
 }  // namespace ClassRegistry

@@ -6,7 +6,9 @@
 #include "platform/Home.h"
 
 namespace {
-QString storePath() { return Home::preferences() + "/credential"; }
+QString storePath() {
+    return Home::preferences() + "/credential";
+}
 }  // namespace
 
 namespace CredentialStore {
@@ -29,5 +31,7 @@ void setPasswordDigest(const QString& digest) {
     QFile::setPermissions(storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void clear() { QFile::remove(storePath()); }
+void clear() {
+    QFile::remove(storePath());
+}
 }  // namespace CredentialStore

@@ -44,7 +44,8 @@ protected:
                 }
                 return tap || longPress;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 

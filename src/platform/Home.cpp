@@ -1,9 +1,10 @@
 #include "platform/Home.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <sys/stat.h>
 
 namespace {
 QString& overridden() {
@@ -28,8 +29,12 @@ QString root() {
 }  // namespace
 
 namespace Home {
-QString path() { return ensured(root()); }
-QString documents() { return ensured(path() + "/Documents"); }
+QString path() {
+    return ensured(root());
+}
+QString documents() {
+    return ensured(path() + "/Documents");
+}
 QString caches() {
     ensured(path() + "/Library");
     return ensured(path() + "/Library/Caches");
@@ -38,6 +43,10 @@ QString preferences() {
     ensured(path() + "/Library");
     return ensured(path() + "/Library/Preferences");
 }
-void restrictNewFiles() { ::umask(077); }
-void setPath(const QString& p) { overridden() = p; }
+void restrictNewFiles() {
+    ::umask(077);
+}
+void setPath(const QString& p) {
+    overridden() = p;
+}
 }  // namespace Home

@@ -18,11 +18,16 @@ QString describeNumber(double d) {
 namespace JsonValue {
 QString describe(const QJsonValue& value) {
     switch (value.type()) {
-        case QJsonValue::Null: return QStringLiteral("<null>");
-        case QJsonValue::Undefined: return QStringLiteral("(null)");
-        case QJsonValue::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        case QJsonValue::Double: return describeNumber(value.toDouble());
-        case QJsonValue::String: return value.toString();
+        case QJsonValue::Null:
+            return QStringLiteral("<null>");
+        case QJsonValue::Undefined:
+            return QStringLiteral("(null)");
+        case QJsonValue::Bool:
+            return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QJsonValue::Double:
+            return describeNumber(value.toDouble());
+        case QJsonValue::String:
+            return value.toString();
         case QJsonValue::Array:
             return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
         case QJsonValue::Object:
@@ -83,7 +88,8 @@ double doubleValue(const QString& text) {
 
 qint64 integerValue(const QJsonValue& value) {
     switch (value.type()) {
-        case QJsonValue::Bool: return value.toBool() ? 1 : 0;
+        case QJsonValue::Bool:
+            return value.toBool() ? 1 : 0;
         case QJsonValue::Double: {
             const double d = value.toDouble();
             if (!std::isfinite(d)) return 0;
@@ -91,17 +97,23 @@ qint64 integerValue(const QJsonValue& value) {
             if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
             return static_cast<qint64>(d);
         }
-        case QJsonValue::String: return integerValue(value.toString());
-        default: return 0;
+        case QJsonValue::String:
+            return integerValue(value.toString());
+        default:
+            return 0;
     }
 }
 
 double doubleValue(const QJsonValue& value) {
     switch (value.type()) {
-        case QJsonValue::Bool: return value.toBool() ? 1.0 : 0.0;
-        case QJsonValue::Double: return value.toDouble();
-        case QJsonValue::String: return doubleValue(value.toString());
-        default: return 0.0;
+        case QJsonValue::Bool:
+            return value.toBool() ? 1.0 : 0.0;
+        case QJsonValue::Double:
+            return value.toDouble();
+        case QJsonValue::String:
+            return doubleValue(value.toString());
+        default:
+            return 0.0;
     }
 }
 

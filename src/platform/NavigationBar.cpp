@@ -29,9 +29,15 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void NavigationBar::setTitle(const QString& title) { titleLabel_->setText(title); }
-QString NavigationBar::title() const { return titleLabel_->text(); }
-void NavigationBar::setBackVisible(bool visible) { backButton_->setVisible(visible); }
+void NavigationBar::setTitle(const QString& title) {
+    titleLabel_->setText(title);
+}
+QString NavigationBar::title() const {
+    return titleLabel_->text();
+}
+void NavigationBar::setBackVisible(bool visible) {
+    backButton_->setVisible(visible);
+}
 
 void NavigationBar::resizeEvent(QResizeEvent*) {
     titleLabel_->setGeometry(60, 20, width() - 120, 44);

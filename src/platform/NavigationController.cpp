@@ -152,7 +152,9 @@ void NavigationController::stackDidChange() {
     emit stackChanged();
 }
 
-void NavigationController::viewDidLayoutSubviews() { layoutTop(); }
+void NavigationController::viewDidLayoutSubviews() {
+    layoutTop();
+}
 
 void NavigationController::layoutTop() {
     QWidget* v = view();

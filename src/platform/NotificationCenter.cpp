@@ -26,8 +26,8 @@ void NotificationCenter::post(const QString& name, const QVariant& object,
                               const QVariantMap& userInfo) {
     Notification notification{name, object, userInfo};
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, notification] { deliver(notification); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
         return;
     }
     deliver(notification);

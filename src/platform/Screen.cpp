@@ -22,5 +22,7 @@ QSize size() {
     if (!chosen().isValid()) chosen() = fromEnvironment();
     return chosen();
 }
-void setSize(const QSize& s) { chosen() = s; }
+void setSize(const QSize& s) {
+    chosen() = s;
+}
 }  // namespace Screen

@@ -5,9 +5,15 @@
 // The main screen in points: 375 x 667 unless VANTIRO_SCREEN=WxH says otherwise.
 namespace Screen {
 QSize size();
-inline int width() { return size().width(); }
-inline int height() { return size().height(); }
-inline QRect bounds() { return QRect(QPoint(0, 0), size()); }
+inline int width() {
+    return size().width();
+}
+inline int height() {
+    return size().height();
+}
+inline QRect bounds() {
+    return QRect(QPoint(0, 0), size());
+}
 // Sets the size for this process (tests lay out screens at several sizes).
 void setSize(const QSize& size);
 }  // namespace Screen

@@ -17,12 +17,28 @@ QString value(const char* name, const QString& fallback) {
     return stored.isEmpty() ? fallback : stored;
 }
 
-QString apiBaseUrl() { return value("VANTIRO_API_BASE_URL", QString(kDevHost) + "API/"); }
-QString imageBaseUrl() { return value("VANTIRO_IMAGE_BASE_URL", QString(kDevHost) + "images/"); }
-QString webBaseUrl() { return value("VANTIRO_WEB_BASE_URL", QString(kDevHost)); }
-QString mapBaseUrl() { return value("VANTIRO_MAP_BASE_URL", QString(kDevHost) + "map/"); }
-QString storageEndpoint() { return value("VANTIRO_STORAGE_ENDPOINT", QString(kDevHost) + "storage/"); }
-QString storageBucket() { return value("VANTIRO_STORAGE_BUCKET", "tk-image"); }
-QString storageKeyId() { return value("VANTIRO_STORAGE_KEY_ID"); }
-QString storageSecret() { return value("VANTIRO_STORAGE_SECRET"); }
+QString apiBaseUrl() {
+    return value("VANTIRO_API_BASE_URL", QString(kDevHost) + "API/");
+}
+QString imageBaseUrl() {
+    return value("VANTIRO_IMAGE_BASE_URL", QString(kDevHost) + "images/");
+}
+QString webBaseUrl() {
+    return value("VANTIRO_WEB_BASE_URL", QString(kDevHost));
+}
+QString mapBaseUrl() {
+    return value("VANTIRO_MAP_BASE_URL", QString(kDevHost) + "map/");
+}
+QString storageEndpoint() {
+    return value("VANTIRO_STORAGE_ENDPOINT", QString(kDevHost) + "storage/");
+}
+QString storageBucket() {
+    return value("VANTIRO_STORAGE_BUCKET", "tk-image");
+}
+QString storageKeyId() {
+    return value("VANTIRO_STORAGE_KEY_ID");
+}
+QString storageSecret() {
+    return value("VANTIRO_STORAGE_SECRET");
+}
 }  // namespace Settings

@@ -10,7 +10,9 @@ std::vector<std::function<void()>>& resets() {
 }  // namespace
 
 namespace Singletons {
-void registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void registerReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 void resetAll() {
     auto pending = std::move(resets());
     resets().clear();

@@ -72,13 +72,14 @@ void TabBarController::updateTabBarVisibility() {
     if (isViewLoaded()) layoutChildren();
 }
 
-void TabBarController::viewDidLayoutSubviews() { layoutChildren(); }
+void TabBarController::viewDidLayoutSubviews() {
+    layoutChildren();
+}
 
 void TabBarController::layoutChildren() {
     QWidget* v = view();
     const bool barHidden = isTabBarHidden();
-    const QRect content =
-        barHidden ? v->rect() : v->rect().adjusted(0, 0, 0, -kTabBarHeight);
+    const QRect content = barHidden ? v->rect() : v->rect().adjusted(0, 0, 0, -kTabBarHeight);
     for (int i = 0; i < controllers_.size(); ++i) {
         ViewController* c = controllers_[i];
         if (!c) continue;

@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

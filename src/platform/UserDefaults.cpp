@@ -24,16 +24,22 @@ UserDefaults& UserDefaults::standardUserDefaults() {
     return *instance();
 }
 
-void UserDefaults::resetForTesting() { instance().reset(); }
+void UserDefaults::resetForTesting() {
+    instance().reset();
+}
 
-QVariant UserDefaults::objectForKey(const QString& key) const { return settings_->value(key); }
+QVariant UserDefaults::objectForKey(const QString& key) const {
+    return settings_->value(key);
+}
 
 QString UserDefaults::stringForKey(const QString& key) const {
     const QVariant v = settings_->value(key);
     return v.isValid() ? v.toString() : QString();
 }
 
-bool UserDefaults::hasKey(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::hasKey(const QString& key) const {
+    return settings_->contains(key);
+}
 
 void UserDefaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) {
@@ -43,7 +49,9 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     settings_->setValue(key, value);
 }
 
-void UserDefaults::removeObjectForKey(const QString& key) { settings_->remove(key); }
+void UserDefaults::removeObjectForKey(const QString& key) {
+    settings_->remove(key);
+}
 
 void UserDefaults::synchronize() {
     settings_->sync();

@@ -22,7 +22,9 @@ QWidget* ViewController::view() {
     return view_;
 }
 
-void ViewController::loadView() { setView(new QWidget()); }
+void ViewController::loadView() {
+    setView(new QWidget());
+}
 
 void ViewController::setView(QWidget* view) {
     if (view_ == view) return;

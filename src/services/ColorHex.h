@@ -13,9 +13,9 @@ QColor colorWithHexString(const QString& text, double alpha = 1.0);
 namespace colorEqualable {
 // Greys equal the RGB colours with that value in every channel and the same alpha.
 bool isEqualToColor(const QColor& a, const QColor& b);
-}
+}  // namespace colorEqualable
 
 namespace imageTextImg {
 // A 100 x 100 square in one of five colours with the text centred in white.
 QImage imageWithText(const QString& text);
-}
+}  // namespace imageTextImg

@@ -3,8 +3,16 @@
 #include "platform/JsonValue.h"
 
 namespace Envelope {
-QString code(const QJsonObject& answer) { return JsonValue::describe(answer.value("retCode")); }
-bool succeeded(const QJsonObject& answer) { return code(answer) == QLatin1String("0"); }
-QString message(const QJsonObject& answer) { return JsonValue::describe(answer.value("retMsg")); }
-QJsonValue payload(const QJsonObject& answer) { return answer.value("retObj"); }
+QString code(const QJsonObject& answer) {
+    return JsonValue::describe(answer.value("retCode"));
+}
+bool succeeded(const QJsonObject& answer) {
+    return code(answer) == QLatin1String("0");
+}
+QString message(const QJsonObject& answer) {
+    return JsonValue::describe(answer.value("retMsg"));
+}
+QJsonValue payload(const QJsonObject& answer) {
+    return answer.value("retObj");
+}
 }  // namespace Envelope

@@ -67,7 +67,9 @@ void ProgressHUD::setLabelText(const QString& text) {
     relayout();
 }
 
-QString ProgressHUD::labelText() const { return label_->text(); }
+QString ProgressHUD::labelText() const {
+    return label_->text();
+}
 
 void ProgressHUD::setLabelFont(const QFont& font) {
     label_->setFont(font);
@@ -131,7 +133,8 @@ void ProgressHUD::relayout() {
     }
     const bool spinner = mode_ == Mode::Indeterminate;
     const int contentWidth = std::max(spinner ? kSpinnerSize : 0, text.width());
-    const int contentHeight = (spinner ? kSpinnerSize : 0) + (spinner && hasText ? 4 : 0) + text.height();
+    const int contentHeight =
+        (spinner ? kSpinnerSize : 0) + (spinner && hasText ? 4 : 0) + text.height();
     int boxW = contentWidth + 2 * m;
     int boxH = contentHeight + 2 * m;
     if (spinner) {
@@ -142,8 +145,8 @@ void ProgressHUD::relayout() {
     const int cy = height() / 2 + static_cast<int>(yOffset_);
     box_ = QRect(cx - boxW / 2, cy - boxH / 2, boxW, boxH);
     label_->setVisible(hasText);
-    label_->setGeometry(box_.left() + m, box_.bottom() + 1 - m - text.height(), box_.width() - 2 * m,
-                        text.height());
+    label_->setGeometry(box_.left() + m, box_.bottom() + 1 - m - text.height(),
+                        box_.width() - 2 * m, text.height());
     update();
 }
 
@@ -154,7 +157,8 @@ void ProgressHUD::paintEvent(QPaintEvent*) {
     path.addRoundedRect(box_, cornerRadius_, cornerRadius_);
     p.fillPath(path, QColor(0, 0, 0, 204));
     if (mode_ != Mode::Indeterminate) return;
-    const QPoint centre(box_.center().x(), box_.top() + static_cast<int>(margin_) + kSpinnerSize / 2);
+    const QPoint centre(box_.center().x(),
+                        box_.top() + static_cast<int>(margin_) + kSpinnerSize / 2);
     for (int i = 0; i < 12; ++i) {
         p.save();
         p.translate(centre);

@@ -22,9 +22,18 @@ public:
     void setLabelText(const QString& text);
     QString labelText() const;
     void setLabelFont(const QFont& font);
-    void setCornerRadius(double radius) { cornerRadius_ = radius; update(); }
-    void setMargin(double margin) { margin_ = margin; relayout(); }
-    void setYOffset(double offset) { yOffset_ = offset; relayout(); }
+    void setCornerRadius(double radius) {
+        cornerRadius_ = radius;
+        update();
+    }
+    void setMargin(double margin) {
+        margin_ = margin;
+        relayout();
+    }
+    void setYOffset(double offset) {
+        yOffset_ = offset;
+        relayout();
+    }
     void setRemoveFromSuperViewOnHide(bool remove) { removeOnHide_ = remove; }
     bool isShowing() const { return showing_; }
     // The box's rectangle in the host's coordinates.

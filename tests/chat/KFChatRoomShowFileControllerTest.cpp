@@ -46,8 +46,7 @@ TEST_F(KFChatRoomShowFileControllerTest, ShowsTheLocalCopyWithoutScriptsOrRemote
     EXPECT_EQ(viewer->webView()->geometry(), QRect(0, 64, 375, 667 - 64));
     ASSERT_TRUE(ui::waitUntil(
         [&] {
-            return !viewer->webView()->page()->isLoading() &&
-                   viewer->webView()->title() == "local";
+            return !viewer->webView()->page()->isLoading() && viewer->webView()->title() == "local";
         },
         20000));
     ui::processEvents();

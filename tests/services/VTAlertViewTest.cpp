@@ -24,7 +24,9 @@ QList<QPushButton*> buttons(VTAlertView* alert) {
 QColor titleColor(QPushButton* b) {
     return b->palette().color(QPalette::ButtonText);
 }
-QByteArray pngOf(const QColor& color) { return testImages::pngBytes(QSize(60, 20), color); }
+QByteArray pngOf(const QColor& color) {
+    return testImages::pngBytes(QSize(60, 20), color);
+}
 }  // namespace
 
 class VTAlertViewTest : public AppTest {

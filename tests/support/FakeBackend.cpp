@@ -1,6 +1,8 @@
 #include "support/FakeBackend.h"
 
-FakeBackend::FakeBackend() { listenLocal(0); }
+FakeBackend::FakeBackend() {
+    listenLocal(0);
+}
 
 void FakeBackend::onApi(const QString& method, Handler handler) {
     route("/API/" + method, std::move(handler));

@@ -39,7 +39,9 @@ Response Response::bytes(const QByteArray& body, const QByteArray& contentType, 
     return r;
 }
 
-Response Response::notFound() { return bytes("not found", "text/plain", 404); }
+Response Response::notFound() {
+    return bytes("not found", "text/plain", 404);
+}
 
 Server::Server(QObject* parent) : QAbstractHttpServer(parent) {}
 
@@ -54,7 +56,9 @@ quint16 Server::listenLocal(quint16 port) {
     return port_;
 }
 
-QString Server::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+QString Server::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
 
 void Server::route(const QString& path, Handler handler) {
     removeRoute(path);
@@ -88,12 +92,24 @@ Server::Handler Server::find(const QString& path) const {
 bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     Request r;
     switch (request.method()) {
-        case QHttpServerRequest::Method::Get: r.method = "GET"; break;
-        case QHttpServerRequest::Method::Post: r.method = "POST"; break;
-        case QHttpServerRequest::Method::Put: r.method = "PUT"; break;
-        case QHttpServerRequest::Method::Delete: r.method = "DELETE"; break;
-        case QHttpServerRequest::Method::Head: r.method = "HEAD"; break;
-        default: r.method = "OTHER"; break;
+        case QHttpServerRequest::Method::Get:
+            r.method = "GET";
+            break;
+        case QHttpServerRequest::Method::Post:
+            r.method = "POST";
+            break;
+        case QHttpServerRequest::Method::Put:
+            r.method = "PUT";
+            break;
+        case QHttpServerRequest::Method::Delete:
+            r.method = "DELETE";
+            break;
+        case QHttpServerRequest::Method::Head:
+            r.method = "HEAD";
+            break;
+        default:
+            r.method = "OTHER";
+            break;
     }
     r.path = request.url().path();
     r.query = QUrlQuery(request.url());

@@ -1,6 +1,4 @@
 #pragma once
-#include <QtHttpServer/QAbstractHttpServer>
-
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -8,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QUrlQuery>
+#include <QtHttpServer/QAbstractHttpServer>
 #include <functional>
 
 namespace backend {
@@ -31,8 +30,8 @@ struct Response {
     QByteArray contentType = "application/json";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    int delayMs = 0;          // answer late
-    bool noAnswer = false;    // never answer (the client times out)
+    int delayMs = 0;              // answer late
+    bool noAnswer = false;        // never answer (the client times out)
     bool dropConnection = false;  // close the connection without an answer
 
     static Response json(const QJsonObject& object, int status = 200);

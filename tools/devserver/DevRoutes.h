@@ -28,7 +28,7 @@ void installAllRoutes(DevContext& context);
 
 // Declares a group of routes in its own file:
 //   DEV_ROUTES(shellRoutes) { ctx.api("Frame/checkUpgrade", ...); }
-#define DEV_ROUTES(name)                                                \
-    static void name(DevContext& ctx);                                  \
+#define DEV_ROUTES(name)                                                        \
+    static void name(DevContext& ctx);                                          \
     [[maybe_unused]] static const bool name##Registered = registerRoutes(name); \
     static void name(DevContext& ctx)

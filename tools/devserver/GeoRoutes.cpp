@@ -25,12 +25,12 @@ struct DemoCity {
 // Index letters come from "nameen"; the list also has a city name found in two
 // provinces and names that begin with "#", a digit or a lower-case letter.
 const DemoCity kCities[] = {
-    {1, "北京市", "Beijing", "131", 1, 1},    {2, "上海市", "Shanghai", "289", 2, 1},
-    {3, "广州市", "Guangzhou", "257", 3, 1},  {4, "深圳市", "Shenzhen", "340", 4, 1},
-    {5, "杭州市", "Hangzhou", "179", 5, 0},   {6, "成都市", "Chengdu", "75", 6, 0},
-    {7, "武汉市", "Wuhan", "218", 7, 0},      {8, "南京市", "Nanjing", "315", 8, 0},
-    {22, "重庆市", "Chongqing", "132", 22, 1}, {60, "朝阳市", "Chaoyang", "280", 60, 0},
-    {80, "朝阳市", "Chaoyang", "1100", 80, 0}, {90, "测试城", "#ceshi", "9001", 90, 0},
+    {1, "北京市", "Beijing", "131", 1, 1},      {2, "上海市", "Shanghai", "289", 2, 1},
+    {3, "广州市", "Guangzhou", "257", 3, 1},    {4, "深圳市", "Shenzhen", "340", 4, 1},
+    {5, "杭州市", "Hangzhou", "179", 5, 0},     {6, "成都市", "Chengdu", "75", 6, 0},
+    {7, "武汉市", "Wuhan", "218", 7, 0},        {8, "南京市", "Nanjing", "315", 8, 0},
+    {22, "重庆市", "Chongqing", "132", 22, 1},  {60, "朝阳市", "Chaoyang", "280", 60, 0},
+    {80, "朝阳市", "Chaoyang", "1100", 80, 0},  {90, "测试城", "#ceshi", "9001", 90, 0},
     {91, "三号城", "3haocheng", "9002", 91, 0}, {92, "西安市", "xian", "233", 92, 0},
 };
 

@@ -149,7 +149,8 @@ Response recommendList(const Request& request, const QString& dataDir) {
         if (!inCity(task, city)) continue;
         // Copies that workers hold are not open.
         const QString pid = QString::number(task.json.value("pid").toInt());
-        task.json["count"] = std::max(0, task.json.value("count").toInt() - grabbed.value(pid).toInt());
+        task.json["count"] =
+            std::max(0, task.json.value("count").toInt() - grabbed.value(pid).toInt());
         if (!sku.isEmpty() && task.sku != sku && task.fatherSku != sku) continue;
         if (!inside.isEmpty() && QString::number(task.json.value("inside").toInt()) != inside)
             continue;

@@ -29,8 +29,8 @@ DEV_ROUTES(shellRoutes) {
     backend::Server* server = &ctx.server;
 
     ctx.api("MobileUser/login", [dataDir](const Request& request) {
-        const QJsonObject user =
-            DevUsers::findByMobile(DevUsers::load(dataDir), request.json.value("mobile").toString());
+        const QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir),
+                                                        request.json.value("mobile").toString());
         if (user.isEmpty() ||
             user.value("passWord").toString() != request.json.value("passWord").toString())
             return Response::envelope(1, "手机号或密码错误");

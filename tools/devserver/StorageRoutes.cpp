@@ -69,8 +69,8 @@ bool signedByAccount(const StorageAccount& account, const backend::Request& requ
     const QStringList signedNames = match.captured(4).split(';');
     for (const char* required : {"host", "x-amz-content-sha256", "x-amz-date"})
         if (!signedNames.contains(QLatin1String(required))) return false;
-    SignatureV4::Request toCheck{request.method.toUtf8(), SignatureV4::encodePath(request.path),
-                                 QByteArray(), {}, bodyHash};
+    SignatureV4::Request toCheck{
+        request.method.toUtf8(), SignatureV4::encodePath(request.path), QByteArray(), {}, bodyHash};
     for (const QString& name : signedNames)
         for (const auto& [headerName, value] : request.headers)
             if (headerName.compare(name.toUtf8(), Qt::CaseInsensitive) == 0)

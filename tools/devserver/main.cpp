@@ -1,10 +1,11 @@
 // The local back end with a demo world, so the app can be run and tried end to end.
+#include <sys/stat.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "DevRoutes.h"
 
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     const QString dataDir = QDir(parser.value("data")).absolutePath();
     QDir().mkpath(dataDir);
     // A folder made by an earlier, laxer run is closed too.
-    QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ExeOwner);
+    QFile::setPermissions(dataDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (qEnvironmentVariableIsEmpty("VANTIRO_STORAGE_KEY_ID") ||
         qEnvironmentVariableIsEmpty("VANTIRO_STORAGE_SECRET"))
         std::fprintf(stderr,
