@@ -172,7 +172,9 @@ TEST_F(PWEditViewControllerTest, RefusalShowsWhyAndTransportFailureNothing) {
     backend->reply("User/changePassword", dropped);
     const int toasts = ui::toasts().size();
     ui::tapOnWindow(edit->sureButton());
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/changePassword") == 2; }));
+    // The network layer sends a request once more when a reused connection closes before any
+    // answer, so the dropped request may arrive twice.
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/changePassword") >= 2; }));
     ASSERT_TRUE(ui::waitForRequestsToFinish());
     EXPECT_LE(ui::toasts().size(), toasts);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
