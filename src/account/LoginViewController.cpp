@@ -25,6 +25,7 @@
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/LaunchViewController.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 
@@ -68,19 +69,6 @@ QWidget* makeLine(QWidget* parent, const QString& name) {
 
 LoginViewController::LoginViewController(QObject* parent) : RootViewController(parent) {}
 
-QString LoginViewController::launchPictureName(int height) {
-    switch (height) {
-        case 480:
-            return "启动页_4S";
-        case 568:
-            return "启动页_5S";
-        case 667:
-            return "启动页_6S";
-        default:
-            return "启动页_P";
-    }
-}
-
 void LoginViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     setTitle("登录");
@@ -103,7 +91,7 @@ void LoginViewController::viewDidLoad() {
     center.addObserver(this, "ChangeRoot", [this](const Notification&) { jumpToHomepage(); });
     center.addObserver(this, "PassWordChangeSuccess",
                        [this](const Notification& n) { forgetPWSuccess(n); });
-    placeHolderImg_ = launchPictureName(Screen::height());
+    placeHolderImg_ = LaunchViewController::placeholderName(Screen::height());
 }
 
 void LoginViewController::setUI() {

@@ -40,9 +40,6 @@ public:
     QString placeHolderImg() const { return placeHolderImg_; }
     VTNetworkingTool* netWorkingTool() const { return netWorkingTool_; }
 
-    // The launch picture that fits a screen `height` points high.
-    static QString launchPictureName(int height);
-
     // The sign-in button is orange and takes taps only while the password is not empty and
     // the number is a mobile number.
     void textfieldChange();

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "account/FooterButton.h"
 #include "account/PWEditCell.h"
 #include "account/PWEditSuccessViewController.h"
 #include "account/PasswordCheckTool.h"
@@ -83,23 +84,11 @@ qreal PWEditViewController::heightForFooterInSection(TableView*, int) {
 }
 
 QWidget* PWEditViewController::viewForFooterInSection(TableView*, int) {
-    auto* footer = new QWidget();
-    footer->setGeometry(0, 0, Screen::width(), kFooterHeight);
-    // The table deletes footer views when it lays out again; the button, made once, moves
-    // to the newest footer.
     if (!sureButton_) {
-        sureButton_ = new QPushButton("确定");
-        sureButton_->setObjectName("sureButton");
-        sureButton_->setFont(Fonts::systemFont(17));
-        sureButton_->setStyleSheet(
-            "QPushButton { color: white; background-color: #FF7403; border: none;"
-            " border-radius: 4px; }");
+        sureButton_ = footerButton::make("确定", "sureButton");
         connect(sureButton_, &QPushButton::clicked, this, &PWEditViewController::surebuttonClick);
     }
-    sureButton_->setParent(footer);
-    sureButton_->setGeometry(20, (kFooterHeight - 45) / 2, Screen::width() - 40, 45);
-    sureButton_->show();
-    return footer;
+    return footerButton::footerHolding(sureButton_, kFooterHeight);
 }
 
 void PWEditViewController::surebuttonClick() {

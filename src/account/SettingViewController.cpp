@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "account/FooterButton.h"
 #include "account/PWEditViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "platform/AlertController.h"
@@ -90,23 +91,11 @@ qreal SettingViewController::heightForFooterInSection(TableView*, int) {
 }
 
 QWidget* SettingViewController::viewForFooterInSection(TableView*, int) {
-    auto* footer = new QWidget();
-    footer->setGeometry(0, 0, Screen::width(), kFooterHeight);
-    // The table deletes its footer views when it lays out again; the button moves along to
-    // the newest footer, made once.
     if (!logoutButton_) {
-        logoutButton_ = new QPushButton("退出登录");
-        logoutButton_->setObjectName("logoutButton");
-        logoutButton_->setFont(Fonts::systemFont(17));
-        logoutButton_->setStyleSheet(
-            "QPushButton { color: white; background-color: #FF7403; border: none;"
-            " border-radius: 4px; }");
+        logoutButton_ = footerButton::make("退出登录", "logoutButton");
         connect(logoutButton_, &QPushButton::clicked, this, &SettingViewController::logout);
     }
-    logoutButton_->setParent(footer);
-    logoutButton_->setGeometry(20, (kFooterHeight - 45) / 2, Screen::width() - 40, 45);
-    logoutButton_->show();
-    return footer;
+    return footerButton::footerHolding(logoutButton_, kFooterHeight);
 }
 
 void SettingViewController::didSelectRowAtIndexPath(TableView* tableView,

@@ -13,18 +13,6 @@
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
 
-namespace {
-QWidget* greyView(int width, int height) {
-    // A style sheet, as the table paints its header and footer views over a palette.
-    auto* view = new QWidget();
-    view->setObjectName("greyView");
-    view->setAttribute(Qt::WA_StyledBackground, true);
-    view->setStyleSheet("#greyView { background: #f0f0f0; }");
-    view->resize(width, height);
-    return view;
-}
-}  // namespace
-
 BusinessListViewController::BusinessListViewController(QObject* parent)
     : WizardStepViewController(parent) {}
 
@@ -36,25 +24,13 @@ void BusinessListViewController::viewDidLoad() {
 void BusinessListViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    auto* table = new TableView(TableView::StylePlain, view());
-    table->setObjectName("businessTable");
-    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    TableView* table = creatListTable("businessTable", 64, bottomSpace());
     table->registerClass<BusinessCell>("BusinessCell");
-    table->setGeometry(0, 64, W, Screen::height() - 64 - bottomSpace());
     table->setDataSource(this);
     table->setDelegate(this);
 
     QWidget* header = greyView(W, headerHeight());
-    auto* question = new QLabel(questionText(), header);
-    question->setObjectName("questionLabel");
-    question->setFont(Fonts::systemFont(20));
-    question->setStyleSheet("color: #545454;");
-    question->setWordWrap(true);
-    question->setAlignment(Qt::AlignCenter);
-    question->setFixedWidth(W - 30);
-    question->adjustSize();
-    question->move(15, 39);
+    QLabel* question = creatListQuestion(header, questionText());
     headerBuilt(header, question);
     table->setTableHeaderView(header);
     table->setTableFooterView(greyView(W, 10));

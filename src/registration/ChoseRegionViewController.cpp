@@ -42,32 +42,16 @@ void ChoseRegionViewController::viewDidLoad() {
 void ChoseRegionViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    auto* table = new TableView(TableView::StylePlain, view());
-    table->setObjectName("cityTable");
-    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    TableView* table = creatListTable("cityTable", 71, 50);
     table->registerClass<RegionCell>("RegionCell");
-    table->setGeometry(0, 71, W, Screen::height() - 71 - 50);
     table->setDataSource(this);
     table->setDelegate(this);
     table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
     tableView_ = table;
 
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
-    header->setPalette(pal);
-    header->resize(W, 140);
-    auto* question = new QLabel("发布任务时会有地点限制,请告诉我您可以接受任务的地点?", header);
-    question->setObjectName("questionLabel");
-    question->setFont(Fonts::systemFont(20));
-    question->setStyleSheet("color: #545454;");
-    question->setWordWrap(true);
-    question->setAlignment(Qt::AlignCenter);
-    question->setFixedWidth(W - 30);
-    question->adjustSize();
-    question->move(15, 39);
+    QWidget* header = greyView(W, 140);
+    QLabel* question =
+        creatListQuestion(header, "发布任务时会有地点限制,请告诉我您可以接受任务的地点?");
     auto* counter = new QLabel("最多选2项", header);
     counter->setObjectName("quantityLabel");
     counter->setFont(Fonts::systemFont(14));

@@ -22,16 +22,6 @@ Q_LOGGING_CATEGORY(lcInviteMethod, "vantiro.registration.wizard")
 namespace {
 constexpr int kCardTag = 1001;
 
-QWidget* greyView(QWidget* parent, int width, int height) {
-    // A style sheet, as the table paints its header and footer views over a palette.
-    auto* view = new QWidget(parent);
-    view->setObjectName("greyView");
-    view->setAttribute(Qt::WA_StyledBackground, true);
-    view->setStyleSheet("#greyView { background: #f0f0f0; }");
-    view->resize(width, height);
-    return view;
-}
-
 // A team id names a team only as a decimal number that fits 64 bits.
 bool isDecimalId(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
@@ -63,7 +53,7 @@ void InviteMethodViewController::setUI() {
     table->setGeometry(0, 70, W, Screen::height() - 70);
     table->setDataSource(this);
     table->setDelegate(this);
-    QWidget* header = greyView(nullptr, W, isCompact() ? 80 : 120);
+    QWidget* header = greyView(W, isCompact() ? 80 : 120);
     auto* label = new QLabel("最后一步，请您设置下团队成员加入方式", header);
     label->setObjectName("questionLabel");
     label->setFont(Fonts::systemFont(20));

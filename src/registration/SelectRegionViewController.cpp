@@ -45,35 +45,17 @@ void SelectRegionViewController::viewDidLoad() {
 void SelectRegionViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    auto* table = new TableView(TableView::StylePlain, view());
-    table->setObjectName("cityTable");
-    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    TableView* table = creatListTable("cityTable", 71, 50);
     table->registerClass<RegionCell>("RegionCell");
-    table->setGeometry(0, 71, W, Screen::height() - 71 - 50);
     table->setDataSource(this);
     table->setDelegate(this);
     table->setSectionHeaderHeight(26);
     table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
     tableView_ = table;
 
-    auto* header = new QWidget();
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
-    header->setPalette(pal);
-    header->resize(W, 110);
-    auto* question = new QLabel(ID() == 1 ? "发布任务时会有地域限制,请告诉我您的团队可接的地域?"
-                                          : "请告诉我您的需求中包含的城市",
-                                header);
-    question->setObjectName("questionLabel");
-    question->setFont(Fonts::systemFont(20));
-    question->setStyleSheet("color: #545454;");
-    question->setWordWrap(true);
-    question->setAlignment(Qt::AlignCenter);
-    question->setFixedWidth(W - 30);
-    question->adjustSize();
-    question->move(15, 39);
+    QWidget* header = greyView(W, 110);
+    creatListQuestion(header, ID() == 1 ? "发布任务时会有地域限制,请告诉我您的团队可接的地域?"
+                                        : "请告诉我您的需求中包含的城市");
     table->setTableHeaderView(header);
     table->show();
 

@@ -10,6 +10,7 @@
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/ColorHex.h"
@@ -125,6 +126,39 @@ QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int to
     label->show();
     questionLabel_ = label;
     return label;
+}
+
+TableView* WizardStepViewController::creatListTable(const QString& objectName, int top,
+                                                    int bottomSpace) {
+    auto* table = new TableView(TableView::StylePlain, view());
+    table->setObjectName(objectName);
+    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table->setSeparatorStyle(TableView::SeparatorStyleNone);
+    table->setGeometry(0, top, Screen::width(), Screen::height() - top - bottomSpace);
+    return table;
+}
+
+QWidget* WizardStepViewController::greyView(int width, int height) {
+    // A style sheet, as the table paints its header and footer views over a palette.
+    auto* view = new QWidget();
+    view->setObjectName("greyView");
+    view->setAttribute(Qt::WA_StyledBackground, true);
+    view->setStyleSheet("#greyView { background: #f0f0f0; }");
+    view->resize(width, height);
+    return view;
+}
+
+QLabel* WizardStepViewController::creatListQuestion(QWidget* header, const QString& text) {
+    auto* question = new QLabel(text, header);
+    question->setObjectName("questionLabel");
+    question->setFont(Fonts::systemFont(20));
+    question->setStyleSheet("color: #545454;");
+    question->setWordWrap(true);
+    question->setAlignment(Qt::AlignCenter);
+    question->setFixedWidth(Screen::width() - 30);
+    question->adjustSize();
+    question->move(15, 39);
+    return question;
 }
 
 QWidget* WizardStepViewController::creatAnswerRow(int top, int inset) {

@@ -11,6 +11,8 @@
 #include "platform/NotificationCenter.h"
 #include "shell/RootViewController.h"
 
+class TableView;
+
 // The frame that every step of the registration wizard shares: the orange bar titled after
 // the role (close button on the first step, "上一步" on the others), the progress bar under
 // it, the question, the answer row between two grey lines and the "下一步" button; sending
@@ -61,6 +63,12 @@ public:
     QLabel* creatQuestionLabel(const QString& text, int top);
     // The white answer row between two grey lines, its top line at `top`; returns the row.
     QWidget* creatAnswerRow(int top, int inset = 0);
+    // List steps: the #f0f0f0 table without separators from `top` down to `bottomSpace`
+    // above the screen's bottom, and the grey header `height` high that holds the question
+    // across the screen, 39 points down.
+    TableView* creatListTable(const QString& objectName, int top, int bottomSpace);
+    static QWidget* greyView(int width, int height);
+    static QLabel* creatListQuestion(QWidget* header, const QString& text);
     void bringProgressToFront();
     // The plain #f0f0f0 background from under the bar to the bottom of the screen; a tap
     // on it ends editing (or whatever the step makes of it).

@@ -1,0 +1,35 @@
+#include "account/FooterButton.h"
+
+#include <QPushButton>
+
+#include "platform/Screen.h"
+#include "services/Fonts.h"
+
+namespace footerButton {
+
+namespace {
+constexpr int kButtonHeight = 45;
+constexpr int kSideMargin = 20;
+}  // namespace
+
+QPushButton* make(const QString& title, const QString& objectName) {
+    auto* button = new QPushButton(title);
+    button->setObjectName(objectName);
+    button->setFont(Fonts::systemFont(17));
+    button->setStyleSheet(
+        "QPushButton { color: white; background-color: #FF7403; border: none;"
+        " border-radius: 4px; }");
+    return button;
+}
+
+QWidget* footerHolding(QPushButton* button, int height) {
+    auto* footer = new QWidget();
+    footer->setGeometry(0, 0, Screen::width(), height);
+    button->setParent(footer);
+    button->setGeometry(kSideMargin, (height - kButtonHeight) / 2,
+                        Screen::width() - 2 * kSideMargin, kButtonHeight);
+    button->show();
+    return footer;
+}
+
+}  // namespace footerButton
