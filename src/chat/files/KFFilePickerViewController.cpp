@@ -6,6 +6,24 @@
 #include "chat/files/KFFileTabbarView.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "platform/TableView.h"
+
+TableView* KFFilePickerViewController::createRowTable(const QString& objectName,
+                                                      TableViewDataSource* dataSource,
+                                                      TableViewDelegate* delegate) {
+    view()->setStyleSheet("background: white;");
+    auto* table = new TableView(TableView::StylePlain, view());
+    table->setObjectName(objectName);
+    table->setGeometry(0, 0, Screen::width(), Screen::height() - 64 - 44);
+    table->setSeparatorStyle(TableView::SeparatorStyleSingleLine);
+    table->setRowHeight(80);
+    table->setSectionHeaderHeight(0.1);
+    table->setSectionFooterHeight(0.1);
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    table->show();
+    return table;
+}
 
 void KFFilePickerViewController::createTabbar() {
     tabbarView_ = new KFFileTabbarView(view());

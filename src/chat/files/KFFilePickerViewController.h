@@ -3,6 +3,9 @@
 
 class KFFileMessageSender;
 class KFFileTabbarView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 
 // What every chat file picker shares: the bottom bar, the rule that at most one item is
 // picked, and the done action that returns to the chat room and sends the picked item.
@@ -24,6 +27,9 @@ public:
 protected:
     // Builds the bar at the bottom of `view` (H - 64 - 44).
     void createTabbar();
+    // The white list of 80-point rows above the bar, shown.
+    TableView* createRowTable(const QString& objectName, TableViewDataSource* dataSource,
+                              TableViewDelegate* delegate);
     // Shows whether item `index` is picked in its row or tile.
     virtual void showPickedState(int index) = 0;
     // Sends the picked item to the room.

@@ -14,17 +14,7 @@ KFPickedFolderViewController::KFPickedFolderViewController(int kind, QObject* pa
     : KFFilePickerViewController(parent), kind_(kind) {}
 
 void KFPickedFolderViewController::viewDidLoad() {
-    view()->setStyleSheet("background: white;");
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("fileTable");
-    tableView_->setGeometry(0, 0, Screen::width(), Screen::height() - 64 - 44);
-    tableView_->setSeparatorStyle(TableView::SeparatorStyleSingleLine);
-    tableView_->setRowHeight(80);
-    tableView_->setSectionHeaderHeight(0.1);
-    tableView_->setSectionFooterHeight(0.1);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
-    tableView_->show();
+    tableView_ = createRowTable("fileTable", this, this);
     createTabbar();
     tableView_->registerClass<KFFileTableCell>(kCellIdentifier);
     getData();

@@ -13,18 +13,8 @@ KFPickedVideoViewController::KFPickedVideoViewController(QObject* parent)
     : KFPickedAssetsViewController(PhotoLibrary::MediaType::Video, parent) {}
 
 void KFPickedVideoViewController::viewDidLoad() {
-    view()->setStyleSheet("background: white;");
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("videoTable");
-    tableView_->setGeometry(0, 0, Screen::width(), Screen::height() - 64 - 44);
-    tableView_->setSeparatorStyle(TableView::SeparatorStyleSingleLine);
-    tableView_->setRowHeight(80);
-    tableView_->setSectionHeaderHeight(0.1);
-    tableView_->setSectionFooterHeight(0.1);
-    tableView_->setDataSource(this);
-    tableView_->setDelegate(this);
+    tableView_ = createRowTable("videoTable", this, this);
     tableView_->registerClass<KFVideoTableCell>(kCellIdentifier);
-    tableView_->show();
     createTabbar();
     queueFetch();
 }

@@ -1,28 +1,22 @@
 #pragma once
+#include "chat/files/KFPickerRowCell.h"
 #include "kits/PhotoLibrary.h"
-#include "platform/TableCell.h"
 
 class ImageView;
 class QLabel;
 
 // A video row of the video picker: thumbnail, name, size, date and the picked mark.
-class KFVideoTableCell : public TableCell {
+class KFVideoTableCell : public KFPickerRowCell {
     Q_OBJECT
 public:
     explicit KFVideoTableCell(CellStyle style = StyleDefault, const QString& reuseIdentifier = {},
                               QWidget* parent = nullptr);
     void setImageAsset(const PhotoLibrary::Asset& asset);
-    ImageView* videoImageView() const { return videoImageView_; }
-    QLabel* videoName() const { return videoName_; }
-    QLabel* videoSize() const { return videoSize_; }
-    QLabel* videoDate() const { return videoDate_; }
-    ImageView* pickedItemImageView() const { return pickedItemImageView_; }
+    ImageView* videoImageView() const { return pictureView_; }
+    QLabel* videoName() const { return nameLabel_; }
+    QLabel* videoSize() const { return sizeLabel_; }
+    QLabel* videoDate() const { return dateLabel_; }
 
 private:
-    ImageView* videoImageView_;
-    QLabel* videoName_;
-    QLabel* videoSize_;
-    QLabel* videoDate_;
-    ImageView* pickedItemImageView_;
     QString shownPath_;
 };
