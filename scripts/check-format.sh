@@ -20,15 +20,7 @@ done
 if [ "$all" = 1 ]; then
     mapfile -t files < <(git ls-files -- "${patterns[@]}")
 else
-    if [ -z "$base" ]; then
-        if git rev-parse -q --verify main >/dev/null &&
-            [ "$(git rev-parse HEAD)" != "$(git rev-parse main)" ]; then
-            base=$(git merge-base HEAD main)
-        else
-            base=HEAD~1
-        fi
-    fi
-    mapfile -t files < <(git diff --name-only --diff-filter=AMR "$base" -- "${patterns[@]}")
+    mapfile -t files < <(scripts/changed-files.sh "$base" -- "${patterns[@]}")
 fi
 if [ ${#files[@]} -eq 0 ]; then
     echo "clang-format: no changed files"

@@ -13,16 +13,7 @@ jobs=$(nproc)
 if [ "${1:-}" = "--all" ]; then
     mapfile -t files < <(git ls-files -- 'src/*.cpp')
 else
-    base=${1:-}
-    if [ -z "$base" ]; then
-        if git rev-parse -q --verify main >/dev/null &&
-            [ "$(git rev-parse HEAD)" != "$(git rev-parse main)" ]; then
-            base=$(git merge-base HEAD main)
-        else
-            base=HEAD~1
-        fi
-    fi
-    mapfile -t files < <(git diff --name-only --diff-filter=AMR "$base" -- 'src/*.cpp')
+    mapfile -t files < <(scripts/changed-files.sh "${1:-}" -- 'src/*.cpp')
 fi
 if [ ${#files[@]} -eq 0 ]; then
     echo "clang-tidy: no changed sources"
