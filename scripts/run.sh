@@ -8,10 +8,11 @@ cmake --build --preset release -j "$(nproc)"
 home="${VANTIRO_HOME:-$HOME/.vantiro}"
 mkdir -p "$home"
 port="${VANTIRO_DEV_PORT:-8080}"
+chat_port="${VANTIRO_CHAT_PORT:-8081}"
 # The dev back end checks uploads against this key; real storage needs real keys.
 export VANTIRO_STORAGE_KEY_ID="${VANTIRO_STORAGE_KEY_ID:-dev-key}"
 export VANTIRO_STORAGE_SECRET="${VANTIRO_STORAGE_SECRET:-dev-secret}"
-build-release/vantiro-devserver --port "$port" --data "$home/devserver" &
+build-release/vantiro-devserver --port "$port" --chat-port "$chat_port" --data "$home/devserver" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 host="http://127.0.0.1:$port/"
@@ -21,6 +22,7 @@ export VANTIRO_IMAGE_BASE_URL="${VANTIRO_IMAGE_BASE_URL:-${host}images/}"
 export VANTIRO_WEB_BASE_URL="${VANTIRO_WEB_BASE_URL:-$host}"
 export VANTIRO_STORAGE_ENDPOINT="${VANTIRO_STORAGE_ENDPOINT:-${host}storage/}"
 export VANTIRO_MAP_BASE_URL="${VANTIRO_MAP_BASE_URL:-${host}map/}"
+export VANTIRO_CHAT_URL="${VANTIRO_CHAT_URL:-ws://127.0.0.1:$chat_port/chat}"
 # The device's position: Beijing, inside a demo business circle.
 export VANTIRO_LOCATION="${VANTIRO_LOCATION:-39.915,116.404}"
 build-release/vantiro "$@"

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct Notification;
+class QWidget;
 
 // The on-screen keyboard of the phone: a text input that gains focus posts the will-show
 // notification (a 216-point keyboard at the bottom of the main screen, 0.25 s), also when
@@ -11,6 +12,10 @@ struct Notification;
 namespace Keyboard {
 inline const QString kWillShowNotification = QStringLiteral("UIKeyboardWillShowNotification");
 inline const QString kWillHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
+// Posted with every will-show and will-hide, and when a replacement keyboard changes the
+// keyboard's height; a frame whose top is the screen's height means the keyboard left.
+inline const QString kWillChangeFrameNotification =
+    QStringLiteral("UIKeyboardWillChangeFrameNotification");
 // userInfo keys: the keyboard's final frame (QRect) and the animation duration (seconds).
 inline const QString kFrameEndUserInfoKey = QStringLiteral("UIKeyboardFrameEndUserInfoKey");
 inline const QString kAnimationDurationUserInfoKey =
@@ -23,6 +28,15 @@ void watchFocus();
 // Posts will-show or will-hide with the keyboard's frame and `duration`.
 void postWillShow(double duration = kDuration);
 void postWillHide(double duration = kDuration);
+// A view shown in place of the keyboard while `textInput` has the focus (its height is the
+// keyboard's); none gives the system keyboard back. Takes effect at reloadInputViews.
+void setInputView(QWidget* textInput, QWidget* keyboard);
+QWidget* inputView(const QWidget* textInput);
+// Shows the keyboard that `textInput` asks for now, when it has the focus.
+void reloadInputViews(QWidget* textInput);
+// The replacement keyboard on screen now, if any.
+QWidget* visibleInputView();
+
 // Readings of a keyboard notification's userInfo.
 QRect frameEnd(const Notification& notification);
 double animationDuration(const Notification& notification);

@@ -1,8 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+
+#include "platform/NavigationItem.h"
 
 class QLabel;
 class QPushButton;
@@ -28,12 +32,29 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     void setBackVisible(bool visible);
+    // Shows the item of `owner`, the top screen: its title view in place of the title and
+    // its left view in place of the back button. The views of other screens are hidden
+    // with the holder the bar keeps for each screen, so a screen's own hiding of a view
+    // stays as the screen left it.
+    void setItem(QObject* owner, const NavigationItem& item);
+    // The bar's own colour and the colour of its back button, for every screen after.
+    void setBarTintColor(const QColor& color);
+    QColor barTintColor() const { return barTint_; }
+    void setTintColor(const QColor& color);
     std::function<void()> onBack;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutItem();
+
+    QWidget* holderOf(QObject* owner);
+
+    NavigationItem item_;
+    QHash<QObject*, QPointer<QWidget>> holders_;
+    QColor barTint_;
+    bool backWanted_ = false;
     QLabel* titleLabel_;
     QPushButton* backButton_;
 };

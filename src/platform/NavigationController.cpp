@@ -2,6 +2,7 @@
 
 #include "platform/Animations.h"
 #include "platform/NavigationBar.h"
+#include "platform/NavigationItem.h"
 #include "platform/TabBarController.h"
 
 NavigationController::NavigationController(ViewController* root, QObject* parent)
@@ -163,6 +164,8 @@ void NavigationController::layoutTop() {
     bar_->setGeometry(0, 0, v->width(), NavigationBar::kHeight);
     bar_->setTitle(top ? top->title() : QString());
     bar_->setBackVisible(stack_.size() > 1);
+    const NavigationItem* item = top ? NavigationItem::find(top) : nullptr;
+    bar_->setItem(top, item ? *item : NavigationItem());
     const QRect content =
         barHidden_ ? v->rect() : v->rect().adjusted(0, NavigationBar::kHeight, 0, 0);
     for (auto& c : stack_) {

@@ -10,6 +10,8 @@
 struct DevContext {
     backend::Server& server;
     QString dataDir;
+    // The chat service's port on 127.0.0.1 (0: a free one).
+    quint16 chatPort = 0;
 
     // Answers the API method (e.g. "MobileUser/login").
     void api(const QString& method, backend::Server::Handler handler) const {

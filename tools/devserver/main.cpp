@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addOption({"port", "Port on 127.0.0.1 to listen on.", "port", "8080"});
     parser.addOption({"data", "Folder of the demo world's state.", "folder", "devserver-data"});
+    parser.addOption(
+        {"chat-port", "Port of the customer-service chat (WebSocket).", "port", "8081"});
     parser.process(app);
 
     backend::Server server;
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "VANTIRO_STORAGE_KEY_ID or VANTIRO_STORAGE_SECRET is not set: uploads are "
                      "refused\n");
-    DevContext context{server, dataDir};
+    DevContext context{server, dataDir, parser.value("chat-port").toUShort()};
     installAllRoutes(context);
     const quint16 port = server.listenLocal(parser.value("port").toUShort());
     if (port == 0) {

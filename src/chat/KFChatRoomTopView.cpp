@@ -1,0 +1,31 @@
+#include "chat/KFChatRoomTopView.h"
+
+#include <QLabel>
+
+#include "platform/Screen.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kHeight = 35;
+}
+
+KFChatRoomTopView::KFChatRoomTopView(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setGeometry(frame);
+    setUI();
+}
+
+void KFChatRoomTopView::setUI() {
+    backView_ = new QWidget(this);
+    backView_->setGeometry(0, 0, Screen::width(), kHeight);
+    backView_->setAttribute(Qt::WA_StyledBackground);
+    backView_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
+    hintLabel_ = new QLabel(this);
+    hintLabel_->setGeometry(0, 0, Screen::width(), kHeight);
+    hintLabel_->setFont(Fonts::systemFont(18));
+    hintLabel_->setAlignment(Qt::AlignCenter);
+    hintLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+
+void KFChatRoomTopView::setTitleLabel(const QString& text) {
+    hintLabel_->setText(text);
+}

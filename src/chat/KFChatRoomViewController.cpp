@@ -1,0 +1,701 @@
+#include "chat/KFChatRoomViewController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUuid>
+
+#include "chat/KFChatRoomTopView.h"
+#include "chat/KFChatTileView.h"
+#include "chat/Util.h"
+#include "chat/cells/KFChatRoomBaseCell.h"
+#include "chat/cells/KFChatRoomCellFactory.h"
+#include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/files/KFFileManagerController.h"
+#include "chat/input/KFChatRoomInputView.h"
+#include "chat/input/KFChatRoomMoreView.h"
+#include "chat/input/TCMessageManagerFaceView.h"
+#include "chat/voice/KFAudioManager.h"
+#include "chat/voice/KFRecordIndicatorView.h"
+#include "chat/voice/PVVoiceTransform.h"
+#include "kits/Camera.h"
+#include "kits/ChatKit.h"
+#include "kits/ImagePickerController.h"
+#include "kits/MultiImagePickerController.h"
+#include "kits/PhotoAlbum.h"
+#include "platform/AlertController.h"
+#include "platform/Animations.h"
+#include "platform/AudioPlayer.h"
+#include "platform/ClassRegistry.h"
+#include "platform/EmojiLabel.h"
+#include "platform/Keyboard.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/Screen.h"
+#include "platform/TextView.h"
+#include "platform/ViewTag.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kBarHeight = 50;
+// The navigation bar and the input bar together.
+constexpr int kChrome = 64 + kBarHeight;
+constexpr int kMoreHeight = 100;
+constexpr int kFaceHeight = 216;
+constexpr int kPickLimit = 5;
+constexpr quint64 kTimeGapMs = 180000;
+const QString kNoMore = QStringLiteral("没有更多消息");
+
+QPushButton* barButton(const QString& title) {
+    auto* button = new QPushButton(title);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(60, 30);
+    button->setFont(Fonts::systemFont(18));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
+    return button;
+}
+
+// The touches of the hold-to-talk button: down, the finger leaving and coming back, and
+// the release inside or outside it.
+class HoldWatcher : public QObject {
+public:
+    struct Handlers {
+        std::function<void()> down, exit, enter, upInside, upOutside;
+    };
+    HoldWatcher(QWidget* button, Handlers handlers)
+        : QObject(button), handlers_(std::move(handlers)) {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* button = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                inside_ = true;
+                handlers_.down();
+                break;
+            case QEvent::MouseMove: {
+                const bool now =
+                    button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (now != inside_) {
+                    inside_ = now;
+                    now ? handlers_.enter() : handlers_.exit();
+                }
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())
+                    ? handlers_.upInside()
+                    : handlers_.upOutside();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    Handlers handlers_;
+    bool inside_ = false;
+};
+
+// Hides the keyboard on any tap on the table, without taking the tap from the table.
+class TapWatcher : public QObject {
+public:
+    TapWatcher(QObject* parent, std::function<void()> onTap)
+        : QObject(parent), onTap_(std::move(onTap)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) onTap_();
+        return false;
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+}  // namespace
+
+KFChatRoomViewController::KFChatRoomViewController() {
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Keyboard::kWillChangeFrameNotification, [this](const Notification& n) {
+        keyboardFrameChange(Keyboard::frameEnd(n));
+    });
+    center.addObserver(this, ChatKit::kMsgReload, [this](const Notification&) { getNewReload(); });
+    center.addObserver(this, ChatKit::kRobotService,
+                       [this](const Notification&) { robotAction(); });
+    center.addObserver(this, ChatKit::kCustomOnline,
+                       [this](const Notification&) { customOnline(); });
+    center.addObserver(this, ChatKit::kCustomOffline,
+                       [this](const Notification&) { customOffline(); });
+    center.addObserver(this, ChatKit::kCustomClaim, [this](const Notification&) { customClaim(); });
+    center.addObserver(this, ChatKit::kCustomFinish,
+                       [this](const Notification&) { customFinish(); });
+}
+
+KFChatRoomViewController::~KFChatRoomViewController() {
+    // The panels may lie in the window as the keyboard; they go with the room.
+    delete faceView_.data();
+    delete addView_.data();
+    if (recording_) KFAudioManager::sharedInstance().endRecord();
+    if (indicatorView_ && !indicatorView_->parent()) delete indicatorView_;
+}
+
+std::function<void()> KFChatRoomViewController::onMainQueue(std::function<void()> work) {
+    auto guard = std::make_shared<QPointer<KFChatRoomViewController>>(this);
+    return [guard, work = std::move(work)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, work] {
+                if (*guard) work();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void KFChatRoomViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    view()->setAttribute(Qt::WA_StyledBackground, true);
+    view()->setStyleSheet(QStringLiteral("background: #F8F8FF;"));
+    titleView_ = new KFChatTileView(QRect(0, 0, 150, 44));
+    titleView_->nameLabel()->setText(QStringLiteral("客服"));
+    titleView_->stateInfoLabel()->setText(QStringLiteral("等待连接"));
+    NavigationItem::of(this).titleView = titleView_;
+    dataArray_.clear();
+    if (dataNum_ == 0) dataNum_ = kFirstCount;
+    createUI();
+    getData();
+    getInvestigateData();
+    scrollToEnd();
+}
+
+void KFChatRoomViewController::createUI() {
+    const int w = Screen::width();
+    const int h = Screen::height();
+    QWidget* root = view();
+
+    chatTableView_ = new TableView(TableView::StylePlain, root);
+    chatTableView_->setObjectName(QStringLiteral("chatTableView"));
+    chatTableView_->setGeometry(0, 0, w, h - kChrome);
+    chatTableView_->setBackgroundColor(QColor(248, 248, 255));
+    chatTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    chatTableView_->setDataSource(this);
+    chatTableView_->setDelegate(this);
+    chatTableView_->setRefreshHeader(new RefreshHeader([this] { Refresh(); }));
+
+    chatInputView_ = new KFChatRoomInputView(QRect(0, h - kChrome, w, kBarHeight), root);
+    connect(chatInputView_->voiceButton(), &QPushButton::clicked, this,
+            [this] { voiceBtnAction(); });
+    connect(chatInputView_->faceButton(), &QPushButton::clicked, this, [this] { faceBtnAction(); });
+    connect(chatInputView_->addButton(), &QPushButton::clicked, this, [this] { addBtnAction(); });
+    chatInputView_->inputView()->setShouldChangeText(
+        [this](qsizetype, qsizetype, const QString& text) { return shouldChangeText(text); });
+
+    faceView_ = new TCMessageManagerFaceView(QRect(0, h, w, kFaceHeight), root);
+    faceView_->hide();
+    faceView_->setDelegate(this);
+    connect(faceView_->sendButton(), &QPushButton::clicked, this, [this] { sendBtnAction(); });
+
+    addView_ = new KFChatRoomMoreView(QRect(0, h, w, kMoreHeight), root);
+    addView_->hide();
+    connect(addView_->photoBtn(), &QPushButton::clicked, this, [this] { photoBtnAction(); });
+    connect(addView_->takePicBtn(), &QPushButton::clicked, this, [this] { takePicBtnAction(); });
+    connect(addView_->takeFileBtn(), &QPushButton::clicked, this, [this] { takeFileBtnAction(); });
+    connect(addView_->evaluateBtn(), &QPushButton::clicked, this, [this] { evaluateBtnAction(); });
+
+    topView_ = new KFChatRoomTopView(QRect(0, -35, w - 40, 35), root);
+
+    // The recording overlay joins the view only while a recording runs.
+    indicatorView_ = new KFRecordIndicatorView();
+    indicatorView_->setGeometry((w - 150) / 2, (h - 150 - 64) / 2, 150, 150);
+
+    new HoldWatcher(
+        chatInputView_->RecordBtn(),
+        {[this] { RecordBtnBegin(); }, [this] { RecordBtnExit(); }, [this] { RecordBtnEnter(); },
+         [this] { RecordBtnEnd(); }, [this] { cancelRecord(); }});
+
+    manualButotn_ = barButton(QStringLiteral("转人工"));
+    manualButotn_->setObjectName(QStringLiteral("manualButotn"));
+    connect(manualButotn_, &QPushButton::clicked, this, [this] { customClick(); });
+    NavigationItem::of(this).rightBarButtonItem = manualButotn_;
+    logoutButton_ = barButton(QStringLiteral("注销"));
+    logoutButton_->setObjectName(QStringLiteral("logoutButton"));
+    connect(logoutButton_, &QPushButton::clicked, this, [this] { logoutAction(); });
+    NavigationItem::of(this).leftBarButtonItem = logoutButton_;
+
+    auto* watcher = new TapWatcher(this, [this] { hideKeyboard(); });
+    chatTableView_->installEventFilter(watcher);
+    chatTableView_->viewport()->installEventFilter(watcher);
+}
+
+void KFChatRoomViewController::viewWillAppear(bool animated) {
+    RootViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController()) {
+        nav->setNavigationBarHidden(false);
+        nav->navigationBar()->setBarTintColor(colorHex::colorWithHexString("#FF7403"));
+        nav->navigationBar()->setTintColor(Qt::white);
+    }
+    if (!observesInvestigate_) {
+        observesInvestigate_ = true;
+        NotificationCenter::defaultCenter().addObserver(
+            this, ChatKit::kInvestigate, [this](const Notification&) { customInvestigate(); });
+    }
+}
+
+void KFChatRoomViewController::viewDidAppear(bool animated) {
+    RootViewController::viewDidAppear(animated);
+    beginSession();
+}
+
+// The conversation begins on the room's first appearance, on whichever path it was opened.
+void KFChatRoomViewController::beginSession() {
+    if (sessionAsked_) return;
+    sessionAsked_ = true;
+    QPointer<KFChatRoomMoreView> more = addView_;
+    auto show = std::make_shared<bool>(true);
+    auto apply = onMainQueue([more, show] {
+        if (!more) return;
+        more->evaluateBtn()->setVisible(*show);
+        more->evaluateLabel()->setVisible(*show);
+    });
+    ChatKit::sharedInstance()->beginSession(peerId_,
+                                            [show, apply](bool survey) {
+                                                *show = survey;
+                                                apply();
+                                            },
+                                            {});
+    isPush_ = true;
+}
+
+void KFChatRoomViewController::viewWillDisappear(bool animated) {
+    RootViewController::viewWillDisappear(animated);
+    if (chatInputView_ && chatInputView_->inputView()->hasFocus()) hideKeyboard();
+}
+
+bool KFChatRoomViewController::isOnScreen() const {
+    NavigationController* nav = navigationController();
+    return nav && nav->topViewController() == this && isViewLoaded() &&
+           const_cast<KFChatRoomViewController*>(this)->view()->isVisible();
+}
+
+// ---- the message list ----
+
+void KFChatRoomViewController::getData() {
+    dataArray_ = ChatKit::sharedInstance()->newestMessages(dataNum_);
+}
+
+void KFChatRoomViewController::getInvestigateData() {
+    auto options = std::make_shared<QList<QVariantMap>>();
+    auto store = onMainQueue([this, options] { investigateArray_ = *options; });
+    ChatKit::sharedInstance()->surveyOptions(
+        [options, store](const QList<QVariantMap>& list) {
+            *options = list;
+            store();
+        },
+        [store](const QString&) { store(); });
+}
+
+void KFChatRoomViewController::getNewReload() {
+    getData();
+    reloadTableView();
+}
+
+// The notice arrives on the GUI thread, so the table reads the new list at once.
+void KFChatRoomViewController::reloadTableView() {
+    if (!chatTableView_) return;
+    chatTableView_->reloadData();
+    scrollToEnd();
+}
+
+void KFChatRoomViewController::scrollToEnd() {
+    if (dataArray_.isEmpty() || !chatTableView_) return;
+    chatTableView_->scrollToRowAtIndexPath(
+        IndexPath::indexPathForRow(int(dataArray_.size()) - 1, 0), TableView::ScrollPositionNone,
+        false);
+}
+
+void KFChatRoomViewController::Refresh() {
+    RefreshHeader* header = chatTableView_->refreshHeader();
+    if (dataNum_ > dataArray_.size() && !noMoreMessages_) {
+        noMoreMessages_ = true;
+        for (auto state : {RefreshControl::Idle, RefreshControl::Pulling,
+                           RefreshControl::Refreshing, RefreshControl::NoMoreData})
+            header->setTitle(kNoMore, state);
+    }
+    dataNum_ = dataNum_ > std::numeric_limits<int>::max() - kFirstCount ? dataNum_
+                                                                        : dataNum_ + kFirstCount;
+    getData();
+    chatTableView_->reloadData();
+    header->endRefreshing();
+}
+
+int KFChatRoomViewController::numberOfRowsInSection(TableView*, int) {
+    return int(dataArray_.size());
+}
+
+bool KFChatRoomViewController::showsTime(int row) const {
+    if (row <= 0) return true;
+    const int count = int(dataArray_.size());
+    if (row >= count) return false;
+    const qint64 time = Util::longLongValue(dataArray_[count - 1 - row].createTime);
+    const qint64 above = Util::longLongValue(dataArray_[count - row].createTime);
+    return quint64(time) - quint64(above) >= kTimeGapMs;
+}
+
+TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    const int count = int(dataArray_.size());
+    const ChatMessage message = indexPath.row >= 0 && indexPath.row < count
+                                    ? dataArray_[count - 1 - indexPath.row]
+                                    : ChatMessage();
+    const QString className = KFChatRoomCellFactory::classNameForKind(message.kind);
+    auto* cell =
+        qobject_cast<KFChatRoomBaseCell*>(tableView->dequeueReusableCellWithIdentifier(className));
+    if (!cell) cell = KFChatRoomCellFactory::createCellWithClassName(className, message, indexPath);
+    cell->timeLabel()->setHidden(!showsTime(indexPath.row));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->setData(message);
+    if (message.kind == ChatMessageKind::kFile) cell->setProgress(upProgress_);
+    return cell;
+}
+
+qreal KFChatRoomViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    const int count = int(dataArray_.size());
+    if (indexPath.row < 0 || indexPath.row >= count) return 0;
+    const ChatMessage& message = dataArray_[count - 1 - indexPath.row];
+    const int base = showsTime(indexPath.row) ? 45 : 15;
+    if (message.kind == ChatMessageKind::kText) {
+        std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+        label->setEmojiText(message.text);
+        const int h = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        return qMax(base + h + 21, 65);
+    }
+    if (message.kind == ChatMessageKind::kVoice) return base + 45;
+    if (message.kind == ChatMessageKind::kImage) return base + 140;
+    if (message.kind == ChatMessageKind::kInvestigate) return base + 145;
+    if (message.kind == ChatMessageKind::kFile) return base + 100;
+    return base;
+}
+
+// ---- keyboard and panels ----
+
+void KFChatRoomViewController::keyboardFrameChange(const QRect& end) {
+    if (!chatInputView_) return;
+    const int w = Screen::width();
+    const int h = Screen::height();
+    constexpr int kDuration = 300;
+    if (end.top() == h) {
+        Animations::animate(chatInputView_, "geometry", QRect(0, h - kChrome, w, kBarHeight),
+                            kDuration);
+        Animations::animate(chatTableView_, "geometry", QRect(0, 0, w, h - kChrome), kDuration);
+        return;
+    }
+    const int k = end.height();
+    Animations::animate(chatInputView_, "geometry", QRect(0, h - kChrome - k, w, kBarHeight),
+                        kDuration);
+    Animations::animate(chatTableView_, "geometry", QRect(0, 0, w, h - kChrome - k), kDuration,
+                        [this] { scrollToEnd(); });
+    scrollToEnd();
+}
+
+void KFChatRoomViewController::hideKeyboard() {
+    TextView* field = chatInputView_->inputView();
+    field->clearFocus();
+    Keyboard::setInputView(field, nullptr);
+}
+
+void KFChatRoomViewController::voiceBtnAction() {
+    TextView* field = chatInputView_->inputView();
+    if (chatInputView_->RecordBtn()->isHidden()) {
+        chatInputView_->showRecordButton(true);
+        field->clearFocus();
+    } else {
+        chatInputView_->showRecordButton(false);
+        Keyboard::reloadInputViews(field);
+    }
+}
+
+void KFChatRoomViewController::faceBtnAction() {
+    TextView* field = chatInputView_->inputView();
+    if (ViewTag::tag(chatInputView_->faceButton()) == KFChatRoomInputView::kEmotionClosed) {
+        chatInputView_->showEmotionView(true);
+        Keyboard::setInputView(field, faceView_);
+    } else {
+        chatInputView_->showEmotionView(false);
+        Keyboard::setInputView(field, nullptr);
+    }
+    const bool had = field->hasFocus();
+    field->setFocus();
+    if (had) Keyboard::reloadInputViews(field);
+}
+
+void KFChatRoomViewController::addBtnAction() {
+    TextView* field = chatInputView_->inputView();
+    if (ViewTag::tag(chatInputView_->addButton()) == KFChatRoomInputView::kMoreClosed) {
+        chatInputView_->showMoreView(true);
+        Keyboard::setInputView(field, addView_);
+        const bool had = field->hasFocus();
+        field->setFocus();
+        if (had) Keyboard::reloadInputViews(field);
+    } else {
+        chatInputView_->showMoreView(false);
+        field->clearFocus();
+    }
+}
+
+// ---- sending ----
+
+bool KFChatRoomViewController::shouldChangeText(const QString& replacement) {
+    if (replacement != QStringLiteral("\n")) return true;
+    sendText();
+    return false;
+}
+
+void KFChatRoomViewController::sendBtnAction() {
+    sendText();
+}
+
+void KFChatRoomViewController::sendText() {
+    TextView* field = chatInputView_->inputView();
+    const QString text = field->text();
+    if (text.isEmpty()) return;
+    ChatKit::sharedInstance()->sendText(text, {}, {});
+    field->setText(QString());
+}
+
+void KFChatRoomViewController::SendTheFaceStr(const QString& faceStr, bool isDelete) {
+    TextView* field = chatInputView_->inputView();
+    const QString text = field->text();
+    if (!isDelete) {
+        field->setText(text + faceStr);
+    } else if (!text.isEmpty()) {
+        field->setText(text.left(text.size() - 1));
+    }
+}
+
+void KFChatRoomViewController::sendImage(const QImage& image) {
+    ChatKit::sharedInstance()->sendImage(image, {}, {});
+}
+
+void KFChatRoomViewController::photoBtnAction() {
+    if (!ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera))
+        return;
+    auto* picker = new ImagePickerController();
+    picker->setSourceType(ImagePickerController::SourceType::Camera);
+    picker->setAllowsEditing(true);
+    QPointer<KFChatRoomViewController> room(this);
+    picker->onFinishPicking = [room](ImagePickerController*,
+                                     const ImagePickerController::MediaInfo& info) {
+        if (!room) return;
+        const QImage original = info.originalImage;
+        room->dismissViewController(true);
+        PhotoAlbum::writeImage(original, room, {});
+        room->sendImage(original);
+    };
+    picker->onCancel = [room](ImagePickerController*) {
+        if (room) room->dismissViewController(true);
+    };
+    presentViewController(picker, true);
+}
+
+void KFChatRoomViewController::takePicBtnAction() {
+    auto* picker = new MultiImagePickerController(kPickLimit);
+    QPointer<KFChatRoomViewController> room(this);
+    presentViewController(picker, true,
+                          [room, picker = QPointer<MultiImagePickerController>(picker)] {
+                              if (!room || !picker) return;
+                              picker->onFinishPicking = [room](const QList<QImage>& images) {
+                                  if (!room) return;
+                                  room->dismissViewController(true);
+                                  for (const QImage& image : images) room->sendImage(image);
+                              };
+                          });
+}
+
+void KFChatRoomViewController::takeFileBtnAction() {
+    // The file pickers register themselves by class name.
+    if (ViewController* files = ClassRegistry::create(QStringLiteral("KFFileManagerController")))
+        if (NavigationController* nav = navigationController())
+            nav->pushViewController(files, true);
+}
+
+void KFChatRoomViewController::sendFileMessageWithName(const QString& name, const QString& size,
+                                                       const QString& path) {
+    auto fraction = std::make_shared<std::atomic<float>>(0.0f);
+    auto show = onMainQueue([this, fraction] {
+        upProgress_ = fraction->load();
+        if (chatTableView_) chatTableView_->reloadData();
+    });
+    ChatKit::sharedInstance()->sendFile(name, path, size,
+                                        [fraction, show](float value) {
+                                            fraction->store(value);
+                                            show();
+                                        },
+                                        {}, {});
+}
+
+// ---- voice ----
+
+void KFChatRoomViewController::changeButtonStatus(bool held) {
+    chatInputView_->setRecordButtonHeld(held);
+}
+
+void KFChatRoomViewController::RecordBtnBegin() {
+    changeButtonStatus(true);
+    indicatorView_->setParent(view());
+    indicatorView_->show();
+    indicatorView_->raise();
+    KFAudioManager& audio = KFAudioManager::sharedInstance();
+    QPointer<KFRecordIndicatorView> indicator(indicatorView_);
+    audio.setRecordUpdateImage([indicator] {
+        if (indicator)
+            indicator->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
+    });
+    // At the time limit the recording is sent as a release would send it.
+    audio.setRecordTimeOutAction([room = QPointer<KFChatRoomViewController>(this)] {
+        if (room && room->recording_) room->RecordBtnEnd();
+    });
+    recording_ = true;
+    audio.beginRecordWithFileName(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    audio.startTimer();
+}
+
+void KFChatRoomViewController::RecordBtnExit() {
+    if (recording_) indicatorView_->dragAction(true);
+}
+
+void KFChatRoomViewController::RecordBtnEnter() {
+    if (recording_) indicatorView_->dragAction(false);
+}
+
+void KFChatRoomViewController::cancelRecord() {
+    if (!recording_) return;
+    recording_ = false;
+    indicatorView_->setParent(nullptr);
+    indicatorView_->dragAction(false);
+    changeButtonStatus(false);
+    KFAudioManager::sharedInstance().endRecord();
+}
+
+void KFChatRoomViewController::RecordBtnEnd() {
+    if (!recording_) return;
+    recording_ = false;
+    changeButtonStatus(false);
+    indicatorView_->setParent(nullptr);
+    indicatorView_->dragAction(false);
+    KFAudioManager& audio = KFAudioManager::sharedInstance();
+    const double seconds = audio.currentTime();
+    audio.endRecord();
+    if (seconds < 1.0) return;
+    const QString recording = KFAudioManager::documentsPath(audio.audioFileName());
+    // A voice message goes only with its MP3; a failed conversion sends nothing.
+    if (recording.isEmpty() || PVVoiceTransform::stransformToMp3ByUrlWithUrl(recording).isEmpty())
+        return;
+    QString error;
+    const auto player = AudioPlayer::create(recording, &error);
+    sendAudio(player ? QString::number(player->duration(), 'f', 0) : QString());
+}
+
+void KFChatRoomViewController::sendAudio(const QString& duration) {
+    ChatKit::sharedInstance()->sendVoice(KFAudioManager::sharedInstance().audioFileName() + ".mp3",
+                                         duration, {}, {});
+}
+
+// ---- survey ----
+
+void KFChatRoomViewController::showSurveyPrompt(bool sheet) {
+    auto* alert = sheet ? new AlertController(QString(), QStringLiteral("满意度评价"),
+                                              AlertController::Style::ActionSheet)
+                        : new AlertController(QStringLiteral("评价"), QString());
+    for (const QVariantMap& option : std::as_const(investigateArray_)) {
+        const QString name = option.value("name").toString();
+        const QString value = option.value("value").toString();
+        alert->addAction(name, AlertController::ActionStyle::Default,
+                         [name, value](int, const QString&) {
+                             ChatKit::sharedInstance()->submitSurvey(name, value, {}, {});
+                         });
+    }
+    alert->addAction(QStringLiteral("取消"), sheet ? AlertController::ActionStyle::Destructive
+                                                   : AlertController::ActionStyle::Cancel);
+    alert->show();
+}
+
+void KFChatRoomViewController::evaluateBtnAction() {
+    showSurveyPrompt(false);
+}
+
+void KFChatRoomViewController::customInvestigate() {
+    if (isOnScreen()) showSurveyPrompt(true);
+}
+
+// ---- agent state ----
+
+void KFChatRoomViewController::robotAction() {
+    if (!titleView_) return;
+    titleView_->stateInfoLabel()->setText(QStringLiteral("机器人客服"));
+    manualButotn_->show();
+}
+
+void KFChatRoomViewController::customOnline() {
+    if (!titleView_) return;
+    titleView_->stateInfoLabel()->setText(QStringLiteral("客服在线"));
+    manualButotn_->hide();
+}
+
+void KFChatRoomViewController::customClaim() {
+    customOnline();
+}
+
+void KFChatRoomViewController::customOffline() {
+    if (!titleView_) return;
+    titleView_->stateInfoLabel()->setText(QStringLiteral("客服离线"));
+    manualButotn_->show();
+    showGuestBookViewController();
+}
+
+void KFChatRoomViewController::customFinish() {
+    if (!titleView_) return;
+    titleView_->stateInfoLabel()->setText(QStringLiteral("客服结束会话"));
+}
+
+void KFChatRoomViewController::customClick() {
+    ChatKit::sharedInstance()->transferToHuman({}, [offline = onMainQueue([this] {
+                                                        showGuestBookViewController();
+                                                    })](const QString&) { offline(); });
+}
+
+void KFChatRoomViewController::showGuestBookViewController() {
+    // A room that has left the screen presents nothing.
+    if (!isOnScreen()) return;
+    auto* alert =
+        new AlertController(QStringLiteral("提示"), QStringLiteral("客服不在线，请输入留言信息"));
+    QPointer<KFChatRoomViewController> room(this);
+    alert->addAction(
+        QStringLiteral("留言"), AlertController::ActionStyle::Default, [room](int, const QString&) {
+            if (!room) return;
+            ViewController* book =
+                ClassRegistry::create(QStringLiteral("KFChatRoomGuestBookViewController"));
+            if (!book) return;
+            book->setProperty("peerId", room->peerId_);
+            if (NavigationController* nav = room->navigationController())
+                nav->pushViewController(book, true);
+        });
+    alert->addAction(QStringLiteral("退出"), AlertController::ActionStyle::Cancel,
+                     [room](int, const QString&) {
+                         if (room) room->logoutAction();
+                     });
+    alert->show();
+}
+
+void KFChatRoomViewController::logoutAction() {
+    ChatKit::sharedInstance()->logout();
+    isPush_ = false;
+    if (NavigationController* nav = navigationController()) nav->popViewController(true);
+}

@@ -1,0 +1,143 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+#include "chat/files/KFFileMessageSender.h"
+#include "chat/input/KFChatRoomMoreView.h"
+#include "chat/input/TCMessageManagerFaceView.h"
+#include "chat/input/TCMessageManagerFaceViewDelegate.h"
+#include "kits/ChatMessage.h"
+#include "platform/TableView.h"
+#include "shell/RootViewController.h"
+
+class KFChatRoomInputView;
+class KFChatRoomTopView;
+class KFChatTileView;
+class KFRecordIndicatorView;
+class QPushButton;
+
+// The customer-service chat room: the conversation in the chat kit's store as a table of
+// rows, the input bar with its emoji and more panels as replacement keyboards, the agent
+// state in the title, "转人工" and "注销". All traffic goes through the chat kit; a row
+// appears only when the kit has stored its message and posted "chatMsgReload".
+class KFChatRoomViewController : public RootViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate,
+                                 public TCMessageManagerFaceViewDelegate,
+                                 public KFFileMessageSender {
+    Q_OBJECT
+public:
+    static constexpr int kFirstCount = 10;
+
+    KFChatRoomViewController();
+    ~KFChatRoomViewController() override;
+
+    QString peerId() const { return peerId_; }
+    void setPeerId(const QString& peerId) { peerId_ = peerId; }
+    bool isPush() const { return isPush_; }
+    void setIsPush(bool isPush) { isPush_ = isPush; }
+    float upProgress() const { return upProgress_; }
+
+    KFChatTileView* titleView() const { return titleView_; }
+    TableView* chatTableView() const { return chatTableView_; }
+    KFChatRoomInputView* chatInputView() const { return chatInputView_; }
+    TCMessageManagerFaceView* faceView() const { return faceView_; }
+    KFChatRoomMoreView* addView() const { return addView_; }
+    KFChatRoomTopView* topView() const { return topView_; }
+    KFRecordIndicatorView* indicatorView() const { return indicatorView_; }
+    QPushButton* manualButotn() const { return manualButotn_; }
+    QPushButton* logoutButton() const { return logoutButton_; }
+    // The records shown, newest first, and how many are asked of the store.
+    const QList<ChatMessage>& dataArray() const { return dataArray_; }
+    int dataNum() const { return dataNum_; }
+    const QList<QVariantMap>& investigateArray() const { return investigateArray_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // A picked file (path relative to Documents) sent through the kit.
+    void sendFileMessageWithName(const QString& name, const QString& size,
+                                 const QString& path) override;
+    void SendTheFaceStr(const QString& faceStr, bool isDelete) override;
+
+    // Table data and rows.
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    qreal heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    // Whether the row shows its time line: the first row, and a row three minutes or more
+    // after the one above it (or older than it).
+    bool showsTime(int row) const;
+
+    // Whether the room is on screen now (the top of its stack, shown).
+    bool isOnScreen() const;
+
+private:
+    void createUI();
+    void getData();
+    void getInvestigateData();
+    void reloadTableView();
+    void scrollToEnd();
+    void Refresh();
+    void getNewReload();
+    void keyboardFrameChange(const QRect& end);
+    void hideKeyboard();
+
+    void voiceBtnAction();
+    void faceBtnAction();
+    void addBtnAction();
+    void sendBtnAction();
+    bool shouldChangeText(const QString& replacement);
+    void sendText();
+
+    void photoBtnAction();
+    void takePicBtnAction();
+    void takeFileBtnAction();
+    void evaluateBtnAction();
+    void sendImage(const QImage& image);
+
+    void RecordBtnBegin();
+    void RecordBtnEnd();
+    void RecordBtnExit();
+    void RecordBtnEnter();
+    void cancelRecord();
+    void changeButtonStatus(bool held);
+    void sendAudio(const QString& duration);
+
+    void robotAction();
+    void customOnline();
+    void customOffline();
+    void customClaim();
+    void customFinish();
+    void customInvestigate();
+    void customClick();
+    void logoutAction();
+    void showGuestBookViewController();
+    void beginSession();
+    void showSurveyPrompt(bool sheet);
+    // Runs `work` on the GUI thread while the room lives (kit callbacks come from its thread).
+    std::function<void()> onMainQueue(std::function<void()> work);
+
+    KFChatTileView* titleView_ = nullptr;
+    QList<ChatMessage> dataArray_;
+    int dataNum_ = 0;
+    QList<QVariantMap> investigateArray_;
+    TableView* chatTableView_ = nullptr;
+    KFChatRoomInputView* chatInputView_ = nullptr;
+    QPointer<TCMessageManagerFaceView> faceView_;
+    QPointer<KFChatRoomMoreView> addView_;
+    KFChatRoomTopView* topView_ = nullptr;
+    KFRecordIndicatorView* indicatorView_ = nullptr;
+    QPushButton* manualButotn_ = nullptr;
+    QPushButton* logoutButton_ = nullptr;
+    QString peerId_;
+    bool isPush_ = false;
+    float upProgress_ = 0;
+    bool observesInvestigate_ = false;
+    bool noMoreMessages_ = false;
+    bool sessionAsked_ = false;
+    // Whether a recording runs that a release (or the time limit) ends.
+    bool recording_ = false;
+};

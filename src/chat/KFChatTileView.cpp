@@ -1,0 +1,41 @@
+#include "chat/KFChatTileView.h"
+
+#include <QLabel>
+
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kNameHeight = 26;
+
+QLabel* whiteCentredLabel(QWidget* parent, int pointSize) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setFont(Fonts::systemFont(pointSize));
+    return label;
+}
+}  // namespace
+
+KFChatTileView::KFChatTileView(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setGeometry(frame);
+    createUI();
+}
+
+void KFChatTileView::createUI() {
+    nameLabel_ = whiteCentredLabel(this, 18);
+    nameLabel_->setObjectName(QStringLiteral("nameLabel"));
+    stateInfoLabel_ = whiteCentredLabel(this, 14);
+    stateInfoLabel_->setObjectName(QStringLiteral("stateInfoLabel"));
+    layoutLabels();
+}
+
+void KFChatTileView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutLabels();
+}
+
+// The name keeps its 26 points at the top; the state line takes the rest.
+void KFChatTileView::layoutLabels() {
+    nameLabel_->setGeometry(0, 0, width(), kNameHeight);
+    stateInfoLabel_->setGeometry(0, kNameHeight, width(), qMax(0, height() - kNameHeight));
+}

@@ -1,0 +1,80 @@
+#include "chat/cells/KFChatRoomTextCell.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include "chat/FaceList.h"
+#include "platform/EmojiLabel.h"
+#include "platform/Gestures.h"
+#include "platform/ImageView.h"
+#include "platform/RotatingImageView.h"
+#include "platform/StretchableImageView.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kTextLeft = 15;
+constexpr int kTextTop = 10;
+constexpr int kGap = 5;
+}  // namespace
+
+KFChatRoomTextCell::KFChatRoomTextCell(CellStyle style, const QString& reuseIdentifier,
+                                       QWidget* parent)
+    : KFChatRoomBaseCell(style, reuseIdentifier, parent) {
+    createUI();
+}
+
+EmojiLabel* KFChatRoomTextCell::makeTextLabel(QWidget* parent) {
+    auto* label = new EmojiLabel(parent);
+    label->setTextFont(Fonts::systemFont(14));
+    label->setDetectsMentionsAndTopics(true);
+    label->setFacePattern(FaceList::kPattern);
+    label->setFaceTable(FaceList::pictureTable());
+    return label;
+}
+
+int KFChatRoomTextCell::maxTextWidth() {
+    return screenWidth() - 160;
+}
+
+void KFChatRoomTextCell::createUI() {
+    textLabel_ = makeTextLabel(chatBackgroudImage());
+    textLabel_->setObjectName(QStringLiteral("textLabel"));
+    Gestures::onLongPress(textLabel_, [this] { longPressTapGesture(); });
+}
+
+void KFChatRoomTextCell::setData(const ChatMessage& message) {
+    KFChatRoomBaseCell::setData(message);
+    const int t = layoutSharedParts(message);
+    textLabel_->setTextColor(Qt::black);
+    textLabel_->setEmojiText(message.text);
+    const QSize text = textLabel_->sizeThatFits(maxTextWidth());
+    textLabel_->setGeometry(kTextLeft, kTextTop, text.width(), text.height());
+    const int bubbleWidth = text.width() + 2 * kTextLeft;
+    const int bubbleHeight = text.height() + 2 * kTextTop;
+    const QRect avatar = iconImage()->geometry();
+    const int x = isOwnMessage() ? avatar.left() - kGap - bubbleWidth : avatar.right() + 1 + kGap;
+    chatBackgroudImage()->setGeometry(x, t + 10, bubbleWidth, bubbleHeight);
+    if (isOwnMessage()) {
+        const QRect bubble = chatBackgroudImage()->geometry();
+        sendStatus()->setGeometry(bubble.left() - 25, bubble.bottom() + 1 - 25, kStatusSize,
+                                  kStatusSize);
+    }
+}
+
+void KFChatRoomTextCell::longPressTapGesture() {
+    QPointer<KFChatRoomTextCell> cell(this);
+    showMenu({{QStringLiteral("复制"),
+               [cell] {
+                   if (cell) cell->copyMenu();
+               }},
+              {QStringLiteral("删除"),
+               [cell] {
+                   if (cell) cell->removeMenu();
+               }}},
+             chatBackgroudImage()->geometry().translated(contentView()->pos()));
+}
+
+void KFChatRoomTextCell::copyMenu() {
+    QGuiApplication::clipboard()->setText(textLabel_->plainText());
+}

@@ -1,0 +1,245 @@
+#include "kits/ChatConnection.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QWebSocket>
+
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+
+Q_LOGGING_CATEGORY(lcChat, "vantiro.chat.kit")
+
+namespace {
+// Frames larger than this are refused by the socket (a picture or a file is one frame).
+constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
+
+const QStringList& stateNames() {
+    static const QStringList names{ChatKit::kRobotService, ChatKit::kCustomOnline,
+                                   ChatKit::kCustomClaim,  ChatKit::kCustomOffline,
+                                   ChatKit::kCustomFinish, ChatKit::kInvestigate};
+    return names;
+}
+
+QString textOf(const QJsonValue& value) {
+    if (value.isString()) return value.toString();
+    if (value.isDouble()) return QString::number(qint64(value.toDouble()));
+    return QString();
+}
+
+void post(const QString& name) {
+    NotificationCenter::defaultCenter().post(name);
+}
+}  // namespace
+
+ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int timeoutMs)
+    : store_(std::move(store)), timeoutMs_(timeoutMs) {}
+
+ChatConnection::~ChatConnection() {
+    failAll(QStringLiteral("the chat kit was shut down"));
+    if (socket_) socket_->abort();
+}
+
+void ChatConnection::openSocket(const QUrl& url) {
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+    }
+    socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+    socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+    auto* guard = new QTimer(socket_);
+    guard->setSingleShot(true);
+    auto settle = [this](bool open) {
+        const auto waiting = std::exchange(whenOpen_, {});
+        for (const auto& then : waiting) then(open);
+    };
+    connect(guard, &QTimer::timeout, socket_, [this, settle] {
+        qCWarning(lcChat) << "chat service did not answer the connection";
+        socket_->abort();
+        settle(false);
+    });
+    connect(socket_, &QWebSocket::connected, this, [guard, settle] {
+        guard->stop();
+        settle(true);
+    });
+    connect(socket_, &QWebSocket::disconnected, this, [this, guard, settle] {
+        guard->stop();
+        settle(false);
+        onDisconnected();
+    });
+    connect(socket_, &QWebSocket::textMessageReceived, this, &ChatConnection::onText);
+    guard->start(timeoutMs_);
+    socket_->open(url);
+}
+
+void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
+    signedIn_ = false;
+    whenOpen_.append([this, storePath, login](bool open) {
+        if (!open) {
+            post(ChatKit::kLoginErrorUser);
+            return;
+        }
+        request(
+            login,
+            [this, storePath](const QJsonObject&) {
+                QString error;
+                if (!store_->open(storePath, &error)) {
+                    qCWarning(lcChat) << "cannot open the message store:" << error;
+                    post(ChatKit::kLoginErrorUser);
+                    return;
+                }
+                signedIn_ = true;
+                post(ChatKit::kLoginSucceed);
+            },
+            [](const QString& reason) {
+                qCInfo(lcChat) << "sign-in to the chat service failed:" << reason;
+                post(ChatKit::kLoginErrorUser);
+            });
+    });
+    openSocket(url);
+}
+
+void ChatConnection::signOut() {
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->sendTextMessage(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"type", "logout"}}).toJson(QJsonDocument::Compact)));
+    signedIn_ = false;
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->close();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    failAll(QStringLiteral("signed out"));
+    store_->close();
+}
+
+void ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
+        if (failure) failure(QStringLiteral("not connected to the chat service"));
+        return;
+    }
+    const QString seq = QString::number(nextSeq_++);
+    frame.insert("seq", seq);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, seq] {
+        finish(seq, nullptr, QStringLiteral("the chat service did not answer"));
+    });
+    pending_.insert(seq, {std::move(answer), std::move(failure), timer});
+    timer->start(timeoutMs_);
+    socket_->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload,
+                                 ChatKit::Success success, ChatKit::Failure failure,
+                                 ChatKit::Progress progress) {
+    if (!store_->isOpen()) {
+        if (failure) failure(QStringLiteral("not signed in to the chat service"));
+        return;
+    }
+    message.direction = QStringLiteral("0");
+    message.sendStatus = ChatSendStatus::kSending;
+    const bool isNew = !store_->find(message.id).has_value();
+    if (isNew ? !store_->insert(message) : !store_->update(message)) {
+        if (failure) failure(QStringLiteral("the message could not be stored"));
+        return;
+    }
+    postReload();
+    QJsonObject frame = payload;
+    frame.insert("type", "send");
+    frame.insert("id", message.id);
+    frame.insert("kind", message.kind);
+    if (progress) progress(0.0f);
+    const QString id = message.id;
+    request(
+        frame,
+        [this, id, success, progress](const QJsonObject&) {
+            store_->setSendStatus(id, ChatSendStatus::kSent);
+            postReload();
+            if (progress) progress(1.0f);
+            if (success) success();
+        },
+        [this, id, failure](const QString& reason) {
+            qCInfo(lcChat) << "message not sent:" << reason;
+            store_->setSendStatus(id, ChatSendStatus::kFailed);
+            postReload();
+            if (failure) failure(reason);
+        });
+}
+
+void ChatConnection::onText(const QString& text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (!document.isObject()) {
+        qCWarning(lcChat) << "chat service sent something that is not a JSON object";
+        return;
+    }
+    const QJsonObject frame = document.object();
+    const QString type = frame.value("type").toString();
+    if (type == "reply") {
+        const QString seq = textOf(frame.value("seq"));
+        if (frame.value("ok").toBool())
+            finish(seq, &frame, QString());
+        else
+            finish(seq, nullptr,
+                   frame.value("reason").toString(QStringLiteral("refused by the chat service")));
+    } else if (type == "message") {
+        received(frame);
+    } else if (type == "state") {
+        const QString name = frame.value("name").toString();
+        if (stateNames().contains(name)) post(name);
+    }
+}
+
+void ChatConnection::received(const QJsonObject& frame) {
+    if (!store_->isOpen()) return;
+    ChatMessage m;
+    m.id = textOf(frame.value("id"));
+    if (m.id.isEmpty() || store_->find(m.id)) return;
+    m.kind = frame.value("kind").toString();
+    m.text = frame.value("text").toString();
+    const QString time = textOf(frame.value("time"));
+    m.createTime = time.isEmpty() ? QString::number(Clock::now().toMSecsSinceEpoch()) : time;
+    m.direction = QStringLiteral("1");
+    m.sendStatus = ChatSendStatus::kSent;
+    m.voiceLength = textOf(frame.value("voiceLength"));
+    m.fileName = frame.value("fileName").toString();
+    m.fileSize = textOf(frame.value("fileSize"));
+    m.remotePath = frame.value("url").toString();
+    if (m.kind == ChatMessageKind::kFile) m.downloadState = QStringLiteral("1");
+    if (store_->insert(m)) postReload();
+}
+
+void ChatConnection::finish(const QString& seq, const QJsonObject* reply, const QString& reason) {
+    auto it = pending_.find(seq);
+    if (it == pending_.end()) return;
+    Pending pending = std::move(it.value());
+    pending_.erase(it);
+    pending.timer->stop();
+    pending.timer->deleteLater();
+    if (reply) {
+        if (pending.answer) pending.answer(*reply);
+    } else if (pending.failure) {
+        pending.failure(reason);
+    }
+}
+
+void ChatConnection::failAll(const QString& reason) {
+    const QStringList seqs = pending_.keys();
+    for (const QString& seq : seqs) finish(seq, nullptr, reason);
+}
+
+void ChatConnection::onDisconnected() {
+    if (signedIn_) qCInfo(lcChat) << "chat service closed the connection";
+    signedIn_ = false;
+    failAll(QStringLiteral("the connection to the chat service dropped"));
+}
+
+void ChatConnection::postReload() {
+    post(ChatKit::kMsgReload);
+}

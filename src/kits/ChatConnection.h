@@ -1,0 +1,61 @@
+#pragma once
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "kits/ChatKit.h"
+
+class QTimer;
+class QWebSocket;
+
+// The chat kit's side of the conversation with the chat service, living on the kit's
+// thread: the WebSocket, requests with their time-outs, and the store's updates for what
+// is sent and received.
+class ChatConnection : public QObject {
+    Q_OBJECT
+public:
+    using Answer = std::function<void(const QJsonObject& reply)>;
+
+    ChatConnection(std::shared_ptr<ChatMessageStore> store, int timeoutMs);
+    ~ChatConnection() override;
+
+    void signIn(const QUrl& url, const QString& storePath, const QJsonObject& login);
+    void signOut();
+    bool isSignedIn() const { return signedIn_; }
+
+    // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
+    // the reason of a refusal, a time-out or a dropped connection.
+    void request(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+
+    // Stores an own message as being sent and sends it with `payload` (the frame's fields
+    // besides the message's id and kind).
+    void sendMessage(ChatMessage message, const QJsonObject& payload, ChatKit::Success success,
+                     ChatKit::Failure failure, ChatKit::Progress progress = {});
+
+private:
+    struct Pending {
+        Answer answer;
+        ChatKit::Failure failure;
+        QTimer* timer = nullptr;
+    };
+
+    void openSocket(const QUrl& url);
+    void onText(const QString& text);
+    void onDisconnected();
+    void received(const QJsonObject& frame);
+    void finish(const QString& seq, const QJsonObject* reply, const QString& reason);
+    void failAll(const QString& reason);
+    void postReload();
+
+    std::shared_ptr<ChatMessageStore> store_;
+    int timeoutMs_;
+    QWebSocket* socket_ = nullptr;
+    QHash<QString, Pending> pending_;
+    QList<std::function<void(bool)>> whenOpen_;
+    quint64 nextSeq_ = 1;
+    bool signedIn_ = false;
+};

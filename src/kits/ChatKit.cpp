@@ -1,0 +1,305 @@
+#include "kits/ChatKit.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QThread>
+#include <QUuid>
+
+#include "kits/ChatConnection.h"
+#include "platform/Clock.h"
+#include "platform/Home.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Settings.h"
+#include "platform/Singletons.h"
+
+const QString ChatKit::kLoginSucceed = QStringLiteral("customLoginSucceed");
+const QString ChatKit::kLoginErrorUser = QStringLiteral("customLoginErrorUser");
+const QString ChatKit::kMsgReload = QStringLiteral("chatMsgReload");
+const QString ChatKit::kRobotService = QStringLiteral("robotService");
+const QString ChatKit::kCustomOnline = QStringLiteral("CustomOnline");
+const QString ChatKit::kCustomClaim = QStringLiteral("customClaim");
+const QString ChatKit::kCustomOffline = QStringLiteral("CustomOffline");
+const QString ChatKit::kCustomFinish = QStringLiteral("customsrvfinish");
+const QString ChatKit::kInvestigate = QStringLiteral("customsrvInvestigate");
+
+namespace {
+constexpr int kDefaultTimeoutMs = 10000;
+// Files larger than this are not sent (the service takes one frame per message).
+constexpr qint64 kMaxFileBytes = 10LL * 1024 * 1024;
+
+ChatKit*& instance() {
+    static ChatKit* kit = nullptr;
+    return kit;
+}
+
+QString newId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString nowText() {
+    return QString::number(Clock::now().toMSecsSinceEpoch());
+}
+
+QList<QVariantMap> mapsOf(const QJsonValue& value) {
+    QList<QVariantMap> list;
+    for (const QJsonValue& item : value.toArray())
+        if (item.isObject()) list.append(item.toObject().toVariantMap());
+    return list;
+}
+
+// The bytes of a file in Documents named by a relative path, or none when the path leaves
+// the folder, the file is missing or too large.
+std::optional<QByteArray> documentBytes(const QString& relativePath) {
+    const QString documents = QDir::cleanPath(Home::documents());
+    const QString path = QDir::cleanPath(documents + "/" + relativePath);
+    if (relativePath.isEmpty() || !path.startsWith(documents + "/")) return std::nullopt;
+    QFile file(path);
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+}  // namespace
+
+ChatKit* ChatKit::sharedInstance() {
+    if (!instance()) {
+        instance() = new ChatKit();
+        static const bool registered = [] {
+            Singletons::registerReset(&ChatKit::resetForTesting);
+            return true;
+        }();
+        Q_UNUSED(registered);
+    }
+    return instance();
+}
+
+void ChatKit::resetForTesting() {
+    delete std::exchange(instance(), nullptr);
+}
+
+ChatKit::ChatKit() : store_(std::make_shared<ChatMessageStore>()) {
+    // The centre lives on the GUI thread; make sure it exists before the kit posts.
+    NotificationCenter::defaultCenter();
+    bool ok = false;
+    const int timeout = Settings::value("VANTIRO_CHAT_TIMEOUT_MS").toInt(&ok);
+    thread_ = new QThread();
+    thread_->setObjectName(QStringLiteral("ChatKit"));
+    connection_ = new ChatConnection(store_, ok && timeout > 0 ? timeout : kDefaultTimeoutMs);
+    connection_->moveToThread(thread_);
+    thread_->start();
+}
+
+ChatKit::~ChatKit() {
+    ChatConnection* connection = connection_;
+    QMetaObject::invokeMethod(
+        connection, [connection] { delete connection; }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+}
+
+void ChatKit::onKitThread(std::function<void(ChatConnection&)> work) {
+    ChatConnection* connection = connection_;
+    QMetaObject::invokeMethod(
+        connection, [connection, work = std::move(work)] { work(*connection); },
+        Qt::QueuedConnection);
+}
+
+void ChatKit::registerUser(const QString& accessId, const QString& userName,
+                           const QString& userId) {
+    // The user id names the user's folder: a decimal number only.
+    bool numeric = !userId.isEmpty();
+    for (QChar c : userId) numeric = numeric && c.isDigit() && c.unicode() < 128;
+    if (!numeric) {
+        NotificationCenter::defaultCenter().post(kLoginErrorUser);
+        return;
+    }
+    const QString storePath = Home::path() + "/Library/ChatKit/" + userId + "/messages.sqlite";
+    const QUrl url(Settings::value("VANTIRO_CHAT_URL", QStringLiteral("ws://127.0.0.1:8081/chat")));
+    const QJsonObject login{
+        {"type", "login"}, {"accessId", accessId}, {"userName", userName}, {"userId", userId}};
+    onKitThread([url, storePath, login](ChatConnection& c) { c.signIn(url, storePath, login); });
+}
+
+void ChatKit::agentGroups(ListSuccess success, Failure failure) {
+    onKitThread([success, failure](ChatConnection& c) {
+        c.request(
+            {{"type", "groups"}},
+            [success](const QJsonObject& reply) {
+                if (success) success(mapsOf(reply.value("groups")));
+            },
+            failure);
+    });
+}
+
+void ChatKit::beginSession(const QString& peerId, std::function<void(bool)> success,
+                           Failure failure) {
+    onKitThread([peerId, success, failure](ChatConnection& c) {
+        c.request(
+            {{"type", "begin"}, {"peerId", peerId}},
+            [success](const QJsonObject& reply) {
+                if (success) success(reply.value("survey").toBool());
+            },
+            failure);
+    });
+}
+
+void ChatKit::logout() {
+    onKitThread([](ChatConnection& c) { c.signOut(); });
+}
+
+bool ChatKit::isSignedIn() const {
+    return store_->isOpen();
+}
+
+QList<ChatMessage> ChatKit::newestMessages(int count) const {
+    return store_->newest(count);
+}
+
+void ChatKit::removeMessage(const QString& id) {
+    store_->remove(id);
+}
+
+QString ChatKit::storePath() const {
+    return store_->path();
+}
+
+void ChatKit::sendText(const QString& text, Success success, Failure failure) {
+    ChatMessage m;
+    m.id = newId();
+    m.kind = ChatMessageKind::kText;
+    m.text = text;
+    m.createTime = nowText();
+    onKitThread([m, success, failure](ChatConnection& c) {
+        c.sendMessage(m, {{"text", m.text}}, success, failure);
+    });
+}
+
+void ChatKit::sendImage(const QImage& image, Success success, Failure failure) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 80)) {
+        if (failure) failure(QStringLiteral("not a picture"));
+        return;
+    }
+    ChatMessage m;
+    m.id = newId();
+    m.kind = ChatMessageKind::kImage;
+    m.text = m.id + ".jpg";
+    m.createTime = nowText();
+    QFile file(Home::documents() + "/" + m.text);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+        if (failure)
+            failure(QStringLiteral("the picture could not be kept: ") + file.errorString());
+        return;
+    }
+    file.close();
+    const QString data = QString::fromLatin1(jpeg.toBase64());
+    onKitThread([m, data, success, failure](ChatConnection& c) {
+        c.sendMessage(m, {{"data", data}}, success, failure);
+    });
+}
+
+void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, Success success,
+                        Failure failure) {
+    const auto bytes = documentBytes(mp3Name);
+    if (!bytes || bytes->isEmpty()) {
+        if (failure) failure(QStringLiteral("no recording named ") + mp3Name);
+        return;
+    }
+    ChatMessage m;
+    m.id = newId();
+    m.kind = ChatMessageKind::kVoice;
+    m.text = mp3Name;
+    m.voiceLength = duration;
+    m.createTime = nowText();
+    const QString data = QString::fromLatin1(bytes->toBase64());
+    onKitThread([m, data, success, failure](ChatConnection& c) {
+        c.sendMessage(m, {{"data", data}, {"duration", m.voiceLength}}, success, failure);
+    });
+}
+
+void ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
+                       Progress progress, Success success, Failure failure) {
+    const auto bytes = documentBytes(path);
+    if (!bytes) {
+        if (failure) failure(QStringLiteral("no file at ") + path);
+        return;
+    }
+    ChatMessage m;
+    m.id = newId();
+    m.kind = ChatMessageKind::kFile;
+    m.text = path;
+    m.localPath = path;
+    m.fileName = name;
+    m.fileSize = size;
+    m.createTime = nowText();
+    const QString data = QString::fromLatin1(bytes->toBase64());
+    onKitThread([m, data, progress, success, failure](ChatConnection& c) {
+        c.sendMessage(m, {{"data", data}, {"fileName", m.fileName}, {"fileSize", m.fileSize}},
+                      success, failure, progress);
+    });
+}
+
+void ChatKit::resendMessage(const ChatMessage& message, Success success, Failure failure) {
+    const auto stored = store_->find(message.id);
+    if (!stored || stored->direction != "0" || stored->sendStatus != ChatSendStatus::kFailed) {
+        if (failure) failure(QStringLiteral("no failed message to send again"));
+        return;
+    }
+    ChatMessage m = *stored;
+    QJsonObject payload;
+    if (m.kind == ChatMessageKind::kText) {
+        payload.insert("text", m.text);
+    } else {
+        const auto bytes = documentBytes(m.kind == ChatMessageKind::kFile ? m.localPath : m.text);
+        if (!bytes) {
+            if (failure) failure(QStringLiteral("the message's file is gone"));
+            return;
+        }
+        payload.insert("data", QString::fromLatin1(bytes->toBase64()));
+        if (m.kind == ChatMessageKind::kVoice) payload.insert("duration", m.voiceLength);
+        if (m.kind == ChatMessageKind::kFile) {
+            payload.insert("fileName", m.fileName);
+            payload.insert("fileSize", m.fileSize);
+        }
+    }
+    onKitThread([m, payload, success, failure](ChatConnection& c) {
+        c.sendMessage(m, payload, success, failure);
+    });
+}
+
+void ChatKit::surveyOptions(ListSuccess success, Failure failure) {
+    onKitThread([success, failure](ChatConnection& c) {
+        c.request(
+            {{"type", "surveyOptions"}},
+            [success](const QJsonObject& reply) {
+                if (success) success(mapsOf(reply.value("options")));
+            },
+            failure);
+    });
+}
+
+void ChatKit::submitSurvey(const QString& name, const QString& value, Success success,
+                           Failure failure) {
+    onKitThread([name, value, success, failure](ChatConnection& c) {
+        c.request(
+            {{"type", "survey"}, {"name", name}, {"value", value}},
+            [success](const QJsonObject&) {
+                if (success) success();
+            },
+            failure);
+    });
+}
+
+void ChatKit::transferToHuman(Success success, Failure failure) {
+    onKitThread([success, failure](ChatConnection& c) {
+        c.request(
+            {{"type", "transfer"}},
+            [success](const QJsonObject&) {
+                if (success) success();
+            },
+            failure);
+    });
+}

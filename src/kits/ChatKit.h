@@ -1,0 +1,91 @@
+#pragma once
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "kits/ChatMessage.h"
+#include "kits/ChatMessageStore.h"
+
+class ChatConnection;
+class QThread;
+
+// The customer-service instant-messaging kit: a client of the chat service at
+// VANTIRO_CHAT_URL (a WebSocket), with the signed-in user's messages in a local store.
+//
+// The connection runs on the kit's own thread. Callbacks are called there, and the kit
+// posts its notifications from there (the notification centre hands them to the GUI
+// thread). Every message the user sends is first put into the store with the send status
+// "2", then marked "0" when the service has taken it or "1" when it could not be sent;
+// each change of the store posts "chatMsgReload". Failures carry their reason.
+class ChatKit : public QObject {
+    Q_OBJECT
+public:
+    using Success = std::function<void()>;
+    using Failure = std::function<void(const QString& reason)>;
+    using ListSuccess = std::function<void(const QList<QVariantMap>& list)>;
+    using Progress = std::function<void(float fraction)>;
+
+    // The notifications the kit posts.
+    static const QString kLoginSucceed;    // "customLoginSucceed"
+    static const QString kLoginErrorUser;  // "customLoginErrorUser"
+    static const QString kMsgReload;       // "chatMsgReload"
+    static const QString kRobotService;    // "robotService"
+    static const QString kCustomOnline;    // "CustomOnline"
+    static const QString kCustomClaim;     // "customClaim"
+    static const QString kCustomOffline;   // "CustomOffline"
+    static const QString kCustomFinish;    // "customsrvfinish"
+    static const QString kInvestigate;     // "customsrvInvestigate"
+
+    static ChatKit* sharedInstance();
+    static void resetForTesting();
+    ~ChatKit() override;
+
+    // Signs the user in to the service (user id: a decimal number); then posts
+    // "customLoginSucceed" or "customLoginErrorUser". Opens the user's store.
+    void registerUser(const QString& accessId, const QString& userName, const QString& userId);
+    // The service's agent groups, each with "name" and "id".
+    void agentGroups(ListSuccess success, Failure failure);
+    // Begins a conversation with an agent group; success tells whether the survey is offered.
+    void beginSession(const QString& peerId, std::function<void(bool survey)> success,
+                      Failure failure);
+    // Signs out and closes the connection and the store.
+    void logout();
+    bool isSignedIn() const;
+
+    // The newest `count` records of the store, newest first. Read on the calling thread.
+    QList<ChatMessage> newestMessages(int count) const;
+    void removeMessage(const QString& id);
+
+    void sendText(const QString& text, Success success, Failure failure);
+    void sendImage(const QImage& image, Success success, Failure failure);
+    // A voice recording: the MP3 file's name in Documents and its length in seconds.
+    void sendVoice(const QString& mp3Name, const QString& duration, Success success,
+                   Failure failure);
+    // A file by its path relative to Documents; progress runs from 0 to 1.
+    void sendFile(const QString& name, const QString& path, const QString& size, Progress progress,
+                  Success success, Failure failure);
+    // Sends a failed own message again.
+    void resendMessage(const ChatMessage& message, Success success, Failure failure);
+
+    void surveyOptions(ListSuccess success, Failure failure);
+    void submitSurvey(const QString& name, const QString& value, Success success, Failure failure);
+    // Asks for a human agent; the failure means none is available.
+    void transferToHuman(Success success, Failure failure);
+
+    // Where the signed-in user's store lies (empty before the first sign-in).
+    QString storePath() const;
+
+private:
+    ChatKit();
+    // Runs `work` on the kit's thread with the connection.
+    void onKitThread(std::function<void(ChatConnection&)> work);
+
+    QThread* thread_ = nullptr;
+    ChatConnection* connection_ = nullptr;
+    std::shared_ptr<ChatMessageStore> store_;
+};

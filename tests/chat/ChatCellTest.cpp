@@ -1,0 +1,191 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "chat/cells/KFChatRoomCellFactory.h"
+#include "chat/cells/KFChatRoomTextCell.h"
+#include "kits/ChatKit.h"
+#include "platform/AlertController.h"
+#include "platform/EmojiLabel.h"
+#include "platform/ImageView.h"
+#include "platform/RotatingImageView.h"
+#include "platform/StretchableImageView.h"
+#include "platform/Window.h"
+#include "support/ChatTest.h"
+
+namespace {
+ChatMessage record(const QString& kind, const QString& direction, const QString& status,
+                   const QString& text = QStringLiteral("你好")) {
+    ChatMessage m;
+    m.id = QStringLiteral("m1");
+    m.kind = kind;
+    m.text = text;
+    m.direction = direction;
+    m.sendStatus = status;
+    m.createTime = QStringLiteral("1700000000000");
+    return m;
+}
+
+AlertController* shownAlert(Window* window) {
+    for (auto* alert : window->findChildren<AlertController*>())
+        if (alert->isVisible()) return alert;
+    return nullptr;
+}
+}  // namespace
+
+class ChatCellTest : public ChatTest {
+protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        window = makeWindow();
+    }
+    // A cell of the class for `m`'s kind, shown in the window at the top.
+    KFChatRoomBaseCell* showCell(const ChatMessage& m, bool timeShown = false) {
+        auto* cell = KFChatRoomCellFactory::createCellWithClassName(
+            KFChatRoomCellFactory::classNameForKind(m.kind), m, IndexPath::indexPathForRow(0, 0));
+        cell->setParent(window);
+        cell->setGeometry(0, 0, 375, 200);
+        cell->timeLabel()->setVisible(timeShown);
+        cell->setData(m);
+        cell->show();
+        cell->raise();
+        return cell;
+    }
+    Window* window = nullptr;
+};
+
+TEST_F(ChatCellTest, AnUnknownKindGivesAPlainRow) {
+    auto* cell = showCell(record("weird", "0", "1"));
+    EXPECT_EQ(cell->reuseIdentifier(), "KFChatRoomBaseCell");
+    EXPECT_EQ(QString(cell->metaObject()->className()), "KFChatRoomBaseCell");
+    EXPECT_TRUE(cell->iconImage()->image().isNull());
+    // The failed mark of an own message is set but has no room to show.
+    EXPECT_TRUE(cell->iconImage()->geometry().isEmpty());
+    EXPECT_TRUE(cell->chatBackgroudImage()->geometry().isEmpty());
+    EXPECT_TRUE(cell->sendStatus()->geometry().isEmpty());
+    EXPECT_FALSE(cell->timeLabel()->isVisible());
+}
+
+TEST_F(ChatCellTest, SendStatusOfOwnAndReceivedMessages) {
+    auto* cell = showCell(record("text", "0", "1"));
+    ui::processEvents();
+    EXPECT_TRUE(cell->sendStatus()->isVisible());
+    EXPECT_FALSE(cell->sendStatus()->isRotating());
+
+    cell->setData(record("text", "0", "2"));
+    ASSERT_TRUE(ui::waitUntil([&] { return cell->sendStatus()->isRotating(); }));
+    EXPECT_TRUE(cell->sendStatus()->isVisible());
+
+    cell->setData(record("text", "0", "0"));
+    EXPECT_FALSE(cell->sendStatus()->isVisible());
+
+    cell->setData(record("text", "1", "1"));
+    EXPECT_FALSE(cell->sendStatus()->isVisible());
+}
+
+TEST_F(ChatCellTest, TheTimeLinePushesTheAvatarDown) {
+    for (const bool shown : {false, true}) {
+        for (const QString direction : {"0", "1"}) {
+            auto* cell = showCell(record("text", direction, "0"), shown);
+            EXPECT_EQ(cell->iconImage()->geometry(),
+                      QRect(direction == "0" ? 375 - 55 : 10, shown ? 40 : 10, 41, 41));
+            EXPECT_EQ(cell->timeLabel()->geometry(), shown ? QRect(0, 10, 375, 20) : QRect());
+            delete cell;
+        }
+    }
+}
+
+TEST_F(ChatCellTest, TextBubblesFollowTheAvatarAndWrapLongTexts) {
+    auto* own = static_cast<KFChatRoomTextCell*>(showCell(record("text", "0", "1", "短")));
+    const QRect avatar = own->iconImage()->geometry();
+    const QRect bubble = own->chatBackgroudImage()->geometry();
+    const QRect label = own->textLabel()->geometry();
+    EXPECT_EQ(bubble.right() + 1, avatar.left() - 5);
+    EXPECT_EQ(bubble.size(), label.size() + QSize(30, 20));
+    EXPECT_EQ(label.topLeft(), QPoint(15, 10));
+    EXPECT_EQ(own->sendStatus()->geometry(),
+              QRect(bubble.left() - 25, bubble.bottom() + 1 - 25, 20, 20));
+
+    auto* received = static_cast<KFChatRoomTextCell*>(
+        showCell(record("text", "1", "0", QString(400, QChar(0x5B57)))));
+    const QRect rb = received->chatBackgroudImage()->geometry();
+    EXPECT_EQ(rb.left(), 10 + 41 + 5);
+    EXPECT_LE(received->textLabel()->width(), 375 - 160);
+    EXPECT_GT(received->textLabel()->height(), 100);
+}
+
+TEST_F(ChatCellTest, FacesAreDrawnAndCopiedAsObjectCharacters) {
+    auto* cell = static_cast<KFChatRoomTextCell*>(
+        showCell(record("text", "1", "0", "看:微笑:和:没有这个:，见 www.example.com")));
+    EXPECT_EQ(cell->textLabel()->faceCount(), 1);
+    EXPECT_TRUE(cell->textLabel()->links().contains("www.example.com"));
+    cell->copyMenu();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString("看") + QChar(0xFFFC) + "和:没有这个:，见 www.example.com");
+}
+
+TEST_F(ChatCellTest, ALongPressOffersCopyAndDelete) {
+    ASSERT_TRUE(signIn());
+    chat->setRobotAnswers(false);
+    bool sent = false;
+    ChatKit::sharedInstance()->sendText("删我", [&] { sent = true; }, {});
+    ASSERT_TRUE(ui::waitUntil([&] { return sent; }));
+    const ChatMessage stored = ChatKit::sharedInstance()->newestMessages(1).first();
+    auto* cell = static_cast<KFChatRoomTextCell*>(showCell(stored));
+
+    QWidget* label = cell->textLabel();
+    QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+    ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, label->rect().center());
+    EXPECT_EQ(MenuController::visibleMenu()->titles(), QStringList({"复制", "删除"}));
+
+    ui::tap(ui::findByText(window, "删除"));
+    AlertController* alert = shownAlert(window);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "进行此操作将删除此消息且不能恢复，是否执行删除");
+    ui::tap(ui::findByText(alert, "取消"));
+    EXPECT_EQ(ChatKit::sharedInstance()->newestMessages(5).size(), 1);
+
+    QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+    ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, label->rect().center());
+    ui::tap(ui::findByText(window, "删除"));
+    NotificationRecorder recorder({ChatKit::kMsgReload});
+    ui::tap(ui::findByText(shownAlert(window), "确定"));
+    EXPECT_TRUE(ChatKit::sharedInstance()->newestMessages(5).isEmpty());
+    EXPECT_EQ(recorder.count(ChatKit::kMsgReload), 1);
+}
+
+TEST_F(ChatCellTest, TheStatusMarkAsksBeforeResending) {
+    ASSERT_TRUE(signIn());
+    chat->setRobotAnswers(false);
+    chat->setRefusesMessages(true);
+    bool failed = false;
+    ChatKit::sharedInstance()->sendText("again", {}, [&](const QString&) { failed = true; });
+    ASSERT_TRUE(ui::waitUntil([&] { return failed; }));
+    chat->setRefusesMessages(false);
+    const ChatMessage stored = ChatKit::sharedInstance()->newestMessages(1).first();
+    ASSERT_EQ(stored.sendStatus, "1");
+    auto* cell = showCell(stored);
+
+    ui::tap(cell->sendStatus());
+    AlertController* alert = shownAlert(window);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "重新发送消息Y/N");
+    ui::tap(ui::findByText(alert, "取消"));
+    EXPECT_EQ(chat->count("send"), 1);
+
+    ui::tap(cell->sendStatus());
+    ui::tap(ui::findByText(shownAlert(window), "确定"));
+    ASSERT_TRUE(ui::waitUntil(
+        [] { return ChatKit::sharedInstance()->newestMessages(1).first().sendStatus == "0"; }));
+    EXPECT_EQ(chat->count("send"), 2);
+
+    // A message still being sent is not sent twice.
+    cell->setData(record("text", "0", "2"));
+    ui::tap(cell->sendStatus());
+    ui::tap(ui::findByText(shownAlert(window), "确定"));
+    ui::processEvents();
+    EXPECT_EQ(chat->count("send"), 2);
+}

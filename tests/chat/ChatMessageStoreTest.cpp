@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "kits/ChatMessageStore.h"
+
+namespace {
+ChatMessage record(const QString& id, const QString& text, const QString& status = "0") {
+    ChatMessage m;
+    m.id = id;
+    m.text = text;
+    m.kind = "text";
+    m.createTime = "1700000000000";
+    m.direction = "0";
+    m.sendStatus = status;
+    return m;
+}
+
+QStringList idsOf(const QList<ChatMessage>& list) {
+    QStringList ids;
+    for (const ChatMessage& m : list) ids.append(m.id);
+    return ids;
+}
+}  // namespace
+
+TEST(ChatMessageStoreTest, KeepsRecordsNewestFirstAndChangesThem) {
+    QTemporaryDir dir;
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(dir.path() + "/u/messages.sqlite"));
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
+    EXPECT_FALSE(store.insert(record("3", "again")));
+    EXPECT_EQ(idsOf(store.newest(3)), QStringList({"5", "4", "3"}));
+    EXPECT_EQ(idsOf(store.newest(50)).size(), 5);
+    EXPECT_TRUE(store.newest(0).isEmpty());
+    EXPECT_TRUE(store.newest(-1).isEmpty());
+
+    EXPECT_TRUE(store.setSendStatus("4", "1"));
+    EXPECT_EQ(store.find("4")->sendStatus, "1");
+    EXPECT_FALSE(store.setSendStatus("nope", "1"));
+    EXPECT_TRUE(store.remove("4"));
+    EXPECT_FALSE(store.remove("4"));
+    EXPECT_EQ(store.count(), 4);
+}
+
+TEST(ChatMessageStoreTest, TextsAreStoredExactly) {
+    QTemporaryDir dir;
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(dir.path() + "/messages.sqlite"));
+    const QString texts[] = {"", "'); DROP TABLE messages; --", QString(100000, QChar(0x4E2D)),
+                             QString::fromLatin1("a\0b", 3), ":微笑: 🙂"};
+    int n = 0;
+    for (const QString& text : texts) ASSERT_TRUE(store.insert(record(QString::number(++n), text)));
+    n = 0;
+    for (const QString& text : texts) EXPECT_EQ(store.find(QString::number(++n))->text, text);
+}
+
+TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_TRUE(store.insert(record("1", "after")));
+    EXPECT_TRUE(QFile::exists(path + ".corrupt"));
+}
+
+TEST(ChatMessageStoreTest, AClosedStoreHoldsNothing) {
+    ChatMessageStore store;
+    EXPECT_FALSE(store.insert(record("1", "x")));
+    EXPECT_TRUE(store.newest(10).isEmpty());
+    EXPECT_FALSE(store.find("1").has_value());
+}
+
+TEST(ChatMessageStoreTest, ThreadsWriteWhileAnotherReads) {
+    QTemporaryDir dir;
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(dir.path() + "/messages.sqlite"));
+    QThread* writer = QThread::create([&store] {
+        for (int i = 0; i < 300; ++i) store.insert(record(QString::number(i), "w"));
+    });
+    writer->start();
+    int reads = 0;
+    while (!writer->isFinished()) {
+        const auto list = store.newest(10);
+        EXPECT_LE(list.size(), 10);
+        ++reads;
+    }
+    writer->wait();
+    delete writer;
+    EXPECT_EQ(store.count(), 300);
+    EXPECT_GT(reads, 0);
+}

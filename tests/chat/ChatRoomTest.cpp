@@ -1,0 +1,222 @@
+#include <QDateTime>
+#include <QTest>
+
+#include "ChatRoomFixture.h"
+#include "chat/input/KFChatRoomMoreView.h"
+#include "chat/input/TCMessageManagerFaceView.h"
+#include "platform/Keyboard.h"
+#include "platform/RefreshHeader.h"
+#include "platform/RotatingImageView.h"
+#include "platform/Screen.h"
+
+class ChatRoomTest : public ChatRoomFixture {};
+
+TEST_F(ChatRoomTest, RowsAreTheStoresNewestRecordsOldestOnTop) {
+    receive({1000, 2000, 3000});
+    openRoom();
+    ASSERT_EQ(rows(), 3);
+    chat->pushMessage({{"kind", "text"}, {"text", "新消息"}, {"time", "4000"}});
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 4; }));
+    const auto* last = qobject_cast<KFChatRoomBaseCell*>(
+        room->chatTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(3, 0)));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->message().text, "新消息");
+    EXPECT_EQ(last->message().createTime, "4000");
+    // Only the newest ten are read.
+    receive({5000, 6000, 7000, 8000, 9000, 10000, 11000});
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray().first().createTime == "11000"; }));
+    EXPECT_EQ(rows(), 10);
+}
+
+TEST_F(ChatRoomTest, ATypedTextShowsOnceTheKitHasStoredIt) {
+    openRoom();
+    ui::type(field(), "hello");
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_EQ(field()->text(), "");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray().first().sendStatus == "0"; }));
+    EXPECT_EQ(room->dataArray().first().text, "hello");
+    EXPECT_EQ(chat->frames("send").last().value("text").toString(), "hello");
+
+    // Return in an empty field sends nothing and inserts no line break; blanks are sent.
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_EQ(field()->text(), "");
+    ui::type(field(), "   ");
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("send") == 2; }));
+    EXPECT_EQ(chat->frames("send").last().value("text").toString(), "   ");
+}
+
+TEST_F(ChatRoomTest, AMessageThatFailsShowsItsMarkAndResendsFromIt) {
+    openRoom();
+    chat->setRefusesMessages(true);
+    ui::type(field(), "fail");
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return rows() == 1 && room->dataArray().first().sendStatus == "1"; }));
+    auto* cell = qobject_cast<KFChatRoomBaseCell*>(
+        room->chatTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(ui::isShown(cell->sendStatus()));
+    chat->setRefusesMessages(false);
+    ui::tap(cell->sendStatus());
+    ASSERT_NE(shownAlert(), nullptr);
+    ui::tap(ui::findByText(shownAlert(), "确定"));
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray().first().sendStatus == "0"; }));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ChatRoomTest, PullingDownReadsTenMoreUntilThereAreNoMore) {
+    const struct {
+        int stored;
+        QList<bool> noMoreAfterPull;
+    } cases[] = {{0, {true}}, {10, {false, true}}, {15, {false, true}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QList<qint64> times;
+        for (int i = 0; i < c.stored; ++i) times.append(1000 + i);
+        if (!times.isEmpty()) receive(times);
+        openRoom();
+        RefreshHeader* header = room->chatTableView()->refreshHeader();
+        int asked = 10;
+        for (bool noMore : c.noMoreAfterPull) {
+            header->beginRefreshing();
+            asked += 10;
+            EXPECT_EQ(room->dataNum(), asked);
+            EXPECT_EQ(header->title(RefreshControl::Idle) == "没有更多消息", noMore);
+            EXPECT_FALSE(header->isRefreshing());
+        }
+        EXPECT_EQ(rows(), c.stored);
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        ChatKit::sharedInstance()->logout();
+        ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+        ASSERT_TRUE(signIn(QString::number(100 + c.stored)));
+    }
+}
+
+TEST_F(ChatRoomTest, TimeLinesAndRowHeights) {
+    const qint64 t0 = 1700000000000;
+    receive({t0, t0 + 179999, t0 + 179999 + 180000, t0 + 100});
+    openRoom();
+    TableView* table = room->chatTableView();
+    ASSERT_EQ(rows(), 4);
+    EXPECT_TRUE(room->showsTime(0));
+    EXPECT_FALSE(room->showsTime(1));
+    EXPECT_TRUE(room->showsTime(2));
+    EXPECT_TRUE(room->showsTime(3));  // older than the row above
+    // One-line texts: 65 without the time line, 45 + h + 21 with it.
+    EXPECT_EQ(room->heightForRowAtIndexPath(table, IndexPath::indexPathForRow(1, 0)), 65);
+    EXPECT_GT(room->heightForRowAtIndexPath(table, IndexPath::indexPathForRow(0, 0)), 65);
+}
+
+TEST_F(ChatRoomTest, RowHeightsByKind) {
+    receive({1000}, "voice");
+    receive({1001}, "image");
+    receive({1002}, "investigate");
+    receive({1003}, "file");
+    receive({1004}, "unknown");
+    openRoom();
+    TableView* table = room->chatTableView();
+    const int expected[] = {45 + 45, 15 + 140, 15 + 145, 15 + 100, 15};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(room->heightForRowAtIndexPath(table, IndexPath::indexPathForRow(row, 0)),
+                  expected[row])
+            << row;
+    auto* plain = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(4, 0));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->reuseIdentifier(), "KFChatRoomBaseCell");
+}
+
+TEST_F(ChatRoomTest, AgentStatesInTheTitle) {
+    openRoom();
+    EXPECT_EQ(room->titleView()->nameLabel()->text(), "客服");
+    const struct {
+        QString state;
+        QString text;
+        bool manualShown;
+    } steps[] = {
+        {"robotService", "机器人客服", true},       {"CustomOnline", "客服在线", false},
+        {"customsrvfinish", "客服结束会话", false}, {"robotService", "机器人客服", true},
+        {"customClaim", "客服在线", false},
+    };
+    for (const auto& step : steps) {
+        chat->pushState(step.state);
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == step.text; }))
+            << step.state.toStdString();
+        EXPECT_EQ(ui::isShown(room->manualButotn()), step.manualShown);
+    }
+    EXPECT_EQ(shownAlert(), nullptr);
+}
+
+TEST_F(ChatRoomTest, OfflineAgentsLeadToTheMessageOrTheExit) {
+    openRoom("1002");
+    chat->pushState("CustomOffline");
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(stateText(), "客服离线");
+    EXPECT_TRUE(ui::isShown(room->manualButotn()));
+    EXPECT_EQ(shownAlert()->message(), "客服不在线，请输入留言信息");
+    EXPECT_EQ(actionTitles(shownAlert()), QStringList({"留言", "退出"}));
+    ui::tap(ui::findByText(shownAlert(), "退出"));
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    EXPECT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+}
+
+TEST_F(ChatRoomTest, SwitchingToAHumanAgent) {
+    openRoom();
+    chat->setAgentOnline(false);
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->message(), "客服不在线，请输入留言信息");
+    ui::tap(ui::findByText(shownAlert(), "留言"));
+    EXPECT_EQ(chat->count("transfer"), 1);
+
+    chat->setAgentOnline(true);
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服在线"; }));
+    EXPECT_FALSE(ui::isShown(room->manualButotn()));
+    chat->agentSay("人工客服来了");
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return !room->dataArray().isEmpty() && room->dataArray().first().text == "人工客服来了";
+    }));
+}
+
+TEST_F(ChatRoomTest, LoggingOutLeavesTheRoom) {
+    openRoom();
+    ui::tap(room->logoutButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    EXPECT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ChatRoomTest, TheSurveyFromThePanelAndFromTheService) {
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 4; }));
+    ui::tap(room->chatInputView()->addButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(room->addView()); }));
+    ui::tap(room->addView()->evaluateBtn());
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_EQ(shownAlert()->title(), "评价");
+    EXPECT_EQ(actionTitles(shownAlert()),
+              QStringList({"非常满意", "满意", "一般", "不满意", "取消"}));
+    ui::tap(ui::findByText(shownAlert(), "满意"));
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == 1; }));
+    EXPECT_EQ(chat->frames("survey")[0].value("value").toString(), "4");
+
+    chat->endSession();
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->message(), "满意度评价");
+    EXPECT_EQ(shownAlert()->preferredStyle(), AlertController::Style::ActionSheet);
+    EXPECT_EQ(stateText(), "客服结束会话");
+    EXPECT_EQ(room->dataArray().first().kind, "investigate");
+}
+
+TEST_F(ChatRoomTest, WithoutSurveyOptionsOnlyCancelIsOffered) {
+    chat->setSurveyOptions({});
+    openRoom();
+    ui::tap(room->chatInputView()->addButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(room->addView()); }));
+    ui::tap(room->addView()->evaluateBtn());
+    ASSERT_NE(shownAlert(), nullptr);
+    EXPECT_EQ(actionTitles(shownAlert()), QStringList({"取消"}));
+}

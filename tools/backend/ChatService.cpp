@@ -1,0 +1,213 @@
+#include "backend/ChatService.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace backend {
+
+namespace {
+// The largest frame taken from a kit (a picture or a file is one frame).
+constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
+// The longest text message taken.
+constexpr int kMaxTextLength = 2000;
+// The messages a long-running service keeps for its agent.
+constexpr int kTranscriptLength = 200;
+
+const QStringList& messageKinds() {
+    static const QStringList kinds{"text", "voice", "image", "file"};
+    return kinds;
+}
+}  // namespace
+
+ChatService::ChatService(QObject* parent)
+    : QObject(parent),
+      server_(new QWebSocketServer(QStringLiteral("chat"), QWebSocketServer::NonSecureMode, this)) {
+    groups_ = QJsonArray{QJsonObject{{"name", "售前咨询"}, {"id", "1001"}},
+                         QJsonObject{{"name", "售后服务"}, {"id", "1002"}},
+                         QJsonObject{{"name", "提现问题"}, {"id", "1003"}}};
+    surveyOptions_ = QJsonArray{QJsonObject{{"name", "非常满意"}, {"value", "5"}},
+                                QJsonObject{{"name", "满意"}, {"value", "4"}},
+                                QJsonObject{{"name", "一般"}, {"value", "3"}},
+                                QJsonObject{{"name", "不满意"}, {"value", "1"}}};
+    server_->setMaxPendingConnections(64);
+    connect(server_, &QWebSocketServer::newConnection, this, &ChatService::accept);
+}
+
+ChatService::~ChatService() {
+    dropConnections();
+}
+
+quint16 ChatService::listenLocal(quint16 port) {
+    if (!server_->listen(QHostAddress::LocalHost, port)) return 0;
+    return server_->serverPort();
+}
+
+QString ChatService::url() const {
+    return QStringLiteral("ws://127.0.0.1:%1/chat").arg(server_->serverPort());
+}
+
+void ChatService::accept() {
+    while (QWebSocket* socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
+        socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+        sockets_.append(socket);
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString& text) { handle(socket, text); });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            sockets_.removeAll(socket);
+            users_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void ChatService::send(QWebSocket* socket, const QJsonObject& frame) {
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+}
+
+void ChatService::reply(QWebSocket* socket, const QJsonObject& request, bool ok, QJsonObject fields,
+                        const QString& reason) {
+    fields.insert("type", "reply");
+    fields.insert("seq", request.value("seq"));
+    fields.insert("ok", ok);
+    if (!ok) fields.insert("reason", reason);
+    send(socket, fields);
+}
+
+QJsonObject ChatService::messageFrame(QJsonObject message) {
+    message.insert("type", "message");
+    if (!message.contains("id")) message.insert("id", QStringLiteral("svc-%1").arg(nextId_++));
+    if (!message.contains("time"))
+        message.insert("time", QString::number(QDateTime::currentMSecsSinceEpoch()));
+    return message;
+}
+
+void ChatService::handle(QWebSocket* socket, const QString& text) {
+    const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString type = request.value("type").toString();
+    if (keepsLog_) {
+        log_.append({users_.value(socket), request});
+    } else if (type == "send") {
+        QJsonObject kept = request;
+        kept.remove("data");
+        log_.append({users_.value(socket), kept});
+        if (log_.size() > kTranscriptLength) log_.removeFirst();
+    }
+    emit frameReceived(type);
+    if (fault_ == Fault::NoAnswer) return;
+    if (fault_ == Fault::DropConnection) {
+        socket->abort();
+        return;
+    }
+    if (type == "login") {
+        const QString userId = request.value("userId").toString();
+        if (refusesLogin_ || userId.isEmpty()) {
+            reply(socket, request, false, {}, QStringLiteral("sign-in refused"));
+            return;
+        }
+        users_.insert(socket, userId);
+        reply(socket, request, true);
+        return;
+    }
+    if (type == "logout") {
+        users_.remove(socket);
+        humanServes_ = false;
+        return;
+    }
+    if (!users_.contains(socket)) {
+        reply(socket, request, false, {}, QStringLiteral("not signed in"));
+        return;
+    }
+    if (type == "groups") {
+        reply(socket, request, true, {{"groups", groups_}});
+    } else if (type == "begin") {
+        humanServes_ = false;
+        reply(socket, request, true, {{"survey", true}});
+        send(socket, {{"type", "state"}, {"name", "robotService"}});
+        if (robotAnswers_)
+            send(socket,
+                 messageFrame(
+                     {{"kind", "text"},
+                      {"text",
+                       "您好，我是机器人客服，请问有什么可以帮您？需要人工服务请点击“转人工”。"}}));
+    } else if (type == "send") {
+        const QString kind = request.value("kind").toString();
+        const QString body = request.value("text").toString();
+        const bool wellFormed = messageKinds().contains(kind) &&
+                                !request.value("id").toString().isEmpty() &&
+                                (kind != "text" || body.size() <= kMaxTextLength) &&
+                                (kind == "text" || !request.value("data").toString().isEmpty());
+        if (refusesMessages_ || !wellFormed) {
+            reply(socket, request, false, {}, QStringLiteral("message refused"));
+            return;
+        }
+        reply(socket, request, true);
+        if (kind == "text" && robotAnswers_ && !humanServes_) robotAnswer(socket, body);
+    } else if (type == "surveyOptions") {
+        reply(socket, request, true, {{"options", surveyOptions_}});
+    } else if (type == "survey") {
+        reply(socket, request, true);
+    } else if (type == "transfer") {
+        if (!agentOnline_) {
+            reply(socket, request, false, {}, QStringLiteral("no agent online"));
+            return;
+        }
+        humanServes_ = true;
+        reply(socket, request, true);
+        send(socket, {{"type", "state"}, {"name", "CustomOnline"}});
+        send(socket, {{"type", "state"}, {"name", "customClaim"}});
+        send(socket, messageFrame({{"kind", "text"}, {"text", "您好，人工客服为您服务。"}}));
+    } else {
+        reply(socket, request, false, {}, QStringLiteral("unknown request"));
+    }
+}
+
+void ChatService::robotAnswer(QWebSocket* socket, const QString& text) {
+    QString answer;
+    if (text.contains("提现"))
+        answer = QStringLiteral("提现申请一般在 1-3 个工作日内到账，请在“我的钱包”中查看进度。");
+    else if (text.contains("任务"))
+        answer = QStringLiteral("任务可在“任务大厅”中领取，提交工单后等待审核即可。");
+    else
+        answer = QStringLiteral("抱歉，机器人还不能回答这个问题，请点击“转人工”联系人工客服。");
+    send(socket, messageFrame({{"kind", "text"}, {"text", answer}}));
+}
+
+void ChatService::agentSay(const QString& text) {
+    pushMessage({{"kind", "text"}, {"text", text}});
+}
+
+void ChatService::pushMessage(QJsonObject message) {
+    const QJsonObject frame = messageFrame(std::move(message));
+    for (QWebSocket* socket : sockets_)
+        if (users_.contains(socket)) send(socket, frame);
+}
+
+void ChatService::pushState(const QString& name) {
+    for (QWebSocket* socket : sockets_)
+        if (users_.contains(socket)) send(socket, {{"type", "state"}, {"name", name}});
+}
+
+void ChatService::endSession() {
+    humanServes_ = false;
+    pushState("customsrvfinish");
+    pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}});
+    pushState("customsrvInvestigate");
+}
+
+void ChatService::dropConnections() {
+    const auto sockets = sockets_;
+    for (QWebSocket* socket : sockets) socket->abort();
+}
+
+QList<QJsonObject> ChatService::frames(const QString& type) const {
+    QList<QJsonObject> list;
+    for (const Entry& entry : log_)
+        if (entry.frame.value("type").toString() == type) list.append(entry.frame);
+    return list;
+}
+
+}  // namespace backend

@@ -1,0 +1,71 @@
+// The customer-service chat of the demo world: the chat service on its own port, and the
+// agent's routes, so that a person can answer as the human agent with curl:
+//   GET  /chat/agent           what the users sent (the latest messages, without files)
+//   POST /chat/agent/say       {"text": "..."} a text from the agent to every signed-in user
+//   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
+//   POST /chat/agent/online    {"online": false} whether "转人工" finds an agent
+//   POST /chat/agent/end       the agent ends the conversation and asks for the survey
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstdio>
+
+#include "DevRoutes.h"
+#include "backend/ChatService.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+Response refused(const QString& reason) {
+    return Response::json({{"ok", false}, {"reason", reason}}, 400);
+}
+
+Response done() {
+    return Response::json({{"ok", true}});
+}
+}  // namespace
+
+DEV_ROUTES(chatRoutes) {
+    auto* chat = new backend::ChatService(&ctx.server);
+    chat->setKeepsLog(false);
+    if (chat->listenLocal(ctx.chatPort) == 0)
+        std::fprintf(stderr, "cannot listen for the chat on 127.0.0.1:%u\n",
+                     unsigned(ctx.chatPort));
+    else if (ctx.chatPort != 0)
+        std::printf("Customer-service chat on %s (set VANTIRO_CHAT_URL to it)\n",
+                    qPrintable(chat->url()));
+
+    ctx.server.route("/chat/agent", [chat](const Request&) {
+        QJsonArray list;
+        for (const auto& entry : chat->log())
+            list.append(QJsonObject{{"userId", entry.userId},
+                                    {"kind", entry.frame.value("kind")},
+                                    {"text", entry.frame.value("text")},
+                                    {"fileName", entry.frame.value("fileName")}});
+        return Response::json({{"ok", true}, {"messages", list}});
+    });
+    ctx.server.route("/chat/agent/say", [chat](const Request& request) {
+        const QString text = request.json.value("text").toString();
+        if (request.method != "POST" || text.isEmpty()) return refused("POST {\"text\": ...}");
+        chat->agentSay(text);
+        return done();
+    });
+    ctx.server.route("/chat/agent/picture", [chat](const Request& request) {
+        const QString url = request.json.value("url").toString();
+        if (request.method != "POST" || !(url.startsWith("http://") || url.startsWith("https://")))
+            return refused("POST {\"url\": \"http://...\"}");
+        chat->pushMessage({{"kind", "image"}, {"text", url}});
+        return done();
+    });
+    ctx.server.route("/chat/agent/online", [chat](const Request& request) {
+        if (request.method != "POST" || !request.json.value("online").isBool())
+            return refused("POST {\"online\": true|false}");
+        chat->setAgentOnline(request.json.value("online").toBool());
+        return done();
+    });
+    ctx.server.route("/chat/agent/end", [chat](const Request& request) {
+        if (request.method != "POST") return refused("POST");
+        chat->endSession();
+        return done();
+    });
+}
