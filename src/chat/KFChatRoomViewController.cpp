@@ -7,10 +7,12 @@
 #include <QUuid>
 
 #include "chat/KFChatRoomTopView.h"
+#include "chat/KFChatRoomGuestBookViewController.h"
 #include "chat/KFChatTileView.h"
 #include "chat/Util.h"
 #include "chat/cells/KFChatRoomBaseCell.h"
 #include "chat/cells/KFChatRoomCellFactory.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/files/KFFileManagerController.h"
 #include "chat/input/KFChatRoomInputView.h"
@@ -27,7 +29,6 @@
 #include "platform/AlertController.h"
 #include "platform/Animations.h"
 #include "platform/AudioPlayer.h"
-#include "platform/ClassRegistry.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationBar.h"
@@ -361,6 +362,8 @@ TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
     if (!cell) cell = KFChatRoomCellFactory::createCellWithClassName(className, message, indexPath);
     cell->timeLabel()->setHidden(!showsTime(indexPath.row));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
+        survey->setInvestigateArray(investigateArray_);
     cell->setData(message);
     if (message.kind == ChatMessageKind::kFile) cell->setProgress(upProgress_);
     return cell;
@@ -520,10 +523,8 @@ void KFChatRoomViewController::takePicBtnAction() {
 }
 
 void KFChatRoomViewController::takeFileBtnAction() {
-    // The file pickers register themselves by class name.
-    if (ViewController* files = ClassRegistry::create(QStringLiteral("KFFileManagerController")))
-        if (NavigationController* nav = navigationController())
-            nav->pushViewController(files, true);
+    if (NavigationController* nav = navigationController())
+        nav->pushViewController(new KFFileManagerController(), true);
 }
 
 void KFChatRoomViewController::sendFileMessageWithName(const QString& name, const QString& size,
@@ -680,10 +681,8 @@ void KFChatRoomViewController::showGuestBookViewController() {
     alert->addAction(
         QStringLiteral("留言"), AlertController::ActionStyle::Default, [room](int, const QString&) {
             if (!room) return;
-            ViewController* book =
-                ClassRegistry::create(QStringLiteral("KFChatRoomGuestBookViewController"));
-            if (!book) return;
-            book->setProperty("peerId", room->peerId_);
+            auto* book = new KFChatRoomGuestBookViewController();
+            book->setPeerId(room->peerId_);
             if (NavigationController* nav = room->navigationController())
                 nav->pushViewController(book, true);
         });

@@ -76,6 +76,9 @@ public:
     void submitSurvey(const QString& name, const QString& value, Success success, Failure failure);
     // Asks for a human agent; the failure means none is available.
     void transferToHuman(Success success, Failure failure);
+    // Leaves a message for the agent group when no agent is online.
+    void leaveMessage(const QString& peerId, const QString& phone, const QString& email,
+                      const QString& message, Success success, Failure failure);
 
     // Where the signed-in user's store lies (empty before the first sign-in).
     QString storePath() const;

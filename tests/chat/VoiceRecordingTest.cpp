@@ -7,6 +7,7 @@
 #include "chat/voice/KFAudioManager.h"
 #include "chat/voice/KFRecordIndicatorView.h"
 #include "chat/voice/PVVoiceTransform.h"
+#include "kits/ChatMessage.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AudioRecorder.h"
 #include "platform/AudioSession.h"
@@ -18,6 +19,13 @@
 #include "support/TestSounds.h"
 
 namespace {
+ChatMessage voice(const QString& text) {
+    ChatMessage message;
+    message.kind = ChatMessageKind::kVoice;
+    message.text = text;
+    return message;
+}
+
 // A recording as the recorder lays it out: 4096 header bytes, then stereo frames at
 // 8000 Hz with a tone of the given amplitude on each channel.
 QString writeRecording(const QString& path, double seconds, double left, double right) {
@@ -160,23 +168,23 @@ TEST_F(AudioManagerTest, PlaysVoiceFilesOfDocumentsOneAtATime) {
     writeRecording(Home::documents() + "/b.wav", 1.0, 0.5, 0.5);
     AudioSession::sharedInstance().setCategory(AudioSession::Category::Record);
 
-    manager().playRecordWithFileName("");
+    manager().playRecordWithMessage(voice(""));
     EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::Category::Playback);
     EXPECT_TRUE(output.startedPaths.isEmpty());
 
     AudioSession::sharedInstance().setCategory(AudioSession::Category::PlayAndRecord);
-    manager().playRecordWithFileName("a.wav");
+    manager().playRecordWithMessage(voice("a.wav"));
     EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::Category::PlayAndRecord);
     EXPECT_EQ(output.startedPaths, QStringList{a});
     // Again from the start: a new player, the old one stopped.
-    manager().playRecordWithFileName("a.wav");
+    manager().playRecordWithMessage(voice("a.wav"));
     EXPECT_EQ(output.startedPaths.size(), 2);
     EXPECT_EQ(output.stops, 1);
     // A missing file or a name that leaves Documents plays nothing and ends what played.
     for (const char* name : {"missing.mp3", "../mic.wav", "sub/b.wav"}) {
-        manager().playRecordWithFileName("b.wav");
+        manager().playRecordWithMessage(voice("b.wav"));
         const int stops = output.stops;
-        manager().playRecordWithFileName(name);
+        manager().playRecordWithMessage(voice(name));
         EXPECT_EQ(manager().player(), nullptr) << name;
         EXPECT_EQ(output.stops, stops + 1) << name;
     }

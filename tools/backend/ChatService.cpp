@@ -150,6 +150,12 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
         reply(socket, request, true, {{"options", surveyOptions_}});
     } else if (type == "survey") {
         reply(socket, request, true);
+    } else if (type == "leave") {
+        // A left message needs its text and one way to call back.
+        const bool complete = !request.value("message").toString().isEmpty() &&
+                              (!request.value("phone").toString().isEmpty() ||
+                               !request.value("email").toString().isEmpty());
+        reply(socket, request, complete, {}, complete ? QString() : QStringLiteral("incomplete"));
     } else if (type == "transfer") {
         if (!agentOnline_) {
             reply(socket, request, false, {}, QStringLiteral("no agent online"));

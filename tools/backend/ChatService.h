@@ -16,7 +16,8 @@ namespace backend {
 // Requests carry a "type" and a "seq" and get one {"type": "reply", "seq", "ok", ...}:
 // "login" (accessId, userName, userId), "groups", "begin" (peerId; answers "survey"),
 // "send" (id, kind, text or base64 data), "surveyOptions", "survey" (name, value),
-// "transfer" (to a human agent; refused while none is online) and "logout". The service
+// "transfer" (to a human agent; refused while none is online), "leave" (peerId, phone,
+// email, message: a left message) and "logout". The service
 // pushes {"type": "message", id, kind, text, time, ...} and {"type": "state", name}.
 // A robot answers every text until the user is handed to a human agent, whose part is
 // played through agentSay() (the dev back end's agent routes, or a test).

@@ -4,7 +4,10 @@
 #include <map>
 
 #include "chat/cells/KFChatRoomBaseCell.h"
+#include "chat/cells/KFChatRoomImageCell.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/cells/KFChatRoomVoiceCell.h"
 
 namespace {
 using Maker = std::function<KFChatRoomBaseCell*(const QString& identifier)>;
@@ -18,6 +21,9 @@ Maker maker() {
 const std::map<QString, Maker>& classes() {
     static const std::map<QString, Maker> table{
         {QStringLiteral("KFChatRoomTextCell"), maker<KFChatRoomTextCell>()},
+        {QStringLiteral("KFChatRoomVoiceCell"), maker<KFChatRoomVoiceCell>()},
+        {QStringLiteral("KFChatRoomImageCell"), maker<KFChatRoomImageCell>()},
+        {QStringLiteral("KFChatRoomInvestigateCell"), maker<KFChatRoomInvestigateCell>()},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "kits/ChatMessage.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AudioRecorder.h"
 #include "platform/AudioSession.h"
@@ -101,7 +102,8 @@ double KFAudioManager::currentTime() {
     return recorder_ ? recorder_->currentTime() : 0.0;
 }
 
-void KFAudioManager::playRecordWithFileName(const QString& text) {
+void KFAudioManager::playRecordWithMessage(const ChatMessage& message) {
+    const QString text = message.text;
     AudioSession& session = AudioSession::sharedInstance();
     if (session.category() == AudioSession::Category::Record)
         session.setCategory(AudioSession::Category::Playback);

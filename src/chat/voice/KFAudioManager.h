@@ -5,6 +5,7 @@
 #include <memory>
 
 class AudioPlayer;
+struct ChatMessage;
 class AudioRecorder;
 class RepeatingTimer;
 
@@ -34,9 +35,9 @@ public:
     // Seconds recorded by the current or last recorder (0 when there is none).
     double currentTime();
 
-    // Plays Documents/<text> of a voice message; an empty or unplayable name plays nothing
-    // and releases the previous player.
-    void playRecordWithFileName(const QString& text);
+    // Plays the voice file Documents/<text> of the message; an empty or unplayable name
+    // plays nothing and releases the previous player.
+    void playRecordWithMessage(const ChatMessage& message);
 
     std::function<void()> RecordTimeOutAction() const { return recordTimeOutAction_; }
     void setRecordTimeOutAction(std::function<void()> action) {

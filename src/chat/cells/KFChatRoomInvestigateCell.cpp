@@ -1,0 +1,117 @@
+#include "chat/cells/KFChatRoomInvestigateCell.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "kits/ChatKit.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+
+namespace {
+constexpr int kStars = 5;
+const char* kNotice =
+    "[邀评]系统提示：“为了提高服务质量，请您在咨询结束后，点击五角星对客服的服务进行评价，谢谢！”";
+}  // namespace
+
+KFChatRoomInvestigateCell::KFChatRoomInvestigateCell(CellStyle style,
+                                                     const QString& reuseIdentifier,
+                                                     QWidget* parent)
+    : KFChatRoomBaseCell(style, reuseIdentifier, parent) {
+    createUI();
+}
+
+void KFChatRoomInvestigateCell::createUI() {
+    const int w = Screen::width();
+    backgrounView_ = new QWidget(contentView());
+    backgrounView_->setObjectName("backgrounView");
+    backgrounView_->setGeometry(30, 5, w - 60, 140);
+    backgrounView_->setAttribute(Qt::WA_StyledBackground);
+    backgrounView_->setStyleSheet(
+        "#backgrounView { background: white; border: 0.5px solid lightgray; }");
+
+    warnLabel_ = new QLabel(QString::fromUtf8(kNotice), backgrounView_);
+    warnLabel_->setGeometry(10, 5, w - 80, 60);
+    warnLabel_->setWordWrap(true);
+    QFont font = warnLabel_->font();
+    font.setPixelSize(15);
+    warnLabel_->setFont(font);
+
+    investigateLabel_ = new QLabel(backgrounView_);
+    investigateLabel_->setObjectName("investigateLabel");
+    investigateLabel_->setGeometry(10, 100, 180, 30);
+
+    for (int n = 1; n <= kStars; ++n) {
+        auto* star = new QPushButton(backgrounView_);
+        star->setObjectName(QString("star%1").arg(n));
+        star->setGeometry(40 * (n - 1), 60, 40, 40);
+        star->setCheckable(true);
+        star->setChecked(n <= 3);
+        star->setStyleSheet(
+            "QPushButton { border: none; border-image: url(:/contactflag_star_nor.svg); }"
+            "QPushButton:checked { border-image: url(:/contactflag_star_select.svg); }");
+        connect(star, &QPushButton::clicked, this, [this, n] { buttonAction(n); });
+        stars_.append(star);
+    }
+    setInvestigateArray({});
+
+    submitButton_ = new QPushButton("提交", backgrounView_);
+    submitButton_->setObjectName("submitButton");
+    submitButton_->setGeometry(backgrounView_->width() - 80, backgrounView_->height() - 40, 70, 30);
+    submitButton_->setStyleSheet("background: red; color: white; border: none;");
+    connect(submitButton_, &QPushButton::clicked, this, [this] { submitAction(); });
+}
+
+void KFChatRoomInvestigateCell::setInvestigateArray(const QList<QVariantMap>& options) {
+    // The same options again keep the stars as the user left them.
+    if (options == investigateArray_ && !stars_.isEmpty() && initialised_) return;
+    initialised_ = true;
+    investigateArray_ = options;
+    const qsizetype shown = qMin<qsizetype>(options.size() + 1, kStars);
+    for (int n = 1; n <= kStars; ++n) {
+        stars_[n - 1]->setVisible(n <= shown);
+        stars_[n - 1]->setChecked(n <= 3);
+    }
+    choose(int(options.size()) - 3);
+}
+
+void KFChatRoomInvestigateCell::setData(const ChatMessage& message) {
+    if (message.id != messageId_) submitButton_->setEnabled(true);
+    messageId_ = message.id;
+}
+
+void KFChatRoomInvestigateCell::choose(int index) {
+    // Indexes outside the list (fewer than five options) choose nothing.
+    const bool inside = index >= 0 && index < investigateArray_.size();
+    investigateLabel_->setText(inside ? investigateArray_[index].value("name").toString()
+                                      : QString());
+    investigateValue_ = inside ? investigateArray_[index].value("value").toString() : QString();
+}
+
+void KFChatRoomInvestigateCell::buttonAction(int n) {
+    if (n < 1 || n > kStars) return;
+    choose(int(investigateArray_.size()) - n);
+    for (int i = 1; i <= kStars; ++i) stars_[i - 1]->setChecked(i <= n);
+}
+
+void KFChatRoomInvestigateCell::submitAction() {
+    // Without a chosen option there is nothing to submit, and the invitation stays.
+    if (investigateLabel_->text().isEmpty()) return;
+    const QString id = messageId_;
+    submitButton_->setEnabled(false);
+    QPointer<KFChatRoomInvestigateCell> self(this);
+    ChatKit::sharedInstance()->submitSurvey(
+        investigateLabel_->text(), investigateValue_,
+        [id] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [id] {
+                ChatKit::sharedInstance()->removeMessage(id);
+                NotificationCenter::defaultCenter().post(ChatKit::kMsgReload);
+            });
+        },
+        [self](const QString&) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+                if (self) self->submitButton_->setEnabled(true);
+            });
+        });
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QList>
+#include <QVariantMap>
+
+#include "chat/cells/KFChatRoomBaseCell.h"
+
+class QLabel;
+class QPushButton;
+
+// A survey invitation: a notice, up to five stars choosing one of the survey's options and
+// "提交", which hands the chosen option to the kit and then removes the invitation.
+class KFChatRoomInvestigateCell : public KFChatRoomBaseCell {
+    Q_OBJECT
+public:
+    explicit KFChatRoomInvestigateCell(CellStyle style = StyleDefault,
+                                       const QString& reuseIdentifier = {},
+                                       QWidget* parent = nullptr);
+
+    // The survey's options, each with its "name" (shown) and "value" (submitted); the
+    // stars follow them (one more star than options, at most five).
+    void setInvestigateArray(const QList<QVariantMap>& options);
+    void setData(const ChatMessage& message) override;
+    // Star `n` (1 to 5) chooses option N - n of N options.
+    void buttonAction(int n);
+    void submitAction();
+
+    QWidget* backgrounView() const { return backgrounView_; }
+    QLabel* warnLabel() const { return warnLabel_; }
+    QLabel* investigateLabel() const { return investigateLabel_; }
+    QPushButton* submitButton() const { return submitButton_; }
+    QPushButton* star(int n) const { return stars_.value(n - 1); }
+
+private:
+    void createUI();
+    void choose(int index);
+
+    QWidget* backgrounView_ = nullptr;
+    QLabel* warnLabel_ = nullptr;
+    QList<QVariantMap> investigateArray_;
+    QLabel* investigateLabel_ = nullptr;
+    QString investigateValue_;
+    QPushButton* submitButton_ = nullptr;
+    QList<QPushButton*> stars_;
+    QString messageId_;
+    bool initialised_ = false;
+};

@@ -1,0 +1,186 @@
+#include <QFile>
+#include <QTest>
+
+#include "ChatRoomFixture.h"
+#include "chat/cells/KFBubbleImageView.h"
+#include "chat/cells/KFChatRoomImageCell.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
+#include "chat/cells/KFChatRoomVoiceCell.h"
+#include "chat/cells/ShowPicViewController.h"
+#include "platform/AudioSession.h"
+#include "platform/Home.h"
+#include "platform/ImageView.h"
+#include "platform/MenuController.h"
+#include "platform/RotatingImageView.h"
+#include "platform/StretchableImageView.h"
+#include "support/TestImages.h"
+#include "support/TestSounds.h"
+
+namespace {
+class ChatMediaCellsTest : public ChatRoomFixture {
+protected:
+    template <class Cell>
+    QList<Cell*> cells() const {
+        QList<Cell*> found;
+        for (TableCell* cell : room->chatTableView()->visibleCells())
+            if (auto* typed = qobject_cast<Cell*>(cell)) found.append(typed);
+        std::sort(found.begin(), found.end(), [](Cell* a, Cell* b) { return a->y() < b->y(); });
+        return found;
+    }
+    void holdOn(QWidget* view) {
+        QTest::mousePress(view, Qt::LeftButton, {}, view->rect().center());
+        ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
+    }
+    // A sent voice message whose MP3 lies in Documents.
+    void sendVoice(const QString& name, const QString& seconds) {
+        QFile mp3(Home::documents() + "/" + name);
+        ASSERT_TRUE(mp3.open(QIODevice::WriteOnly));
+        mp3.write(QByteArray("ID3") + QByteArray(200, '\0'));
+        mp3.close();
+        ChatKit::sharedInstance()->sendVoice(name, seconds, {}, {});
+    }
+};
+
+TEST_F(ChatMediaCellsTest, VoiceMessagesShowTheirLengthBesideTheBubbleAndPlayOnTap) {
+    PlaybackDouble output;
+    openRoom();
+    sendVoice("own.mp3", "5");
+    chat->pushMessage({{"kind", "voice"}, {"text", "in.mp3"}, {"voiceLength", "7"}});
+    ASSERT_TRUE(ui::waitUntil([&] {
+        const auto shown = cells<KFChatRoomVoiceCell>();
+        return shown.size() == 2 && shown[0]->message().sendStatus == ChatSendStatus::kSent;
+    }));
+    const auto voices = cells<KFChatRoomVoiceCell>();
+    KFChatRoomVoiceCell* own = voices[0];
+    KFChatRoomVoiceCell* received = voices[1];
+
+    const QRect ownBubble = own->chatBackgroudImage()->geometry();
+    EXPECT_EQ(ownBubble.size(), QSize(125, 40));
+    EXPECT_EQ(ownBubble.right() + 1, own->iconImage()->x() - 10);
+    EXPECT_EQ(own->secondsLabel()->text(), "5''");
+    EXPECT_TRUE(own->secondsLabel()->isVisible());
+    EXPECT_EQ(own->secondsLabel()->geometry().right() + 1, ownBubble.x());
+    EXPECT_TRUE(own->secondsLabel()->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(own->sendStatus()->isVisible());
+
+    const QRect inBubble = received->chatBackgroudImage()->geometry();
+    EXPECT_EQ(inBubble.size(), QSize(125, 50));
+    EXPECT_EQ(received->secondsLabel()->text(), "7''");
+    EXPECT_EQ(received->secondsLabel()->x(), inBubble.right() + 1 + 4);
+    EXPECT_TRUE(received->secondsLabel()->alignment() & Qt::AlignLeft);
+
+    ui::tap(own->chatBackgroudImage());
+    ASSERT_EQ(output.startedPaths, QStringList{Home::documents() + "/own.mp3"});
+    ui::tap(own->chatBackgroudImage());
+    EXPECT_EQ(output.startedPaths.size(), 2);
+    EXPECT_EQ(output.stops, 1);
+
+    // Receiver and loudspeaker from the menu of the voice icon.
+    EXPECT_EQ(AudioSession::sharedInstance().outputRoute(), AudioSession::Route::Receiver);
+    holdOn(own->voicePlayImageView());
+    EXPECT_EQ(MenuController::visibleMenu()->titles(), QStringList({"听筒", "扬声器", "删除"}));
+    MenuController::visibleMenu()->tapItem(1);
+    EXPECT_EQ(AudioSession::sharedInstance().outputRoute(), AudioSession::Route::Speaker);
+    holdOn(own->voicePlayImageView());
+    MenuController::visibleMenu()->tapItem(0);
+    EXPECT_EQ(AudioSession::sharedInstance().outputRoute(), AudioSession::Route::Receiver);
+}
+
+TEST_F(ChatMediaCellsTest, AVoiceMessageBeingSentShowsNoLength) {
+    chat->setFault(backend::ChatService::Fault::NoAnswer);
+    openRoom();
+    sendVoice("slow.mp3", "3");
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomVoiceCell>().size() == 1; }));
+    KFChatRoomVoiceCell* cell = cells<KFChatRoomVoiceCell>()[0];
+    EXPECT_FALSE(cell->secondsLabel()->isVisible());
+    const QRect bubble = cell->chatBackgroudImage()->geometry();
+    EXPECT_EQ(cell->sendStatus()->geometry(),
+              QRect(bubble.x() - 25, bubble.y() + bubble.height() - 25, 20, 20));
+}
+
+TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
+    backend->route("/pics/in.png",
+                   [](const backend::Request&) { return testImages::pngResponse(Qt::blue); });
+    openRoom();
+    QImage own(60, 40, QImage::Format_RGB32);
+    own.fill(Qt::red);
+    ChatKit::sharedInstance()->sendImage(own, {}, {});
+    const QString address = backend->baseUrl() + "pics/in.png";
+    chat->pushMessage({{"kind", "image"}, {"text", address}});
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomImageCell>().size() == 2; }));
+    KFChatRoomImageCell* mine = cells<KFChatRoomImageCell>()[0];
+    KFChatRoomImageCell* theirs = cells<KFChatRoomImageCell>()[1];
+
+    EXPECT_EQ(mine->imageView()->size(), QSize(120, 140));
+    EXPECT_EQ(mine->imageView()->geometry().right() + 1, mine->iconImage()->x() - 5);
+    EXPECT_EQ(mine->imageView()->y(), mine->iconImage()->y());
+    EXPECT_FALSE(mine->imageView()->pixmap().isNull());
+    EXPECT_FALSE(mine->imageView()->bubble().isNull());
+    EXPECT_EQ(theirs->imageView()->x(), theirs->iconImage()->geometry().right() + 1 + 5);
+    EXPECT_EQ(theirs->imageView()->y(), theirs->iconImage()->y() - 5);
+    ASSERT_TRUE(ui::waitUntil([&] { return !backend->requests("/pics/in.png").isEmpty(); }));
+    EXPECT_EQ("?" + backend->requests("/pics/in.png").first().query.toString(),
+              KFChatRoomImageCell::kThumbnailSuffix);
+
+    ui::tap(mine->imageView());
+    ViewController* root = window->rootViewController();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() != nullptr; }));
+    auto* viewer = qobject_cast<ShowPicViewController*>(root->presentedViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->picName(), mine->message().text);
+    EXPECT_EQ(viewer->picType(), "0");
+    EXPECT_FALSE(viewer->image().isNull());
+    viewer->tapAction();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() == nullptr; }));
+
+    holdOn(theirs->imageView());
+    EXPECT_EQ(MenuController::visibleMenu()->titles(), QStringList({"删除"}));
+    MenuController::hide();
+}
+
+TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
+    QJsonArray options;
+    for (int i = 1; i <= 5; ++i)
+        options.append(
+            QJsonObject{{"name", QString("选项%1").arg(i)}, {"value", QString::number(i)}});
+    chat->setSurveyOptions(options);
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 5; }));
+    chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
+    KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(survey->star(n)->isVisible()) << n;
+    // Three stars lit at first, with the option they stand for.
+    EXPECT_EQ(survey->investigateLabel()->text(), "选项3");
+    ui::tap(survey->star(5));
+    EXPECT_EQ(survey->investigateLabel()->text(), "选项1");
+    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(survey->star(n)->isChecked()) << n;
+    ui::tap(survey->star(2));
+    EXPECT_EQ(survey->investigateLabel()->text(), "选项4");
+    EXPECT_FALSE(survey->star(3)->isChecked());
+
+    ui::tap(survey->submitButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == 1; }));
+    EXPECT_EQ(chat->frames("survey")[0].value("name").toString(), "选项4");
+    EXPECT_EQ(chat->frames("survey")[0].value("value").toString(), "4");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
+}
+
+TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsOneStarAndStaysWhenSubmitted) {
+    chat->setSurveyOptions(QJsonArray());
+    openRoom();
+    chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
+    KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
+    EXPECT_TRUE(survey->star(1)->isVisible());
+    for (int n = 2; n <= 5; ++n) EXPECT_FALSE(survey->star(n)->isVisible()) << n;
+    ui::tap(survey->star(1));
+    EXPECT_EQ(survey->investigateLabel()->text(), "");
+    EXPECT_TRUE(survey->star(1)->isChecked());
+    ui::tap(survey->submitButton());
+    ui::processEvents();
+    EXPECT_EQ(chat->count("survey"), 0);
+    EXPECT_EQ(rows(), 1);
+}
+}  // namespace
