@@ -1,9 +1,12 @@
 #include <QFile>
 
+#include "chat/KFChatRoomGuestBookViewController.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/voice/KFRecordIndicatorView.h"
 #include "platform/FitImageView.h"
 #include "platform/Home.h"
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
@@ -43,4 +46,29 @@ TEST_F(ChatMediaGalleryTest, PictureViewer) {
     root->presentViewController(viewer, false);
     ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(viewer->bigImageView()); }));
     EXPECT_FALSE(saveToGallery(window, "chat_picture_viewer").isEmpty());
+}
+
+TEST_F(ChatMediaGalleryTest, SurveyInvitationAndLeaveAMessage) {
+    Window* window = makeWindow();
+    auto* holder = new QWidget(window);
+    holder->setGeometry(window->rect());
+    holder->setStyleSheet("background: #F8F8FF;");
+    auto* survey =
+        new KFChatRoomInvestigateCell(TableCell::StyleDefault, "KFChatRoomInvestigateCell", holder);
+    QList<QVariantMap> options;
+    for (const char* name : {"非常满意", "满意", "一般", "不满意", "非常不满意"})
+        options.append({{"name", QString::fromUtf8(name)}, {"value", QString::fromUtf8(name)}});
+    survey->setInvestigateArray(options);
+    survey->setGeometry(0, 100, 375, 160);
+    holder->show();
+    survey->show();
+    EXPECT_FALSE(saveToGallery(window, "chat_survey").isEmpty());
+    delete holder;
+
+    auto* navigation = new NavigationController(new ViewController());
+    window->setRootViewController(navigation);
+    auto* form = new KFChatRoomGuestBookViewController();
+    navigation->pushViewController(form, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return form->submitBtn() && ui::isShown(form->submitBtn()); }));
+    EXPECT_FALSE(saveToGallery(window, "chat_leave_message").isEmpty());
 }
