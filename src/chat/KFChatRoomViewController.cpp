@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QUuid>
 
-#include "chat/KFChatRoomTopView.h"
 #include "chat/KFChatRoomGuestBookViewController.h"
+#include "chat/KFChatRoomTopView.h"
 #include "chat/KFChatTileView.h"
 #include "chat/Util.h"
 #include "chat/cells/KFChatRoomBaseCell.h"
@@ -678,14 +678,14 @@ void KFChatRoomViewController::showGuestBookViewController() {
     auto* alert =
         new AlertController(QStringLiteral("提示"), QStringLiteral("客服不在线，请输入留言信息"));
     QPointer<KFChatRoomViewController> room(this);
-    alert->addAction(
-        QStringLiteral("留言"), AlertController::ActionStyle::Default, [room](int, const QString&) {
-            if (!room) return;
-            auto* book = new KFChatRoomGuestBookViewController();
-            book->setPeerId(room->peerId_);
-            if (NavigationController* nav = room->navigationController())
-                nav->pushViewController(book, true);
-        });
+    alert->addAction(QStringLiteral("留言"), AlertController::ActionStyle::Default,
+                     [room](int, const QString&) {
+                         if (!room) return;
+                         auto* book = new KFChatRoomGuestBookViewController();
+                         book->setPeerId(room->peerId_);
+                         if (NavigationController* nav = room->navigationController())
+                             nav->pushViewController(book, true);
+                     });
     alert->addAction(QStringLiteral("退出"), AlertController::ActionStyle::Cancel,
                      [room](int, const QString&) {
                          if (room) room->logoutAction();

@@ -296,15 +296,16 @@ void ChatKit::submitSurvey(const QString& name, const QString& value, Success su
 void ChatKit::leaveMessage(const QString& peerId, const QString& phone, const QString& email,
                            const QString& message, Success success, Failure failure) {
     onKitThread([=](ChatConnection& c) {
-        c.request({{"type", "leave"},
-                   {"peerId", peerId},
-                   {"phone", phone},
-                   {"email", email},
-                   {"message", message}},
-                  [success](const QJsonObject&) {
-                      if (success) success();
-                  },
-                  failure);
+        c.request(
+            {{"type", "leave"},
+             {"peerId", peerId},
+             {"phone", phone},
+             {"email", email},
+             {"message", message}},
+            [success](const QJsonObject&) {
+                if (success) success();
+            },
+            failure);
     });
 }
 
