@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QTest>
+#include <atomic>
 
 #include "ChatRoomFixture.h"
 #include "chat/cells/KFBubbleImageView.h"
@@ -105,12 +106,18 @@ TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
     openRoom();
     QImage own(60, 40, QImage::Format_RGB32);
     own.fill(Qt::red);
-    ChatKit::sharedInstance()->sendImage(own, {}, {});
+    // The own picture is sent before the other one arrives, so no later reload moves rows.
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    ChatKit::sharedInstance()->sendImage(own, [sent] { *sent = true; }, {});
+    ASSERT_TRUE(ui::waitUntil([&] { return sent->load(); }));
     const QString address = backend->baseUrl() + "pics/in.png";
     chat->pushMessage({{"kind", "image"}, {"text", address}});
     ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomImageCell>().size() == 2; }));
     KFChatRoomImageCell* mine = cells<KFChatRoomImageCell>()[0];
     KFChatRoomImageCell* theirs = cells<KFChatRoomImageCell>()[1];
+    ASSERT_EQ(mine->message().direction, "0");
+    ASSERT_NE(theirs->message().direction, "0");
+    const QString ownName = mine->message().text;
 
     EXPECT_EQ(mine->imageView()->size(), QSize(120, 140));
     EXPECT_EQ(mine->imageView()->geometry().right() + 1, mine->iconImage()->x() - 5);
@@ -128,7 +135,7 @@ TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
     ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() != nullptr; }));
     auto* viewer = qobject_cast<ShowPicViewController*>(root->presentedViewController());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->picName(), mine->message().text);
+    EXPECT_EQ(viewer->picName(), ownName);
     EXPECT_EQ(viewer->picType(), "0");
     EXPECT_FALSE(viewer->image().isNull());
     viewer->tapAction();
