@@ -5,6 +5,7 @@
 
 #include "account/AuthSuccessViewController.h"
 #include "account/AuthenticationViewController.h"
+#include "account/CustomerServiceEntry.h"
 #include "account/FeedbackViewController.h"
 #include "account/SettingViewController.h"
 #include "account/UploadSuccessViewController.h"
@@ -74,6 +75,8 @@ void MyViewController::viewDidLoad() {
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     creatUserInfoView();
+    serviceEntry_ =
+        new CustomerServiceEntry(this, [this] { return person_ ? person_->usrName : QString(); });
     titleArray_ = {
         {"我的钱包", "我的团队"}, {"个人资料认证"}, {"意见反馈", "联系客服", "系统设置"}};
     imageArray_ = {
@@ -338,7 +341,7 @@ void MyViewController::didSelectRowAtIndexPath(TableView* tableView, const Index
     if (indexPath == IndexPath{2, 2}) {
         push(new SettingViewController());
     } else if (indexPath == IndexPath{2, 1}) {
-        // The customer-service entry comes with the chat.
+        if (serviceEntry_) serviceEntry_->showSheet();
     } else if (indexPath == IndexPath{2, 0}) {
         push(new FeedbackViewController());
     } else if (indexPath == IndexPath{0, 1}) {

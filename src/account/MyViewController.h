@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "account/CustomerServiceEntry.h"
 #include "account/PersonalModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
@@ -43,6 +44,8 @@ public:
     QPushButton* messageTapArea() const { return messageTapArea_; }
     VTNetworkingTool* netWorkingTool() const { return netWorkingTool_; }
     std::shared_ptr<PersonalModel> person() const { return person_; }
+    // The "联系客服" row's sheet, sign-in to the chat and room.
+    CustomerServiceEntry* serviceEntry() const { return serviceEntry_; }
 
     // The row texts of the wallet and the verification state.
     static QString walletText(const PersonalModel* person);
@@ -81,6 +84,7 @@ private:
     QPointer<QPushButton> messageTapArea_;
     VTNetworkingTool* netWorkingTool_ = nullptr;
     std::shared_ptr<PersonalModel> person_;
+    QPointer<CustomerServiceEntry> serviceEntry_;
     // The newest profile request; older answers are dropped.
     quint64 profileTicket_ = 0;
 };
