@@ -25,4 +25,6 @@ export VANTIRO_MAP_BASE_URL="${VANTIRO_MAP_BASE_URL:-${host}map/}"
 export VANTIRO_CHAT_URL="${VANTIRO_CHAT_URL:-ws://127.0.0.1:$chat_port/chat}"
 # The device's position: Beijing, inside a demo business circle.
 export VANTIRO_LOCATION="${VANTIRO_LOCATION:-39.915,116.404}"
+# The device's address book: a few people, some of them in the demo team 星火团队.
+export VANTIRO_CONTACTS="${VANTIRO_CONTACTS:-$PWD/tools/devserver/demo-contacts.vcf}"
 build-release/vantiro "$@"

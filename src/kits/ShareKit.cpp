@@ -9,6 +9,7 @@ struct State {
     QString qqId;
     QList<ShareKit::Share> shares;
     QString shareError;
+    int shareErrorCode = 0;
 };
 State& state() {
     static State value;
@@ -39,8 +40,24 @@ void ShareKit::shareWebPage(Platform platform, const QString& title, const QStri
                             const QUrl& url, const QString& thumbnail, Completion completion) {
     state().shares.append({platform, title, text, url, thumbnail});
     if (!completion) return;
-    const QString error = state().shareError;
+    QString error = state().shareError;
+    if (error.isEmpty() && state().shareErrorCode != 0)
+        error = QStringLiteral("share failed (%1)").arg(state().shareErrorCode);
     QTimer::singleShot(0, [completion = std::move(completion), error] { completion(error); });
+}
+
+void ShareKit::shareWebPageWithCode(Platform platform, const QString& title, const QString& text,
+                                    const QUrl& url, const QString& thumbnail,
+                                    CodeCompletion completion) {
+    state().shares.append({platform, title, text, url, thumbnail});
+    if (!completion) return;
+    int code = state().shareErrorCode;
+    if (code == 0 && !state().shareError.isEmpty()) code = -1;
+    QTimer::singleShot(0, [completion = std::move(completion), code] { completion(code); });
+}
+
+void ShareKit::setShareErrorCodeForTesting(int code) {
+    state().shareErrorCode = code;
 }
 
 void ShareKit::setShareErrorForTesting(const QString& error) {

@@ -28,8 +28,18 @@ public:
     static void shareWebPage(Platform platform, const QString& title, const QString& text,
                              const QUrl& url, const QString& thumbnail = QString(),
                              Completion completion = {});
+    // The codes of a failed share that callers tell apart; other failures carry other codes.
+    static constexpr int kErrorNotInstalled = 2008;
+    static constexpr int kErrorNetwork = 2009;
+    // Told once, on a later pass of the event loop: 0 is success, else the error's code.
+    using CodeCompletion = std::function<void(int errorCode)>;
+    static void shareWebPageWithCode(Platform platform, const QString& title, const QString& text,
+                                     const QUrl& url, const QString& thumbnail,
+                                     CodeCompletion completion);
     static QList<Share> shares();
     static void resetForTesting();
     // Test double: the error the next shares complete with (empty: they succeed).
     static void setShareErrorForTesting(const QString& error);
+    // Test double: the error code the next shares complete with (0: they succeed).
+    static void setShareErrorCodeForTesting(int code);
 };

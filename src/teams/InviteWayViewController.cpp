@@ -1,16 +1,43 @@
 #include "teams/InviteWayViewController.h"
 
+#include <QJsonArray>
 #include <QLabel>
 
 #include "platform/Application.h"
+#include "platform/Gestures.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/ScrollView.h"
 #include "platform/Window.h"
+#include "services/AppImages.h"
 #include "services/ColorHex.h"
+#include "services/Envelope.h"
 #include "services/Fonts.h"
+#include "services/HUDTool.h"
 #include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/IdentityModel.h"
+#include "teams/InvitationShare.h"
+#include "teams/MobileViewController.h"
+#include "teams/QRCodeViewController.h"
+
+namespace {
+struct Tile {
+    int tag;
+    const char* icon;
+    const char* title;
+};
+constexpr Tile kTiles[] = {{1001, "shouji", "手机通讯录邀请"},
+                           {1002, "weixin", "微信邀请"},
+                           {1003, "qq", "qq邀请"},
+                           {1004, "erweima", "二维码邀请"}};
+constexpr int kTileHeight = 70;
+constexpr int kTileGap = 15;
+constexpr int kDoneHeight = 50;
+}  // namespace
 
 InviteWayViewController::InviteWayViewController(QObject* parent) : RootViewController(parent) {}
 
@@ -27,7 +54,16 @@ void InviteWayViewController::navigationgBar() {
 
 void InviteWayViewController::setUI() {
     const int W = Screen::width();
-    auto* prompt = new QLabel("您的团队需要成员,请邀请您的团队成员加入进来吧", view());
+    const int H = Screen::height();
+    auto* scroll = new ScrollView(view());
+    scroll->setObjectName("inviteScrollView");
+    scroll->setGeometry(0, 64, W, H - 64 - kDoneHeight);
+    scroll->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    scroll->show();
+    scrollView_ = scroll;
+    QWidget* content = scroll->contentView();
+
+    auto* prompt = new QLabel("您的团队需要成员,请邀请您的团队成员加入进来吧", content);
     prompt->setObjectName("promptLabel");
     prompt->setFont(Fonts::systemFont(20));
     prompt->setStyleSheet("color: #545454; background: transparent;");
@@ -35,17 +71,178 @@ void InviteWayViewController::setUI() {
     prompt->setWordWrap(true);
     prompt->setFixedWidth(300);
     prompt->adjustSize();
-    prompt->move((W - 300) / 2, 64 + 41);
+    prompt->move((W - 300) / 2, 41);
     prompt->show();
+
+    int top = prompt->y() + prompt->height() + 33;
+    for (const Tile& tile : kTiles) {
+        auto* box = new QWidget(content);
+        box->setObjectName(QStringLiteral("tile%1").arg(tile.tag));
+        box->setProperty("tag", tile.tag);
+        box->setAttribute(Qt::WA_StyledBackground, true);
+        box->setStyleSheet(QStringLiteral("QWidget#tile%1 { background: #FFFFFF; border: 1px solid "
+                                          "#E0E0E0; border-radius: 2px; }")
+                               .arg(tile.tag));
+        box->setGeometry(15, top, W - 30, kTileHeight);
+        auto* icon = new QLabel(box);
+        icon->setPixmap(AppImages::imageNamed(tile.icon));
+        icon->setScaledContents(true);
+        icon->setGeometry(24, (kTileHeight - 28) / 2, 28, 28);
+        auto* label = new QLabel(QString::fromUtf8(tile.title), box);
+        label->setFont(Fonts::systemFont(16));
+        label->setStyleSheet("color: #545454; background: transparent; border: none;");
+        label->setGeometry(24 + 28 + 18, 0, W - 30 - 70 - 50, kTileHeight);
+        auto* arrow = new QLabel(box);
+        arrow->setPixmap(AppImages::imageNamed("Arrow"));
+        arrow->setScaledContents(true);
+        arrow->setStyleSheet("border: none;");
+        arrow->setGeometry(W - 30 - 22 - 22, (kTileHeight - 22) / 2, 22, 22);
+        const int tag = tile.tag;
+        const QPointer<InviteWayViewController> self(this);
+        Gestures::onTap(box, [self, tag] {
+            if (self) self->inviteBtnClick(tag);
+        });
+        box->show();
+        top += kTileHeight + kTileGap;
+    }
+    content->resize(W, top - kTileGap + 36);
+    scroll->setContentSize(QSizeF(W, top - kTileGap + 36));
 
     auto* done = new QPushButton("完成", view());
     done->setObjectName("doneButton");
     done->setFocusPolicy(Qt::NoFocus);
     done->setStyleSheet("QPushButton { color: white; border: none; background: #ff7403; }");
-    done->setGeometry(0, Screen::height() - 50, W, 50);
+    done->setGeometry(0, H - kDoneHeight, W, kDoneHeight);
     connect(done, &QPushButton::clicked, this, [this] { nextStep(); });
     done->show();
     doneButton_ = done;
+}
+
+QWidget* InviteWayViewController::tileWithTag(int tag) const {
+    return scrollView_ ? scrollView_->findChild<QWidget*>(QStringLiteral("tile%1").arg(tag))
+                       : nullptr;
+}
+
+void InviteWayViewController::inviteBtnClick(int tag) {
+    switch (tag) {
+        case 1001:
+            callInvitationMaster(InvitationShare::kAddressBook);
+            break;
+        case 1002:
+            callInvitationMaster(InvitationShare::kWeChat);
+            break;
+        case 1003:
+            callInvitationMaster(InvitationShare::kQQ);
+            break;
+        default:
+            callInvitationMaster(InvitationShare::kQRCode);
+            break;
+    }
+}
+
+bool InviteWayViewController::answerUsable(const QJsonObject& answer) {
+    if (Envelope::succeeded(answer)) return true;
+    HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+    return false;
+}
+
+void InviteWayViewController::connectionFailed() {
+    HUDTool::showErrorOnTheWindow(QStringLiteral("连接失败"), 1.5);
+}
+
+void InviteWayViewController::callInvitationMaster(int channel) {
+    const QPointer<InviteWayViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "MobileBusi/GetShareInfoResponse", {{"type", channel}, {"kind", 1}}, true,
+        [self, channel](const QJsonObject& answer) {
+            if (!self || !self->answerUsable(answer)) return;
+            const QJsonArray list = Envelope::payload(answer).toArray();
+            if (list.isEmpty()) return;
+            self->retDict_ = list.first().toObject();
+            self->getShortParam(channel);
+        },
+        [self] {
+            if (self) self->connectionFailed();
+        });
+}
+
+void InviteWayViewController::getShortParam(int channel) {
+    const QJsonObject data{{"invitecode", JsonValue::integerValue(identityModel()->userId())},
+                           {"compId", JsonValue::integerValue(teamId_)},
+                           {"isUrl", 1},
+                           {"isTeam", 1},
+                           {"isSec", 0}};
+    const QPointer<InviteWayViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}}, true,
+        [self, channel](const QJsonObject& answer) {
+            if (!self || !self->answerUsable(answer)) return;
+            self->paramString_ = InvitationShare::shortParamOf(Envelope::payload(answer));
+            self->actOn(channel);
+        },
+        [self] {
+            if (self) self->connectionFailed();
+        });
+}
+
+void InviteWayViewController::actOn(int channel) {
+    link_ = InvitationShare::linkWith(retDict_.value("linkUrl").toString(), paramString_);
+    if (link_.isEmpty()) {
+        // The record names no page: nothing to share.
+        HUDTool::showErrorOnTheWindow(QStringLiteral("分享失败"), 1.0);
+        return;
+    }
+    if (channel == InvitationShare::kQQ)
+        qqInvite();
+    else if (channel == InvitationShare::kWeChat)
+        weixinInvite();
+    else if (channel == InvitationShare::kAddressBook)
+        turnToMobieMethod();
+    else
+        turnToQRCode();
+}
+
+void InviteWayViewController::weixinInvite() {
+    share(InvitationShare::kWeChat);
+}
+
+void InviteWayViewController::qqInvite() {
+    share(InvitationShare::kQQ);
+}
+
+void InviteWayViewController::share(int channel) {
+    const std::shared_ptr<IdentityModel> model = identityModel();
+    const QString title =
+        InvitationShare::filled(retDict_.value("title").toString(),
+                                {{"$COMP$", model->pdName()}, {"$USER$", model->userName()}});
+    const QString description = InvitationShare::filled(
+        retDict_.value("content").toString(), {{"$SN$", model->userName()}, {"$linkUrl$", link_}});
+    InvitationShare::shareWebPage(channel, title, description, retDict_.value("iconUrl").toString(),
+                                  link_);
+}
+
+void InviteWayViewController::turnToMobieMethod() {
+    auto* mobile = new MobileViewController();
+    mobile->setTeamID(teamId_);
+    mobile->setMsgContent(retDict_.value("content").toString());
+    mobile->setTargetURL(link_);
+    pushChannelScreen(mobile);
+}
+
+void InviteWayViewController::turnToQRCode() {
+    auto* code = new QRCodeViewController();
+    code->setTeamID(teamId_);
+    code->setUrlStr(link_);
+    pushChannelScreen(code);
+}
+
+void InviteWayViewController::pushChannelScreen(ViewController* screen) {
+    if (!navigationController() || navigationController()->topViewController() != this) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(screen, true);
 }
 
 void InviteWayViewController::nextStep() {

@@ -2,8 +2,27 @@
 
 #include <QLabel>
 
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/HUDTool.h"
+#include "services/OtherCell.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "teams/InvitationShare.h"
+#include "teams/MobileViewController.h"
+#include "teams/QRCodeViewController.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("otherCell");
+const QStringList kChannels{"100905", "100901", "100903", "100906"};
+constexpr int kRowHeight = 60;
+constexpr int kHeaderHeight = 10;
+}  // namespace
 
 void MethodViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
@@ -14,4 +33,158 @@ void MethodViewController::viewDidLoad() {
             self->navigationController()->popViewController(true);
     });
     customNavBar()->titleLabel()->setText(QStringLiteral("成员邀请"));
+    titleArray_ = {"手机通讯录邀请", "微信邀请", "QQ邀请", "二维码扫描邀请"};
+    imgArray_ = {"invite_phone", "invite_weixin", "invite_qq", "invite_ma"};
+
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("methodTable");
+    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->registerCell(kCellIdentifier, [](const QString& id) {
+        return new OtherCell(TableCell::StyleValue1, id);
+    });
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+}
+
+int MethodViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+qreal MethodViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal MethodViewController::heightForHeaderInSection(TableView*, int) {
+    return kHeaderHeight;
+}
+
+TableCell* MethodViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                       const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
+    cell->textLabel()->setText(titleArray_.value(indexPath.row));
+    cell->textLabel()->setStyleSheet("color: #323232; background: transparent;");
+    cell->imageView()->setPixmap(AppImages::imageNamed(imgArray_.value(indexPath.row)));
+    cell->imageView()->setScaledContents(true);
+    return cell;
+}
+
+void MethodViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= kChannels.size()) return;
+    isHaveShareInfoForTpye(kChannels.at(indexPath.row));
+}
+
+void MethodViewController::isHaveShareInfoForTpye(const QString& channel) {
+    if (shareInfoDics_.contains(channel))
+        checkShortParam(channel);
+    else
+        getShareMessageWithShareType(channel);
+}
+
+bool MethodViewController::answerUsable(const QJsonObject& answer) {
+    if (Envelope::succeeded(answer)) return true;
+    HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+    return false;
+}
+
+void MethodViewController::connectionFailed() {
+    HUDTool::showErrorOnTheWindow(QStringLiteral("连接错误，请检查网络后重试"), 1.0);
+}
+
+void MethodViewController::getShareMessageWithShareType(const QString& channel) {
+    const QPointer<MethodViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "MobileBusi/GetShareInfoResponse", {{"kind", 0}}, true,
+        [self, channel](const QJsonObject& answer) {
+            if (!self || !self->answerUsable(answer)) return;
+            const QJsonValue list = Envelope::payload(answer);
+            if (!list.isArray()) return;
+            self->shareInfos_ = list.toArray();
+            self->saveShareInfoForType(self->shareInfos_);
+            self->checkShortParam(channel);
+        },
+        [self] {
+            if (self) self->connectionFailed();
+        });
+}
+
+void MethodViewController::saveShareInfoForType(const QJsonArray& shareInfos) {
+    for (const QJsonValue& entry : shareInfos) {
+        if (!entry.isObject()) continue;
+        const QString type = JsonValue::describe(entry.toObject().value("type"));
+        if (kChannels.contains(type)) shareInfoDics_.insert(type, entry.toObject());
+    }
+}
+
+void MethodViewController::checkShortParam(const QString& channel) {
+    if (!shortParam_.isEmpty())
+        shareTeamTo(channel);
+    else
+        getShortParam(channel);
+}
+
+void MethodViewController::getShortParam(const QString& channel) {
+    const QJsonObject data{
+        {"invitecode", UserDefaults::standardUserDefaults().stringForKey("userID")},
+        {"compId", teamID_},
+        {"isUrl", "1"},
+        {"isTeam", "0"},
+        {"isSec", "0"},
+        {"name", QString::fromLatin1(kDisplayName)}};
+    const QPointer<MethodViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}}, true,
+        [self, channel](const QJsonObject& answer) {
+            if (!self || !self->answerUsable(answer)) return;
+            self->shortParam_ = InvitationShare::shortParamOf(Envelope::payload(answer));
+            self->shareTeamTo(channel);
+        },
+        [self] {
+            if (self) self->connectionFailed();
+        });
+}
+
+void MethodViewController::shareTeamTo(const QString& channel) {
+    const QJsonObject record = shareInfoDics_.value(channel);
+    const QString link = InvitationShare::linkWith(record.value("linkUrl").toString(), shortParam_);
+    if (link.isEmpty()) {
+        // No record for the channel: nothing to share.
+        HUDTool::showErrorOnTheWindow(QStringLiteral("分享失败"), 1.0);
+        return;
+    }
+    const QString content = record.value("content").toString();
+    if (channel == "100901" || channel == "100903") {
+        const QString title = InvitationShare::filled(
+            record.value("title").toString(),
+            {{"$COMP$", teamName_},
+             {"$USER$", UserDefaults::standardUserDefaults().stringForKey("userName")}});
+        InvitationShare::shareWebPage(channel.toInt(), title,
+                                      InvitationShare::filled(content, {{"$linkUrl$", link}}),
+                                      record.value("iconUrl").toString(), link);
+    } else if (channel == "100905") {
+        auto* mobile = new MobileViewController();
+        mobile->setInviteCode(inviteCode_);
+        mobile->setTeamID(teamID_);
+        mobile->setTargetURL(link);
+        mobile->setMsgContent(content);
+        pushChannelScreen(mobile);
+    } else {
+        auto* code = new QRCodeViewController();
+        code->setUrlStr(link);
+        code->setTeamID(teamID_);
+        pushChannelScreen(code);
+    }
+}
+
+void MethodViewController::pushChannelScreen(ViewController* screen) {
+    if (!navigationController() || navigationController()->topViewController() != this) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(screen, true);
 }

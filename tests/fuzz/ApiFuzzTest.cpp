@@ -57,9 +57,12 @@
 #include "shell/IdentityModel.h"
 #include "support/AppTest.h"
 #include "taskdetail/OrderDetailViewController.h"
+#include "teams/InviteWayViewController.h"
+#include "teams/MethodViewController.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamDetailViewController.h"
 #include "teams/TeamListViewController.h"
+#include "teams/TeamMemeberViewController.h"
 #include "wallet/AuditingViewController.h"
 #include "wallet/BalanceViewController.h"
 #include "wallet/BillViewController.h"
@@ -500,6 +503,51 @@ protected:
                 settle();
                 answerFooter();
             }
+        } else if (name == "invite") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            QFile book(homePath() + "/contacts.vcf");
+            if (book.open(QIODevice::WriteOnly))
+                book.write(
+                    "BEGIN:VCARD\nN:李;明;;;\nTEL:13912340001\nEND:VCARD\n"
+                    "BEGIN:VCARD\nN:;Bob;;;\nTEL:+86 139-0000-0002\nEND:VCARD\n");
+            book.close();
+            qputenv("VANTIRO_CONTACTS", book.fileName().toUtf8());
+            NavigationController* navigation = showInNavigation(new ViewController());
+            // The member list with its filter, then every channel of the member invitation.
+            QPointer<TeamMemeberViewController> members = new TeamMemeberViewController();
+            members->setTeamID("301");
+            members->setTeamName("星火团队");
+            members->setIsInTeam(true);
+            navigation->pushViewController(members, false);
+            settle();
+            if (members) members->changIsMy(true);
+            settle();
+            if (members) members->changIsMy(false);
+            settle();
+            if (members) members->addMember();
+            QPointer<MethodViewController> method =
+                qobject_cast<MethodViewController*>(navigation->topViewController());
+            for (int row : {1, 2, 3, 0}) {
+                if (!method) break;
+                navigation->popToViewController(method, false);
+                method->didSelectRowAtIndexPath(method->tableView(),
+                                                IndexPath::indexPathForRow(row, 0));
+                settle();
+            }
+            // The registration's invitation of a new team, by its own requests.
+            QPointer<InviteWayViewController> way = new InviteWayViewController();
+            way->identityModel()->setUserId("10001");
+            way->identityModel()->setUserName("演示用户");
+            way->setTeamId("305");
+            navigation->pushViewController(way, false);
+            for (int tag : {1002, 1004}) {
+                if (!way) break;
+                navigation->popToViewController(way, false);
+                way->inviteBtnClick(tag);
+                settle();
+            }
+            qunsetenv("VANTIRO_CONTACTS");
         } else {
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";

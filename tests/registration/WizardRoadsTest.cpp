@@ -1,6 +1,9 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "app/ScreenRegistry.h"
+#include "kits/ShareKit.h"
+#include "platform/AlertController.h"
 #include "platform/UserDefaults.h"
 #include "registration/AgeViewController.h"
 #include "registration/BusinessViewController.h"
@@ -190,7 +193,7 @@ TEST_F(WizardRoadsTest, TheEmployerWalksFromTheNameToTheSuccessScreen) {
     expectScreensGone();
 }
 
-TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameToTheInvitation) {
+TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameThroughTheInvitationToTheMainScreens) {
     regtest::tapInWindow(choice->identityView()->teamView());
     typeAndGoOn(reach<PersonNameViewController>(), "李队长");
     tapCard(reach<SexViewController>()->view(), 1001);
@@ -249,6 +252,46 @@ TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameToTheInvitation) {
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "compB");
     EXPECT_TRUE(ui::toasts().contains("设置成功"));
     EXPECT_EQ(rootChanges, 0);
+
+    // The new team invites by WeChat with the names typed in the wizard, and opens its QR code.
+    backend->replyEnvelope(
+        "MobileBusi/GetShareInfoResponse", 0, "",
+        QJsonArray{QJsonObject{{"type", "100901"},
+                               {"linkUrl", "http://127.0.0.1/invite/team"},
+                               {"title", "$USER$邀请您加入$COMP$"},
+                               {"content", "$SN$邀请您: $linkUrl$"},
+                               {"iconUrl", "http://127.0.0.1/teams/picture/0.svg"}}});
+    backend->replyEnvelope("Frame/getShortParam", 0, "", "K7 2+");
+    regtest::tapInWindow(invitation->tileWithTag(1002));
+    ASSERT_TRUE(ui::waitUntil([] { return ShareKit::shares().size() == 1; }));
+    EXPECT_EQ(backend->lastApiBody("MobileBusi/GetShareInfoResponse"),
+              (QJsonObject{{"type", 100901}, {"kind", 1}}));
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  backend->lastApiBody("Frame/getShortParam").value("data").toString().toUtf8())
+                  .object(),
+              (QJsonObject{
+                  {"invitecode", 42}, {"compId", 543}, {"isUrl", 1}, {"isTeam", 1}, {"isSec", 0}}));
+    const ShareKit::Share shared = ShareKit::shares().first();
+    EXPECT_EQ(shared.title, "李队长邀请您加入先锋小队🚀");
+    EXPECT_EQ(shared.text, "李队长邀请您: http://127.0.0.1/invite/team?p=K7%202%2B");
+    EXPECT_EQ(shared.url.toString(QUrl::FullyEncoded), "http://127.0.0.1/invite/team?p=K7%202%2B");
+    AlertController* told = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] { return (told = window->findChild<AlertController*>()); }));
+    EXPECT_EQ(told->message(), "分享成功");
+    told->tapAction(0);
+    ui::waitUntil([&] { return window->findChild<AlertController*>() == nullptr; });
+
+    // "取消" in the closing reminder keeps the invitation; "我已邀请" ends the wizard.
+    regtest::tapInWindow(invitation->doneButton());
+    QPushButton* stay = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        stay = ui::findAllByText<QPushButton>(window, "取消").value(0);
+        return stay != nullptr;
+    }));
+    regtest::tapInWindow(stay);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return ui::findAllByText<QPushButton>(window, "取消").isEmpty(); }));
+    EXPECT_EQ(reach<InviteWayViewController>(), invitation);
 
     regtest::tapInWindow(invitation->doneButton());
     QPushButton* invited = nullptr;

@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "DevRoutes.h"
+#include "InviteShare.h"
 #include "TaskDetailState.h"
 
 using backend::Request;
@@ -148,8 +149,7 @@ Response undoCase(const Request& request, const QString& dataDir) {
 }
 
 Response shareInfo(const Request& request) {
-    if (request.json.value("kind").toInteger() != 2)
-        return Response::envelope(0, QString(), QJsonValue());
+    if (request.json.value("kind").toInteger() != 2) return inviteShareInfo(request);
     const QString page = "http://127.0.0.1/share/task?cpid=$cpId$&pid=$pId$";
     QJsonArray entries;
     for (const char* type : {"100901", "100902", "100903"})

@@ -12,103 +12,18 @@
 #include <QSaveFile>
 
 #include "DevRoutes.h"
+#include "DevTeams.h"
 #include "DevUsers.h"
 
 using backend::Request;
 using backend::Response;
+using DevTeams::containsUser;
+using DevTeams::indexOf;
+using DevTeams::member;
+using DevTeams::TeamStore;
 
 namespace {
 const QString kPicturePath = QStringLiteral("/teams/picture/");
-
-QJsonObject member(qint64 userId, const QString& name) {
-    return {{"userId", userId}, {"name", name}};
-}
-
-QJsonObject demoTeam(qint64 compId, const QString& name, const QString& type, int joinType,
-                     qint64 creatorId, const QString& creator, const QString& phone,
-                     const QJsonArray& members, const QJsonArray& goods, const QJsonArray& cities,
-                     int totle, int sucCount) {
-    return {{"compId", compId},
-            {"compName", name},
-            {"type", type},
-            {"joinType", joinType},
-            {"creatorId", creatorId},
-            {"userName", creator},
-            {"userPhone", phone},
-            {"createTime", "2016-08-12 09:30:00"},
-            {"inviteCode", QString("INV%1").arg(compId)},
-            {"members", members},
-            {"applicants", QJsonArray()},
-            {"goodatList", goods},
-            {"cityList", cities},
-            {"totle", totle},
-            {"sucCount", sucCount}};
-}
-
-QJsonObject share(const QString& title, double percent) {
-    return {{"title", title}, {"percent", percent}};
-}
-
-// The demo user (10001) belongs to 301 and created 305; 302 may be joined by anyone, 303
-// after the creator's check, 304 only by invitation.
-QJsonArray initialTeams() {
-    const QJsonArray crowd{member(20001, "李明"), member(10001, "演示用户"), member(20011, "张伟"),
-                           member(20012, "王静"), member(20013, "刘洋"),     member(20014, "陈晨"),
-                           member(20015, "杨帆")};
-    return {
-        demoTeam(301, "星火团队", "13", 2, 20001, "李明", "13912345678", crowd,
-                 {share("地推", 45), share("扫码", 30), share("问卷", 12.5)},
-                 {"上海市", "杭州市", "苏州市", "南京市", "宁波市", "无锡市"}, 128, 97),
-        demoTeam(302, "蓝海推广", "1", 1, 20002, "王芳", "13812345678",
-                 {member(20002, "王芳"), member(20021, "赵磊")}, {share("问卷", 60)}, {"北京市"}, 8,
-                 1),
-        demoTeam(303, "晨光地推", "2", 2, 20003, "周强", "13712345678", {member(20003, "周强")},
-                 {share("派单", 80), share("地推", 20)}, {"广州市", "深圳市"}, 3, 2),
-        demoTeam(304, "城市先锋", "3", 3, 20004, "吴敏", "13612345678", {member(20004, "吴敏")}, {},
-                 {}, 0, 0),
-        demoTeam(305, "演示推广团队", "1", 1, 10001, "演示用户", "13800138000",
-                 {member(10001, "演示用户")}, {share("试吃", 100)}, {"北京市", "天津市"}, 2, 2),
-    };
-}
-
-class TeamStore {
-public:
-    explicit TeamStore(const QString& dataDir) : path_(dataDir + "/teams.json") {}
-
-    QJsonArray load() const {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            if (document.isArray()) return document.array();
-        }
-        const QJsonArray made = initialTeams();
-        save(made);
-        return made;
-    }
-    void save(const QJsonArray& teams) const {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        QSaveFile file(path_);
-        if (!file.open(QIODevice::WriteOnly)) return;
-        file.write(QJsonDocument(teams).toJson());
-        file.commit();
-    }
-
-private:
-    QString path_;
-};
-
-qsizetype indexOf(const QJsonArray& teams, qint64 compId) {
-    for (qsizetype i = 0; i < teams.size(); ++i)
-        if (teams.at(i).toObject().value("compId").toInteger() == compId) return i;
-    return -1;
-}
-
-bool containsUser(const QJsonArray& people, qint64 userId) {
-    for (const QJsonValue& person : people)
-        if ((person.isObject() ? person.toObject().value("userId") : person).toInteger() == userId)
-            return true;
-    return false;
-}
 
 QString hostOf(const Request& request) {
     const QByteArray host = request.header("Host");

@@ -1,0 +1,247 @@
+#include "teams/MobileViewController.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "platform/AlertController.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/HUDView.h"
+#include "services/RegularTool.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+#include "teams/PeopleCell.h"
+#include "teams/TeamIds.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("PeopleCell");
+constexpr int kHeaderHeight = 30;
+}  // namespace
+
+void MobileViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    creatCustomNaviBar();
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
+    customNavBar()->titleLabel()->setText(QStringLiteral("邀请成员"));
+    const QPointer<MobileViewController> self(this);
+    customNavBar()->creatBackButtonWithBlock([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popViewController(true);
+    });
+    checkResults_.clear();
+    checkAddressBookAuthorizationStatus();
+}
+
+void MobileViewController::checkAddressBookAuthorizationStatus() {
+    const QPointer<MobileViewController> self(this);
+    AddressBook::requestAccess(this, [self](bool granted, bool failed) {
+        if (!self || failed) return;
+        if (granted)
+            self->readContacts();
+        else
+            self->showDenied();
+    });
+}
+
+void MobileViewController::showDenied() {
+    auto* label = new QLabel(QStringLiteral("请在设置中允许访问通讯录"), view());
+    label->setObjectName("deniedLabel");
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(Fonts::systemFont(15));
+    label->setStyleSheet("color: #808080; background: transparent;");
+    label->setGeometry(0, 64 + 20, Screen::width(), 24);
+    label->show();
+    deniedLabel_ = label;
+}
+
+void MobileViewController::readContacts() {
+    const ContactManager contactManager(AddressBook::allPeople());
+    contactsDic_ = contactManager.contactsWithGroup();
+    // QMap sorts "#" before the letters: it goes last.
+    keys_ = contactsDic_.keys();
+    if (keys_.removeAll("#") > 0) keys_.append("#");
+    checkTelephone();
+    completeCount_ = 0;
+    getPhoneStrAtRow(0);
+}
+
+void MobileViewController::checkTelephone() {
+    static const QRegularExpression nonDigits(QStringLiteral("[^0-9]"));
+    QStringList kept;
+    peopleCount_ = 0;
+    for (const QString& letter : std::as_const(keys_)) {
+        QList<Contact> valid;
+        for (Contact contact : contactsDic_.value(letter)) {
+            QString phone = contact.phone;
+            phone.remove("+86").remove(' ').remove('-');
+            phone.remove(nonDigits);
+            contact.phone = phone;
+            if (RegularTool::checkTelephoneNumber(phone)) valid.append(contact);
+        }
+        if (valid.isEmpty()) {
+            contactsDic_.remove(letter);
+            continue;
+        }
+        contactsDic_.insert(letter, valid);
+        kept.append(letter);
+        peopleCount_ += valid.size();
+    }
+    keys_ = kept;
+}
+
+void MobileViewController::getPhoneStrAtRow(int section) {
+    if (section >= keys_.size()) {
+        setupUI();
+        return;
+    }
+    QStringList phones;
+    for (const Contact& contact : contactsDic_.value(keys_.at(section)))
+        phones.append(contact.phone);
+    checkPhoneStr(phones.join(','), phones.size(), section);
+}
+
+void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, int section) {
+    // Numbers are told about a team only: without one, nothing is asked.
+    if (!teamIds::isId(teamID_)) return;
+    HUDView::showMessage(QStringLiteral("正在处理%1/%2").arg(completeCount_).arg(peopleCount_));
+    const QJsonObject parameters{
+        {"compId", JsonValue::integerValue(teamID_)},
+        {"mobiles", mobiles},
+        {"userId",
+         JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"))}};
+    const QPointer<MobileViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "Comp/GetInvitersFromContacts", parameters, false,
+        [self, count, section](const QJsonObject& answer) {
+            HUDView::hideHUD();
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            const QJsonValue list = Envelope::payload(answer);
+            for (const QJsonValue& entry : list.toArray())
+                if (entry.isObject())
+                    self->checkResults_.append(
+                        MobileCheckModel::checkModelWithDictionary(entry.toObject()));
+            self->completeCount_ += count;
+            self->getPhoneStrAtRow(section + 1);
+        },
+        [] { HUDView::hideHUD(); });
+}
+
+void MobileViewController::setupUI() {
+    if (listTable_) return;
+    listTable_ = new TableView(TableView::StylePlain, view());
+    listTable_->setObjectName("contactsTable");
+    listTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    listTable_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    listTable_->setSectionIndexColor(colorHex::colorWithHexString("#404040"));
+    listTable_->setSectionIndexBackgroundColor(Qt::transparent);
+    listTable_->setTableFooterView(new QWidget());
+    listTable_->registerClass<PeopleCell>(kCellIdentifier);
+    listTable_->setDataSource(this);
+    listTable_->setDelegate(this);
+    listTable_->show();
+}
+
+int MobileViewController::numberOfSectionsInTableView(TableView*) {
+    return int(keys_.size());
+}
+
+int MobileViewController::numberOfRowsInSection(TableView*, int section) {
+    return int(contactsDic_.value(keys_.value(section)).size());
+}
+
+qreal MobileViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return PeopleCell::kRowHeight;
+}
+
+qreal MobileViewController::heightForHeaderInSection(TableView*, int) {
+    return kHeaderHeight;
+}
+
+QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
+    auto* label = new QLabel(QStringLiteral("    %1").arg(keys_.value(section)));
+    label->setObjectName("letterHeader");
+    label->setFont(Fonts::systemFont(16));
+    label->setStyleSheet("color: #323232; background: #F0F0F0;");
+    label->resize(Screen::width(), kHeaderHeight);
+    return label;
+}
+
+QStringList MobileViewController::sectionIndexTitlesForTableView(TableView*) {
+    return keys_;
+}
+
+TableCell* MobileViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                       const IndexPath& indexPath) {
+    auto* cell =
+        static_cast<PeopleCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    const QPointer<MobileViewController> self(this);
+    cell->setInviteCallBack([self](const QString& phone, int method) {
+        if (self) self->invitePhone(phone, method);
+    });
+    const Contact contact = contactsDic_.value(keys_.value(indexPath.section)).value(indexPath.row);
+    MobileCheckModel model;
+    model.userName = contact.name;
+    model.mobile = contact.phone;
+    model.inviteStateStr = MobileCheckModel::kNotExit;
+    for (const MobileCheckModel& result : checkResults_) {
+        if (result.mobile != contact.phone) continue;
+        model.inviteStateStr = result.inviteStateStr == "0" || result.inviteStateStr == "1"
+                                   ? result.inviteStateStr
+                                   : MobileCheckModel::kNotExit;
+        break;
+    }
+    cell->setDataModel(model);
+    return cell;
+}
+
+void MobileViewController::invitePhone(const QString& phone, int method) {
+    if (method != 0) return;
+    QString body = msgContent_;
+    body.replace("$linkUrl$", targetURL_);
+    showMessageView({phone}, QStringLiteral("短信"), body);
+}
+
+void MobileViewController::showMessageView(const QStringList& recipients, const QString& title,
+                                           const QString& body) {
+    if (!MessageComposeViewController::canSendText()) {
+        auto* alert =
+            new AlertController(QStringLiteral("提示信息"), QStringLiteral("该设备不支持短信功能"));
+        alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Cancel);
+        alert->show();
+        return;
+    }
+    if (presentedViewController()) return;
+    auto* composer = new MessageComposeViewController();
+    composer->setRecipients(recipients);
+    composer->setBody(body);
+    composer->setNavigationTitle(title);
+    const QPointer<MobileViewController> self(this);
+    composer->setMessageComposeDelegate(
+        [self](MessageComposeViewController*, MessageComposeViewController::Result result) {
+            if (self) self->messageComposeFinished(result);
+        });
+    msgController_ = composer;
+    presentViewController(composer, true);
+}
+
+void MobileViewController::messageComposeFinished(MessageComposeViewController::Result result) {
+    dismissViewController(true);
+    if (result == MessageComposeViewController::Result::Sent)
+        HUDTool::showErrorOnTheWindow(QStringLiteral("邀请信息发送成功"), 1.0);
+    else if (result == MessageComposeViewController::Result::Failed)
+        HUDTool::showErrorOnTheWindow(QStringLiteral("邀请信息发送失败"), 1.0);
+}

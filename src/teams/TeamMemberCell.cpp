@@ -1,0 +1,89 @@
+#include "teams/TeamMemberCell.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QRegion>
+#include <QUrl>
+#include <cmath>
+
+#include "kits/ImageLoader.h"
+#include "platform/JsonValue.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/Fonts.h"
+
+namespace {
+constexpr int kLeft = 15;
+constexpr int kTextLeft = kLeft + TeamMemberCell::kAvatarSize + 10;
+constexpr int kNameHeight = 25;
+constexpr int kBadgeWidth = 40;
+constexpr int kBadgeHeight = 16;
+}  // namespace
+
+TeamMemberCell::TeamMemberCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
+    : TableCell(style, reuseIdentifier, parent) {
+    awakeFromNib();
+}
+
+void TeamMemberCell::awakeFromNib() {
+    memeberIcon_ = new QLabel(contentView());
+    memeberIcon_->setObjectName("memeberIcon");
+    memeberIcon_->setScaledContents(true);
+    memberName_ = new QLabel(contentView());
+    memberName_->setObjectName("memberName");
+    memberName_->setTextFormat(Qt::PlainText);
+    memberName_->setFont(Fonts::systemFont(16));
+    memberName_->setStyleSheet("color: #404040; background: transparent;");
+    cerFlag_ = new QLabel(QStringLiteral("创建人"), contentView());
+    cerFlag_->setObjectName("cerFlag");
+    cerFlag_->setAlignment(Qt::AlignCenter);
+    cerFlag_->setFont(Fonts::systemFont(10));
+    cerFlag_->setStyleSheet("color: white; background: #42C0FF; border-radius: 1px;");
+    telephone_ = new QLabel(contentView());
+    telephone_->setObjectName("telephone");
+    telephone_->setTextFormat(Qt::PlainText);
+    telephone_->setFont(Fonts::systemFont(14));
+    telephone_->setStyleSheet("color: #808080; background: transparent;");
+    inviteFlag_ = new QLabel(contentView());
+    inviteFlag_->setObjectName("inviteFlag");
+    inviteFlag_->setTextFormat(Qt::PlainText);
+    inviteFlag_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inviteFlag_->setFont(Fonts::systemFont(14));
+    inviteFlag_->setStyleSheet("color: #545454; background: transparent;");
+}
+
+void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
+    infoModel_ = model;
+    const QPixmap placeholder = AppImages::imageNamed("touxiang");
+    // The address is used as it comes, without the image prefix.
+    ImageLoader::shared().setImage(memeberIcon_,
+                                   model.headPortrait.isEmpty() ? QUrl() : QUrl(model.headPortrait),
+                                   placeholder);
+
+    memberName_->setText(model.name);
+    const qreal most = Screen::width() - 210;
+    const QRectF measured =
+        QFontMetricsF(memberName_->font())
+            .boundingRect(QRectF(0, 0, most, kNameHeight), Qt::TextSingleLine, model.name);
+    nameWidthConstraint_ = std::min(measured.width(), most) + 5;
+
+    telephone_->setText(model.mobile);
+    const QString own = UserDefaults::standardUserDefaults().stringForKey("userID");
+    inviteFlag_->setText(JsonValue::describe(model.userId) == own ? QStringLiteral("我")
+                                                                  : model.isInvitation);
+    layoutSubviews();
+}
+
+void TeamMemberCell::layoutSubviews() {
+    TableCell::layoutSubviews();
+    const int h = contentView()->height();
+    memeberIcon_->setGeometry(kLeft, (h - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
+    memeberIcon_->setMask(QRegion(0, 0, kAvatarSize, kAvatarSize, QRegion::Ellipse));
+    const int nameWidth = int(std::ceil(nameWidthConstraint_));
+    memberName_->setGeometry(kTextLeft, 10, nameWidth, kNameHeight);
+    cerFlag_->setGeometry(kTextLeft + nameWidth + 4, 10 + (kNameHeight - kBadgeHeight) / 2,
+                          kBadgeWidth, kBadgeHeight);
+    telephone_->setGeometry(kTextLeft, 38, 150, 20);
+    inviteFlag_->setGeometry(contentView()->width() - 15 - 120, 0, 120, h);
+}

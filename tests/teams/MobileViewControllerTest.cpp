@@ -1,0 +1,261 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+
+#include "TeamFixture.h"
+#include "platform/AddressBook.h"
+#include "platform/AlertController.h"
+#include "platform/MessageComposeViewController.h"
+#include "services/ProgressHUD.h"
+#include "shell/CustomNaviBar.h"
+#include "teams/MobileViewController.h"
+#include "teams/PeopleCell.h"
+
+using backend::Request;
+using backend::Response;
+
+namespace {
+// Chinese, Latin, accented, digit-initial and nameless people; a landline, a number with
+// letters, "+86" with blanks and hyphens, a person without a number and a repeated number.
+const char* const kBook = R"(BEGIN:VCARD
+VERSION:3.0
+N:张;三;;;
+TEL;TYPE=CELL:+86 138-0013-8001
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:;alice;;;
+TEL:13900000001
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:;阿明;;;
+TEL;TYPE=WORK:010-12345678
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:;Bob;;;
+TEL:139 0000 0002
+TEL:13911111111
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:;3号;;;
+TEL:13900000003
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+TEL:13900000004
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:王;五;;;
+END:VCARD
+BEGIN:VCARD
+VERSION:4.0
+N:李;四;;;
+TEL;VALUE=uri:tel:13800138001
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:陈;晨;;;
+TEL:138abc0013-8002
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+FN:Émile
+TEL:139000
+ 00005
+END:VCARD
+)";
+}  // namespace
+
+class MobileViewControllerTest : public TeamFixture {
+protected:
+    void SetUp() override {
+        TeamFixture::SetUp();
+        useBook(kBook);
+        UserDefaults::standardUserDefaults().setObject("42", "userID");
+    }
+    void TearDown() override {
+        qunsetenv("VANTIRO_CONTACTS");
+        TeamFixture::TearDown();
+    }
+    void useBook(const char* text) {
+        const QString path = homePath() + "/contacts.vcf";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        qputenv("VANTIRO_CONTACTS", path.toUtf8());
+    }
+    // Answers each check with the states given per number, noting the progress text shown
+    // while the request was on its way.
+    void answerStates(const QHash<QString, QJsonValue>& states) {
+        backend->onApi("Comp/GetInvitersFromContacts", [this, states](const Request& request) {
+            for (ProgressHUD* hud : window->findChildren<ProgressHUD*>())
+                if (ui::isShown(hud)) progress.append(hud->labelText());
+            QJsonArray list;
+            for (const QString& mobile : request.json.value("mobiles").toString().split(','))
+                if (states.contains(mobile))
+                    list.append(
+                        QJsonObject{{"mobile", mobile}, {"inviteState", states.value(mobile)}});
+            return Response::envelope(0, "", list);
+        });
+    }
+    MobileViewController* openScreen() {
+        screen = new MobileViewController();
+        screen->setTeamID("301");
+        screen->setMsgContent("快来加入团队 $linkUrl$ ,$SN$等你");
+        screen->setTargetURL("http://127.0.0.1/invite/team?p=AB%26C");
+        navigation->pushViewController(screen, false);
+        ui::processEvents();
+        return screen;
+    }
+    PeopleCell* rowAt(int section, int row) {
+        screen->listTable()->scrollToRowAtIndexPath(IndexPath{section, row},
+                                                    TableView::ScrollPositionMiddle, false);
+        ui::processEvents();
+        return qobject_cast<PeopleCell*>(
+            screen->listTable()->cellForRowAtIndexPath(IndexPath{section, row}));
+    }
+    QStringList mobilesSent() const {
+        QStringList sent;
+        for (const Request& request : backend->apiRequests("Comp/GetInvitersFromContacts"))
+            sent.append(request.json.value("mobiles").toString());
+        return sent;
+    }
+
+    QStringList progress;
+    QPointer<MobileViewController> screen;
+};
+
+TEST_F(MobileViewControllerTest, ChecksEachSectionInTurnAndShowsTheStates) {
+    answerStates({{"13800138001", 1},
+                  {"13900000002", 0},
+                  {"13900000001", QJsonValue()},
+                  {"13900000003", 7}});
+    openScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+    EXPECT_EQ(screen->customNavBar()->titleLabel()->text(), "邀请成员");
+    EXPECT_EQ(screen->keys(), (QStringList{"A", "B", "C", "E", "L", "Z", "#"}));
+    EXPECT_EQ(screen->peopleCount(), 7);
+    // One request per section, in order, each with the section's cleaned numbers.
+    EXPECT_EQ(mobilesSent(),
+              (QStringList{"13900000001", "13900000002", "13800138002", "13900000005",
+                           "13800138001", "13800138001", "13900000003"}));
+    EXPECT_EQ(progress, (QStringList{"正在处理0/7", "正在处理1/7", "正在处理2/7", "正在处理3/7",
+                                     "正在处理4/7", "正在处理5/7", "正在处理6/7"}));
+    EXPECT_EQ(backend->lastApiBody("Comp/GetInvitersFromContacts").value("compId"), 301);
+    EXPECT_EQ(backend->lastApiBody("Comp/GetInvitersFromContacts").value("userId"), 42);
+
+    struct Row {
+        int section;
+        QString name, phone, flag;
+    };
+    const Row rows[] = {
+        {0, "alice", "13900000001", "短信邀请>"}, {1, "Bob", "13900000002", "等待确认"},
+        {2, "陈晨", "13800138002", "短信邀请>"},  {3, "Émile", "13900000005", "短信邀请>"},
+        {4, "李四", "13800138001", "已加入"},     {5, "张三", "13800138001", "已加入"},
+        {6, "3号", "13900000003", "短信邀请>"}};
+    for (const Row& expected : rows) {
+        PeopleCell* cell = rowAt(expected.section, 0);
+        ASSERT_NE(cell, nullptr) << expected.section;
+        EXPECT_EQ(cell->nameLabel()->text(), expected.name);
+        EXPECT_EQ(cell->telephone()->text(), expected.phone);
+        EXPECT_EQ(cell->flagLabel()->text(), expected.flag) << expected.name.toStdString();
+    }
+    EXPECT_EQ(ui::findAllByText<QLabel>(screen->listTable(), "    #").size(), 1);
+
+    // "等待确认" and "已加入" do nothing; "短信邀请>" opens the composer with the link filled in.
+    tapInWindow(rowAt(1, 0)->flagLabel());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    tapInWindow(rowAt(0, 0)->flagLabel());
+    MessageComposeViewController* composer = screen->msgController();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->recipients(), QStringList{"13900000001"});
+    EXPECT_EQ(composer->body(), "快来加入团队 http://127.0.0.1/invite/team?p=AB%26C ,$SN$等你");
+    EXPECT_EQ(ui::findAllByText<QLabel>(window, "收件人: 13900000001").size(), 1);
+    tapInWindow(composer->sendButton());
+    EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("邀请信息发送成功"); }));
+    ASSERT_EQ(MessageComposeViewController::sentMessages().size(), 1);
+    EXPECT_EQ(MessageComposeViewController::sentMessages().first().recipients,
+              QStringList{"13900000001"});
+    EXPECT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+    // The row keeps its state after the text.
+    EXPECT_EQ(rowAt(0, 0)->flagLabel()->text(), "短信邀请>");
+    EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 7);
+}
+
+TEST_F(MobileViewControllerTest, ARefusalStopsTheChainWithoutAList) {
+    int calls = 0;
+    backend->onApi("Comp/GetInvitersFromContacts", [&calls](const Request&) {
+        return ++calls == 2 ? Response::envelope(4, "您不是该团队成员")
+                            : Response::envelope(0, "", QJsonArray());
+    });
+    openScreen();
+    EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("您不是该团队成员"); }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(screen->listTable(), nullptr);
+    for (ProgressHUD* hud : window->findChildren<ProgressHUD*>())
+        EXPECT_FALSE(ui::isShown(hud) && hud->labelText().startsWith("正在处理"));
+
+    // A lost answer stops as quietly.
+    navigation->popViewController(false);
+    backend->reply("Comp/GetInvitersFromContacts", Response::bytes("<html>", "text/html"));
+    openScreen();
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return backend->apiCount("Comp/GetInvitersFromContacts") == 3; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(screen->listTable(), nullptr);
+}
+
+TEST_F(MobileViewControllerTest, ADeniedOrEmptyBookAsksNothing) {
+    answerStates({});
+    AddressBook::setAccessForTesting(AddressBook::Access::Denied);
+    openScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->deniedLabel() != nullptr; }));
+    EXPECT_EQ(screen->deniedLabel()->text(), "请在设置中允许访问通讯录");
+    EXPECT_GE(ui::frameInWindow(screen->deniedLabel()).top(), 64);
+    EXPECT_EQ(screen->listTable(), nullptr);
+    navigation->popViewController(false);
+
+    // Nobody with a usable number: no request, an empty table.
+    AddressBook::setAccessForTesting(AddressBook::Access::Granted);
+    useBook(
+        "BEGIN:VCARD\nN:王;五;;;\nTEL:010-12345678\nEND:VCARD\nBEGIN:VCARD\nTEL:13900000009\n"
+        "END:VCARD\n");
+    openScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+    EXPECT_EQ(screen->listTable()->numberOfSections(), 0);
+    EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 0);
+}
+
+TEST_F(MobileViewControllerTest, ADeviceThatCannotTextOrAFailedTextSaysSo) {
+    answerStates({});
+    openScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+    MessageComposeViewController::setCanSendTextForTesting(false);
+    tapInWindow(rowAt(0, 0)->flagLabel());
+    AlertController* alert = window->findChild<AlertController*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "提示信息");
+    EXPECT_EQ(alert->message(), "该设备不支持短信功能");
+    alert->tapAction(0);
+
+    MessageComposeViewController::setCanSendTextForTesting(true);
+    MessageComposeViewController::setSendFailsForTesting(true);
+    tapInWindow(rowAt(0, 0)->flagLabel());
+    ASSERT_NE(screen->msgController(), nullptr);
+    tapInWindow(screen->msgController()->sendButton());
+    EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("邀请信息发送失败"); }));
+    EXPECT_TRUE(MessageComposeViewController::sentMessages().isEmpty());
+
+    // Cancelling says nothing.
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+    tapInWindow(rowAt(0, 0)->flagLabel());
+    ASSERT_NE(screen->msgController(), nullptr);
+    tapInWindow(screen->msgController()->cancelButton());
+    EXPECT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+    EXPECT_FALSE(ui::toasts().contains("邀请信息发送成功"));
+}
