@@ -3,6 +3,7 @@
 
 #include "TeamFixture.h"
 #include "platform/Switch.h"
+#include "platform/TableIndexBar.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/MethodViewController.h"
 #include "teams/TeamMemberCell.h"
@@ -94,6 +95,15 @@ TEST_F(TeamMemeberViewControllerTest, GroupsMembersByInitialWithTheCreatorAndThe
                                                 {"", "3号", "_x", "Émile"}}));
     // The index leads past the creator and the switch.
     EXPECT_EQ(list->sectionForSectionIndexTitle(list->tableView(), "Z", 2), 4);
+    list->tableView()->setContentOffset(QPointF(0, 0));
+    ui::processEvents();
+    EXPECT_FALSE(list->tableView()->indexPathsForVisibleRows().contains(IndexPath{5, 3}));
+    auto* index = list->tableView()->findChild<TableIndexBar*>();
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->titles(), list->aWordArray());
+    QTest::mouseClick(index, Qt::LeftButton, Qt::NoModifier, index->titleRect(3).center());
+    ui::processEvents();
+    EXPECT_TRUE(list->tableView()->indexPathsForVisibleRows().contains(IndexPath{5, 3}));
 
     TeamMemberCell* creator = rowAt(0, 0);
     ASSERT_NE(creator, nullptr);
