@@ -143,8 +143,8 @@ TEST_F(MethodViewControllerTest, TheShareKitsOutcomesGiveTheirAlerts) {
         tapChannel(c.row);
         ASSERT_EQ(ShareKit::shares().size(), before + 1);
         if (c.message.isEmpty()) {
-            // Let the share's completion run: still no alert.
-            ui::waitUntil([] { return false; }, 50);
+            // The share's completion has run with the answers' events: no alert.
+            ui::processEvents();
             EXPECT_EQ(window->findChild<AlertController*>(), nullptr) << c.code;
             continue;
         }
