@@ -337,3 +337,37 @@ TEST_F(DevServerTest, AForgottenPasswordIsResetOnlyWithTheTextedCodeAndSignsInNe
                   QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex())),
               "0");
 }
+
+TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
+    const QString password = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    const QJsonObject signedIn =
+        api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", password}});
+    ASSERT_EQ(signedIn.value("retCode").toVariant().toString(), "0");
+    const QJsonObject saved = api("User/saveIdentityInfo", {{"userId", 10001},
+                                                            {"mobile", "13800138000"},
+                                                            {"type", "compB"},
+                                                            {"userName", "赵创"},
+                                                            {"pdName", "新芽推广"},
+                                                            {"joinType", 2},
+                                                            {"cityList", "1,3,999"}});
+    ASSERT_EQ(saved.value("retCode").toVariant().toString(), "0");
+    const qint64 compId = saved.value("retObj").toInteger();
+    ASSERT_GT(compId, 0);
+
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", compId}, {"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(page.value("compName").toString(), "新芽推广");
+    EXPECT_EQ(page.value("joinType").toInt(), 2);
+    EXPECT_EQ(page.value("cityList").toArray(), (QJsonArray{"北京市", "广州市"}));
+    EXPECT_EQ(page.value("userCount").toInt(), 1);
+
+    const QJsonArray own = api("Comp/getCompList", {{"userId", 10001}}).value("retObj").toArray();
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](const QJsonValue& team) {
+        return team.toObject().value("compId").toInteger() == compId;
+    }));
+    const QJsonArray found =
+        api("Comp/searchComp", {{"myValue", "新芽"}, {"userId", 10001}}).value("retObj").toArray();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().toObject().value("compId").toInteger(), compId);
+}

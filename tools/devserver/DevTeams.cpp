@@ -1,5 +1,6 @@
 #include "DevTeams.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,17 @@ QJsonArray initialTeams() {
 }
 
 }  // namespace
+
+QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities) {
+    const QJsonObject answers = creator.value("identity").toObject();
+    const qint64 userId = creator.value("userId").toInteger();
+    const QString name = answers.value("userName").toString();
+    QJsonObject team = demoTeam(
+        compId, answers.value("pdName").toString(), "1", answers.value("joinType").toInt(1), userId,
+        name, creator.value("mobile").toString(), {member(userId, name)}, {}, cities, 0, 0);
+    team.insert("createTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    return team;
+}
 
 TeamStore::TeamStore(const QString& dataDir) : path_(dataDir + "/teams.json") {}
 

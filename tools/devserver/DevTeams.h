@@ -18,6 +18,10 @@ private:
 };
 
 QJsonObject member(qint64 userId, const QString& name);
+// A team just created by `creator` (a user record of the users store, with the wizard's
+// answers under "identity": the team's name, its join rule, the creator's name): the creator its
+// only member, covering the cities named.
+QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities);
 // The position of the team with the id, or -1.
 qsizetype indexOf(const QJsonArray& teams, qint64 compId);
 // Whether the list (of member objects or of ids) holds the user.

@@ -36,25 +36,11 @@ QString hostOf(const Request& request) {
     return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
 }
 
-// A team as this area reads it: from the store, or the team a user registered as its
-// creator (kept with the user), with that user as its only member.
+// A team of the store (a team registered through the wizard is kept there too).
 QJsonObject findTeam(const QString& dataDir, qint64 compId) {
     const QJsonArray teams = TeamStore(dataDir).load();
     const qsizetype at = indexOf(teams, compId);
-    if (at >= 0) return teams.at(at).toObject();
-    for (const QJsonValue& value : DevUsers::load(dataDir)) {
-        const QJsonObject user = value.toObject();
-        if (user.value("type").toString() != "compB" || user.value("compId").toInteger() != compId)
-            continue;
-        const qint64 userId = user.value("userId").toInteger();
-        const QString name = user.value("userName").toString(user.value("nickName").toString());
-        return {{"compId", compId},
-                {"compName", user.value("pdName")},
-                {"creatorId", userId},
-                {"members", QJsonArray{DevTeams::member(userId, name)}},
-                {"invitedMobiles", QJsonArray()}};
-    }
-    return {};
+    return at >= 0 ? teams.at(at).toObject() : QJsonObject();
 }
 
 // The phone number of a member: kept with the member, else the account's, else a demo one.

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "DevRoutes.h"
+#include "DevTeams.h"
 #include "DevUsers.h"
 
 using backend::Request;
@@ -132,6 +133,19 @@ QJsonObject provinceList() {
         cityDictionary(3, "广州市", 19, "广东省"), cityDictionary(4, "深圳市", 19, "广东省"),
         cityDictionary(22, "重庆市", 22, "重庆")};
     return {{"hot", hot}, {"province", list}};
+}
+
+// The names of the cities whose ids a comma-separated list gives, in its order.
+QJsonArray cityNames(const QString& ids) {
+    QHash<QString, QJsonValue> names;
+    for (const QJsonValue& province : provinceList().value("province").toArray())
+        for (const QJsonValue& city : province.toObject().value("city").toArray())
+            names.insert(QString::number(city.toObject().value("id").toInt()),
+                         city.toObject().value("name"));
+    QJsonArray found;
+    for (const QString& id : ids.split(',', Qt::SkipEmptyParts))
+        if (names.contains(id.trimmed())) found.append(names.value(id.trimmed()));
+    return found;
 }
 
 // The user a wizard request names, when its id and number belong together.
@@ -288,6 +302,19 @@ DEV_ROUTES(registrationRoutes) {
         }
         DevUsers::put(users, user);
         DevUsers::save(dataDir, users);
+        if (type == "compB") {
+            // The new team is found by its page, its list and the search from now on.
+            const DevTeams::TeamStore store(dataDir);
+            QJsonArray teams = store.load();
+            const QJsonObject team = DevTeams::createdTeam(teamId.toInteger(), user,
+                                                           cityNames(text(request, "cityList")));
+            const qsizetype at = DevTeams::indexOf(teams, teamId.toInteger());
+            if (at < 0)
+                teams.append(team);
+            else
+                teams.replace(at, team);
+            store.save(teams);
+        }
         return Response::envelope("0", "", teamId);
     });
 
