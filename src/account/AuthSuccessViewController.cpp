@@ -1,21 +1,53 @@
 #include "account/AuthSuccessViewController.h"
 
-#include <QLabel>
-
+#include "account/NoticeViews.h"
 #include "platform/NavigationController.h"
-#include "shell/CustomNaviBar.h"
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/RegularTool.h"
 
 AuthSuccessViewController::AuthSuccessViewController(QObject* parent)
     : RootViewController(parent) {}
 
+QString AuthSuccessViewController::maskedNumber(const QString& cerID) {
+    if (!RegularTool::checkIdentityCard(cerID)) return cerID;
+    QString masked = cerID;
+    return masked.replace(6, cerID.size() - 10, QString(8, '*'));
+}
+
 void AuthSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     setTitle("实名认证");
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("实名认证");
-    QPointer<AuthSuccessViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    QWidget* root = view();
+    const int w = Screen::width();
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    root->setPalette(palette);
+
+    naviBar_ = NoticeViews::naviBar(root, "实名认证");
+    backBtn_ = NoticeViews::imageButton(naviBar_, "backBtn", "chevron_left", QRect(0, 20, 60, 44),
+                                        QSize(12, 20));
+    connect(backBtn_, &QPushButton::clicked, this, &AuthSuccessViewController::backBtnClick);
+
+    auto* mark = new QLabel(root);
+    mark->setObjectName("stateImage");
+    mark->setGeometry((w - 80) / 2, 110, 80, 80);
+    mark->setScaledContents(true);
+    mark->setPixmap(AppImages::imageNamed("finished"));
+    mark->show();
+    titleLabel_ = NoticeViews::label(root, "titleLabel", 20, "#404040", QRect(20, 214, w - 40, 30));
+    titleLabel_->setText("实名认证已通过");
+    nameLabel_ = NoticeViews::label(root, "nameLabel", 15, "#646464", QRect(20, 264, w - 40, 24));
+    cerIDLable_ = NoticeViews::label(root, "cerIDLable", 15, "#646464", QRect(20, 294, w - 40, 24));
+
+    if (!cerID_.isEmpty()) cerIDLable_->setText(QString("身份证号:%1").arg(maskedNumber(cerID_)));
+    nameLabel_->setText(QString("姓名:%1").arg(name_));
+}
+
+void AuthSuccessViewController::backBtnClick() {
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
 }

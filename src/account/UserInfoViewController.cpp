@@ -1,20 +1,331 @@
 #include "account/UserInfoViewController.h"
 
 #include <QLabel>
+#include <QUrl>
 
+#include "account/AccountBar.h"
+#include "account/BirthdayViewController.h"
+#include "account/NameViewController.h"
+#include "account/OtherViewController.h"
+#include "account/ProfileUpdate.h"
+#include "account/SexChooseViewController.h"
+#include "account/WorkCityViewController.h"
+#include "account/WorkTimeViewController.h"
+#include "kits/ImageLoader.h"
+#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppImages.h"
+#include "services/AppKeys.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTImageUploadTool.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "shell/LMImagePicker.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "InfoCell";
+constexpr const char* kDecoration = "infoDecoration";
+constexpr int kBarHeight = 64;
+constexpr int kIconRowHeight = 70;
+constexpr int kRowHeight = 50;
+constexpr int kGapHeight = 8;
+constexpr int kIconSide = 48;
+constexpr int kDotSide = 15;
+constexpr double kToastSeconds = 1.0;
+const QString kUnfilled = QStringLiteral("未填写");
+
+// A text of the answer: null or absent becomes "".
+QString textOf(const QJsonObject& dic, const char* key) {
+    const QJsonValue value = dic.value(key);
+    return value.isNull() || value.isUndefined() ? QString("") : JsonValue::describe(value);
+}
+
+QString workTimeText(const QString& jobTime) {
+    switch (JsonValue::integerValue(jobTime)) {
+        case 1:
+            return "全天随时可接";
+        case 2:
+            return "周末节假日可接";
+        case 3:
+            return "时间不定";
+        default:
+            return QString();
+    }
+}
+}  // namespace
 
 UserInfoViewController::UserInfoViewController(QObject* parent) : RootViewController(parent) {}
 
 void UserInfoViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    setTitle("我的个人资料");
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("我的个人资料");
+    AccountBar::creatWithBack(this, "我的个人资料");
+
+    titleArray_ = {{"头像", "姓名", "手机号", "性别", "出生年月"},
+                   {"可接单时间", "可接单地点"},
+                   {"其他附加信息"}};
+    userType_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType);
+    if (userType_ != QLatin1String("master")) titleArray_.removeAt(1);
+
+    infoList_ = new TableView(TableView::StylePlain, view());
+    infoList_->setObjectName("infoList");
+    infoList_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    infoList_->setSeparatorStyle(TableView::SeparatorStyleNone);
+    infoList_->setTableFooterView(new QWidget());
+    infoList_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
+        cell->textLabel()->setFont(Fonts::systemFont(16));
+        cell->textLabel()->setStyleSheet("color: #404040;");
+        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
+        return cell;
+    });
+    infoList_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    infoList_->setDataSource(this);
+    infoList_->setDelegate(this);
+    infoList_->show();
+    infoList_->reloadData();
+    loadPersonalInfo();
+}
+
+void UserInfoViewController::loadPersonalInfo() {
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     QPointer<UserInfoViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
+    VTNetworkingTool::sharedInstance()->post(
+        this, "User/GetDetailUsrMsg", QJsonObject{{"userId", userId}}, true,
+        [self](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow("加载个人信息失败,请重试!", kToastSeconds);
+                return;
+            }
+            const QJsonValue profile = Envelope::payload(answer);
+            if (profile.isObject()) self->getUserInfoFromDic(profile.toObject());
+        });
+}
+
+void UserInfoViewController::getUserInfoFromDic(const QJsonObject& dic) {
+    icon_ = textOf(dic, "HeadPortrait");
+    name_ = textOf(dic, "usrName");
+    sex_ = textOf(dic, "sex");
+    phone_ = textOf(dic, "mobile");
+    birth_ = textOf(dic, "birth");
+    jobTime_ = textOf(dic, "jdTime");
+    jobCities_ = dic.value("userJdAddress").toArray();
+    storeName_ = textOf(dic, "storeName");
+    storePhoto_ = textOf(dic, "storePhoto");
+    storeAddress_ = textOf(dic, "storeAddress");
+    storeIndustry_ = textOf(dic, "storeIndustry");
+    ossBaseUrl_ = textOf(dic, "ossBaseUrl");
+    infoList_->reloadData();
+}
+
+QString UserInfoViewController::titleAt(const IndexPath& indexPath) const {
+    return titleArray_.value(indexPath.section).value(indexPath.row);
+}
+
+QString UserInfoViewController::valueFor(const QString& title) const {
+    const auto orUnfilled = [](const QString& text) { return text.isEmpty() ? kUnfilled : text; };
+    if (title == QStringLiteral("姓名")) return orUnfilled(name_);
+    if (title == QStringLiteral("手机号")) return phone_;
+    if (title == QStringLiteral("性别"))
+        return sex_.isEmpty() ? kUnfilled : sex_ == QLatin1String("0") ? "男" : "女";
+    if (title == QStringLiteral("出生年月")) return orUnfilled(birth_);
+    if (title == QStringLiteral("可接单时间"))
+        return jobTime_.isEmpty() ? kUnfilled : workTimeText(jobTime_);
+    if (title == QStringLiteral("可接单地点")) return jobCities_.isEmpty() ? kUnfilled : QString();
+    return QString();
+}
+
+int UserInfoViewController::numberOfSectionsInTableView(TableView*) {
+    return int(titleArray_.size());
+}
+
+int UserInfoViewController::numberOfRowsInSection(TableView*, int section) {
+    return int(titleArray_.value(section).size());
+}
+
+TableCell* UserInfoViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                         const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    // What the cell showed for another row goes.
+    for (QWidget* old : cell->contentView()->findChildren<QWidget*>(kDecoration)) delete old;
+    const QString title = titleAt(indexPath);
+    cell->textLabel()->setText(title);
+    cell->detailTextLabel()->setText(valueFor(title));
+    cell->setAccessoryType(title == QStringLiteral("手机号")
+                               ? TableCell::AccessoryNone
+                               : TableCell::AccessoryDisclosureIndicator);
+    const int height = int(heightForRowAtIndexPath(tableView, indexPath));
+    if (indexPath.row < numberOfRowsInSection(tableView, indexPath.section) - 1) {
+        auto* line = new QWidget(cell->contentView());
+        line->setObjectName(kDecoration);
+        line->setGeometry(15, height - 1, Screen::width() - 15, 1);
+        line->setAttribute(Qt::WA_StyledBackground);
+        line->setStyleSheet("background-color: #E8E8E8;");
+        line->show();
+    }
+    decorate(cell, title, height);
+    return cell;
+}
+
+void UserInfoViewController::decorate(TableCell* cell, const QString& title, int rowHeight) {
+    // The right edge of the content: the disclosure indicator's room is left free.
+    const int contentRight = Screen::width() - 33;
+    if (title == QStringLiteral("头像")) {
+        auto* iconView = new QLabel(cell->contentView());
+        iconView->setObjectName(kDecoration);
+        iconView->setGeometry(contentRight - 10 - kIconSide, (rowHeight - kIconSide) / 2, kIconSide,
+                              kIconSide);
+        iconView->setScaledContents(true);
+        iconView->setMask(QRegion(iconView->rect(), QRegion::Ellipse));
+        iconView->setStyleSheet("background: #FF7403;");
+        const QPixmap placeholder = AppImages::imageNamed("touxiang");
+        if (!selectImg_.isNull())
+            iconView->setPixmap(QPixmap::fromImage(selectImg_));
+        else if (!icon_.isEmpty())
+            ImageLoader::shared().setImage(iconView, QUrl(icon_), placeholder);
+        else
+            iconView->setPixmap(placeholder);
+        iconView->show();
+        iconImgView_ = iconView;
+    } else if (title == QStringLiteral("可接单地点") && !jobCities_.isEmpty()) {
+        auto* dot = new QLabel(cell->contentView());
+        dot->setObjectName(kDecoration);
+        dot->setGeometry(contentRight - 8 - kDotSide, (rowHeight - kDotSide) / 2, kDotSide,
+                         kDotSide);
+        dot->setAlignment(Qt::AlignCenter);
+        dot->setPixmap(AppImages::imageNamed("dot"));
+        dot->show();
+    }
+}
+
+qreal UserInfoViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    return titleAt(indexPath) == QStringLiteral("头像") ? kIconRowHeight : kRowHeight;
+}
+
+qreal UserInfoViewController::heightForHeaderInSection(TableView*, int section) {
+    return section == 0 ? 0 : kGapHeight;
+}
+
+QWidget* UserInfoViewController::viewForHeaderInSection(TableView*, int) {
+    return nullptr;
+}
+
+void UserInfoViewController::push(ViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void UserInfoViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                     const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const QString title = titleAt(indexPath);
+    QPointer<UserInfoViewController> self(this);
+    if (title == QStringLiteral("头像")) {
+        changeHeadImage();
+    } else if (title == QStringLiteral("姓名")) {
+        auto* editor = new NameViewController();
+        editor->setName(name_);
+        editor->setNameSaveCallBack([self](const QString& text) {
+            if (!self) return;
+            self->name_ = text;
+            self->infoList_->reloadData();
+        });
+        push(editor);
+    } else if (title == QStringLiteral("性别")) {
+        auto* editor = new SexChooseViewController();
+        editor->setSexString(sex_);
+        editor->setSexSaveCallBack([self](const QString& text) {
+            if (!self) return;
+            self->sex_ = text;
+            self->infoList_->reloadData();
+        });
+        push(editor);
+    } else if (title == QStringLiteral("出生年月")) {
+        auto* editor = new BirthdayViewController();
+        editor->setCurrentBirthday(birth_);
+        editor->setBirthSaveCallBack([self](const QString& text) {
+            if (!self) return;
+            self->birth_ = text;
+            self->infoList_->reloadData();
+        });
+        push(editor);
+    } else if (title == QStringLiteral("可接单时间")) {
+        auto* editor = new WorkTimeViewController();
+        editor->setWorkTimeType(JsonValue::integerValue(jobTime_));
+        editor->setJbTimeSaveCallBack([self](const QString& text) {
+            if (!self) return;
+            self->jobTime_ = text;
+            self->infoList_->reloadData();
+        });
+        push(editor);
+    } else if (title == QStringLiteral("可接单地点")) {
+        auto* editor = new WorkCityViewController();
+        editor->setCityArray(jobCities_);
+        editor->setJbCitiesSaveCallBack([self](const QJsonArray& cities) {
+            if (!self) return;
+            self->jobCities_ = cities;
+            self->infoList_->reloadData();
+        });
+        push(editor);
+    } else if (title == QStringLiteral("其他附加信息")) {
+        jumpIntoOthherContoller();
+    }
+}
+
+void UserInfoViewController::jumpIntoOthherContoller() {
+    auto* other = new OtherViewController();
+    other->setStoreName(storeName_);
+    other->setStoreAddress(storeAddress_);
+    other->setStoreIndustry(storeIndustry_);
+    other->setStorePhoto(storePhoto_);
+    other->setOssBaseUrl(ossBaseUrl_);
+    QPointer<UserInfoViewController> self(this);
+    other->setAddressCallBack([self](const QString& text) {
+        if (self) self->storeAddress_ = text;
+    });
+    other->setInsCallBack([self](const QString& text) {
+        if (self) self->storeIndustry_ = text;
+    });
+    other->setPhotoCallBack([self](const QString& text) {
+        if (self) self->storePhoto_ = text;
+    });
+    other->setNameCallBack([self](const QString& text) {
+        if (self) self->storeName_ = text;
+    });
+    push(other);
+}
+
+void UserInfoViewController::changeHeadImage() {
+    QPointer<UserInfoViewController> self(this);
+    LMImagePicker::showImagePickerFromViewController(this, true, true, [self](const QImage& image) {
+        if (!self || image.isNull()) return;
+        VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
+        // Shown only once it is uploaded and saved.
+        uploader->setUploadCallBack([self, image](bool ok, const QString& objectKey) {
+            if (!self || !ok) return;
+            self->pendingHead_ = image;
+            self->saveHeadPortrait(objectKey);
+        });
+        uploader->uploadIamge(image);
+    });
+}
+
+void UserInfoViewController::saveHeadPortrait(const QString& objectKey) {
+    QPointer<UserInfoViewController> self(this);
+    ProfileUpdate::send("HeadPortrait", objectKey, [self](bool saved) {
+        if (!self || !saved) return;
+        self->selectImg_ = self->pendingHead_;
+        self->infoList_->reloadData();
     });
 }

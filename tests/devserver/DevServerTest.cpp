@@ -371,3 +371,77 @@ TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().toObject().value("compId").toInteger(), compId);
 }
+
+TEST_F(DevServerTest, ProfileValuesVerificationAndFeedbackAreKeptForTheSignedInUser) {
+    const auto code = [](const QJsonObject& answer) {
+        return answer.value("retCode").toVariant().toString();
+    };
+    const QJsonObject who{{"userId", 10001}};
+    EXPECT_NE(code(api("User/updateDetailUsrMsg", {{"userId", 10001}, {"usrName", "x"}})), "0")
+        << "only for a signed-in user";
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    ASSERT_EQ(code(api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}})),
+              "0");
+
+    const auto update = [&](const QString& key, const QJsonValue& value) {
+        return code(api("User/updateDetailUsrMsg", {{"userId", 10001}, {key, value}}));
+    };
+    EXPECT_EQ(update("usrName", "新名字"), "0");
+    EXPECT_EQ(update("sex", "1"), "0");
+    EXPECT_EQ(update("jdTime", 2), "0");
+    EXPECT_EQ(update("userJdAddress", "131,289"), "0");
+    EXPECT_EQ(update("HeadPortrait", "upload/20260101/head.jpg"), "0");
+    EXPECT_EQ(update("storePhoto", "{\"1\": \"upload/a.jpg\", \"2\": \"\"}"), "0");
+    EXPECT_NE(update("sex", "男"), "0");
+    EXPECT_NE(update("birth", "1990-02-30"), "0");
+    EXPECT_NE(update("jdTime", "2"), "0");
+    EXPECT_NE(update("userJdAddress", "131,abc"), "0");
+    EXPECT_NE(update("somethingElse", "x"), "0");
+
+    const QJsonObject profile = api("User/GetDetailUsrMsg", who).value("retObj").toObject();
+    const QString images = baseUrl + "images/";
+    EXPECT_EQ(profile.value("usrName"), "新名字");
+    EXPECT_EQ(profile.value("sex"), "1");
+    EXPECT_EQ(profile.value("jdTime"), 2);
+    EXPECT_EQ(profile.value("userJdAddress").toArray().size(), 2);
+    EXPECT_EQ(profile.value("HeadPortrait"), images + "upload/20260101/head.jpg");
+    EXPECT_EQ(profile.value("ossBaseUrl"), images);
+    const QJsonObject photos =
+        QJsonDocument::fromJson(profile.value("storePhoto").toString().toUtf8()).object();
+    EXPECT_EQ(photos, (QJsonObject{{"1", images + "upload/a.jpg"}, {"2", ""}}));
+    // The balance in yuan is the wallet's available fen.
+    const qint64 fen =
+        api("User/getWalletInfo", who).value("retObj").toObject().value("feeMoney").toInteger();
+    EXPECT_EQ(profile.value("walletBalance"),
+              QString("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QChar('0')));
+
+    // A verification waits for review until it is decided by hand.
+    EXPECT_NE(code(api("User/authentication", {{"userId", 10001}, {"usrIdFrontImg", "a"}})), "0");
+    ASSERT_EQ(code(api("User/authentication", {{"userId", 10001},
+                                               {"usrIdFrontImg", "upload/f.jpg"},
+                                               {"usrIdBackImg", "upload/b.jpg"},
+                                               {"usrIdHandheldImg", "upload/h.jpg"}})),
+              "0");
+    const auto state = [&] {
+        return api("User/GetDetailUsrMsg", who)
+            .value("retObj")
+            .toObject()
+            .value("authenticationState");
+    };
+    EXPECT_EQ(state(), "3");
+    EXPECT_EQ(send("GET", "dev/authentication?userId=10001&result=maybe", {}).status, 400);
+    EXPECT_EQ(send("GET", "dev/authentication?userId=10001&result=pass", {}).status, 200);
+    EXPECT_EQ(state(), "1");
+    EXPECT_EQ(send("GET", "dev/authentication?userId=10001&result=refuse", {}).status, 409);
+
+    EXPECT_NE(code(api("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", ""}})), "0");
+    EXPECT_EQ(code(api("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", "  好用"}})),
+              "0");
+    QFile feedback(dataDir + "/feedback.json");
+    ASSERT_TRUE(feedback.open(QIODevice::ReadOnly));
+    const QJsonArray kept = QJsonDocument::fromJson(feedback.readAll()).array();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].toObject().value("content"), "  好用");
+    EXPECT_EQ(modeOf(dataDir + "/feedback.json"), ownerOnly(false));
+}

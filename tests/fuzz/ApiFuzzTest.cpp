@@ -11,10 +11,15 @@
 #include <QSet>
 
 #include "HostileAnswers.h"
+#include "account/DetailSureViewController.h"
+#include "account/FeedbackViewController.h"
 #include "account/ForgetPWViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
+#include "account/NameViewController.h"
 #include "account/PWEditViewController.h"
+#include "account/UserInfoViewController.h"
+#include "account/WorkCityViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
 #include "devserver/DevRoutes.h"
@@ -548,6 +553,54 @@ protected:
                 settle();
             }
             qunsetenv("VANTIRO_CONTACTS");
+        } else if (name == "profile") {
+            // The profile loads itself; its name editor saves one value.
+            storeSignedInUser();
+            markSignedIn(10001);
+            NavigationController* navigation = showInNavigation(new UserInfoViewController());
+            settle();
+            QPointer<NameViewController> editor = new NameViewController();
+            navigation->pushViewController(editor, false);
+            ui::processEvents();
+            if (editor && editor->field()) {
+                editor->field()->setText("演示用户");
+                editor->save();
+            }
+            settle();
+        } else if (name == "workcity") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            QPointer<WorkCityViewController> cities = new WorkCityViewController();
+            cities->setCityArray({QJsonObject{{"cityCode", 131}, {"cityName", "北京市"}}});
+            showInNavigation(new ViewController())->pushViewController(cities, false);
+            settle();
+            if (cities) cities->chargePositionSetting();
+        } else if (name == "feedback") {
+            storeSignedInUser();
+            markSignedIn(10001);
+            QPointer<FeedbackViewController> feedback = new FeedbackViewController();
+            showInNavigation(new ViewController())->pushViewController(feedback, false);
+            ui::processEvents();
+            if (feedback && feedback->textView()) {
+                feedback->textView()->setText("希望增加更多任务");
+                feedback->rightBarItemClick();
+            }
+        } else if (name == "verification") {
+            // The details screen submits three photo keys for review.
+            storeSignedInUser();
+            markSignedIn(10001);
+            QPointer<DetailSureViewController> details = new DetailSureViewController();
+            details->setName("张三");
+            details->setCdNum("110101199003070011");
+            details->setUsrIdFrontImg("upload/20260101/front_10001.jpg");
+            details->setUsrIdBackImg("upload/20260101/back_10001.jpg");
+            details->setUsrIdHandheldImg("upload/20260101/hand_10001.jpg");
+            showInNavigation(new ViewController())->pushViewController(details, false);
+            ui::processEvents();
+            if (details) details->uploadMessage();
+            settle();
+            if (details && details->presentedViewController())
+                details->dismissViewController(false);
         } else {
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";

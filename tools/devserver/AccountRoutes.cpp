@@ -1,10 +1,12 @@
 // The account side of the demo world: the profile summary, the password change and the
 // help centre page.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include "DevRoutes.h"
 #include "DevUsers.h"
+#include "DevWallets.h"
 
 using backend::Request;
 using backend::Response;
@@ -23,6 +25,21 @@ bool storeUser(const QString& dataDir, const QJsonObject& user) {
     QJsonArray users = DevUsers::load(dataDir);
     DevUsers::put(users, user);
     return DevUsers::save(dataDir, users);
+}
+
+// Fen as a yuan decimal text: 1234567 -> "12345.67".
+QString yuanText(qint64 fen) {
+    const QString sign = fen < 0 ? "-" : "";
+    const quint64 magnitude = fen < 0 ? quint64(0) - quint64(fen) : quint64(fen);
+    return sign + QString("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QChar('0'));
+}
+
+// The store photos as kept (JSON text of slot -> object key) with each key made an address.
+QString storePhotoAddresses(const QString& kept, const QString& ossBaseUrl) {
+    QJsonObject photos = QJsonDocument::fromJson(kept.toUtf8()).object();
+    for (auto it = photos.begin(); it != photos.end(); ++it)
+        if (!it.value().toString().isEmpty()) it.value() = ossBaseUrl + it.value().toString();
+    return photos.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(photos).toJson());
 }
 
 const char* avatarSvg() {
@@ -57,17 +74,32 @@ DEV_ROUTES(accountRoutes) {
         if (!hasSignedIn(userId)) return Response::envelope(1, "请先登录");
         const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
+        // Saved pictures are object keys; the answer gives them as addresses under the
+        // image base URL.
+        const QString ossBaseUrl = server->baseUrl() + "images/";
+        const QString headKey = user.value("HeadPortrait").toString();
+        const QString head = headKey.isEmpty() ? server->baseUrl() + QString(kAvatarPath).mid(1)
+                                               : ossBaseUrl + headKey;
         return Response::envelope(
             0, "",
             QJsonObject{{"usrName", user.value("nickName")},
                         {"sex", user.value("sex").toString("0")},
                         {"birth", user.value("birth").toString("1990-01-01")},
                         {"mobile", user.value("mobile")},
-                        {"HeadPortrait", server->baseUrl() + QString(kAvatarPath).mid(1)},
+                        {"HeadPortrait", head},
                         {"authenticationState", user.value("authenticationState").toString("0")},
-                        {"walletBalance", user.value("walletBalance").toString("128.50")},
+                        // The profile gives the balance in yuan; the wallet keeps fen.
+                        {"walletBalance", yuanText(DevWallets::availableFen(dataDir, userId))},
                         {"authenticationUserName", user.value("authenticationUserName")},
-                        {"codeNbr", user.value("codeNbr")}});
+                        {"codeNbr", user.value("codeNbr")},
+                        {"jdTime", user.value("jdTime").toInteger(0)},
+                        {"userJdAddress", user.value("userJdAddress").toArray()},
+                        {"storeName", user.value("storeName").toString()},
+                        {"storeAddress", user.value("storeAddress").toString()},
+                        {"storeIndustry", user.value("storeIndustry").toString()},
+                        {"storePhoto",
+                         storePhotoAddresses(user.value("storePhoto").toString(), ossBaseUrl)},
+                        {"ossBaseUrl", ossBaseUrl}});
     });
     ctx.server.route(kAvatarPath,
                      [](const Request&) { return Response::bytes(avatarSvg(), "image/svg+xml"); });

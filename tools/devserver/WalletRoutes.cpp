@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "DevWallets.h"
 #include "Paging.h"
 
 using backend::Request;
@@ -124,6 +125,15 @@ Response page(const QJsonArray& entries, const Request& request, bool window) {
     return Response::envelope(0, "", result);
 }
 }  // namespace
+
+qint64 DevWallets::availableFen(const QString& dataDir, qint64 userId) {
+    return Wallets(dataDir)
+        .load()
+        .value(QString::number(userId))
+        .toObject()
+        .value("feeMoney")
+        .toInteger();
+}
 
 DEV_ROUTES(walletRoutes) {
     const QString dataDir = ctx.dataDir;

@@ -1,0 +1,76 @@
+#include "account/CheckListEditViewController.h"
+
+#include <QLabel>
+
+#include "account/AccountBar.h"
+#include "account/ProfileUpdate.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "SexCell";
+constexpr int kBarHeight = 64;
+constexpr int kRowHeight = 50;
+}  // namespace
+
+CheckListEditViewController::CheckListEditViewController(QString barTitle, QStringList titles,
+                                                         QObject* parent)
+    : RootViewController(parent), barTitle_(std::move(barTitle)), titleArray_(std::move(titles)) {}
+
+void CheckListEditViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    AccountBar::creatWithBack(this, barTitle_);
+    QPointer<CheckListEditViewController> self(this);
+    customNavBar()->creatSaveButtonWithBlock([self] {
+        if (self) self->save();
+    });
+
+    table_ = new TableView(TableView::StyleGrouped, view());
+    table_->setObjectName("choiceTable");
+    table_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table_->setTableFooterView(new QWidget());
+    table_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        return new TableCell(TableCell::StyleValue1, identifier);
+    });
+    table_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+    table_->show();
+    table_->reloadData();
+}
+
+int CheckListEditViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+TableCell* CheckListEditViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    cell->textLabel()->setText(titleArray_.value(indexPath.row));
+    cell->textLabel()->setFont(Fonts::systemFont(16));
+    cell->textLabel()->setStyleSheet("color: #404040;");
+    cell->setAccessoryType(indexPath.row == checkedRow() ? TableCell::AccessoryCheckmark
+                                                         : TableCell::AccessoryNone);
+    return cell;
+}
+
+qreal CheckListEditViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+void CheckListEditViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                          const IndexPath& indexPath) {
+    chooseRow(indexPath.row);
+    tableView->reloadData();
+}
+
+void CheckListEditViewController::save() {
+    ProfileUpdate::saveAndPop(this, key(), valueToSend(),
+                              [callBack = saveCallBack_, text = savedText()] {
+                                  if (callBack) callBack(text);
+                              });
+}

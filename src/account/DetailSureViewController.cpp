@@ -1,0 +1,189 @@
+#include "account/DetailSureViewController.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+#include "account/AccountBar.h"
+#include "account/BirthdayViewController.h"
+#include "account/CDNumberViewController.h"
+#include "account/RealNameViewController.h"
+#include "account/SexChooseViewController.h"
+#include "account/UploadSuccessViewController.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "DetailCell";
+constexpr int kBarHeight = 64;
+constexpr int kButtonHeight = 45;
+constexpr int kRowHeight = 50;
+constexpr int kHeaderHeight = 90;
+const QString kUnfilled = QStringLiteral("未填写");
+}  // namespace
+
+DetailSureViewController::DetailSureViewController(QObject* parent) : RootViewController(parent) {}
+
+void DetailSureViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    AccountBar::creatWithBack(this, "实名认证");
+    titleArray_ = {"真实姓名", "身份证号", "性别", "出生年月"};
+
+    const int W = Screen::width();
+    const int H = Screen::height();
+    uploadButton_ = new QPushButton("提交审核", view());
+    uploadButton_->setObjectName("uploadButton");
+    uploadButton_->setGeometry(0, H - kButtonHeight, W, kButtonHeight);
+    uploadButton_->setStyleSheet(
+        "QPushButton { color: white; background-color: #FF7403; border: none; }");
+    connect(uploadButton_, &QPushButton::clicked, this, &DetailSureViewController::uploadMessage);
+    uploadButton_->show();
+
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("detailTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
+        cell->setSelectionStyle(TableCell::SelectionStyleNone);
+        cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
+        cell->textLabel()->setFont(Fonts::systemFont(16));
+        cell->textLabel()->setStyleSheet("color: #404040;");
+        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
+        return cell;
+    });
+    tableView_->setGeometry(0, kBarHeight, W, H - kButtonHeight - kBarHeight);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    tableView_->reloadData();
+}
+
+int DetailSureViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+QString DetailSureViewController::detailText(int row) const {
+    switch (row) {
+        case 0:
+            return name_.isEmpty() ? kUnfilled : name_;
+        case 1:
+            return cdNum_.isEmpty() ? QString("请填写") : cdNum_;
+        case 2:
+            return sex_.isEmpty() ? kUnfilled : sex_ == QLatin1String("0") ? "男" : "女";
+        default:
+            return birth_.isEmpty() ? kUnfilled : birth_;
+    }
+}
+
+TableCell* DetailSureViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->textLabel()->setText(titleArray_.value(indexPath.row));
+    cell->detailTextLabel()->setText(detailText(indexPath.row));
+    return cell;
+}
+
+qreal DetailSureViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal DetailSureViewController::heightForHeaderInSection(TableView*, int) {
+    return kHeaderHeight;
+}
+
+QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
+    auto* label = new QLabel("请确认以下信息是否与提供认证资料一致？");
+    label->setObjectName("detailHeader");
+    label->resize(Screen::width(), kHeaderHeight);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(Fonts::systemFont(16));
+    label->setStyleSheet("QLabel { color: #404040; background: #F0F0F0; }");
+    return label;
+}
+
+void DetailSureViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    QPointer<DetailSureViewController> self(this);
+    const auto keep = [self](QString DetailSureViewController::*field) {
+        return [self, field](const QString& text) {
+            if (!self) return;
+            self->*field = text;
+            self->tableView_->reloadData();
+        };
+    };
+    ViewController* editor = nullptr;
+    if (indexPath.row == 0) {
+        auto* screen = new RealNameViewController();
+        screen->setName(name_);
+        screen->setNameSaveCallBack(keep(&DetailSureViewController::name_));
+        editor = screen;
+    } else if (indexPath.row == 1) {
+        auto* screen = new CDNumberViewController();
+        screen->setCDNum(cdNum_);
+        screen->setNumberSaveCallBack(keep(&DetailSureViewController::cdNum_));
+        editor = screen;
+    } else if (indexPath.row == 2) {
+        auto* screen = new SexChooseViewController();
+        screen->setSexString(sex_);
+        screen->setSexSaveCallBack(keep(&DetailSureViewController::sex_));
+        editor = screen;
+    } else {
+        auto* screen = new BirthdayViewController();
+        screen->setCurrentBirthday(birth_);
+        screen->setBirthSaveCallBack(keep(&DetailSureViewController::birth_));
+        editor = screen;
+    }
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete editor;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(editor, true);
+}
+
+void DetailSureViewController::uploadMessage() {
+    if (name_.isEmpty()) {
+        HUDTool::showErrorOnTheWindow("真实姓名不能为空！", 1.0);
+        return;
+    }
+    if (cdNum_.isEmpty()) {
+        HUDTool::showErrorOnTheWindow("身份证号不能为空！", 1.0);
+        return;
+    }
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const QJsonObject parameters{{"userId", userId},
+                                 {"usrIdHandheldImg", usrIdHandheldImg_},
+                                 {"usrIdBackImg", usrIdBackImg_},
+                                 {"usrIdFrontImg", usrIdFrontImg_}};
+    QPointer<DetailSureViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "User/authentication", parameters, true, [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow("提交审核失败,请重试!", 1.0);
+                return;
+            }
+            if (self) self->showUploadSuccess();
+        });
+}
+
+void DetailSureViewController::showUploadSuccess() {
+    auto* notice = new UploadSuccessViewController();
+    notice->setIsToShowLeft(false);
+    QPointer<DetailSureViewController> self(this);
+    notice->setCloseCallBack([self] {
+        if (self && self->navigationController())
+            self->navigationController()->popToRootViewController(true);
+    });
+    presentViewController(notice, true);
+}

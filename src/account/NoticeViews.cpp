@@ -1,0 +1,44 @@
+#include "account/NoticeViews.h"
+
+#include "platform/Screen.h"
+#include "services/AppImages.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+
+QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
+    const int w = Screen::width();
+    auto* bar = new QWidget(parent);
+    bar->setObjectName("naviBar");
+    bar->setGeometry(0, 0, w, 64);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FF7403"));
+    bar->setPalette(palette);
+    bar->setAutoFillBackground(true);
+    label(bar, "naviTitle", 18, "#FFFFFF", QRect(60, 20, w - 120, 44))->setText(title);
+    bar->show();
+    return bar;
+}
+
+QLabel* NoticeViews::label(QWidget* parent, const QString& name, int fontSize, const char* color,
+                           const QRect& frame) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(Fonts::systemFont(fontSize));
+    label->setStyleSheet(QString("color: %1;").arg(color));
+    label->setGeometry(frame);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label->show();
+    return label;
+}
+
+QPushButton* NoticeViews::imageButton(QWidget* parent, const QString& name, const QString& image,
+                                      const QRect& frame, const QSize& iconSize) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(frame);
+    if (!image.isEmpty()) button->setIcon(AppImages::imageNamed(image));
+    button->setIconSize(iconSize);
+    button->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    button->show();
+    return button;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <QLabel>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+// The views of the account's notice screens (password changed, verification under review or
+// passed): an orange bar with a white title, centred labels and plain image buttons.
+namespace NoticeViews {
+// The 64-point orange bar across the top, titled.
+QWidget* naviBar(QWidget* parent, const QString& title);
+// A centred label of the given font size and colour.
+QLabel* label(QWidget* parent, const QString& name, int fontSize, const char* color,
+              const QRect& frame);
+// A borderless button showing `image`.
+QPushButton* imageButton(QWidget* parent, const QString& name, const QString& image,
+                         const QRect& frame, const QSize& iconSize);
+}  // namespace NoticeViews

@@ -1,0 +1,79 @@
+#include "account/OneFieldEditViewController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "account/AccountBar.h"
+#include "account/ProfileUpdate.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "services/ColorHex.h"
+#include "services/EmjoCheckTool.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr int kBarHeight = 64;
+constexpr int kFieldHeight = 50;
+constexpr double kToastSeconds = 1.0;
+}  // namespace
+
+OneFieldEditViewController::OneFieldEditViewController(Texts texts, QObject* parent)
+    : RootViewController(parent), texts_(std::move(texts)) {}
+
+void OneFieldEditViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    AccountBar::creatWithBack(this, texts_.barTitle);
+    QPointer<OneFieldEditViewController> self(this);
+    customNavBar()->creatSaveButtonWithBlock([self] {
+        if (self) self->save();
+    });
+
+    // Wider than the screen by 2 points on each side, so only the top and bottom borders show.
+    auto* container = new QWidget(view());
+    container->setObjectName("fieldContainer");
+    container->setGeometry(-2, kBarHeight + 20, Screen::width() + 4, kFieldHeight);
+    container->setAttribute(Qt::WA_StyledBackground);
+    container->setStyleSheet(
+        "QWidget#fieldContainer { background: white; border: 1px solid #D4D4D4; }");
+    container->show();
+
+    field_ = new QLineEdit(container);
+    field_->setObjectName("valueField");
+    field_->setGeometry(10, 0, container->width() - 20, kFieldHeight);
+    field_->setPlaceholderText(texts_.placeholder);
+    field_->setFont(Fonts::systemFont(16));
+    field_->setStyleSheet("QLineEdit { color: #404040; background: transparent; border: none; }");
+    field_->setClearButtonEnabled(true);
+    field_->setText(value_);
+    field_->show();
+}
+
+void OneFieldEditViewController::viewDidAppear(bool animated) {
+    RootViewController::viewDidAppear(animated);
+    if (field_) field_->setFocus(Qt::OtherFocusReason);
+}
+
+QString OneFieldEditViewController::refusal(const QString&) const {
+    return QString();
+}
+
+void OneFieldEditViewController::save() {
+    const QString text = field_ ? field_->text() : QString();
+    QString message;
+    if (text.isEmpty())
+        message = texts_.emptyMessage;
+    else if (EmjoCheckTool::stringContainsEmoji(text))
+        message = texts_.emojiMessage;
+    else
+        message = refusal(text);
+    if (!message.isEmpty()) {
+        HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+        return;
+    }
+    const QString sent = textToSend(text);
+    ProfileUpdate::saveAndPop(this, texts_.key, sent, [callBack = saveCallBack_, sent] {
+        if (callBack) callBack(sent);
+    });
+}

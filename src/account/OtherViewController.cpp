@@ -1,0 +1,200 @@
+#include "account/OtherViewController.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+
+#include "account/AccountBar.h"
+#include "account/PhotoCell.h"
+#include "account/ProfileUpdate.h"
+#include "account/SotreNameViewController.h"
+#include "account/StoreAddressViewController.h"
+#include "account/StoreInstrViewController.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "services/ColorHex.h"
+#include "services/Fonts.h"
+#include "services/KRPhotoBrower.h"
+#include "services/VTImageUploadTool.h"
+#include "shell/CustomNaviBar.h"
+#include "shell/LMImagePicker.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "cellcellcell";
+constexpr const char* kPhotoIdentifier = "PhotoCell";
+constexpr int kBarHeight = 64;
+constexpr int kRowHeight = 50;
+constexpr int kPhotoRowHeight = 120;
+constexpr int kPhotoRow = 3;
+// Longer addresses show their first 14 characters and "...".
+constexpr int kWholeAddressLength = 16;
+const QString kUnfilled = QStringLiteral("未填写");
+const QStringList kSlots{"1", "2", "3"};
+
+bool isFilled(const QJsonValue& value) {
+    return !value.isUndefined() && !(value.isString() && value.toString().isEmpty());
+}
+}  // namespace
+
+OtherViewController::OtherViewController(QObject* parent) : RootViewController(parent) {}
+
+void OtherViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    AccountBar::creatWithBack(this, "其他附加信息");
+
+    titleArray_ = {"门店行业", "门店地址", "门店名称", "门店照片"};
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("storeTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setTableFooterView(new QWidget());
+    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
+        cell->setSelectionStyle(TableCell::SelectionStyleNone);
+        cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
+        cell->textLabel()->setFont(Fonts::systemFont(16));
+        cell->textLabel()->setStyleSheet("color: #404040;");
+        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
+        return cell;
+    });
+    tableView_->registerClass<PhotoCell>(kPhotoIdentifier);
+    tableView_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    storeImageDic_ = dictionaryWithJsonString(storePhoto_);
+    tableView_->show();
+    tableView_->reloadData();
+}
+
+QJsonObject OtherViewController::dictionaryWithJsonString(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+QString OtherViewController::dictionaryToJson(const QJsonObject& dictionary) {
+    if (dictionary.isEmpty()) return QString("");
+    return QString::fromUtf8(QJsonDocument(dictionary).toJson(QJsonDocument::Indented));
+}
+
+int OtherViewController::numberOfRowsInSection(TableView*, int) {
+    return int(titleArray_.size());
+}
+
+QString OtherViewController::detailText(int row) const {
+    const auto orUnfilled = [](const QString& text) { return text.isEmpty() ? kUnfilled : text; };
+    if (row == 0) return orUnfilled(storeIndustry_);
+    if (row == 2) return orUnfilled(storeName_);
+    if (storeAddress_.isEmpty()) return kUnfilled;
+    if (storeAddress_.size() < kWholeAddressLength) return storeAddress_;
+    return QString("%1...").arg(storeAddress_.left(14));
+}
+
+TableCell* OtherViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                      const IndexPath& indexPath) {
+    if (indexPath.row == kPhotoRow) {
+        auto* cell =
+            static_cast<PhotoCell*>(tableView->dequeueReusableCellWithIdentifier(kPhotoIdentifier));
+        cell->setDelegate(this);
+        cell->setImageDic(storeImageDic_);
+        return cell;
+    }
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    cell->textLabel()->setText(titleArray_.value(indexPath.row));
+    cell->detailTextLabel()->setText(detailText(indexPath.row));
+    return cell;
+}
+
+qreal OtherViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    return indexPath.row == kPhotoRow ? kPhotoRowHeight : kRowHeight;
+}
+
+void OtherViewController::push(ViewController* screen) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+void OtherViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    QPointer<OtherViewController> self(this);
+    // Stores the text, redraws the list and tells the profile.
+    const auto keep = [self](QString OtherViewController::*field,
+                             CallBack OtherViewController::*report) {
+        return [self, field, report](const QString& text) {
+            if (!self) return;
+            self->*field = text;
+            self->tableView_->reloadData();
+            if (self->*report) (self->*report)(text);
+        };
+    };
+    if (indexPath.row == 0) {
+        auto* editor = new StoreInstrViewController();
+        editor->setName(storeIndustry_);
+        editor->setInstrSaveCallBack(
+            keep(&OtherViewController::storeIndustry_, &OtherViewController::insCallBack_));
+        push(editor);
+    } else if (indexPath.row == 1) {
+        auto* editor = new StoreAddressViewController();
+        editor->setAddress(storeAddress_);
+        editor->setAddressSaveCallBack(
+            keep(&OtherViewController::storeAddress_, &OtherViewController::addressCallBack_));
+        push(editor);
+    } else if (indexPath.row == 2) {
+        auto* editor = new SotreNameViewController();
+        editor->setName(storeName_);
+        editor->setNameSaveCallBack(
+            keep(&OtherViewController::storeName_, &OtherViewController::nameCallBack_));
+        push(editor);
+    }
+}
+
+void OtherViewController::didClickImageAtindex(int index) {
+    QPointer<OtherViewController> self(this);
+    LMImagePicker::showImagePickerFromViewController(
+        this, false, true, [self, index](const QImage& image) {
+            if (!self || image.isNull()) return;
+            VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
+            uploader->setUploadCallBack([self, image, index](bool ok, const QString& objectKey) {
+                if (self && ok) self->uploadImg(objectKey, image, index);
+            });
+            uploader->uploadIamge(image);
+        });
+}
+
+void OtherViewController::didClickImageAtindex(int, QLabel* imageView) {
+    KRPhotoBrower::showImageWithUrl(QString(), imageView);
+}
+
+void OtherViewController::didClearButtonAtindex(int index) {
+    uploadImg(QString(""), QImage(), index);
+}
+
+QJsonObject OtherViewController::cutToObjectKeys(QJsonObject photos) const {
+    for (const QString& slot : kSlots) {
+        if (!isFilled(photos.value(slot))) continue;
+        const QString value = JsonValue::describe(photos.value(slot));
+        const qsizetype at = ossBaseUrl_.isEmpty() ? -1 : value.lastIndexOf(ossBaseUrl_);
+        photos.insert(slot, at < 0 ? value : value.mid(at + ossBaseUrl_.size()));
+    }
+    return photos;
+}
+
+void OtherViewController::uploadImg(const QString& value, const QImage&, int index) {
+    // The photos shown keep their addresses until the back end took the new set.
+    QJsonObject photos = cutToObjectKeys(storeImageDic_);
+    photos.insert(QString::number(index), value);
+    QPointer<OtherViewController> self(this);
+    ProfileUpdate::send("storePhoto", dictionaryToJson(photos), [self, photos](bool saved) {
+        if (self && saved) self->resetPhotoDic(photos);
+    });
+}
+
+void OtherViewController::resetPhotoDic(QJsonObject photos) {
+    for (const QString& slot : kSlots)
+        if (isFilled(photos.value(slot)))
+            photos.insert(slot, ossBaseUrl_ + JsonValue::describe(photos.value(slot)));
+    storeImageDic_ = photos;
+    tableView_->reloadData();
+    if (photoCallBack_) photoCallBack_(dictionaryToJson(storeImageDic_));
+}

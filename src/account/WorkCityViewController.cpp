@@ -1,0 +1,242 @@
+#include "account/WorkCityViewController.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QUrl>
+#include <algorithm>
+
+#include "account/AccountBar.h"
+#include "account/ProfileUpdate.h"
+#include "market/LocationTool.h"
+#include "platform/Application.h"
+#include "platform/JsonValue.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+#include "services/ColorHex.h"
+#include "services/Envelope.h"
+#include "services/Fonts.h"
+#include "services/HUDTool.h"
+#include "services/StringAWord.h"
+#include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
+#include "shell/CustomNaviBar.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "CityCell";
+constexpr const char* kHotTitle = "热门城市";
+constexpr int kBarHeight = 64;
+constexpr int kCountHeight = 40;
+constexpr int kRowHeight = 50;
+constexpr int kHeaderHeight = 30;
+// Besides the fixed row.
+constexpr int kMostCities = 2;
+const QString kOpenSettingsURLString = QStringLiteral("app-settings:");
+}  // namespace
+
+WorkCityViewController::WorkCityViewController(QObject* parent) : RootViewController(parent) {}
+
+void WorkCityViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    AccountBar::creatWithBack(this, "可接单地点");
+    QPointer<WorkCityViewController> self(this);
+    customNavBar()->creatSaveButtonWithBlock([self] {
+        if (self) self->chargePositionSetting();
+    });
+    getCityList();
+}
+
+void WorkCityViewController::getCityList() {
+    QPointer<WorkCityViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        "Frame/GetCityOrder", QJsonObject(), true, [self](const QJsonObject& answer) {
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow("获取城市列表失败,请重试!", 1.0);
+                return;
+            }
+            const QJsonValue list = Envelope::payload(answer);
+            if (!self || !list.isArray()) return;
+            QList<WorkCityModel> cities;
+            for (const QJsonValue city : list.toArray())
+                if (city.isObject())
+                    cities.append(WorkCityModel::cityModelWithDic(city.toObject()));
+            self->sortCities(cities);
+            self->setupUI();
+        });
+}
+
+void WorkCityViewController::sortCities(const QList<WorkCityModel>& cities) {
+    cityDic_.clear();
+    sectionArray_.clear();
+    QList<WorkCityModel> all = cities;
+    QList<WorkCityModel> hot;
+    for (WorkCityModel& city : all) {
+        if (city.hotStr == QLatin1String("1")) hot.append(city);
+        // A city without a Latin name has no letter and shows under none.
+        city.aWord = stringAWord::AWordOfString(city.nameen);
+    }
+    std::stable_sort(hot.begin(), hot.end(), [](const WorkCityModel& a, const WorkCityModel& b) {
+        return a.compareCity(b) < 0;
+    });
+    cityDic_.insert(kHotTitle, hot);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const QString title(QChar::fromLatin1(letter));
+        QList<WorkCityModel> under;
+        for (const WorkCityModel& city : all)
+            if (city.aWord == title) under.append(city);
+        cityDic_.insert(title, under);
+        if (!under.isEmpty()) sectionArray_.append(title);
+    }
+    sectionArray_.prepend(kHotTitle);
+}
+
+void WorkCityViewController::setupUI() {
+    selectArray_ = cityArray_;
+    listShown_ = true;
+    titleLabel_ = new QLabel(view());
+    titleLabel_->setObjectName("countLabel");
+    titleLabel_->setGeometry(0, kBarHeight, Screen::width(), kCountHeight);
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    titleLabel_->setFont(Fonts::systemFont(14));
+    titleLabel_->setStyleSheet("background: #f0f0f0;");
+    titleLabel_->show();
+    setTitleWithString(countText());
+
+    const int top = kBarHeight + kCountHeight;
+    tableView_ = new TableView(TableView::StylePlain, view());
+    tableView_->setObjectName("cityTable");
+    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+        auto* cell = new TableCell(TableCell::StyleDefault, identifier);
+        cell->setSelectionStyle(TableCell::SelectionStyleNone);
+        cell->textLabel()->setFont(Fonts::systemFont(15));
+        cell->textLabel()->setStyleSheet("color: #545454;");
+        return cell;
+    });
+    tableView_->setGeometry(0, top, Screen::width(), Screen::height() - top);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    tableView_->show();
+    tableView_->reloadData();
+}
+
+QString WorkCityViewController::countText() const {
+    return QString("已选 %1/3 个").arg(selectArray_.size() + 1);
+}
+
+void WorkCityViewController::setTitleWithString(const QString& text) {
+    // The first occurrence of the count is drawn in orange.
+    const QString count = QString::number(selectArray_.size() + 1);
+    const qsizetype at = text.indexOf(count);
+    QString html = text.toHtmlEscaped();
+    if (at >= 0)
+        html = text.left(at).toHtmlEscaped() + "<span style=\"color:#FF7403;\">" + count +
+               "</span>" + text.mid(at + count.size()).toHtmlEscaped();
+    titleLabel_->setTextFormat(Qt::RichText);
+    titleLabel_->setText(html);
+}
+
+int WorkCityViewController::selectedIndexOf(const WorkCityModel& city) const {
+    for (int i = 0; i < selectArray_.size(); ++i)
+        if (JsonValue::describe(selectArray_.at(i).toObject().value("cityCode")) == city.bdcode)
+            return i;
+    return -1;
+}
+
+int WorkCityViewController::numberOfSectionsInTableView(TableView*) {
+    return int(sectionArray_.size()) + 1;
+}
+
+int WorkCityViewController::numberOfRowsInSection(TableView*, int section) {
+    if (section == 0) return 1;
+    return int(cityDic_.value(sectionArray_.value(section - 1)).size());
+}
+
+TableCell* WorkCityViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                         const IndexPath& indexPath) {
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (indexPath.section == 0) {
+        cell->textLabel()->setText("以手机定位为准");
+        cell->setAccessoryType(TableCell::AccessoryCheckmark);
+        return cell;
+    }
+    const WorkCityModel city =
+        cityDic_.value(sectionArray_.value(indexPath.section - 1)).value(indexPath.row);
+    cell->textLabel()->setText(city.name);
+    cell->setAccessoryType(selectedIndexOf(city) >= 0 ? TableCell::AccessoryCheckmark
+                                                      : TableCell::AccessoryNone);
+    return cell;
+}
+
+qreal WorkCityViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+qreal WorkCityViewController::heightForHeaderInSection(TableView*, int section) {
+    return section == 0 ? 0 : kHeaderHeight;
+}
+
+QWidget* WorkCityViewController::viewForHeaderInSection(TableView*, int section) {
+    if (section == 0) return nullptr;
+    // Wider than the screen by a point on each side, so only the top and bottom borders show.
+    auto* holder = new QWidget();
+    holder->resize(Screen::width(), kHeaderHeight);
+    auto* label = new QLabel("    " + sectionArray_.value(section - 1), holder);
+    label->setGeometry(-1, 0, Screen::width() + 2, kHeaderHeight);
+    label->setFont(Fonts::systemFont(16));
+    label->setStyleSheet(
+        "QLabel { background: #F0F0F0; color: #323232; border: 1px solid #D4D4D4; }");
+    return holder;
+}
+
+void WorkCityViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                     const IndexPath& indexPath) {
+    if (indexPath.section == 0) return;
+    const WorkCityModel city =
+        cityDic_.value(sectionArray_.value(indexPath.section - 1)).value(indexPath.row);
+    const int chosen = selectedIndexOf(city);
+    if (chosen >= 0) {
+        selectArray_.removeAt(chosen);
+    } else {
+        if (selectArray_.size() >= kMostCities) return;
+        selectArray_.append(QJsonObject{{"cityCode", JsonValue::integerValue(city.bdcode)},
+                                        {"cityName", city.name}});
+    }
+    tableView->reloadData();
+    setTitleWithString(countText());
+}
+
+void WorkCityViewController::chargePositionSetting() {
+    if (!listShown_ || selectArray_.isEmpty()) {
+        HUDTool::showErrorOnTheWindow("尚未选择工作城市，无法保存", 1.0);
+        return;
+    }
+    if (LocationTool::isOpenPositioning()) {
+        saveSelectCities();
+        return;
+    }
+    auto* alert = new VTAlertView(
+        "定位服务未开启", "我们发现您的GPS关闭了，这样做有些任务无法提交，会损失您的经济利益", 1, 0,
+        view(), {"忽略", "去设置"});
+    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString("#007AFF"), 1);
+    QPointer<WorkCityViewController> self(this);
+    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
+        if (!self) return;
+        if (index == 0)
+            self->saveSelectCities();
+        else
+            Application::shared().openURL(QUrl(kOpenSettingsURLString));
+    });
+}
+
+void WorkCityViewController::saveSelectCities() {
+    QStringList codes;
+    for (const QJsonValue city : selectArray_)
+        codes.append(JsonValue::describe(city.toObject().value("cityCode")));
+    const QJsonArray chosen = selectArray_;
+    ProfileUpdate::saveAndPop(this, "userJdAddress", codes.join(','),
+                              [callBack = jbCitiesSaveCallBack_, chosen] {
+                                  if (callBack) callBack(chosen);
+                              });
+}
