@@ -80,6 +80,7 @@ public:
     ScrollViewDelegate* scrollDelegate() const { return delegate_; }
     void setScrollDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
 
+    QColor backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(const QColor& color);
 
     // Runs on a press and release without dragging, with the point in the viewport.

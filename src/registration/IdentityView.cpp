@@ -5,7 +5,6 @@
 #include "platform/Screen.h"
 #include "registration/IdentityViewDelegate.h"
 #include "services/AppImages.h"
-#include "services/ColorHex.h"
 #include "services/Fonts.h"
 
 namespace {
@@ -100,7 +99,6 @@ void IdentityView::setUI() {
     connect(skip, &QPushButton::clicked, this, &IdentityView::marketBtnClick);
     skipButton_ = skip;
 
-    setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
     setContentSize(QSizeF(W, skip->geometry().bottom() + 1 + 36));
     setMinimumHeight(H);
 }

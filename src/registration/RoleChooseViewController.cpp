@@ -1,10 +1,13 @@
 #include "registration/RoleChooseViewController.h"
 
+#include <algorithm>
+
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "registration/PersonNameViewController.h"
+#include "services/ColorHex.h"
 #include "shell/IdentityModel.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
@@ -15,8 +18,12 @@ void RoleChooseViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true);
+    QPalette pal = view()->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(pal);
     auto* identity = new IdentityView(view());
     identity->setIdentityDelegate(this);
+    identity->setBackgroundColor(colorHex::colorWithHexString("f0f0f0"));
     identity->setGeometry(view()->rect());
     identity->show();
     identityView_ = identity;
@@ -25,6 +32,15 @@ void RoleChooseViewController::viewDidLoad() {
                                                     [self](const Notification&) {
                                                         if (self) self->jumpToHomepage();
                                                     });
+}
+
+// The content view runs from the screen's top over its whole width, at least down to its
+// bottom.
+void RoleChooseViewController::viewDidLayoutSubviews() {
+    RootViewController::viewDidLayoutSubviews();
+    if (identityView_)
+        identityView_->setGeometry(0, 0, view()->width(),
+                                   std::max(view()->height(), identityView_->minimumHeight()));
 }
 
 NavigationController* RoleChooseViewController::startWizard(const QString& type, qint32 index) {

@@ -16,6 +16,7 @@ public:
     explicit RoleChooseViewController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     IdentityView* identityView() const { return identityView_; }
 
     void jumpToPerson() override;

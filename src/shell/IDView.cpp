@@ -5,67 +5,144 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
-#include "services/ColorHex.h"
+#include "services/AppImages.h"
 #include "services/Fonts.h"
 #include "shell/IdentityDelegate.h"
 
 namespace {
-constexpr int kCardWidth = 280;
-constexpr int kCardHeight = 300;
-constexpr int kRoleHeight = 50;
+// The numbers of the three layouts: A for a 480-point screen, B for 568, C for the rest.
+struct Layout {
+    int cardWidth, cardHeight, closeWidth, closeHeight, textTop, firstRoleGap, roleHeight, iconSide;
+};
+
+Layout layoutFor(int screenHeight) {
+    if (screenHeight == 480) return {290, 350, 24, 40, 15, 10, 80, 45};
+    if (screenHeight == 568) return {290, 408, 30, 50, 25, 18, 90, 52};
+    return {327, 408, 30, 50, 25, 18, 90, 52};
+}
+
+constexpr int kCardOffset = 10;
+constexpr int kTextWidth = 214;
+constexpr int kRoleWidth = 260;
+constexpr int kRoleGap = 10;
+constexpr int kArrowSide = 25;
+
+QLabel* text(QWidget* parent, const QString& content, int size, const char* colour,
+             const char* name) {
+    auto* label = new QLabel(content, parent);
+    label->setObjectName(name);
+    label->setFont(Fonts::systemFont(size));
+    label->setStyleSheet(QString("color: %1; background: transparent; border: none;").arg(colour));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->adjustSize();
+    return label;
+}
+
+QLabel* picture(QWidget* parent, const QString& name, int side) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(AppImages::imageNamed(name).scaled(side, side, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet("background: transparent; border: none;");
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->resize(side, side);
+    return label;
+}
 }  // namespace
 
 IDView::IDView(QWidget* parent) : QWidget(parent) {
     setObjectName("IDView");
     setGeometry(Screen::bounds());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::transparent);
-    setPalette(pal);
+    setUI();
+}
+
+void IDView::setUI() {
+    const Layout layout = layoutFor(Screen::height());
+    const int W = Screen::width();
+    const int H = Screen::height();
 
     auto* card = new QWidget(this);
     card->setObjectName("identityCard");
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet("#identityCard { background: white; border-radius: 8px; }");
-    card->setGeometry((Screen::width() - kCardWidth) / 2, (Screen::height() - kCardHeight) / 2,
-                      kCardWidth, kCardHeight);
+    card->setStyleSheet("#identityCard { background: #ffffff; border-radius: 6px; }");
+    card->setGeometry((W - layout.cardWidth) / 2, (H - layout.cardHeight) / 2 + kCardOffset,
+                      layout.cardWidth, layout.cardHeight);
+    card_ = card;
 
-    auto* close = new QPushButton("✕", card);
+    auto* close = new QPushButton(this);
     close->setObjectName("identityClose");
     close->setFocusPolicy(Qt::NoFocus);
-    close->setFont(Fonts::systemFont(18));
-    close->setStyleSheet("QPushButton { border: none; background: transparent; color: #909090; }");
-    close->setGeometry(kCardWidth - 40, 0, 40, 40);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (IdentityDelegate* delegate = identityDelegate()) delegate->backToView();
-    });
+    close->setIcon(AppImages::imageNamed("index_closed"));
+    close->setIconSize(QSize(layout.closeWidth, layout.closeHeight));
+    close->setFlat(true);
+    close->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    close->setGeometry(card->geometry().right() + 1 - layout.closeWidth,
+                       card->y() - layout.closeHeight, layout.closeWidth, layout.closeHeight);
+    connect(close, &QPushButton::clicked, this, [this] { jumpToHomePage(); });
+    closeButton_ = close;
 
-    auto* prompt = new QLabel("请选择您的身份", card);
-    prompt->setObjectName("identityPrompt");
-    prompt->setFont(Fonts::boldSystemFont(17));
+    QLabel* prompt =
+        text(this, "请告诉我您的身份让我们为您提供更好地服务", 18, "#323232", "identityPrompt");
     prompt->setAlignment(Qt::AlignCenter);
-    prompt->setStyleSheet("color: #444444; background: transparent;");
-    prompt->setGeometry(0, 40, kCardWidth, 30);
+    prompt->setWordWrap(true);
+    // As tall as its lines at the fixed width.
+    prompt->resize(kTextWidth, prompt->heightForWidth(kTextWidth));
+    prompt->move(card->x() + (layout.cardWidth - kTextWidth) / 2, card->y() + layout.textTop);
 
-    addRoleCard(card, 1001, "个人", 95);
-    addRoleCard(card, 1002, "团队创建人", 160);
-    addRoleCard(card, 1003, "雇主创建人", 225);
+    struct Role {
+        int tag;
+        const char* icon;
+        const char* title;
+        const char* description;
+    };
+    const Role roles[] = {{1001, "geren", "个人", "我要执行任务赚佣金"},
+                          {1002, "tuandui", "团队创建人", "我要注册团队并赚取佣金"},
+                          {1003, "guzhu", "雇主创建人", "我有项目要做推广"}};
+    int top = prompt->geometry().bottom() + 1 - card->y() + layout.firstRoleGap;
+    for (const Role& role : roles) {
+        auto* view = new QWidget(card);
+        view->setObjectName(QString("identityRole%1").arg(role.tag));
+        ViewTag::setTag(view, role.tag);
+        view->setAttribute(Qt::WA_StyledBackground, true);
+        view->setStyleSheet(QString("#%1 { background: #fafafa; border: 1px solid #f0f0f0;"
+                                    " border-radius: 4px; }")
+                                .arg(view->objectName()));
+        view->setGeometry((layout.cardWidth - kRoleWidth) / 2, top, kRoleWidth, layout.roleHeight);
+        const int middle = layout.roleHeight / 2;
+        QLabel* icon = picture(view, role.icon, layout.iconSide);
+        icon->move(16, middle - layout.iconSide / 2);
+        QLabel* title = text(view, role.title, 16, "#404040", "roleTitle");
+        title->move(icon->geometry().right() + 1 + 10, middle - 2 - title->height());
+        QLabel* description = text(view, role.description, 12, "#808080", "roleDescription");
+        description->move(title->x(), middle + 2);
+        QLabel* arrow = picture(view, "Arrow", kArrowSide);
+        arrow->move(kRoleWidth - 18 - kArrowSide, middle - kArrowSide / 2);
+        const int tag = role.tag;
+        Gestures::onTap(view, [this, tag] { jumpBtnClick(tag); });
+        top += layout.roleHeight + kRoleGap;
+        roleViews_.append(view);
+    }
+    prompt->raise();
+    close->raise();
 }
 
-void IDView::addRoleCard(QWidget* card, int tag, const QString& caption, int y) {
-    auto* role = new QPushButton(caption, card);
-    role->setObjectName(QString("identityRole%1").arg(tag));
-    ViewTag::setTag(role, tag);
-    role->setFocusPolicy(Qt::NoFocus);
-    role->setFont(Fonts::systemFont(16));
-    role->setStyleSheet(
-        "QPushButton { border: 1px solid #FF7403; border-radius: 6px; background: white;"
-        " color: #FF7403; } QPushButton:pressed { background: #FFF1E6; }");
-    role->setGeometry(30, y, kCardWidth - 60, kRoleHeight);
-    connect(role, &QPushButton::clicked, this, [this, tag] {
-        if (IdentityDelegate* delegate = identityDelegate()) delegate->identityInfo(tag);
-    });
+QList<QWidget*> IDView::roleViews() const {
+    QList<QWidget*> views;
+    for (const QPointer<QWidget>& view : roleViews_)
+        if (view) views.append(view);
+    return views;
+}
+
+void IDView::jumpBtnClick(int tag) {
+    if (IdentityDelegate* delegate = identityDelegate()) delegate->identityInfo(tag);
+}
+
+void IDView::jumpToHomePage() {
+    if (IdentityDelegate* delegate = identityDelegate()) delegate->backToView();
 }
 
 IdentityDelegate* IDView::identityDelegate() const {
@@ -79,7 +156,7 @@ void IDView::setIdentityDelegate(IdentityDelegate* delegate) {
     delegateIsObject_ = !delegateObject_.isNull();
 }
 
-// Touches outside the card stop here, so nothing beneath reacts.
+// Touches that reach no role card and no close button stop here, so nothing beneath reacts.
 void IDView::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
@@ -88,7 +165,7 @@ void IDView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void IDView::paintEvent(QPaintEvent* event) {
-    // The background colour given by whoever shows the overlay (translucent black).
+    // The backdrop colour given by whoever shows the prompt (translucent black).
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     QWidget::paintEvent(event);

@@ -58,11 +58,16 @@ TEST_F(BaseGalleryTest, AlertStyles) {
 }
 
 TEST_F(BaseGalleryTest, RoleOverlay) {
-    Window* window = makeWindow();
-    auto* overlay = new IDView(window);
-    QPalette pal = overlay->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 179));
-    overlay->setPalette(pal);
-    overlay->show();
-    EXPECT_FALSE(saveToGallery(window, "base_role_overlay").isEmpty());
+    // One picture per layout: 480 and 568 points high, and any other height.
+    const QSize sizes[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
+    for (const QSize& size : sizes) {
+        Window* window = makeWindow(size);
+        auto* overlay = new IDView(window);
+        QPalette pal = overlay->palette();
+        pal.setColor(QPalette::Window, QColor(0, 0, 0, 179));
+        overlay->setPalette(pal);
+        overlay->show();
+        EXPECT_FALSE(
+            saveToGallery(window, QString("base_role_overlay_%1").arg(size.height())).isEmpty());
+    }
 }

@@ -24,6 +24,7 @@
 #include "registration/ToDoViewController.h"
 #include "registration/WizardSupport.h"
 #include "registration/WizardTestData.h"
+#include "shell/IDView.h"
 #include "shell/VTTabbarController.h"
 #include "support/FakeStorage.h"
 #include "teams/InviteWayViewController.h"
@@ -61,8 +62,9 @@ protected:
     T* reach() {
         T* step = nullptr;
         EXPECT_TRUE(ui::waitUntil([&] {
+            ViewController* presenter = wizardPresenter ? wizardPresenter.data() : choice.data();
             auto* navigation = qobject_cast<NavigationController*>(
-                choice ? choice->presentedViewController() : nullptr);
+                presenter ? presenter->presentedViewController() : nullptr);
             step = navigation ? qobject_cast<T*>(navigation->topViewController()) : nullptr;
             return step != nullptr;
         })) << T::staticMetaObject.className();
@@ -90,6 +92,26 @@ protected:
         }
         return bodies;
     }
+    // The employer's steps from the name to the success screen.
+    SuccessViewController* walkTheEmployerWizard() {
+        typeAndGoOn(reach<PersonNameViewController>(), "王经理");
+        tapCard(reach<SexViewController>()->view(), 1001);
+        typeAndGoOn(reach<CompanyNameViewController>(), "四方传媒");
+        typeAndGoOn(reach<PositionViewController>(), "市场总监");
+        TaskTypeViewController* taskType = reach<TaskTypeViewController>();
+        if (!taskType) return nullptr;
+        tapRow(taskType->tableView(), 0, 1);
+        ToDoViewController* todo = reach<ToDoViewController>();
+        if (!todo) return nullptr;
+        wizardtest::paste(todo->textView(), "地推");
+        regtest::tapInWindow(todo->nextButton());
+        SelectRegionViewController* regions = reach<SelectRegionViewController>();
+        if (!regions) return nullptr;
+        tapRow(regions->tableView(), 1, 0);
+        backend->replyEnvelope("User/saveIdentityInfo", 0);
+        regtest::tapInWindow(regions->submitButton());
+        return reach<SuccessViewController>();
+    }
     void expectScreensGone() {
         EXPECT_TRUE(ui::waitUntil([&] {
             for (const auto& screen : screens)
@@ -100,6 +122,8 @@ protected:
 
     std::unique_ptr<FakeStorage> storage;
     QPointer<RoleChooseViewController> choice;
+    // The screen the wizard is presented from when it is not the role choice.
+    QPointer<ViewController> wizardPresenter;
     QList<QPointer<ViewController>> screens;
     int rootChanges = 0;
 };
@@ -150,20 +174,7 @@ TEST_F(WizardRoadsTest, TheIndividualWalksFromTheNameToTheMainScreens) {
 
 TEST_F(WizardRoadsTest, TheEmployerWalksFromTheNameToTheSuccessScreen) {
     regtest::tapInWindow(choice->identityView()->employerView());
-    typeAndGoOn(reach<PersonNameViewController>(), "王经理");
-    tapCard(reach<SexViewController>()->view(), 1001);
-    typeAndGoOn(reach<CompanyNameViewController>(), "四方传媒");
-    typeAndGoOn(reach<PositionViewController>(), "市场总监");
-    TaskTypeViewController* taskType = reach<TaskTypeViewController>();
-    tapRow(taskType->tableView(), 0, 1);
-    ToDoViewController* todo = reach<ToDoViewController>();
-    wizardtest::paste(todo->textView(), "地推");
-    regtest::tapInWindow(todo->nextButton());
-    SelectRegionViewController* regions = reach<SelectRegionViewController>();
-    tapRow(regions->tableView(), 1, 0);
-    backend->replyEnvelope("User/saveIdentityInfo", 0);
-    regtest::tapInWindow(regions->submitButton());
-    SuccessViewController* success = reach<SuccessViewController>();
+    SuccessViewController* success = walkTheEmployerWizard();
     ASSERT_NE(success, nullptr);
 
     EXPECT_EQ(backend->lastApiBody("Comp/checkCompName"), (QJsonObject{{"compName", "四方传媒"}}));
@@ -303,5 +314,102 @@ TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameThroughTheInvitationToTheM
     ASSERT_TRUE(ui::waitUntil(
         [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
     EXPECT_EQ(rootChanges, 1);
+    expectScreensGone();
+}
+
+// The role choice fills the white screen with its grey content from the top, over the whole
+// width and at least down to the bottom.
+TEST_F(WizardRoadsTest, TheRoleChoiceCoversItsWhiteScreen) {
+    EXPECT_EQ(choice->view()->palette().color(QPalette::Window), QColor(Qt::white));
+    IdentityView* content = choice->identityView();
+    EXPECT_EQ(content->backgroundColor(), QColor("#F0F0F0"));
+    const QRect frame = ui::frameInWindow(content);
+    EXPECT_EQ(frame.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(frame.width(), window->width());
+    EXPECT_GE(frame.bottom(), window->rect().bottom());
+    EXPECT_TRUE(regtest::takesTaps(choice->identityView()->skipButton()));
+}
+
+// The skip link leaves for the main screens without a role: only "isOnline" is written, and
+// a later "ChangeRoot" finds the main screens in place and changes nothing.
+TEST_F(WizardRoadsTest, TheSkipLinkEntersTheAppWithoutARole) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey("isOnline");
+    regtest::tapInWindow(choice->identityView()->skipButton());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
+    EXPECT_EQ(defaults.stringForKey("isOnline"), "YES");
+    EXPECT_EQ(defaults.stringForKey("type"), "NO");
+    EXPECT_EQ(defaults.stringForKey("userID"), "42");
+    EXPECT_EQ(rootChanges, 1);
+    EXPECT_TRUE(ui::waitUntil([&] { return !choice; })) << "the registration stack is released";
+
+    ViewController* tabs = window->rootViewController();
+    defaults.removeObjectForKey("isOnline");
+    NotificationCenter::defaultCenter().post("ChangeRoot");
+    ui::processEvents();
+    EXPECT_EQ(window->rootViewController(), tabs);
+    EXPECT_EQ(rootChanges, 1);
+    EXPECT_FALSE(defaults.hasKey("isOnline"));
+}
+
+// A person wizard closed on its first step, then the team card: the one record now carries
+// the team's role, the team wizard opens at index 1, and its end switches the root once.
+TEST_F(WizardRoadsTest, AClosedWizardLeavesTheChoiceOpenForAnotherRole) {
+    regtest::tapInWindow(choice->identityView()->personView());
+    PersonNameViewController* person = reach<PersonNameViewController>();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(choice->identityModel()->type(), "master");
+    regtest::tapInWindow(ui::findByName<QPushButton>(person->view(), "closeButton"));
+    ASSERT_TRUE(ui::waitUntil([&] { return choice->presentedViewController() == nullptr; }));
+
+    regtest::tapInWindow(choice->identityView()->teamView());
+    PersonNameViewController* team = reach<PersonNameViewController>();
+    ASSERT_NE(team, nullptr);
+    EXPECT_NE(team, person);
+    EXPECT_EQ(team->ID(), 1);
+    EXPECT_EQ(team->identityModel(), choice->identityModel());
+    EXPECT_EQ(choice->identityModel()->type(), "compB");
+
+    // What the team wizard's last screen posts during registration.
+    NotificationCenter::defaultCenter().post("ChangeRoot");
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
+    EXPECT_EQ(rootChanges, 1);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("isOnline"), "YES");
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "NO");
+    expectScreensGone();
+}
+
+// Over the main screens, the role prompt that the market's role check brings up starts the
+// same wizard; its end posts "dismissView", which takes the prompt away, and the main screens
+// stay the root.
+TEST_F(WizardRoadsTest, TheWizardFromTheRolePromptEndsWithThePromptGone) {
+    backend->replyEnvelope("User/checkIdentity", 0, "", QJsonObject{{"type", "no"}});
+    auto* tabs = new VTTabbarController();
+    window->setRootViewController(tabs);
+    rootChanges = 0;
+    IDView* prompt = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        prompt = tabs->view()->findChild<IDView*>();
+        return prompt && ui::isShown(prompt);
+    }));
+    wizardPresenter = dynamic_cast<RootViewController*>(prompt->identityDelegate());
+    ASSERT_NE(wizardPresenter, nullptr);
+    ASSERT_EQ(prompt->roleViews().size(), 3);
+    regtest::tapInWindow(prompt->roleViews()[2]);
+    SuccessViewController* success = walkTheEmployerWizard();
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(backend->lastApiBody("User/saveIdentityInfo").value("type"), "compA");
+    EXPECT_TRUE(ui::isShown(prompt)) << "under the wizard until its end";
+
+    regtest::tapInWindow(success->homeButton());
+    EXPECT_TRUE(ui::waitUntil([&] {
+        return tabs->view()->findChild<IDView*>() == nullptr &&
+               wizardPresenter->presentedViewController() == nullptr;
+    }));
+    EXPECT_EQ(window->rootViewController(), tabs);
+    EXPECT_EQ(rootChanges, 0);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "compA");
     expectScreensGone();
 }

@@ -1,16 +1,21 @@
 #include <QJsonArray>
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/ScreenRegistry.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/MissionViewController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
+#include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
+#include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "registration/PersonNameViewController.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/IDView.h"
+#include "shell/IdentityModel.h"
 #include "shell/RootViewController.h"
 #include "shell/URLDetailViewController.h"
 #include "shell/VTNavigationController.h"
@@ -75,8 +80,8 @@ protected:
     }
 
     // A fresh main screen for the next case of a table.
-    void useNewWindow() {
-        window = makeWindow();
+    void useNewWindow(const QSize& size = QSize(375, 667)) {
+        window = makeWindow(size);
         delegate_.window_ = window;
     }
     VTTabbarController* install() {
@@ -94,6 +99,7 @@ protected:
                    : nullptr;
     }
     IDView* overlay() const { return tabs->view()->findChild<IDView*>(); }
+    IDView* promptFromTheGate(const QSize& screen);
     bool noticeShown() const { return ui::findByText(window, "Tavik提醒") != nullptr; }
 
     Window* window = nullptr;
@@ -213,6 +219,166 @@ TEST_F(VTTabbarControllerTest, RoleGateWithAFailedRoleRequestShowsTheOverlay) {
     ASSERT_TRUE(ui::waitUntil([&] { return overlay() != nullptr; }));
     EXPECT_TRUE(ui::isShown(overlay()));
     EXPECT_EQ(tabs->selectedIndex(), 1);
+}
+
+// A user without a role changes tab; the gate's answer "no" brings up the role prompt over
+// the whole main screen.
+IDView* VTTabbarControllerTest::promptFromTheGate(const QSize& screen) {
+    useNewWindow(screen);
+    store("type", "NO");
+    backend->replyEnvelope("User/checkIdentity", 0, "", QJsonObject{{"type", "no"}});
+    install();
+    tapTab(2);
+    if (!ui::waitUntil([&] { return overlay() && ui::isShown(overlay()); })) return nullptr;
+    return overlay();
+}
+
+TEST_F(VTTabbarControllerTest, RolePromptIsLaidOutForTheScreenHeight) {
+    struct Case {
+        QSize screen;
+        QSize card;
+        QSize close;
+        int textTop;
+        int firstRoleGap;
+        int roleHeight;
+        int icon;
+    } cases[] = {
+        {{320, 480}, {290, 350}, {24, 40}, 15, 10, 80, 45},
+        {{320, 568}, {290, 408}, {30, 50}, 25, 18, 90, 52},
+        {{375, 667}, {327, 408}, {30, 50}, 25, 18, 90, 52},
+        {{414, 736}, {327, 408}, {30, 50}, 25, 18, 90, 52},
+        {{375, 812}, {327, 408}, {30, 50}, 25, 18, 90, 52},
+    };
+    const struct Role {
+        int tag;
+        const char* icon;
+        const char* title;
+        const char* description;
+    } roles[] = {{1001, "geren", "个人", "我要执行任务赚佣金"},
+                 {1002, "tuandui", "团队创建人", "我要注册团队并赚取佣金"},
+                 {1003, "guzhu", "雇主创建人", "我有项目要做推广"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.screen.width()).arg(c.screen.height()).toStdString());
+        IDView* prompt = promptFromTheGate(c.screen);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(ui::frameInWindow(prompt), QRect(QPoint(0, 0), c.screen));
+
+        const QRect card = ui::frameInWindow(prompt->card());
+        EXPECT_EQ(card.size(), c.card);
+        EXPECT_EQ(card.x(), (c.screen.width() - c.card.width()) / 2);
+        EXPECT_EQ(card.y(), (c.screen.height() - c.card.height()) / 2 + 10);
+
+        const QRect close = ui::frameInWindow(prompt->closeButton());
+        EXPECT_EQ(close.size(), c.close);
+        EXPECT_EQ(close.bottom() + 1, card.top()) << "hangs above the card";
+        EXPECT_EQ(close.right(), card.right());
+        EXPECT_GE(close.top(), 0);
+
+        auto* text = ui::findByName<QLabel>(prompt, "identityPrompt");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "请告诉我您的身份让我们为您提供更好地服务");
+        const QRect textFrame = ui::frameInWindow(text);
+        EXPECT_EQ(textFrame.width(), 214);
+        EXPECT_EQ(textFrame.x(), card.x() + (c.card.width() - 214) / 2);
+        EXPECT_EQ(textFrame.y(), card.y() + c.textTop);
+        EXPECT_GT(textFrame.height(), text->fontMetrics().height()) << "wraps to a second line";
+        EXPECT_GE(textFrame.height(), text->heightForWidth(214)) << "shows all its lines";
+
+        const QList<QWidget*> views = prompt->roleViews();
+        ASSERT_EQ(views.size(), 3);
+        int top = textFrame.bottom() + 1 + c.firstRoleGap;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(roles[i].title);
+            const QRect role = ui::frameInWindow(views[i]);
+            EXPECT_EQ(ViewTag::tag(views[i]), roles[i].tag);
+            EXPECT_EQ(role, QRect(card.x() + (c.card.width() - 260) / 2, top, 260, c.roleHeight));
+            EXPECT_TRUE(card.contains(role)) << "inside the card";
+            top = role.bottom() + 1 + 10;
+
+            const int middle = role.y() + c.roleHeight / 2;
+            const QRect icon = ui::frameInWindow(ui::findByName<QLabel>(views[i], roles[i].icon));
+            EXPECT_EQ(icon, QRect(role.x() + 16, middle - c.icon / 2, c.icon, c.icon));
+            auto* title = ui::findByName<QLabel>(views[i], "roleTitle");
+            auto* description = ui::findByName<QLabel>(views[i], "roleDescription");
+            ASSERT_TRUE(title && description);
+            EXPECT_EQ(title->text(), roles[i].title);
+            EXPECT_EQ(description->text(), roles[i].description);
+            const QRect titleFrame = ui::frameInWindow(title);
+            const QRect descriptionFrame = ui::frameInWindow(description);
+            EXPECT_EQ(titleFrame.x(), icon.right() + 1 + 10);
+            EXPECT_EQ(titleFrame.bottom() + 1, middle - 2);
+            EXPECT_EQ(descriptionFrame.x(), titleFrame.x());
+            EXPECT_EQ(descriptionFrame.y(), middle + 2);
+            const QRect arrow = ui::frameInWindow(ui::findByName<QLabel>(views[i], "Arrow"));
+            EXPECT_EQ(arrow, QRect(role.right() + 1 - 18 - 25, middle - 12, 25, 25));
+            EXPECT_LT(descriptionFrame.right(), arrow.left()) << "text clear of the arrow";
+        }
+    }
+}
+
+TEST_F(VTTabbarControllerTest, RolePromptTakesEveryTapAndAnswersOnlyItsCardsAndClose) {
+    IDView* prompt = promptFromTheGate(QSize(375, 667));
+    ASSERT_NE(prompt, nullptr);
+    RootViewController* screen = rootOf(2);
+    ASSERT_EQ(prompt->identityDelegate(), screen);
+    const QRect card = ui::frameInWindow(prompt->card());
+    const QList<QWidget*> views = prompt->roleViews();
+    ASSERT_EQ(views.size(), 3);
+
+    // The dimmed area, the other tabs' buttons beneath it and the card between the role cards.
+    const QPoint outside[] = {{5, 5},
+                              ui::frameInWindow(button(0)).center(),
+                              {card.x() + 5, card.bottom() - 5},
+                              {card.center().x(), ui::frameInWindow(views[1]).top() - 4}};
+    for (const QPoint& point : outside) {
+        ui::tapInWindow(window, point);
+        EXPECT_EQ(tabs->selectedIndex(), 2);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_TRUE(ui::isShown(prompt));
+    }
+
+    // Anywhere on a role card (its text, icon, arrow or empty part) is that card's tap; the
+    // prompt stays under the wizard, and is there again when the wizard is closed.
+    const struct Tap {
+        int card;
+        const char* part;  // null: the card's empty top-left corner
+        const char* type;
+        int id;
+    } taps[] = {{0, "roleTitle", "master", 0}, {1, "roleDescription", "compB", 1},
+                {2, "guzhu", "compA", 2},      {0, "Arrow", "master", 0},
+                {1, nullptr, "compB", 1},      {2, "roleTitle", "compA", 2}};
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(std::string(t.part ? t.part : "corner") + " of card " +
+                     std::to_string(t.card));
+        QWidget* view = views[t.card];
+        const QPoint point = t.part
+                                 ? ui::frameInWindow(ui::findByName<QWidget>(view, t.part)).center()
+                                 : ui::frameInWindow(view).topLeft() + QPoint(8, 8);
+        ui::tapInWindow(window, point);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() != nullptr; }));
+        auto* wizard = qobject_cast<NavigationController*>(screen->presentedViewController());
+        ASSERT_NE(wizard, nullptr);
+        auto* first = qobject_cast<PersonNameViewController*>(wizard->topViewController());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->ID(), t.id);
+        EXPECT_EQ(screen->identityModel()->type(), t.type);
+        EXPECT_TRUE(ui::isShown(prompt));
+        ui::tap(ui::findByName<QPushButton>(first->view(), "closeButton"));
+        ASSERT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+        EXPECT_TRUE(ui::isShown(prompt));
+    }
+
+    // Without a delegate the cards and the close button do nothing.
+    prompt->setIdentityDelegate(nullptr);
+    ui::tapInWindow(window, ui::frameInWindow(views[0]).center());
+    ui::tapInWindow(window, ui::frameInWindow(prompt->closeButton()).center());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(ui::isShown(prompt));
+
+    prompt->setIdentityDelegate(screen);
+    ui::tapInWindow(window, ui::frameInWindow(prompt->closeButton()).center());
+    EXPECT_TRUE(ui::waitUntil([&] { return overlay() == nullptr; }));
+    EXPECT_EQ(tabs->selectedIndex(), 2);
 }
 
 TEST_F(VTTabbarControllerTest, RedDotMarksMyTasksUntilThatTabIsSelected) {
