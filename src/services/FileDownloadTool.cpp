@@ -1,6 +1,7 @@
 #include "services/FileDownloadTool.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -8,8 +9,11 @@
 #include <memory>
 
 #include "platform/Home.h"
+#include "platform/ReplyBounds.h"
 #include "platform/SafePath.h"
 #include "platform/Singletons.h"
+
+Q_LOGGING_CATEGORY(lcDownload, "vantiro.download")
 
 namespace {
 FileDownloadTool*& instance() {
@@ -79,6 +83,7 @@ void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fi
     QNetworkRequest request(address);
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = manager()->get(request);
+    ReplyBounds::limitSize(reply, maxFileBytes_);
     downloadTask_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [reply, file] {
         const QByteArray chunk = reply->readAll();
@@ -90,7 +95,16 @@ void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fi
         const QByteArray rest = reply->readAll();
         const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 &&
                         status <= 299 && file->write(rest) == rest.size() && file->commit();
-        if (!ok) file->cancelWriting();
+        if (!ok) {
+            file->cancelWriting();
+            // The saved name, the transport's error code and the status only: the address
+            // (also inside the transport's error text) may carry what must not be logged.
+            if (ReplyBounds::tooLarge(reply))
+                qCWarning(lcDownload).noquote() << "download too large, cut off:" << savedName;
+            else
+                qCWarning(lcDownload).noquote() << "download failed:" << savedName << "- error"
+                                                << reply->error() << "status" << status;
+        }
         if (comepleteBolck) comepleteBolck(ok, ok ? savedName : QString());
     });
 }

@@ -18,6 +18,9 @@ public:
     using CompleteBlock = std::function<void(bool ok, const QString& savedName)>;
 
     static constexpr int kTimeoutMs = 60 * 1000;
+    // The largest file taken: a longer body is cut off as it arrives (or refused by its
+    // declared length) and the download fails. Materials may be far larger than an API answer.
+    static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
     // The longest saved name in bytes: the file system's 255, less the suffix of the
     // temporary file the body is first written to.
     static constexpr qsizetype kMaxNameBytes = 255 - 7;
@@ -36,6 +39,10 @@ public:
     // The download started last.
     QNetworkReply* downloadTask() const { return downloadTask_; }
 
+    // A smaller bound than kMaxFileBytes for the downloads started after, so that tests need
+    // not send hundreds of megabytes (back to kMaxFileBytes with the singletons' reset).
+    void setMaxFileBytesForTesting(qint64 bytes) { maxFileBytes_ = bytes; }
+
 private:
     FileDownloadTool() = default;
     QNetworkAccessManager* manager();
@@ -44,4 +51,5 @@ private:
     UniqueTimeStamp stamps_;
     QNetworkAccessManager* manager_ = nullptr;
     QPointer<QNetworkReply> downloadTask_;
+    qint64 maxFileBytes_ = kMaxFileBytes;
 };

@@ -9,6 +9,9 @@ QString RequestError::describe() const {
         case TimedOut:
             text = QStringLiteral("timed out");
             break;
+        case TooLarge:
+            text = QStringLiteral("too large");
+            break;
         case HttpStatus:
             text = QStringLiteral("HTTP status %1").arg(httpStatus);
             break;

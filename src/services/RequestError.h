@@ -6,7 +6,8 @@
 struct RequestError {
     enum Kind {
         NoAnswer,    // the connection failed or was dropped before a whole answer came
-        TimedOut,    // the back end went silent for too long
+        TimedOut,    // the back end went silent for too long, or the whole exchange took too long
+        TooLarge,    // the answer's body was over its bound and was cut off
         HttpStatus,  // an answer with a status outside 200-299
         NotJson,     // an answer whose type or body is not JSON
         NotObject,   // JSON, but not an object

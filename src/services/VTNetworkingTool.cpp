@@ -65,6 +65,11 @@ std::optional<RequestError> failureOf(QNetworkReply* reply, const QJsonParseErro
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     RequestError error;
     error.httpStatus = status;
+    if (ReplyBounds::tooLarge(reply)) {
+        error.kind = RequestError::TooLarge;
+        error.detail = QStringLiteral("over %1 bytes").arg(kMaxAnswerBytes);
+        return error;
+    }
     switch (reply->error()) {
         case QNetworkReply::NoError:
             break;

@@ -8,6 +8,7 @@
 #include "platform/Home.h"
 #include "services/FileDownloadTool.h"
 #include "support/AppTest.h"
+#include "support/RawAnswerServer.h"
 
 using backend::Request;
 using backend::Response;
@@ -193,4 +194,38 @@ TEST_F(FileDownloadToolTest, EmptyAndLargeBodiesAreSavedWhole) {
         ASSERT_TRUE(result.ok) << body.size();
         EXPECT_EQ(QFileInfo(Home::caches() + "/" + result.name).size(), body.size());
     }
+}
+
+// A material may be larger than an API answer, but not without end: a body over the
+// download's own bound fails the download, by its declared length before any of it comes,
+// or as a stream that never ends arrives, and leaves no file behind.
+TEST_F(FileDownloadToolTest, ABodyOverTheBoundFailsAndLeavesNoFile) {
+    FileDownloadTool* tool = FileDownloadTool::sharedInstance();
+    EXPECT_GT(FileDownloadTool::kMaxFileBytes, qint64(8) * 1024 * 1024);
+
+    RawAnswerServer promise("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: " +
+                                QByteArray::number(FileDownloadTool::kMaxFileBytes + 1) +
+                                "\r\n\r\n",
+                            RawAnswerServer::Drip, 1000);
+    const Result declared = download(promise.baseUrl() + "big.pdf", "big.pdf");
+    EXPECT_FALSE(declared.ok);
+    EXPECT_EQ(declared.name, "");
+    EXPECT_LT(promise.bodyBytesWritten(), 5);
+
+    tool->setMaxFileBytesForTesting(4 * 1024 * 1024);
+    RawAnswerServer stream(
+        "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nTransfer-Encoding: chunked\r\n\r\n",
+        RawAnswerServer::Endless);
+    const Result endless = download(stream.baseUrl() + "clip.mp4", "clip.mp4");
+    EXPECT_FALSE(endless.ok);
+    EXPECT_EQ(endless.name, "");
+    ASSERT_TRUE(ui::waitUntil([&] { return stream.clientHungUp(); }));
+    EXPECT_LT(stream.bodyBytesWritten(), 64 * 1024 * 1024);
+    EXPECT_TRUE(filesInHome().isEmpty()) << filesInHome().join(", ").toStdString();
+
+    // Up to the bound the body is saved whole.
+    served = Response::bytes(QByteArray(4 * 1024 * 1024, 'm'), "application/octet-stream");
+    const Result whole = download(files() + "whole.bin", "whole.bin");
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(QFileInfo(Home::caches() + "/" + whole.name).size(), 4 * 1024 * 1024);
 }

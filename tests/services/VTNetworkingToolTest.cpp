@@ -190,7 +190,10 @@ QByteArray bigAnswer(qint64 bytes) {
 void sendTo(const QString& host, Outcome& outcome, bool hud = false) {
     VTNetworkingTool::sharedInstance()->requestWithHost(
         host, "big", QJsonObject{}, hud, 1, [&outcome](const QJsonObject&) { ++outcome.successes; },
-        [&outcome] { ++outcome.failures; });
+        [&outcome](const RequestError& error) {
+            ++outcome.failures;
+            outcome.error = error;
+        });
 }
 }  // namespace
 
@@ -220,6 +223,8 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     send("over", over);
     ASSERT_TRUE(ui::waitUntil([&] { return over.done(); }, 20000));
     EXPECT_EQ(over.failures, 1);
+    EXPECT_EQ(over.error.kind, RequestError::TooLarge) << over.error.describe().toStdString();
+    EXPECT_EQ(over.error.describe(), "too large (over 8388608 bytes)");
 
     RawAnswerServer stream(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
@@ -228,6 +233,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     sendTo(stream.baseUrl(), endless, true);
     ASSERT_TRUE(ui::waitUntil([&] { return endless.done(); }, 20000));
     EXPECT_EQ(endless.failures, 1);
+    EXPECT_EQ(endless.error.kind, RequestError::TooLarge);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
     // The app hung up soon after the bound instead of taking the stream in.
     ASSERT_TRUE(ui::waitUntil([&] { return stream.clientHungUp(); }));
@@ -241,6 +247,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     sendTo(promise.baseUrl(), declared);
     ASSERT_TRUE(ui::waitUntil([&] { return declared.done(); }));
     EXPECT_EQ(declared.failures, 1);
+    EXPECT_EQ(declared.error.kind, RequestError::TooLarge);
     EXPECT_LT(promise.bodyBytesWritten(), 5);
 }
 
@@ -256,6 +263,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerThatDripsEndsAtTheOverallBound) {
     EXPECT_TRUE(VTNetworkingTool::sharedInstance()->hud()->isShowing());
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }, 8000));
     EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error.kind, RequestError::TimedOut) << "not cut for its length";
     EXPECT_GT(drip.bodyBytesWritten(), 0) << "the answer was still coming";
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
     EXPECT_FALSE(VTNetworkingTool::sharedInstance()->hud()->isShowing());
