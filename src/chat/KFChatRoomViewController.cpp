@@ -14,6 +14,7 @@
 #include "chat/cells/KFChatRoomCellFactory.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/cells/KFTransferProgress.h"
 #include "chat/files/KFFileManagerController.h"
 #include "chat/input/KFChatRoomInputView.h"
 #include "chat/input/KFChatRoomMoreView.h"
@@ -365,7 +366,8 @@ TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
     if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
         survey->setInvestigateArray(investigateArray_);
     cell->setData(message);
-    if (message.kind == ChatMessageKind::kFile) cell->setProgress(upProgress_);
+    if (message.kind == ChatMessageKind::kFile)
+        cell->setProgress(KFTransferProgress::shared().fraction(message.id));
     return cell;
 }
 
@@ -529,17 +531,18 @@ void KFChatRoomViewController::takeFileBtnAction() {
 
 void KFChatRoomViewController::sendFileMessageWithName(const QString& name, const QString& size,
                                                        const QString& path) {
-    auto fraction = std::make_shared<std::atomic<float>>(0.0f);
-    auto show = onMainQueue([this, fraction] {
-        upProgress_ = fraction->load();
-        if (chatTableView_) chatTableView_->reloadData();
-    });
-    ChatKit::sharedInstance()->sendFile(name, path, size,
-                                        [fraction, show](float value) {
-                                            fraction->store(value);
-                                            show();
-                                        },
-                                        {}, {});
+    // The kit names the message when it takes the file; its progress reaches the GUI
+    // thread after that.
+    auto id = std::make_shared<QString>();
+    *id = ChatKit::sharedInstance()->sendFile(
+        name, path, size,
+        [id](float fraction) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [id, fraction] { KFTransferProgress::shared().setFraction(*id, fraction); },
+                Qt::QueuedConnection);
+        },
+        {}, {});
 }
 
 // ---- voice ----

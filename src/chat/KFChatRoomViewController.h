@@ -37,7 +37,6 @@ public:
     void setPeerId(const QString& peerId) { peerId_ = peerId; }
     bool isPush() const { return isPush_; }
     void setIsPush(bool isPush) { isPush_ = isPush; }
-    float upProgress() const { return upProgress_; }
 
     KFChatTileView* titleView() const { return titleView_; }
     TableView* chatTableView() const { return chatTableView_; }
@@ -134,7 +133,6 @@ private:
     QPushButton* logoutButton_ = nullptr;
     QString peerId_;
     bool isPush_ = false;
-    float upProgress_ = 0;
     bool observesInvestigate_ = false;
     bool noMoreMessages_ = false;
     bool sessionAsked_ = false;

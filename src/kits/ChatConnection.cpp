@@ -1,12 +1,17 @@
 #include "kits/ChatConnection.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTimer>
+#include <QUuid>
 #include <QWebSocket>
 
 #include "platform/Clock.h"
+#include "platform/Home.h"
 #include "platform/NotificationCenter.h"
 
 Q_LOGGING_CATEGORY(lcChat, "vantiro.chat.kit")
@@ -14,6 +19,8 @@ Q_LOGGING_CATEGORY(lcChat, "vantiro.chat.kit")
 namespace {
 // Frames larger than this are refused by the socket (a picture or a file is one frame).
 constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
+// Files larger than this are not downloaded.
+constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
 
 const QStringList& stateNames() {
     static const QStringList names{ChatKit::kRobotService, ChatKit::kCustomOnline,
@@ -32,6 +39,14 @@ void post(const QString& name) {
     NotificationCenter::defaultCenter().post(name);
 }
 }  // namespace
+
+struct ChatConnection::Download {
+    std::unique_ptr<QSaveFile> file;
+    qint64 received = 0;
+    qint64 total = -1;
+    ChatKit::Progress progress;
+    QString seq;
+};
 
 ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int timeoutMs)
     : store_(std::move(store)), timeoutMs_(timeoutMs) {}
@@ -117,10 +132,10 @@ void ChatConnection::signOut() {
     store_->close();
 }
 
-void ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
+QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
         if (failure) failure(QStringLiteral("not connected to the chat service"));
-        return;
+        return QString();
     }
     const QString seq = QString::number(nextSeq_++);
     frame.insert("seq", seq);
@@ -133,6 +148,94 @@ void ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure 
     timer->start(timeoutMs_);
     socket_->sendTextMessage(
         QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    return seq;
+}
+
+void ChatConnection::setDownloadState(const QString& id, const QString& state) {
+    std::optional<ChatMessage> record = store_->find(id);
+    if (!record) return;
+    record->downloadState = state;
+    store_->update(*record);
+    postReload();
+}
+
+void ChatConnection::download(const QString& id, const QString& relativePath,
+                              const QString& fullPath, ChatKit::Progress progress,
+                              ChatKit::Success success, ChatKit::Failure failure) {
+    if (!store_->isOpen() || !store_->find(id)) {
+        if (failure) failure(QStringLiteral("no such message"));
+        return;
+    }
+    auto transfer = std::make_shared<Download>();
+    transfer->progress = std::move(progress);
+    transfer->file = std::make_unique<QSaveFile>(fullPath);
+    if (!QDir().mkpath(QFileInfo(fullPath).absolutePath()) ||
+        !transfer->file->open(QIODevice::WriteOnly)) {
+        if (failure)
+            failure(QStringLiteral("the file cannot be written: ") + transfer->file->errorString());
+        return;
+    }
+    setDownloadState(id, QStringLiteral("2"));
+    if (transfer->progress) transfer->progress(0.0f);
+    auto fail = [this, id, transfer, failure](const QString& reason) {
+        downloads_.remove(transfer->seq);
+        // The temporary file goes; what was there before stays.
+        transfer->file->cancelWriting();
+        transfer->file.reset();
+        qCInfo(lcChat) << "download failed:" << reason;
+        setDownloadState(id, QStringLiteral("1"));
+        if (failure) failure(reason);
+    };
+    transfer->seq = request(
+        {{"type", "download"}, {"id", id}},
+        [this, id, relativePath, transfer, success, fail](const QJsonObject& reply) {
+            const qint64 total = qint64(reply.value("total").toDouble(-1));
+            if (transfer->received != total) {
+                fail(QStringLiteral("the file arrived incomplete"));
+                return;
+            }
+            if (!transfer->file->commit()) {
+                fail(QStringLiteral("the file could not be kept: ") +
+                     transfer->file->errorString());
+                return;
+            }
+            downloads_.remove(transfer->seq);
+            if (std::optional<ChatMessage> record = store_->find(id)) {
+                if (record->kind == ChatMessageKind::kVoice)
+                    record->text = relativePath;
+                else
+                    record->localPath = relativePath;
+                record->downloadState = QStringLiteral("0");
+                store_->update(*record);
+            }
+            postReload();
+            if (transfer->progress) transfer->progress(1.0f);
+            if (success) success();
+        },
+        fail);
+    if (!transfer->seq.isEmpty()) downloads_.insert(transfer->seq, transfer);
+}
+
+void ChatConnection::receivePart(const QJsonObject& frame) {
+    const QString seq = textOf(frame.value("seq"));
+    const std::shared_ptr<Download> transfer = downloads_.value(seq);
+    if (!transfer || !transfer->file) return;
+    const qint64 offset = qint64(frame.value("offset").toDouble(-1));
+    const qint64 total = qint64(frame.value("total").toDouble(-1));
+    const QByteArray data = QByteArray::fromBase64(frame.value("data").toString().toLatin1());
+    const bool fits = offset == transfer->received && total >= 0 && total <= kMaxDownloadBytes &&
+                      (transfer->total < 0 || total == transfer->total) &&
+                      transfer->received + data.size() <= total;
+    if (!fits || transfer->file->write(data) != data.size()) {
+        finish(seq, nullptr, QStringLiteral("the file arrived damaged"));
+        return;
+    }
+    transfer->total = total;
+    transfer->received += data.size();
+    // A download that keeps arriving is not timed out.
+    if (auto it = pending_.find(seq); it != pending_.end()) it->timer->start(timeoutMs_);
+    if (transfer->progress && total > 0)
+        transfer->progress(float(double(transfer->received) / double(total)));
 }
 
 void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload,
@@ -188,6 +291,8 @@ void ChatConnection::onText(const QString& text) {
         else
             finish(seq, nullptr,
                    frame.value("reason").toString(QStringLiteral("refused by the chat service")));
+    } else if (type == "chunk") {
+        receivePart(frame);
     } else if (type == "message") {
         received(frame);
     } else if (type == "state") {
@@ -212,7 +317,13 @@ void ChatConnection::received(const QJsonObject& frame) {
     m.fileSize = textOf(frame.value("fileSize"));
     m.remotePath = frame.value("url").toString();
     if (m.kind == ChatMessageKind::kFile) m.downloadState = QStringLiteral("1");
-    if (store_->insert(m)) postReload();
+    if (!store_->insert(m)) return;
+    postReload();
+    // A received voice message is played from Documents: its file is fetched at once.
+    if (m.kind == ChatMessageKind::kVoice) {
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + ".mp3";
+        download(m.id, name, Home::documents() + "/" + name, {}, {}, {});
+    }
 }
 
 void ChatConnection::finish(const QString& seq, const QJsonObject* reply, const QString& reason) {

@@ -28,15 +28,24 @@ public:
     bool isSignedIn() const { return signedIn_; }
 
     // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
-    // the reason of a refusal, a time-out or a dropped connection.
-    void request(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+    // the reason of a refusal, a time-out or a dropped connection. Returns the request's
+    // sequence number (empty when it could not be sent).
+    QString request(QJsonObject frame, Answer answer, ChatKit::Failure failure);
 
     // Stores an own message as being sent and sends it with `payload` (the frame's fields
     // besides the message's id and kind).
     void sendMessage(ChatMessage message, const QJsonObject& payload, ChatKit::Success success,
                      ChatKit::Failure failure, ChatKit::Progress progress = {});
 
+    // Fetches the file of a received message from the service into `fullPath` (through a
+    // temporary file: nothing is kept of a failed download) and records it in the store
+    // as `relativePath`: a file message's local path, a voice message's text. The record's
+    // download state is "2" meanwhile, "1" after a failure.
+    void download(const QString& id, const QString& relativePath, const QString& fullPath,
+                  ChatKit::Progress progress, ChatKit::Success success, ChatKit::Failure failure);
+
 private:
+    struct Download;
     struct Pending {
         Answer answer;
         ChatKit::Failure failure;
@@ -50,11 +59,15 @@ private:
     void finish(const QString& seq, const QJsonObject* reply, const QString& reason);
     void failAll(const QString& reason);
     void postReload();
+    void receivePart(const QJsonObject& frame);
+    void setDownloadState(const QString& id, const QString& state);
 
     std::shared_ptr<ChatMessageStore> store_;
     int timeoutMs_;
     QWebSocket* socket_ = nullptr;
     QHash<QString, Pending> pending_;
+    // Downloads under way, by the sequence number of their request.
+    QHash<QString, std::shared_ptr<Download>> downloads_;
     QList<std::function<void(bool)>> whenOpen_;
     quint64 nextSeq_ = 1;
     bool signedIn_ = false;

@@ -50,12 +50,21 @@ QList<QVariantMap> mapsOf(const QJsonValue& value) {
     return list;
 }
 
+// The full path of a path relative to Documents, or an empty text when it leaves the folder.
+QString documentPath(const QString& relativePath) {
+    const QString documents = QDir::cleanPath(Home::documents());
+    const QString path = QDir::cleanPath(documents + "/" + relativePath);
+    if (relativePath.isEmpty() || relativePath.contains(QChar(0)) ||
+        !path.startsWith(documents + "/"))
+        return QString();
+    return path;
+}
+
 // The bytes of a file in Documents named by a relative path, or none when the path leaves
 // the folder, the file is missing or too large.
 std::optional<QByteArray> documentBytes(const QString& relativePath) {
-    const QString documents = QDir::cleanPath(Home::documents());
-    const QString path = QDir::cleanPath(documents + "/" + relativePath);
-    if (relativePath.isEmpty() || !path.startsWith(documents + "/")) return std::nullopt;
+    const QString path = documentPath(relativePath);
+    if (path.isEmpty()) return std::nullopt;
     QFile file(path);
     if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
@@ -220,12 +229,12 @@ void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, Success
     });
 }
 
-void ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
-                       Progress progress, Success success, Failure failure) {
+QString ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
+                          Progress progress, Success success, Failure failure) {
     const auto bytes = documentBytes(path);
     if (!bytes) {
         if (failure) failure(QStringLiteral("no file at ") + path);
-        return;
+        return QString();
     }
     ChatMessage m;
     m.id = newId();
@@ -239,6 +248,20 @@ void ChatKit::sendFile(const QString& name, const QString& path, const QString& 
     onKitThread([m, data, progress, success, failure](ChatConnection& c) {
         c.sendMessage(m, {{"data", data}, {"fileName", m.fileName}, {"fileSize", m.fileSize}},
                       success, failure, progress);
+    });
+    return m.id;
+}
+
+void ChatKit::downloadFile(const ChatMessage& message, const QString& path, Progress progress,
+                           Success success, Failure failure) {
+    const QString full = documentPath(path);
+    if (full.isEmpty() || message.kind != ChatMessageKind::kFile) {
+        if (failure) failure(QStringLiteral("no file to download to ") + path);
+        return;
+    }
+    const QString id = message.id;
+    onKitThread([id, path, full, progress, success, failure](ChatConnection& c) {
+        c.download(id, path, full, progress, success, failure);
     });
 }
 

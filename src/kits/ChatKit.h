@@ -66,9 +66,15 @@ public:
     // A voice recording: the MP3 file's name in Documents and its length in seconds.
     void sendVoice(const QString& mp3Name, const QString& duration, Success success,
                    Failure failure);
-    // A file by its path relative to Documents; progress runs from 0 to 1.
-    void sendFile(const QString& name, const QString& path, const QString& size, Progress progress,
-                  Success success, Failure failure);
+    // A file by its path relative to Documents; progress runs from 0 to 1. Returns the new
+    // message's id (empty when the file cannot be sent).
+    QString sendFile(const QString& name, const QString& path, const QString& size,
+                     Progress progress, Success success, Failure failure);
+    // Downloads the file of a received file message to `path` (relative to Documents);
+    // progress runs from 0 to 1. The record's download state follows ("2" meanwhile, "1"
+    // after a failure) and its local path is `path` once the file is stored.
+    void downloadFile(const ChatMessage& message, const QString& path, Progress progress,
+                      Success success, Failure failure);
     // Sends a failed own message again.
     void resendMessage(const ChatMessage& message, Success success, Failure failure);
 

@@ -12,6 +12,8 @@ namespace {
 constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 // The longest text message taken.
 constexpr int kMaxTextLength = 2000;
+// The bytes of a file sent in one "chunk" frame of a download.
+constexpr qint64 kChunkBytes = 64 * 1024;
 // The messages a long-running service keeps for its agent.
 constexpr int kTranscriptLength = 200;
 
@@ -156,6 +158,8 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
                               (!request.value("phone").toString().isEmpty() ||
                                !request.value("email").toString().isEmpty());
         reply(socket, request, complete, {}, complete ? QString() : QStringLiteral("incomplete"));
+    } else if (type == "download") {
+        sendFileParts(socket, request);
     } else if (type == "transfer") {
         if (!agentOnline_) {
             reply(socket, request, false, {}, QStringLiteral("no agent online"));
@@ -190,6 +194,43 @@ void ChatService::pushMessage(QJsonObject message) {
     const QJsonObject frame = messageFrame(std::move(message));
     for (QWebSocket* socket : sockets_)
         if (users_.contains(socket)) send(socket, frame);
+}
+
+void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) {
+    const QString id = request.value("id").toString();
+    if (!files_.contains(id)) {
+        reply(socket, request, false, {}, QStringLiteral("no such file"));
+        return;
+    }
+    const QByteArray data = files_.value(id);
+    for (qint64 offset = 0; offset < data.size(); offset += kChunkBytes) {
+        send(socket, {{"type", "chunk"},
+                      {"seq", request.value("seq")},
+                      {"offset", double(offset)},
+                      {"total", double(data.size())},
+                      {"data", QString::fromLatin1(data.mid(offset, kChunkBytes).toBase64())}});
+        if (fault_ == Fault::DropDownload) {
+            socket->abort();
+            return;
+        }
+    }
+    reply(socket, request, true, {{"total", double(data.size())}});
+}
+
+void ChatService::pushFile(const QString& name, const QByteArray& data) {
+    const QString id = QStringLiteral("svc-%1").arg(nextId_++);
+    files_.insert(id, data);
+    const QString size = data.size() < 1024 * 1024
+                             ? QString::asprintf("%.f KB", data.size() / 1024.0)
+                             : QString::asprintf("%.1f MB", data.size() / (1024.0 * 1024.0));
+    pushMessage(
+        {{"id", id}, {"kind", "file"}, {"text", name}, {"fileName", name}, {"fileSize", size}});
+}
+
+void ChatService::pushVoice(const QByteArray& mp3, int seconds) {
+    const QString id = QStringLiteral("svc-%1").arg(nextId_++);
+    files_.insert(id, mp3);
+    pushMessage({{"id", id}, {"kind", "voice"}, {"voiceLength", QString::number(seconds)}});
 }
 
 void ChatService::pushState(const QString& name) {

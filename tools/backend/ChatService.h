@@ -16,6 +16,8 @@ namespace backend {
 // Requests carry a "type" and a "seq" and get one {"type": "reply", "seq", "ok", ...}:
 // "login" (accessId, userName, userId), "groups", "begin" (peerId; answers "survey"),
 // "send" (id, kind, text or base64 data), "surveyOptions", "survey" (name, value),
+// "download" (id of a file or voice message the service pushed: answered by "chunk" frames
+// {seq, offset, total, data} and then the reply with "total"),
 // "transfer" (to a human agent; refused while none is online), "leave" (peerId, phone,
 // email, message: a left message) and "logout". The service
 // pushes {"type": "message", id, kind, text, time, ...} and {"type": "state", name}.
@@ -24,7 +26,8 @@ namespace backend {
 class ChatService : public QObject {
     Q_OBJECT
 public:
-    enum class Fault { None, NoAnswer, DropConnection };
+    // DropDownload closes the connection after the first part of a download.
+    enum class Fault { None, NoAnswer, DropConnection, DropDownload };
     struct Entry {
         QString userId;
         QJsonObject frame;  // what the user's kit sent
@@ -56,6 +59,10 @@ public:
     // Pushes a message of any kind to every signed-in user; id and time are added when
     // missing.
     void pushMessage(QJsonObject message);
+    // Pushes a file from the agent; the kits download it by the message's id.
+    void pushFile(const QString& name, const QByteArray& data);
+    // Pushes a voice message (MP3 bytes) of `seconds` from the agent.
+    void pushVoice(const QByteArray& mp3, int seconds);
     // Pushes an agent state ("robotService", "CustomOnline", ...) to every signed-in user.
     void pushState(const QString& name);
     // The agent ends the conversation: "customsrvfinish", then the survey prompt.
@@ -80,6 +87,7 @@ private:
                const QString& reason = QString());
     void send(QWebSocket* socket, const QJsonObject& frame);
     void robotAnswer(QWebSocket* socket, const QString& text);
+    void sendFileParts(QWebSocket* socket, const QJsonObject& request);
     QJsonObject messageFrame(QJsonObject message);
 
     QWebSocketServer* server_;
@@ -88,6 +96,8 @@ private:
     QJsonArray groups_;
     QJsonArray surveyOptions_;
     QList<Entry> log_;
+    // The files and voice messages pushed, by message id.
+    QHash<QString, QByteArray> files_;
     Fault fault_ = Fault::None;
     bool agentOnline_ = true;
     bool refusesLogin_ = false;

@@ -3,6 +3,7 @@
 //   GET  /chat/agent           what the users sent (the latest messages, without files)
 //   POST /chat/agent/say       {"text": "..."} a text from the agent to every signed-in user
 //   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
+//   POST /chat/agent/file      {"name": "a.pdf", "data": "<base64>"} a file from the agent
 //   POST /chat/agent/online    {"online": false} whether "转人工" finds an agent
 //   POST /chat/agent/end       the agent ends the conversation and asks for the survey
 #include <QJsonArray>
@@ -55,6 +56,15 @@ DEV_ROUTES(chatRoutes) {
         if (request.method != "POST" || !(url.startsWith("http://") || url.startsWith("https://")))
             return refused("POST {\"url\": \"http://...\"}");
         chat->pushMessage({{"kind", "image"}, {"text", url}});
+        return done();
+    });
+    ctx.server.route("/chat/agent/file", [chat](const Request& request) {
+        const QString name = request.json.value("name").toString();
+        const QByteArray data =
+            QByteArray::fromBase64(request.json.value("data").toString().toLatin1());
+        if (request.method != "POST" || name.isEmpty() || data.isEmpty())
+            return refused("POST {\"name\": ..., \"data\": \"<base64>\"}");
+        chat->pushFile(name, data);
         return done();
     });
     ctx.server.route("/chat/agent/online", [chat](const Request& request) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "chat/cells/KFChatRoomBaseCell.h"
+#include "chat/cells/KFChatRoomFileCell.h"
 #include "chat/cells/KFChatRoomImageCell.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
@@ -23,6 +24,7 @@ const std::map<QString, Maker>& classes() {
         {QStringLiteral("KFChatRoomTextCell"), maker<KFChatRoomTextCell>()},
         {QStringLiteral("KFChatRoomVoiceCell"), maker<KFChatRoomVoiceCell>()},
         {QStringLiteral("KFChatRoomImageCell"), maker<KFChatRoomImageCell>()},
+        {QStringLiteral("KFChatRoomFileCell"), maker<KFChatRoomFileCell>()},
         {QStringLiteral("KFChatRoomInvestigateCell"), maker<KFChatRoomInvestigateCell>()},
     };
     return table;

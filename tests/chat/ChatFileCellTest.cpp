@@ -1,0 +1,254 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+
+#include "ChatRoomFixture.h"
+#include "chat/cells/KFChatRoomCellFactory.h"
+#include "chat/cells/KFChatRoomFileCell.h"
+#include "chat/cells/KFChatRoomShowFileController.h"
+#include "chat/cells/KFTransferProgress.h"
+#include "chat/files/KFProfileManager.h"
+#include "platform/Home.h"
+#include "platform/StretchableImageView.h"
+
+namespace {
+// Bytes that differ from place to place, so a piece out of order shows.
+QByteArray pattern(int size) {
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i) data[i] = char((i * 7 + i / 251) & 0xff);
+    return data;
+}
+
+// Every file under Documents, relative to it.
+QStringList documentFiles() {
+    QStringList files;
+    QDirIterator it(Home::documents(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files.append(QDir(Home::documents()).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+class ChatFileCellTest : public ChatRoomFixture {
+protected:
+    QList<KFChatRoomFileCell*> fileCells() const {
+        QList<KFChatRoomFileCell*> found;
+        for (TableCell* cell : room->chatTableView()->visibleCells())
+            if (auto* typed = qobject_cast<KFChatRoomFileCell*>(cell)) found.append(typed);
+        std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        return found;
+    }
+    KFChatRoomFileCell* rowOf(const QString& name) const {
+        for (KFChatRoomFileCell* cell : fileCells())
+            if (cell->message().fileName == name) return cell;
+        return nullptr;
+    }
+    QString stateOf(const QString& name) const {
+        KFChatRoomFileCell* cell = rowOf(name);
+        return cell ? cell->status()->text() : QString();
+    }
+    // A received file whose row shows.
+    KFChatRoomFileCell* receiveFile(const QString& name, const QByteArray& data) {
+        chat->pushFile(name, data);
+        EXPECT_TRUE(ui::waitUntil([&] { return rowOf(name) != nullptr; }));
+        return rowOf(name);
+    }
+};
+}  // namespace
+
+TEST_F(ChatFileCellTest, StatesFollowTheDirectionAndTheRecord) {
+    struct Case {
+        QString direction, sendStatus, downloadState, state;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"0", "0", "", "已上传", false},  {"0", "1", "", "上传失败", false},
+        {"0", "2", "", "上传中", true},   {"0", "", "", "上传中", true},
+        {"1", "0", "2", "下载中", true},  {"1", "0", "1", "未下载", false},
+        {"1", "0", "0", "已下载", false}, {"1", "0", "", "已下载", false},
+    };
+    std::unique_ptr<KFChatRoomBaseCell> base(KFChatRoomCellFactory::createCellWithClassName(
+        "KFChatRoomFileCell", ChatMessage(), IndexPath{0, 0}));
+    auto* cell = qobject_cast<KFChatRoomFileCell*>(base.get());
+    ASSERT_NE(cell, nullptr);
+    for (const Case& c : cases) {
+        ChatMessage m;
+        m.id = "m1";
+        m.kind = ChatMessageKind::kFile;
+        m.direction = c.direction;
+        m.sendStatus = c.sendStatus;
+        m.downloadState = c.downloadState;
+        m.text = "报告.pdf";
+        cell->setData(m);
+        const QString what = c.direction + "/" + c.sendStatus + "/" + c.downloadState;
+        EXPECT_EQ(cell->status()->text(), c.state) << qPrintable(what);
+        EXPECT_EQ(cell->trackTintColor()->isVisibleTo(cell), c.bar) << qPrintable(what);
+        EXPECT_EQ(cell->progressTintColor()->isVisibleTo(cell), c.bar) << qPrintable(what);
+        // Without a name the text stands in; without a size "0 K".
+        EXPECT_EQ(cell->fileName()->text(), "报告.pdf");
+        EXPECT_EQ(cell->fileSize()->text(), "0 K");
+        const int left = c.direction == "0" ? 10 : 15;
+        EXPECT_EQ(cell->trackTintColor()->geometry(), QRect(left, 94, 180, 3));
+        cell->setProgress(0.5f);
+        EXPECT_EQ(cell->progressTintColor()->geometry(), QRect(left, 94, 90, 3));
+        cell->setProgress(1.0f);
+        EXPECT_EQ(cell->progressTintColor()->width(), 180);
+    }
+}
+
+TEST_F(ChatFileCellTest, IconsByExtension) {
+    const QList<std::pair<QString, QString>> cases{
+        {"pdf", "pdf"}, {"docx", "doc"},  {"xls", "xls"}, {"pptx", "ppt"},
+        {"mp4", "mov"}, {"jpeg", "bmp"},  {"png", "bmp"}, {"rar", "rar"},
+        {"wav", "wav"}, {"text", "text"}, {"wmv", "wmv"}, {"wma", "wma"},
+        {"mp3", "mp3"}, {"txt", "zip"},   {"", "zip"},    {"PDF", "zip"}};
+    for (const auto& [extension, key] : cases)
+        EXPECT_EQ(KFChatRoomFileCell::matchImageWithFileNameExtension(extension),
+                  "custom_file_" + key)
+            << qPrintable(extension);
+}
+
+TEST_F(ChatFileCellTest, AReceivedFileDownloadsOnTapIntoTheUsersFolderAndThenOpens) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QByteArray data = pattern(300 * 1024);
+    KFChatRoomFileCell* row = receiveFile("季度报告.PDF", data);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->status()->text(), "未下载");
+    EXPECT_EQ(row->fileSize()->text(), "300 KB");
+    EXPECT_FALSE(row->trackTintColor()->isVisibleTo(row));
+    const QString id = row->message().id;
+    QList<float> shown;
+    QObject::connect(&KFTransferProgress::shared(), &KFTransferProgress::changed, room,
+                     [&](const QString& changed, float fraction) {
+                         if (changed == id) shown.append(fraction);
+                     });
+
+    ui::tapOnWindow(row->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf("季度报告.PDF") == "已下载"; }));
+    const QString path = "42/Other/季度报告.PDF";
+    QFile stored(Home::documents() + "/" + path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), data);
+    EXPECT_EQ(ChatKit::sharedInstance()->newestMessages(1).value(0).localPath, path);
+    // The bar moved through the parts and went back to empty at the end.
+    ASSERT_TRUE(ui::waitUntil([&] { return !shown.isEmpty() && shown.last() == 0.0f; }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](float f) { return f > 0 && f < 1; }));
+    EXPECT_EQ(chat->count("download"), 1);
+
+    // Now the tap opens the local copy.
+    ui::tapOnWindow(rowOf("季度报告.PDF")->chatBackgroudImage());
+    ViewController* root = window->rootViewController();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() != nullptr; }));
+    auto* viewer = qobject_cast<KFChatRoomShowFileController*>(root->presentedViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->filePath(), path);
+    EXPECT_EQ(chat->count("download"), 1);
+    viewer->backAction();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() == nullptr; }));
+}
+
+TEST_F(ChatFileCellTest, ADownloadCutHalfWayKeepsNothingAndCanBeTriedAgain) {
+    openRoom();
+    const QStringList before = documentFiles();
+    receiveFile("大文件.zip", pattern(400 * 1024));
+    chat->setFault(backend::ChatService::Fault::DropDownload);
+    ui::tapOnWindow(rowOf("大文件.zip")->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("download") == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf("大文件.zip") == "未下载"; }));
+    EXPECT_EQ(documentFiles(), before);
+    EXPECT_TRUE(ChatKit::sharedInstance()->newestMessages(1).value(0).localPath.isEmpty());
+    EXPECT_EQ(rowOf("大文件.zip")->progressTintColor()->width(), 0);
+    // Signed in again, a new tap fetches the whole file.
+    chat->setFault(backend::ChatService::Fault::None);
+    ASSERT_TRUE(signIn());
+    ui::tapOnWindow(rowOf("大文件.zip")->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf("大文件.zip") == "已下载"; }));
+    QFile stored(Home::documents() + "/" + rowOf("大文件.zip")->message().localPath);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), pattern(400 * 1024));
+}
+
+TEST_F(ChatFileCellTest, NamesFromOutsideStayOneFileInsideTheUsersFolder) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QString outside = QDir::cleanPath(Home::documents() + "/../escaped.txt");
+    for (const QString& name : {QString("../../escaped.txt"), QString("..\\..\\escaped.txt"),
+                                QString("/etc/escaped.txt")}) {
+        chat->pushFile(name, "data");
+        ASSERT_TRUE(ui::waitUntil([&] { return rowOf(name) != nullptr; })) << qPrintable(name);
+        ui::tapOnWindow(rowOf(name)->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOf(name) == "已下载"; })) << qPrintable(name);
+        const QString local = rowOf(name)->message().localPath;
+        EXPECT_TRUE(local.startsWith("42/")) << qPrintable(local);
+        EXPECT_EQ(local.count('/'), 2) << qPrintable(local);
+        EXPECT_TRUE(QFile::exists(Home::documents() + "/" + local)) << qPrintable(local);
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_FALSE(QFile::exists("/etc/escaped.txt"));
+}
+
+TEST_F(ChatFileCellTest, ProgressShowsOnItsOwnMessagesRowOnlyAlsoAfterRowsAreReused) {
+    openRoom();
+    receiveFile("a.doc", "a");
+    receiveFile("b.doc", "b");
+    const QString a = rowOf("a.doc")->message().id;
+    // A download of a shows as under way (the state the kit keeps while it runs).
+    KFTransferProgress::shared().setFraction(a, 0.5f);
+    EXPECT_EQ(rowOf("a.doc")->progressTintColor()->width(), 90);
+    EXPECT_EQ(rowOf("b.doc")->progressTintColor()->width(), 0);
+    // The table lays its rows out anew: each row keeps its own message's progress.
+    room->chatTableView()->reloadData();
+    ui::processEvents();
+    EXPECT_EQ(rowOf("a.doc")->progressTintColor()->width(), 90);
+    EXPECT_EQ(rowOf("b.doc")->progressTintColor()->width(), 0);
+    KFTransferProgress::shared().setFraction(a, 0.0f);
+    EXPECT_EQ(rowOf("a.doc")->progressTintColor()->width(), 0);
+}
+
+TEST_F(ChatFileCellTest, AnOwnFileIsSentWithItsProgressAndOpensFromItsRow) {
+    openRoom();
+    QDir().mkpath(Home::documents() + "/Picked");
+    QFile file(Home::documents() + "/Picked/清单.xlsx");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pattern(2048));
+    file.close();
+    QList<float> shown;
+    QObject::connect(&KFTransferProgress::shared(), &KFTransferProgress::changed, room,
+                     [&](const QString&, float fraction) { shown.append(fraction); });
+    room->sendFileMessageWithName("清单.xlsx", "2 KB", "Picked/清单.xlsx");
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf("清单.xlsx") == "已上传"; }));
+    const auto sent = chat->frames("send");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].value("fileName").toString(), "清单.xlsx");
+    EXPECT_EQ(QByteArray::fromBase64(sent[0].value("data").toString().toLatin1()), pattern(2048));
+    ASSERT_TRUE(ui::waitUntil([&] { return shown.contains(1.0f); }));
+    EXPECT_EQ(rowOf("清单.xlsx")->fileImageView()->image().isNull(), false);
+
+    ui::tapOnWindow(rowOf("清单.xlsx")->chatBackgroudImage());
+    ViewController* root = window->rootViewController();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() != nullptr; }));
+    auto* viewer = qobject_cast<KFChatRoomShowFileController*>(root->presentedViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->filePath(), "Picked/清单.xlsx");
+    EXPECT_EQ(chat->count("download"), 0);
+    viewer->backAction();
+    ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() == nullptr; }));
+}
+
+TEST_F(ChatFileCellTest, AReceivedVoiceMessageIsKeptInDocumentsUnderItsText) {
+    openRoom();
+    const QByteArray mp3 = QByteArray("ID3") + pattern(5000);
+    chat->pushVoice(mp3, 4);
+    ASSERT_TRUE(ui::waitUntil([&] {
+        const auto list = ChatKit::sharedInstance()->newestMessages(1);
+        return !list.isEmpty() && list[0].text.endsWith(".mp3");
+    }));
+    const ChatMessage voice = ChatKit::sharedInstance()->newestMessages(1)[0];
+    EXPECT_EQ(voice.kind, ChatMessageKind::kVoice);
+    EXPECT_EQ(voice.voiceLength, "4");
+    EXPECT_FALSE(voice.text.contains('/'));
+    QFile stored(Home::documents() + "/" + voice.text);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), mp3);
+}
