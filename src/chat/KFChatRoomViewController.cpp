@@ -174,6 +174,8 @@ void KFChatRoomViewController::viewDidLoad() {
     if (dataNum_ == 0) dataNum_ = kFirstCount;
     createUI();
     getData();
+    // The table may have laid out its rows while it was built, before the records were read.
+    chatTableView_->reloadData();
     getInvestigateData();
     scrollToEnd();
 }

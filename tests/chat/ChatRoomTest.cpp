@@ -5,11 +5,24 @@
 #include "chat/input/KFChatRoomMoreView.h"
 #include "chat/input/TCMessageManagerFaceView.h"
 #include "platform/Keyboard.h"
+#include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/RotatingImageView.h"
 #include "platform/Screen.h"
 
 class ChatRoomTest : public ChatRoomFixture {};
+
+TEST_F(ChatRoomTest, ARoomOpenedAfterTheLastReloadShowsTheStoredRecords) {
+    QObject observer;
+    int reloads = 0;
+    NotificationCenter::defaultCenter().addObserver(&observer, ChatKit::kMsgReload,
+                                                    [&](const Notification&) { ++reloads; });
+    receive({1000, 2000});
+    // Every reload the kit posted has arrived before the room exists.
+    ASSERT_TRUE(ui::waitUntil([&] { return reloads == 2; }));
+    openRoom();
+    EXPECT_EQ(rows(), 2);
+}
 
 TEST_F(ChatRoomTest, RowsAreTheStoresNewestRecordsOldestOnTop) {
     receive({1000, 2000, 3000});
