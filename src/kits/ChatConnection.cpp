@@ -153,7 +153,8 @@ QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failu
 
 void ChatConnection::setDownloadState(const QString& id, const QString& state) {
     std::optional<ChatMessage> record = store_->find(id);
-    if (!record) return;
+    // Only a file message shows its download state; a voice message changes once stored.
+    if (!record || record->kind != ChatMessageKind::kFile) return;
     record->downloadState = state;
     store_->update(*record);
     postReload();
