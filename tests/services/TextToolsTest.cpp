@@ -100,7 +100,10 @@ TEST(StringMD5Test, DigestVectors) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
-        {QString::fromUtf8("中文"), "a7bac2239fcdcb3a067903d8077c4a07"}};
+        {QString::fromUtf8("中文"), "a7bac2239fcdcb3a067903d8077c4a07"},
+        // The text ends at its first zero character.
+        {QString("abc") + QChar(0) + "def", "900150983cd24fb0d6963f7d28e17f72"},
+        {QString(QChar(0)) + "abc", "d41d8cd98f00b204e9800998ecf8427e"}};
     for (const auto& [text, digest] : cases)
         EXPECT_EQ(stringMD5::md5StringWithString(text), digest) << text.toStdString();
 }
