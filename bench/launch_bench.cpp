@@ -1,129 +1,101 @@
-// Launch to the first painted frame of the guide, beside a bare Qt window shown in the
-// same run: what the app's start-up costs above the toolkit's own.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
+// Cold start: the real program started in a fresh home until its first frame is on the
+// screen, beside a bare Qt Widgets window built with the same flags, run by run in turns so
+// both see the same machine. Both are whole processes; each reports its first frame and its
+// peak resident memory at that moment (FirstFrameProbe). The bare window is also started
+// with one of the app's costs added at a time, which tells where the difference goes.
+//   launch_bench [rounds]     (default 15)
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/AppDelegate.h"
-#include "backend/BackendServer.h"
-#include "kits/Reachability.h"
-#include "platform/Application.h"
-#include "platform/Home.h"
-#include "platform/NavigationController.h"
-#include "platform/Singletons.h"
-#include "platform/Window.h"
-#include "shell/GuiderViewController.h"
+#include "platform/FirstFrameProbe.h"
 
 namespace {
-// Notes the first paint of the widget it watches.
-class PaintWatcher : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return QObject::eventFilter(watched, event);
-    }
+struct Start {
+    double ms = 0;
+    double peakMiB = 0;
 };
 
-void waitForPaint(const PaintWatcher& watcher) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!watcher.painted && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+struct Variant {
+    std::string name;
+    QString program;
+    QStringList arguments;
+};
 
-std::map<std::string, double>& meanMicros() {
-    static std::map<std::string, double> value;
-    return value;
-}
-
-double micros(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-void BM_BareWindow(benchmark::State& state) {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QWidget window;
-        window.resize(375, 667);
-        PaintWatcher watcher;
-        window.installEventFilter(&watcher);
-        window.show();
-        waitForPaint(watcher);
-        total += micros(start);
+// Starts `variant` in a fresh home and waits for its first-frame line.
+bool startOnce(const Variant& variant, const QString& apiBase, Start& start) {
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VANTIRO_HOME", home.path());
+    environment.insert("VANTIRO_API_BASE_URL", apiBase);
+    environment.insert(FirstFrameProbe::kVariable, "1");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto begun = std::chrono::steady_clock::now();
+    process.start(variant.program, variant.arguments);
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    const auto seen = std::chrono::steady_clock::now();
+    process.waitForFinished(30000);
+    const QList<QByteArray> words = output.trimmed().split(' ');
+    if (words.size() != 2 || words[0] != "first-frame") {
+        std::fprintf(stderr, "%s gave no first frame: %s\n", variant.name.c_str(),
+                     process.readAllStandardError().constData());
+        return false;
     }
-    if (state.iterations() > 0) meanMicros()["bare"] = total / state.iterations();
+    start.ms = std::chrono::duration<double, std::milli>(seen - begun).count();
+    start.peakMiB = words[1].toDouble() / 1024;
+    return true;
 }
 
-void BM_LaunchToGuide(benchmark::State& state) {
-    backend::Server server;
-    server.listenLocal(0);
-    server.route("/API/Frame/checkUpgrade", [](const backend::Request&) {
-        return backend::Response::envelope(0, "", QJsonObject{{"status", 0}});
-    });
-    qputenv("VANTIRO_API_BASE_URL", (server.baseUrl() + "API/").toUtf8());
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Every launch is a first launch: a fresh home and fresh process-wide state.
-        auto home = std::make_unique<QTemporaryDir>();
-        Home::setPath(home->path());
-        Singletons::resetAll();
-        Reachability::shared().setReachableForTesting(true);
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
-        auto delegate = std::make_unique<AppDelegate>();
-        Application::shared().setDelegate(delegate.get());
-        Application::shared().launch();
-        auto* navigation =
-            qobject_cast<NavigationController*>(delegate->window()->rootViewController());
-        // The guide's first picture, the first thing the user sees of it.
-        PaintWatcher watcher;
-        QWidget* picture =
-            navigation
-                ? navigation->topViewController()->view()->findChild<QWidget*>("guidePicture1")
-                : nullptr;
-        if (picture) picture->installEventFilter(&watcher);
-        waitForPaint(watcher);
-        total += micros(start);
-
-        state.PauseTiming();
-        Application::shared().setDelegate(nullptr);
-        delegate.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    if (state.iterations() > 0) meanMicros()["launch"] = total / state.iterations();
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
-
-BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LaunchToGuide)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const auto& means = meanMicros();
-    if (means.count("bare") && means.count("launch") && means.at("bare") > 0)
-        std::printf("launch to guide %.2f ms, bare window %.2f ms, ratio %.2f\n",
-                    means.at("launch") / 1000, means.at("bare") / 1000,
-                    means.at("launch") / means.at("bare"));
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+    // Requests the start sends go to a closed local port and fail at once: the first frame
+    // never waits for an answer.
+    const QString apiBase = "http://127.0.0.1:9/API/";
+
+    const std::vector<Variant> variants{
+        {"bare window", VANTIRO_BARE_WINDOW, {}},
+        {"app", VANTIRO_PROGRAM, {}},
+        {"bare + Chinese font", VANTIRO_BARE_WINDOW, {"--font"}},
+        {"bare + web engine libraries", VANTIRO_BARE_WINDOW, {"--web-engine"}},
+        {"bare + 8 preference syncs", VANTIRO_BARE_WINDOW, {"--settings"}},
+    };
+    std::map<std::string, std::vector<double>> ms, mib;
+    for (int round = 0; round < rounds; ++round)
+        for (const Variant& variant : variants) {
+            Start start;
+            if (!startOnce(variant, apiBase, start)) return 1;
+            ms[variant.name].push_back(start.ms);
+            mib[variant.name].push_back(start.peakMiB);
+        }
+
+    const double bareMs = median(ms["bare window"]);
+    const double bareMiB = median(mib["bare window"]);
+    std::printf("cold start to the first frame, median of %d paired rounds\n", rounds);
+    std::printf("%-30s %9s %7s %9s %7s\n", "", "ms", "ratio", "peak MiB", "ratio");
+    for (const Variant& variant : variants) {
+        const double m = median(ms[variant.name]);
+        const double r = median(mib[variant.name]);
+        std::printf("%-30s %9.1f %7.2f %9.1f %7.2f\n", variant.name.c_str(), m, m / bareMs, r,
+                    r / bareMiB);
+    }
     return 0;
 }

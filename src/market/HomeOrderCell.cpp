@@ -211,10 +211,15 @@ QStringList HomeOrderCell::shownCityCodes() const {
 }
 
 int HomeOrderCell::addTag(const QString& text, int x, int width) {
-    auto* tag = new QLabel(flagView_);
-    tag->setTextFormat(Qt::PlainText);
-    tag->setFont(Fonts::systemFont(11));
-    tag->setAlignment(Qt::AlignCenter);
+    // Tags of the task shown before are reused in order; only a longer row makes more.
+    if (usedTags_ == tags_.size()) {
+        auto* tag = new QLabel(flagView_);
+        tag->setTextFormat(Qt::PlainText);
+        tag->setFont(Fonts::systemFont(11));
+        tag->setAlignment(Qt::AlignCenter);
+        tags_.append(tag);
+    }
+    QLabel* tag = tags_.at(usedTags_++);
     tag->setText(text);
     tag->setGeometry(x, 0, width, kTagHeight);
     tag->show();
@@ -222,7 +227,7 @@ int HomeOrderCell::addTag(const QString& text, int x, int width) {
 }
 
 void HomeOrderCell::fillTags() {
-    qDeleteAll(flagView_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
+    usedTags_ = 0;
     int x = 0;
     if (orderModel_.arealist == QLatin1String("0")) {
         x = addTag(QStringLiteral("全国"), x, 45);
@@ -234,4 +239,5 @@ void HomeOrderCell::fillTags() {
     }
     // The category is never shortened.
     addTag(orderModel_.skuname, x, measuredWidth(orderModel_.skuname, 200) + 10);
+    for (qsizetype i = usedTags_; i < tags_.size(); ++i) tags_.at(i)->hide();
 }

@@ -73,6 +73,9 @@ private:
     QWidget* proSubView_ = nullptr;
     QLabel* presentLabel_ = nullptr;
     QWidget* sepLine_ = nullptr;
+    // The tag labels made so far, the first `usedTags_` of them showing the task's tags.
+    QList<QLabel*> tags_;
+    qsizetype usedTags_ = 0;
     qreal subProWidth_ = 0;
     qreal sepLineHeight_ = 1;
 };

@@ -2,15 +2,16 @@
 #include <QByteArray>
 #include <QImage>
 
-// Encodes a picture as JPEG no longer than a limit where it can: quality 0.9 first, then
-// 0.1 lower each time while the data is too long, down to 0.1 (nine encodings at most).
-// The last encoding is kept even when it is still too long.
+// Encodes a picture as JPEG no longer than a limit where it can: the highest of the
+// qualities 0.9, 0.8, ... 0.2 whose encoding fits, else 0.1, whose encoding is kept even
+// when it is still too long. An encoding that grows past the limit is stopped there: only
+// the fitting one (or the last) is encoded whole.
 class JpegCompressor {
 public:
     struct Result {
         QByteArray data;  // empty for a picture that cannot be encoded
         int quality = 0;  // in percent, of the kept encoding
-        int encodings = 0;
+        int tries = 0;    // qualities tried, the kept one included
     };
 
     static Result compress(const QImage& image, qint64 maxFileSize);

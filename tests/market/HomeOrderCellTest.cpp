@@ -250,6 +250,7 @@ TEST_F(HomeOrderCellTest, AReusedCellKeepsNothingOfItsFormerTask) {
     first["cities"] = "131,289";
     auto cell = cellFor(first);
     ASSERT_EQ(tags(*cell).size(), 3);
+    const QList<QLabel*> firstLabels = labelsOf(cell->flagView());
     QJsonObject second = task("乙", 10, 10);
     second["arealist"] = "0";
     second["skuname"] = "问卷";
@@ -261,6 +262,14 @@ TEST_F(HomeOrderCellTest, AReusedCellKeepsNothingOfItsFormerTask) {
     EXPECT_EQ(cell->MoneyLabel()->text(), "8");
     EXPECT_EQ(cell->presentLabel()->text(), "0%");
     EXPECT_EQ(cell->orderModel().pname, "乙");
+    // The tag labels are the former task's, reused; none was made or left showing.
+    const auto made =
+        cell->flagView()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(made.size(), 3);
+    for (QLabel* label : labelsOf(cell->flagView())) EXPECT_TRUE(firstLabels.contains(label));
+    cell->setOrderModel(HomeOrderModel::homeOrderModelWithDictionary(first));
+    EXPECT_EQ(tags(*cell).size(), 3);
+    EXPECT_EQ(labelsOf(cell->flagView()).size(), 3);
 }
 
 TEST_F(HomeOrderCellTest, TeamPictureLoadsOrShowsThePlaceholder) {

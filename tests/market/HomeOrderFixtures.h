@@ -64,9 +64,10 @@ inline QColor shownColour(const QLabel* label) {
                                                 label->pixmap().height() / 2);
 }
 
-// The labels directly inside `row`, left to right.
+// The labels shown directly inside `row`, left to right.
 inline QList<QLabel*> labelsOf(const QWidget* row) {
     QList<QLabel*> labels = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    labels.removeIf([](const QLabel* label) { return label->isHidden(); });
     std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     return labels;
 }

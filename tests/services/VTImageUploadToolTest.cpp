@@ -111,7 +111,7 @@ TEST_F(VTImageUploadToolTest, CompressionLowersQualityInTenthsUntilTheDataFits) 
         QImage image;
         qint64 max;
         int quality;
-        int encodings;
+        int tries;
     } cases[] = {
         {"fits at once", small, VTImageUploadTool::kMaxFileSize, 90, 1},
         {"fits at exactly the limit", small, JpegCompressor::encode(small, 90).size(), 90, 1},
@@ -121,10 +121,57 @@ TEST_F(VTImageUploadToolTest, CompressionLowersQualityInTenthsUntilTheDataFits) 
     for (const Case& c : cases) {
         const auto result = JpegCompressor::compress(c.image, c.max);
         EXPECT_EQ(result.quality, c.quality) << c.name;
-        EXPECT_EQ(result.encodings, c.encodings) << c.name;
+        EXPECT_EQ(result.tries, c.tries) << c.name;
         EXPECT_EQ(result.data, JpegCompressor::encode(c.image, c.quality)) << c.name;
         EXPECT_EQ(VTImageUploadTool::compressImage(c.image, c.max), result.data) << c.name;
         EXPECT_FALSE(QImage::fromData(result.data, "JPG").isNull()) << c.name;
+    }
+}
+
+// The plain walk the compressor must agree with: 0.9 down in tenths while the data is too
+// long, down to 0.1.
+static std::pair<int, QByteArray> walk(const QImage& image, qint64 max) {
+    int quality = JpegCompressor::kFirstQuality;
+    QByteArray data = JpegCompressor::encode(image, quality);
+    while (!data.isEmpty() && data.size() > max && quality > JpegCompressor::kLastQuality) {
+        quality -= JpegCompressor::kStep;
+        data = JpegCompressor::encode(image, quality);
+    }
+    return {quality, data};
+}
+
+TEST_F(VTImageUploadToolTest, CompressionGivesWhatTheStepByStepWalkGives) {
+    QImage flat(240, 160, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 120, 40));
+    QImage gradient(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(x % 256, y, 90));
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    // A flat picture's sizes barely change with quality (neighbours can be equal), the
+    // others fall at different rates.
+    const struct {
+        const char* name;
+        QImage image;
+    } pictures[] = {{"noise", noise(300, 200, 5)},
+                    {"flat", flat},
+                    {"gradient", gradient},
+                    {"one pixel", dot},
+                    {"grey noise", noise(200, 300, 9).convertToFormat(QImage::Format_Grayscale8)}};
+    for (const auto& picture : pictures) {
+        // Every size the walk meets, one byte either side, and limits nothing or all meets.
+        QList<qint64> limits{0, 1, 1 << 30};
+        for (int q = JpegCompressor::kFirstQuality; q >= JpegCompressor::kLastQuality;
+             q -= JpegCompressor::kStep) {
+            const qint64 size = JpegCompressor::encode(picture.image, q).size();
+            limits << size - 1 << size << size + 1;
+        }
+        for (qint64 limit : limits) {
+            const auto [quality, data] = walk(picture.image, limit);
+            const auto result = JpegCompressor::compress(picture.image, limit);
+            EXPECT_EQ(result.quality, quality) << picture.name << " within " << limit;
+            EXPECT_EQ(result.data, data) << picture.name << " within " << limit;
+        }
     }
 }
 

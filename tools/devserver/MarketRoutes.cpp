@@ -119,6 +119,18 @@ QList<Task> makeTasks(const QString& host) {
     return tasks;
 }
 
+// The demo tasks for `host`, built once and kept for the host that last asked (the app
+// reaches this server by one host; a client naming many must not grow the memory).
+const QList<Task>& tasksFor(const QString& host) {
+    static QString builtFor;
+    static QList<Task> tasks;
+    if (tasks.isEmpty() || builtFor != host) {
+        tasks = makeTasks(host);
+        builtFor = host;
+    }
+    return tasks;
+}
+
 bool inCity(const Task& task, qint64 cityCode) {
     if (cityCode == 0) return true;
     const QString areas = task.json.value("arealist").toString();
@@ -139,13 +151,13 @@ Response recommendList(const Request& request, const QString& dataDir) {
     // A message asks for one task by its "cpId", wherever it may be done.
     if (body.contains("cpId")) {
         QJsonArray one;
-        for (const Task& task : makeTasks(hostOf(request)))
+        for (const Task& task : tasksFor(hostOf(request)))
             if (task.json.value("cpid").toInteger() == body.value("cpId").toInteger())
                 one.append(task.json);
         return Response::envelope(0, QString(), one);
     }
     QList<Task> found;
-    for (Task task : makeTasks(hostOf(request))) {
+    for (Task task : tasksFor(hostOf(request))) {
         if (!inCity(task, city)) continue;
         // Copies that workers hold are not open.
         const QString pid = QString::number(task.json.value("pid").toInt());
@@ -170,7 +182,7 @@ Response recommendList(const Request& request, const QString& dataDir) {
 }  // namespace
 
 QJsonObject demoTask(qint64 pid, const QString& host) {
-    for (const Task& task : makeTasks(host))
+    for (const Task& task : tasksFor(host))
         if (task.json.value("pid").toInteger() == pid) return task.json;
     return {};
 }

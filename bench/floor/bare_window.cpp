@@ -1,0 +1,44 @@
+// The floor of the cold-start benchmark: a bare Qt Widgets program that shows one
+// phone-sized window and reports its first frame as the app does. Options add one of the
+// app's start-up costs at a time, so the benchmark can tell where the app's time goes:
+//   --font         the app's Chinese font, with a line of Chinese text on the window
+//   --web-engine   the web engine's libraries, loaded as the app's start would load them
+//   --settings     the preferences written and synchronized eight times
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QLabel>
+#include <QLibrary>
+#include <QSettings>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/FirstFrameProbe.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList options = QCoreApplication::arguments();
+    if (options.contains("--web-engine")) {
+        QLibrary engine("Qt6WebEngineWidgets", 6);
+        engine.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+        if (!engine.load()) return 2;
+    }
+    if (options.contains("--settings")) {
+        QSettings settings(qEnvironmentVariable("VANTIRO_HOME", QDir::tempPath()) + "/bare.ini",
+                           QSettings::IniFormat);
+        for (int i = 0; i < 8; ++i) {
+            settings.setValue(QString("key%1").arg(i), i);
+            settings.sync();
+        }
+    }
+    QWidget window;
+    window.resize(375, 667);
+    if (options.contains("--font")) {
+        QApplication::setFont(QFont("WenQuanYi Micro Hei"));
+        auto* label = new QLabel(QString::fromUtf8("欢迎使用"), &window);
+        label->move(20, 20);
+    }
+    FirstFrameProbe::installIfAsked();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QObject>
+
+// Watches the application for the first frame a window shows. Once that frame is on the
+// screen (painted and flushed as the window is first exposed), it writes one line to standard
+// output, "first-frame <peak resident kB>", and quits the application. Benchmarks start the program
+// with VANTIRO_FIRST_FRAME_PROBE=1 to time a real start up to what the user first sees.
+class FirstFrameProbe : public QObject {
+public:
+    // Installs a probe on the running application when the variable asks for one.
+    static void installIfAsked();
+    static constexpr const char* kVariable = "VANTIRO_FIRST_FRAME_PROBE";
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void report();
+    bool seen_ = false;
+};
