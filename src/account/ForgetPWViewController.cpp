@@ -15,6 +15,7 @@
 #include "platform/Screen.h"
 #include "registration/InputView.h"
 #include "registration/RegistViewController.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -238,7 +239,7 @@ void ForgetPWViewController::jumpToHomepage() {
         const QList<ViewController*> stack = navigation->viewControllers();
         if (stack.size() > 1) navigation->popToViewController(stack.at(1), false);
     }
-    NotificationCenter::defaultCenter().post("PassWordChangeSuccess", info);
+    NotificationCenter::defaultCenter().post(NotificationName::kPassWordChangeSuccess, info);
 }
 
 void ForgetPWViewController::moveSureButton(int dy, double duration) {

@@ -16,6 +16,7 @@
 #include "platform/ViewAlpha.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -88,8 +89,9 @@ void LoginViewController::viewDidLoad() {
     setUI();
 
     auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(this, "ChangeRoot", [this](const Notification&) { jumpToHomepage(); });
-    center.addObserver(this, "PassWordChangeSuccess",
+    center.addObserver(this, NotificationName::kChangeRoot,
+                       [this](const Notification&) { jumpToHomepage(); });
+    center.addObserver(this, NotificationName::kPassWordChangeSuccess,
                        [this](const Notification& n) { forgetPWSuccess(n); });
     placeHolderImg_ = LaunchViewController::placeholderName(Screen::height());
 }
@@ -158,7 +160,7 @@ void LoginViewController::setUI() {
     root->installEventFilter(this);
 
     auto& defaults = UserDefaults::standardUserDefaults();
-    const QString account = defaults.stringForKey("userAccount");
+    const QString account = defaults.stringForKey(StoredKey::kUserAccount);
     if (!account.isEmpty()) phoneNum_->setText(account);
     // The stored credential is a digest, which no field can show: the password is typed.
     textfieldChange();
@@ -203,10 +205,10 @@ void LoginViewController::callLoginWithUserAccount(const QString& account, const
 void LoginViewController::didSignIn(const QString& userId, const QString& account,
                                     const QString& password) {
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(userId, "userID");
-    defaults.setObject(account, "userAccount");
+    defaults.setObject(userId, StoredKey::kUserID);
+    defaults.setObject(account, StoredKey::kUserAccount);
     CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(password));
-    defaults.setObject("YES", "isOnline");
+    defaults.setObject("YES", StoredKey::kIsOnline);
     defaults.synchronize();
     setNotikAlias(true);
 
@@ -222,8 +224,8 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
 
 void LoginViewController::requestCompanyImg() {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     QPointer<LoginViewController> self(this);
     netWorkingTool_->post(
         "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,

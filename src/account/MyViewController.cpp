@@ -20,6 +20,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -43,7 +44,7 @@ bool hasRole(const QString& type) {
 }
 
 QString storedRole() {
-    return UserDefaults::standardUserDefaults().stringForKey("type");
+    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType);
 }
 
 // The verification states that mean "not verified yet".
@@ -100,7 +101,8 @@ void MyViewController::viewDidLoad() {
     infoImageView_->show();
 
     NotificationCenter::defaultCenter().addObserver(
-        this, "MessageUnreadState", [this](const Notification& n) { messageStateResult(n); });
+        this, NotificationName::kMessageUnreadState,
+        [this](const Notification& n) { messageStateResult(n); });
 }
 
 void MyViewController::creatUserInfoView() {
@@ -154,8 +156,8 @@ void MyViewController::viewDidAppear(bool animated) {
 }
 
 void MyViewController::loadProfile() {
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     const quint64 ticket = ++profileTicket_;
     QPointer<MyViewController> self(this);
@@ -190,7 +192,7 @@ void MyViewController::messageStateResult(const Notification& notification) {
 
 void MyViewController::restartColorEggCount() {
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject("0", "ColorEggCount");
+    defaults.setObject("0", StoredKey::kColorEggCount);
     defaults.synchronize();
 }
 

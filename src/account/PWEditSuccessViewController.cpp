@@ -3,6 +3,7 @@
 #include "account/NoticeViews.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 
 PWEditSuccessViewController::PWEditSuccessViewController(QObject* parent)
@@ -31,7 +32,7 @@ void PWEditSuccessViewController::viewDidLoad() {
         NoticeViews::label(root, "accountLabel", 14, "#909090", QRect(20, 214, w - 40, 22));
     accountLabel_->setText(
         QString("账户信息:%1")
-            .arg(UserDefaults::standardUserDefaults().stringForKey("userAccount")));
+            .arg(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount)));
     pwLabel_ = NoticeViews::label(root, "pwLabel", 14, "#909090", QRect(20, 240, w - 40, 22));
     pwLabel_->setText("账户密码:已更新");
 }

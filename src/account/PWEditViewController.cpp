@@ -11,6 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -109,7 +110,7 @@ void PWEditViewController::surebuttonClick() {
 void PWEditViewController::resetPassword(const QString& oldPassWord, const QString& newPassWord) {
     const QString oldDigest = stringMD5::md5StringWithString(oldPassWord);
     const QString newDigest = stringMD5::md5StringWithString(newPassWord);
-    userID_ = UserDefaults::standardUserDefaults().stringForKey("userID");
+    userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     const QJsonObject parameters{{"userId", JsonValue::integerValue(userID_)},
                                  {"passWord", oldDigest},
                                  {"newPassword", newDigest}};

@@ -14,6 +14,7 @@
 #include "platform/TableCell.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/AppVersion.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -142,8 +143,8 @@ void SettingViewController::logout() {
     Window* window = RootScreens::appWindow();
     if (!window || !qobject_cast<VTTabbarController*>(window->rootViewController())) return;
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject("NO", "isOnline");
-    defaults.setObject("NO", "type");
+    defaults.setObject("NO", StoredKey::kIsOnline);
+    defaults.setObject("NO", StoredKey::kType);
     defaults.synchronize();
     CredentialStore::clear();
     // Clearing the alias needs nothing of this screen, which goes with the tab bar.

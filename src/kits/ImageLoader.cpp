@@ -85,6 +85,14 @@ void ImageLoader::cancel(QObject* owner) {
 }
 
 void ImageLoader::load(QObject* owner, const QUrl& url, Completion done) {
+    start(owner, url, true, std::move(done));
+}
+
+void ImageLoader::fetch(QObject* owner, const QUrl& url, Completion done) {
+    start(owner, url, false, std::move(done));
+}
+
+void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completion done) {
     if (!owner) return;
     const quint64 ticket = nextTicket_++;
     if (!tickets_.contains(owner))
@@ -100,10 +108,12 @@ void ImageLoader::load(QObject* owner, const QUrl& url, Completion done) {
         finish(QImage());
         return;
     }
-    const QImage cached = cachedImage(url);
-    if (!cached.isNull()) {
-        finish(cached);
-        return;
+    if (useCache) {
+        const QImage cached = cachedImage(url);
+        if (!cached.isNull()) {
+            finish(cached);
+            return;
+        }
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);

@@ -30,6 +30,9 @@ public:
                   Completion done = {});
     // The same for any owner that draws the picture itself.
     void load(QObject* owner, const QUrl& url, Completion done);
+    // Fetches the picture from the network even when a cache holds it (the caches take the
+    // new copy); for an owner that needs what the address gives now.
+    void fetch(QObject* owner, const QUrl& url, Completion done);
     // Forgets the owner's pending load; its answer will be dropped.
     void cancel(QObject* owner);
 
@@ -41,6 +44,7 @@ public:
 private:
     ImageLoader() = default;
     QNetworkAccessManager* manager();
+    void start(QObject* owner, const QUrl& url, bool useCache, Completion done);
     void store(const QUrl& url, const QByteArray& data, const QImage& image);
     static QString diskPath(const QUrl& url);
 

@@ -67,18 +67,16 @@ void CategpriesViewController::getLocaCitiesList() {
 }
 
 void CategpriesViewController::requestAllClasses() {
-    QPointer<CategpriesViewController> self(this);
     VTNetworkingTool::sharedInstance()->postWithHost(
-        VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt, false,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
+        this, VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt, false,
+        [this](const QJsonObject& answer) {
             if (Envelope::succeeded(answer)) {
                 const QJsonValue list = Envelope::payload(answer);
                 if (!list.isArray()) return;
                 QList<SkuModel> models;
                 for (const QJsonValue& item : list.toArray())
                     if (item.isObject()) models.append(SkuModel::skuModelWithDic(item.toObject()));
-                self->sortSkuDataInArray(models);
+                sortSkuDataInArray(models);
                 return;
             }
             HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
@@ -200,14 +198,13 @@ void CategpriesViewController::requestOrdersShowHud(bool showHud) {
     };
     const quint64 serial = ++requestSerial_;
     const qint64 page = pageIndex_;
-    QPointer<CategpriesViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/recommendList", body, showHud,
-        [self, serial, page](const QJsonObject& answer) {
-            if (self && serial == self->requestSerial_) self->handleOrders(answer, page);
+        this, "MobileBusi/recommendList", body, showHud,
+        [this, serial, page](const QJsonObject& answer) {
+            if (serial == requestSerial_) handleOrders(answer, page);
         },
-        [self, serial, page] {
-            if (self && serial == self->requestSerial_) self->handleOrdersFailure(page);
+        [this, serial, page] {
+            if (serial == requestSerial_) handleOrdersFailure(page);
         });
 }
 
@@ -282,6 +279,9 @@ void CategpriesViewController::didSelectRowAtIndexPath(TableView* tableView,
                                                        const IndexPath& indexPath) {
     tableView->setContentOffset(QPointF(0, 0));
     if (indexPath.section < 0 || indexPath.section >= orderArray_.size()) return;
+    // Without a navigation stack there is nowhere to show the detail.
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
     const HomeOrderModel& task = orderArray_[indexPath.section];
     setHidesBottomBarWhenPushed(true);
     auto* detail = new OrderDetailViewController();
@@ -291,15 +291,13 @@ void CategpriesViewController::didSelectRowAtIndexPath(TableView* tableView,
     // The list may have changed by the time the detail calls back: find the task again.
     const qint64 pid = task.pid;
     const qint64 cpid = task.cpid;
-    QPointer<CategpriesViewController> self(this);
-    auto correct = [self, indexPath, pid, cpid](qint64 change) {
-        if (!self) return;
-        const auto& list = self->orderArray_;
+    auto correct = boundTo(this, [this, indexPath, pid, cpid](qint64 change) {
+        const auto& list = orderArray_;
         if (indexPath.section < list.size() && list[indexPath.section].pid == pid &&
             list[indexPath.section].cpid == cpid)
-            self->resetDataAtIndexPath(indexPath, change);
-    };
-    detail->setGrabCallBack([correct] { correct(-1); });
-    detail->setGiveUpCallBack([correct] { correct(+1); });
-    if (navigationController()) navigationController()->pushViewController(detail, true);
+            resetDataAtIndexPath(indexPath, change);
+    });
+    detail->setGrabCallBack([correct]() mutable { correct(qint64(-1)); });
+    detail->setGiveUpCallBack([correct]() mutable { correct(qint64(+1)); });
+    navigation->pushViewController(detail, true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include "market/HomeOrderModel.h"

@@ -62,11 +62,15 @@ void ClassSortView::creatTableViews() {
     }
     leftTableView_->registerClass<TableCell>("leftCell");
     rightTableView_->registerClass<TableCell>("rightCell");
-    resizeEvent(nullptr);
+    layoutTables();
     reloadTables();
 }
 
 void ClassSortView::resizeEvent(QResizeEvent*) {
+    layoutTables();
+}
+
+void ClassSortView::layoutTables() {
     if (!leftTableView_) return;
     const int half = width() / 2;
     leftTableView_->setGeometry(0, 0, half, height());

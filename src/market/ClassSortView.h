@@ -9,7 +9,7 @@
 // The category panel of the filter bar: first-level categories on the left, the children
 // of the one being browsed on the right. Browsing on the left only changes the right
 // list; a choice on the right (or "全部品类" on the left) reports one category.
-class ClassSortView : public QWidget, public TableViewDataSource, public TableViewDelegate {
+class ClassSortView final : public QWidget, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 public:
     // `rightArray[i]` holds the children of `leftArray[i + 1]`; "全部品类" has none.
@@ -37,6 +37,8 @@ protected:
 
 private:
     void creatTableViews();
+    // The two tables side by side, each half the width.
+    void layoutTables();
     // The child list of first-level row `row`; empty for "全部品类" and rows without one.
     QList<SkuModel> childrenOf(int row) const;
     void reloadTables();

@@ -9,7 +9,7 @@ class QPushButton;
 // The row a category's task list shows while it has no task: a picture, a centred
 // message under it and a recommend button that stays hidden. The message label shows rich
 // text (centred, lines 8 points apart); a caller that puts outside text into it escapes it.
-class EmptySkuCell : public TableCell {
+class EmptySkuCell final : public TableCell {
     Q_OBJECT
 public:
     explicit EmptySkuCell(CellStyle style = StyleDefault,

@@ -5,7 +5,7 @@ class QLabel;
 
 // A category of the market's grid: its picture, a square of 40 points on a 375-point
 // screen, and its name under it.
-class JobCollectionViewCell : public CollectionCell {
+class JobCollectionViewCell final : public CollectionCell {
     Q_OBJECT
 public:
     explicit JobCollectionViewCell(const QString& reuseIdentifier = QString(),

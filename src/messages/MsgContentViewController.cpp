@@ -17,6 +17,7 @@
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -178,7 +179,7 @@ void MsgContentViewController::buildPlainCard() {
     contentLabel_->setLinks(urlValidation(msgModel_.content),
                             colorHex::colorWithHexString("#15B1FF"));
     contentLabel_->setTapHandler([](const QString& address) {
-        NotificationCenter::defaultCenter().post("LinkAccess", address);
+        NotificationCenter::defaultCenter().post(NotificationName::kLinkAccess, address);
     });
     contentLabel_->show();
     builder.place(contentLabel_, 20, kInset, kInset);

@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
@@ -65,7 +66,8 @@ ExmplePicView* ExmplePicView::exmplePicViewWithModel(std::shared_ptr<WidgetModel
 void ExmplePicView::setModel(std::shared_ptr<WidgetModel> model) {
     model_ = std::move(model);
     if (!model_) return;
-    const QString prefix = UserDefaults::standardUserDefaults().stringForKey("ImgURLHeader");
+    const QString prefix =
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
     QPointer<ImageView> target(exmpleImageView_);
     exmpleImageView_->setImage(QPixmap());
     ImageLoader::shared().load(exmpleImageView_, QUrl(prefix + model_->simpleimgurl),

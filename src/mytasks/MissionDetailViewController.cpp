@@ -20,6 +20,7 @@
 #include "platform/ScrollView.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -282,7 +283,7 @@ void MissionDetailViewController::requestToGiveUpOrder() {
         return;
     }
     if (!caseIds::isId(orderModel_.pid) || orderModel_.instanceId.isEmpty()) return;
-    const QString userID = UserDefaults::standardUserDefaults().stringForKey("userID");
+    const QString userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     const QJsonObject parameters{{"pid", JsonValue::integerValue(orderModel_.pid)},
                                  {"userId", JsonValue::integerValue(userID)},
                                  {"nid", JsonValue::integerValue(orderModel_.NId)},
@@ -299,7 +300,7 @@ void MissionDetailViewController::requestToGiveUpOrder() {
                 return;
             }
             HUDTool::showErrorOnTheWindow(QStringLiteral("撤销成功"), 1.0);
-            NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+            NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);
             if (self && self->navigationController())
                 self->navigationController()->popToRootViewController(true);
         });

@@ -21,6 +21,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ButtonSuperscript.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -64,7 +65,7 @@ void MissionViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("我的任务"));
-    userId_ = stored("userID");
+    userId_ = stored(StoredKey::kUserID);
     currentPage_ = 0;
     currentType_ = 1;
     pageArray_ = {0, 0, 0, 0};
@@ -153,7 +154,7 @@ void MissionViewController::creatMessageButton() {
     messageTapArea_->show();
     messageTapArea_->raise();
     NotificationCenter::defaultCenter().addObserver(
-        this, "MessageUnreadState",
+        this, NotificationName::kMessageUnreadState,
         [this](const Notification& n) { messageStateResult(n.object); });
 }
 
@@ -181,7 +182,8 @@ void MissionViewController::setTableRefresh() {
 
 void MissionViewController::setRefreshNotifi() {
     NotificationCenter::defaultCenter().addObserver(
-        this, "MissionRefreshNoti", [this](const Notification& n) { refreshList(n); });
+        this, NotificationName::kMissionRefreshNoti,
+        [this](const Notification& n) { refreshList(n); });
 }
 
 void MissionViewController::viewWillAppear(bool animated) {
@@ -205,11 +207,11 @@ void MissionViewController::loadMoreData() {
 void MissionViewController::callGetMyCaseType(qint64 type, bool isShowHud) {
     if (type < 1 || type > qint64(bussinessArray_.size())) return;
     currentPage_ = pageArray_[type - 1];
-    const QJsonObject parameters{{"userId", JsonValue::integerValue(stored("userID"))},
+    const QJsonObject parameters{{"userId", JsonValue::integerValue(stored(StoredKey::kUserID))},
                                  {"type", type},
                                  {"index", currentPage_},
                                  {"count", kPageSize},
-                                 {"cityCode", JsonValue::integerValue(stored("CityID"))}};
+                                 {"cityCode", JsonValue::integerValue(stored(StoredKey::kCityID))}};
     const quint64 serial = ++requestSerial_;
     const QPointer<MissionViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
@@ -307,7 +309,7 @@ void MissionViewController::readyToClickButton(QPushButton* button) {
 // Role gate and navigation
 
 void MissionViewController::checkUserType(std::function<void()> action) {
-    const QString type = stored("type");
+    const QString type = stored(StoredKey::kType);
     if (!hasNoRole(type)) {
         if (type == QLatin1String("compA"))
             showCompA();
@@ -318,7 +320,7 @@ void MissionViewController::checkUserType(std::function<void()> action) {
     const QPointer<MissionViewController> self(this);
     CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, action] {
         if (!self) return;
-        const QString checked = stored("type");
+        const QString checked = stored(StoredKey::kType);
         if (hasNoRole(checked))
             self->showIDAlert();
         else if (checked == QLatin1String("compA"))
@@ -329,7 +331,7 @@ void MissionViewController::checkUserType(std::function<void()> action) {
 }
 
 void MissionViewController::messageBtnClick() {
-    const bool roleKnown = !hasNoRole(stored("type"));
+    const bool roleKnown = !hasNoRole(stored(StoredKey::kType));
     const QPointer<MissionViewController> self(this);
     checkUserType([self, roleKnown] {
         if (!self) return;

@@ -5,6 +5,7 @@
 
 #include "platform/JsonValue.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 namespace {
@@ -43,7 +44,6 @@ const QHash<QString, QString OrderModel::*>& fieldTable() {
 const char* const kNumberKeys[] = {"NId",    "comm",     "timeoutLimit", "pid",   "cpId",
                                    "inside", "HaveGrid", "compID",       "skuId", "isStop"};
 
-const QString kImageHeaderKey = QStringLiteral("ImgURLHeader");
 }  // namespace
 
 OrderModel OrderModel::orderModelWithDictionary(const QJsonObject& dictionary) {
@@ -70,10 +70,10 @@ QList<OrderModel> OrderModel::casesOfMyCaseAnswer(const QJsonValue& retObj) {
     const QJsonValue baseUrl = result.value("ossBaseUrl");
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (baseUrl.isString() && !baseUrl.toString().isEmpty()) {
-        defaults.setObject(baseUrl.toString(), kImageHeaderKey);
+        defaults.setObject(baseUrl.toString(), StoredKey::kImgURLHeader);
         defaults.synchronize();
     }
-    const QString header = defaults.stringForKey(kImageHeaderKey);
+    const QString header = defaults.stringForKey(StoredKey::kImgURLHeader);
     QList<OrderModel> cases;
     for (const QJsonValue& entry : result.value("caseList").toArray()) {
         if (!entry.isObject()) continue;

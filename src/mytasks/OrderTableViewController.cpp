@@ -23,6 +23,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -97,7 +98,8 @@ void OrderTableViewController::viewDidLoad() {
     getTableInfo();
     setKeyboardObserver();
     NotificationCenter::defaultCenter().addObserver(
-        this, "BussinessCycle", [this](const Notification&) { bussinessCircleResult(); });
+        this, NotificationName::kBussinessCycle,
+        [this](const Notification&) { bussinessCircleResult(); });
 
     const QSize screen = Screen::size();
     keyboardTopView_ = new QWidget(view());
@@ -139,7 +141,8 @@ void OrderTableViewController::getTableInfo() {
             // from this task's image address.
             const QJsonValue imgUrl = object.value("imgUrl");
             if (imgUrl.isString() && !imgUrl.toString().isEmpty()) {
-                UserDefaults::standardUserDefaults().setObject(imgUrl.toString(), "ImgURLHeader");
+                UserDefaults::standardUserDefaults().setObject(imgUrl.toString(),
+                                                               StoredKey::kImgURLHeader);
                 UserDefaults::standardUserDefaults().synchronize();
             }
             self->getNewModelOrderDetailWithDictionary(object);

@@ -22,6 +22,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/EmjoCheckTool.h"
 #include "services/Envelope.h"
@@ -225,12 +226,12 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
     if (chargItemID_.isEmpty() || feeValue.isEmpty()) feeValue = QStringLiteral("0");
     const QString specialValue =
         specialKey_.isEmpty() ? QString() : infoDic_.value(specialKey_).toString();
-    const QString cityID = stored("CityID");
+    const QString cityID = stored(StoredKey::kCityID);
     if (moneyModel_) infoDic_.insert("paymoney", targetMoney_);
 
     // A position of "0" is what the location service stores when it has no fix.
-    const QString latitude = stored("Latitude");
-    const QString longitude = stored("Longitude");
+    const QString latitude = stored(StoredKey::kLatitude);
+    const QString longitude = stored(StoredKey::kLongitude);
     const auto noFix = [](const QString& value) { return value.isEmpty() || value == "0"; };
     if (!LocationTool::isOpenPositioning() || noFix(latitude) || noFix(longitude)) {
         showLocationAlert(
@@ -245,10 +246,10 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
                        {"nid", JsonValue::integerValue(orderNID_)},
                        {"longitude", longitude},
                        {"latitude", latitude},
-                       {"address", stored("Address")},
+                       {"address", stored(StoredKey::kAddress)},
                        {"pid", pid_},
                        {"cpId", cpid_},
-                       {"userId", JsonValue::integerValue(stored("userID"))},
+                       {"userId", JsonValue::integerValue(stored(StoredKey::kUserID))},
                        {"isDealAgain", isDealAgain_ ? 1 : 2}};
 }
 
@@ -297,7 +298,7 @@ void OrderTableViewController::onceMoreCallBack(const QString& instanceId) {
     form->setIsInCity(isInCity_);
     form->setAuditStandard(auditStandard_);
     form->setHidesBottomBarWhenPushed(true);
-    NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+    NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(form, true);
     else
@@ -307,5 +308,5 @@ void OrderTableViewController::onceMoreCallBack(const QString& instanceId) {
 void OrderTableViewController::colseCallBack() {
     NavigationController* navigation = navigationController();
     if (navigation) navigation->popToRootViewController(true);
-    NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
+    NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);
 }

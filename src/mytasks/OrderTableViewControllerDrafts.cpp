@@ -12,6 +12,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
@@ -71,7 +72,7 @@ void OrderTableViewController::backButtonClick() {
 
 void OrderTableViewController::saveBussinessDataLocal() {
     FormDataModel draft;
-    draft.userID = UserDefaults::standardUserDefaults().stringForKey("userID");
+    draft.userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     draft.orderID = instanceid_;
     draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
     const bool exists = !FormDataManager::fetchFormDataWithOrderID(instanceid_).isEmpty();
@@ -102,7 +103,8 @@ void OrderTableViewController::deletLocalData() {
 bool OrderTableViewController::judgeInCircle() const {
     if (isInCity_ == "0") return false;
     if (isHaveGrid_ == "0") return true;
-    return UserDefaults::standardUserDefaults().stringForKey("IsInBussinessCycle") == "YES";
+    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kIsInBussinessCycle) ==
+           "YES";
 }
 
 void OrderTableViewController::viewWillAppear(bool animated) {

@@ -9,6 +9,7 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ProgressHUD.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/LMImagePicker.h"
@@ -54,7 +55,7 @@ void OrderTableViewController::selectImageForWidgetView(
     WidgetView* widgetView, const std::shared_ptr<WidgetModel>& widgetModel, bool isHaveMark,
     bool isAllowFromPhone) {
     const QString time = PickPhotoViewController::getCurrentTimeStr();
-    const QString address = UserDefaults::standardUserDefaults().stringForKey("Address");
+    const QString address = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kAddress);
     const QPointer<OrderTableViewController> self(this);
     const QPointer<WidgetView> target(widgetView);
     LMImagePicker::showImagePickerFromViewController(

@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
@@ -91,7 +92,7 @@ QString PickPhotoViewController::getCurrentTimeStr() {
 
 void PickPhotoViewController::actionSheetUp() {
     const QString time = getCurrentTimeStr();
-    const QString address = UserDefaults::standardUserDefaults().stringForKey("Address");
+    const QString address = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kAddress);
 
     if (hud_) delete hud_.data();
     if (Window* window = Application::shared().lastWindow()) {

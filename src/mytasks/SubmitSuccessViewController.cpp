@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -35,7 +36,7 @@ void toast(const QString& text) {
 
 qint64 storedUserId() {
     return JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("userID")));
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
 }
 
 BussinessDetailModel standardModel(const QString& auditStandard) {

@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
@@ -229,7 +230,8 @@ void WidgetView::buildPhoto(int x) {
     connect(clearButton_, &QPushButton::clicked, this, [this] { imageClearButtonClick(); });
 
     if (bussinessString_.isEmpty()) return;
-    const QString prefix = UserDefaults::standardUserDefaults().stringForKey("ImgURLHeader");
+    const QString prefix =
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
     QPointer<ImageView> target(imageView_);
     imageView_->setImage(QPixmap());
     ImageLoader::shared().load(imageView_, QUrl(prefix + bussinessString_),

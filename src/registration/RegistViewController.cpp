@@ -15,6 +15,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "registration/RoleChooseViewController.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
@@ -224,10 +225,10 @@ void RegistViewController::regist() {
                 return;
             }
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(self->telephone_, "userAccount");
-            defaults.setObject(userId, "userID");
-            defaults.setObject("NO", "type");
-            defaults.setObject("YES", "isOnline");
+            defaults.setObject(self->telephone_, StoredKey::kUserAccount);
+            defaults.setObject(userId, StoredKey::kUserID);
+            defaults.setObject("NO", StoredKey::kType);
+            defaults.setObject("YES", StoredKey::kIsOnline);
             CredentialStore::setPasswordDigest(digest);
             defaults.synchronize();
             self->requestEnded();
@@ -258,7 +259,7 @@ void RegistViewController::beginToChooseRole() {
 
 void RegistViewController::turnToLoginController(const QString& number) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(number, "userAccount");
+    defaults.setObject(number, StoredKey::kUserAccount);
     defaults.synchronize();
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(new LoginViewController(), true);

@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "registration/PersonNameViewController.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "shell/IdentityModel.h"
 #include "shell/RootScreens.h"
@@ -28,7 +29,7 @@ void RoleChooseViewController::viewDidLoad() {
     identity->show();
     identityView_ = identity;
     const QPointer<RoleChooseViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, "ChangeRoot",
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::kChangeRoot,
                                                     [self](const Notification&) {
                                                         if (self) self->jumpToHomepage();
                                                     });
@@ -71,7 +72,7 @@ void RoleChooseViewController::jumpToHomepage() {
     if (!window || qobject_cast<VTTabbarController*>(window->rootViewController())) return;
     if (wizard_) wizard_->dismissViewController(false);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject("YES", "isOnline");
+    defaults.setObject("YES", StoredKey::kIsOnline);
     defaults.synchronize();
     RootScreens::showTabBar();
 }

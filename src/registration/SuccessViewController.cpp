@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "shell/CustomNaviBar.h"
@@ -115,8 +116,9 @@ void SuccessViewController::jumpToHomePage() {
     Window* window = delegate ? delegate->window() : nullptr;
     ViewController* root = window ? window->rootViewController() : nullptr;
     const QPointer<SuccessViewController> self(this);
-    NotificationCenter::defaultCenter().post(
-        root && root->inherits("VTTabbarController") ? "dismissView" : "ChangeRoot");
+    NotificationCenter::defaultCenter().post(root && root->inherits("VTTabbarController")
+                                                 ? NotificationName::kDismissView
+                                                 : NotificationName::kChangeRoot);
     if (self && self->navigationController())
         self->navigationController()->dismissViewController(false);
 }

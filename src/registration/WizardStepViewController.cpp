@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -230,8 +231,8 @@ void WizardStepViewController::keyboardWillHide(const Notification& notification
 QJsonObject WizardStepViewController::baseParameters() {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const std::shared_ptr<IdentityModel> record = identityModel();
-    record->setUserId(defaults.stringForKey("userID"));
-    record->setMobile(defaults.stringForKey("userAccount"));
+    record->setUserId(defaults.stringForKey(StoredKey::kUserID));
+    record->setMobile(defaults.stringForKey(StoredKey::kUserAccount));
     return {{"userId", JsonValue::integerValue(record->userId())},
             {"mobile", record->mobile()},
             {"type", record->type()}};
@@ -299,7 +300,7 @@ void WizardStepViewController::callSaveIdentityInfo(
             }
             if (usable && !usable(answer)) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(self->identityModel()->type(), "type");
+            defaults.setObject(self->identityModel()->type(), StoredKey::kType);
             defaults.synchronize();
             if (accepted) accepted(answer);
         },
@@ -312,8 +313,9 @@ void WizardStepViewController::callSaveIdentityInfo(
 
 void WizardStepViewController::endWizard() {
     ViewController* root = applicationRoot();
-    NotificationCenter::defaultCenter().post(
-        root && root->inherits("VTTabbarController") ? "dismissView" : "ChangeRoot");
+    NotificationCenter::defaultCenter().post(root && root->inherits("VTTabbarController")
+                                                 ? NotificationName::kDismissView
+                                                 : NotificationName::kChangeRoot);
     if (NavigationController* navigation = navigationController())
         navigation->dismissViewController(false);
 }

@@ -20,6 +20,8 @@ inline constexpr char kCityName[] = "CityName";
 inline constexpr char kCityID[] = "CityID";
 inline constexpr char kIsInBussinessCycle[] = "IsInBussinessCycle";
 inline constexpr char kCityRequestDateStr[] = "cityRequestDateStr";
+// The address the back end gave for pictures, put in front of their stored names.
+inline constexpr char kImgURLHeader[] = "ImgURLHeader";
 inline constexpr char kWebKitCacheModelPreferenceKey[] = "WebKitCacheModelPreferenceKey";
 inline constexpr char kWebKitDiskImageCacheEnabled[] = "WebKitDiskImageCacheEnabled";
 inline constexpr char kWebKitOfflineWebApplicationCacheEnable[] =
@@ -34,4 +36,6 @@ inline constexpr char kRedFlagNoti[] = "RedFlagNoti";
 inline constexpr char kMessageUnreadState[] = "MessageUnreadState";
 inline constexpr char kLocationResult[] = "LocationResult";
 inline constexpr char kBussinessCycle[] = "BussinessCycle";
+inline constexpr char kPassWordChangeSuccess[] = "PassWordChangeSuccess";
+inline constexpr char kLinkAccess[] = "LinkAccess";
 }  // namespace NotificationName

@@ -122,16 +122,18 @@ void KRMultiplePhotoBrower::show() {
     QLabel* flying = KRPhotoBrower::flyingImageView(from, source ? source->pixmap() : QPixmap());
     collectionView_->hide();
     QGraphicsOpacityEffect* fade = KRPhotoBrower::opacityOf(this, 0.0);
-    Animations::animate(fade, "opacity", 1.0, KRPhotoBrower::kFlightMs);
+    Animations::animate(fade, "opacity", 1.0, KRPhotoBrower::kFlightMs, {}, Animations::easeIn());
     const QPointer<KRMultiplePhotoBrower> self(this);
-    Animations::animate(flying, "geometry", endTempFrame_.toRect(), KRPhotoBrower::kFlightMs,
-                        [self, flying] {
-                            flying->hide();
-                            flying->deleteLater();
-                            if (!self) return;
-                            self->setGraphicsEffect(nullptr);
-                            self->collectionView_->show();
-                        });
+    Animations::animate(
+        flying, "geometry", endTempFrame_.toRect(), KRPhotoBrower::kFlightMs,
+        [self, flying] {
+            flying->hide();
+            flying->deleteLater();
+            if (!self) return;
+            self->setGraphicsEffect(nullptr);
+            self->collectionView_->show();
+        },
+        Animations::easeIn());
 }
 
 void KRMultiplePhotoBrower::disMiss() {
@@ -148,7 +150,8 @@ void KRMultiplePhotoBrower::saveImage() {
     if (!KRPhotoBrower::checkAlbumPermission(this)) return;
     if (selectIndex_ < 0 || selectIndex_ >= imgURLs_.size()) return;
     const QPointer<KRMultiplePhotoBrower> self(this);
-    ImageLoader::shared().load(this, QUrl(imgURLs_[selectIndex_]), [self](const QImage& image) {
+    // The picture saved is what its address gives now, not the copy the page shows.
+    ImageLoader::shared().fetch(this, QUrl(imgURLs_[selectIndex_]), [self](const QImage& image) {
         if (!self || image.isNull() || self->isSaving_) return;
         self->isSaving_ = true;
         PhotoAlbum::writeImage(image, Application::shared().keyWindow(), [self](bool ok) {

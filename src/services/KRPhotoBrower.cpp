@@ -145,15 +145,19 @@ void KRPhotoBrower::open() {
     const QRect from = sourceRect(fromImageView_);
     endTempFrame_ = fittedRect(fromImageView_);
     QLabel* flying = flyingImageView(from, fromImageView_ ? fromImageView_->pixmap() : QPixmap());
-    Animations::animate(bgView_->graphicsEffect(), "opacity", kBackdropAlpha, kFlightMs);
+    Animations::animate(bgView_->graphicsEffect(), "opacity", kBackdropAlpha, kFlightMs, {},
+                        Animations::easeIn());
     const QPointer<KRPhotoBrower> self(this);
-    Animations::animate(flying, "geometry", endTempFrame_.toRect(), kFlightMs, [self, flying] {
-        flying->deleteLater();
-        flying->hide();
-        if (!self) return;
-        self->targetImageView_->show();
-        self->toolBar_->show();
-    });
+    Animations::animate(
+        flying, "geometry", endTempFrame_.toRect(), kFlightMs,
+        [self, flying] {
+            flying->deleteLater();
+            flying->hide();
+            if (!self) return;
+            self->targetImageView_->show();
+            self->toolBar_->show();
+        },
+        Animations::easeIn());
 }
 
 // Flies the source picture back into its view while the browser fades out.
@@ -168,15 +172,18 @@ void KRPhotoBrower::disMiss() {
 void KRPhotoBrower::closeFlying(QWidget* browser, QLabel* flying, const QRect& to) {
     QGraphicsOpacityEffect* fade = opacityOf(browser, 1.0);
     const QPointer<QWidget> self(browser);
-    Animations::animate(fade, "opacity", 0.0, kFlightMs);
-    Animations::animate(flying, "geometry", to, kFlightMs, [self, flying] {
-        if (self) {
-            self->hide();
-            self->deleteLater();
-        }
-        flying->hide();
-        flying->deleteLater();
-    });
+    Animations::animate(fade, "opacity", 0.0, kFlightMs, {}, Animations::easeIn());
+    Animations::animate(
+        flying, "geometry", to, kFlightMs,
+        [self, flying] {
+            if (self) {
+                self->hide();
+                self->deleteLater();
+            }
+            flying->hide();
+            flying->deleteLater();
+        },
+        Animations::easeIn());
 }
 
 bool KRPhotoBrower::checkAlbumPermission(QWidget* fatherView) {

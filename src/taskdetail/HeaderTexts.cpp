@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/Fonts.h"
 
 namespace HeaderTexts {
@@ -27,7 +28,7 @@ void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
 bool judgeInCircle(const QString& inside, const QString& havegrid) {
     if (inside == QStringLiteral("0")) return false;
     if (havegrid == QStringLiteral("0")) return true;
-    return UserDefaults::standardUserDefaults().stringForKey("IsInBussinessCycle") ==
+    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kIsInBussinessCycle) ==
            QStringLiteral("YES");
 }
 }  // namespace HeaderTexts

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "platform/NotificationCenter.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
@@ -39,7 +40,7 @@ void apply(TappableRangeLabel* label, const QString& text,
         label->setRangeColor(range, colorHex::colorWithHexString("#15B1FF"));
     label->setSelectableRanges(links, QColor("#D8D8D8"));
     label->setSelectionHandler([](const TappableRangeLabel::Range&, const QString& link) {
-        NotificationCenter::defaultCenter().post(QStringLiteral("LinkAccess"), link);
+        NotificationCenter::defaultCenter().post(NotificationName::kLinkAccess, link);
     });
 }
 }  // namespace LinkDetection

@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
@@ -43,8 +44,8 @@ void MapViewController::viewDidLoad() {
     Application::shared().setStatusBarStyle(Application::StatusBarStyle::Default);
     DetailViews::setBackground(view(), "#FFFFFF");
     const UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    hasCurrentCityID_ = defaults.hasKey("CityID");
-    currentCityID_ = defaults.stringForKey("CityID");
+    hasCurrentCityID_ = defaults.hasKey(StoredKey::kCityID);
+    currentCityID_ = defaults.stringForKey(StoredKey::kCityID);
 
     mapView_ = new MapView(view());
     mapView_->setObjectName("areaMapView");

@@ -14,6 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "taskdetail/DetailViews.h"
 #include "taskdetail/HeaderTexts.h"
@@ -190,7 +191,8 @@ void OrderDetailHeaderView::addFalgOnFalgView() {
     } else {
         const QStringList areas = m.arealist.split(',');
         const QStringList cities = m.cities.split(',');
-        const QString current = UserDefaults::standardUserDefaults().stringForKey("CityID");
+        const QString current =
+            UserDefaults::standardUserDefaults().stringForKey(StoredKey::kCityID);
         QStringList codes;
         if (!current.isNull() && areas.contains(current))
             codes = {current};

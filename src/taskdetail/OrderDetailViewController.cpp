@@ -29,6 +29,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/FileDownloadTool.h"
 #include "services/HUDTool.h"
@@ -59,7 +60,6 @@ constexpr int kStripTagFloating = 1330;
 constexpr int kStripTagSection = 1220;
 constexpr int kSectionHeaderHeight = 58;
 constexpr int kBottomBarHeight = 50;
-const QString kLinkAccess = QStringLiteral("LinkAccess");
 const QString kConnectionError = QStringLiteral("连接服务器错误！请检查网络后重试！");
 
 struct DescriptionKey {
@@ -415,7 +415,7 @@ void OrderDetailViewController::applyDescription(const QJsonObject& answer) {
         defaults.setObject(prefix.isString()             ? prefix.toString()
                            : info.contains("busiImgUrl") ? JsonValue::describe(prefix)
                                                          : Settings::imageBaseUrl(),
-                           "ImgURLHeader");
+                           StoredKey::kImgURLHeader);
         defaults.synchronize();
     }
     detailTableView_->setContentOffset(QPointF(0, 0));
@@ -438,14 +438,14 @@ void OrderDetailViewController::openVideo(const QString& content) {
 void OrderDetailViewController::registerNotiCenter() {
     linkWatchers().append(this);
     const QPointer<OrderDetailViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, kLinkAccess,
+    NotificationCenter::defaultCenter().addObserver(this, NotificationName::kLinkAccess,
                                                     [self](const Notification& n) {
                                                         if (self) self->willAccessLink(n);
                                                     });
 }
 
 void OrderDetailViewController::unregisterLinks() {
-    NotificationCenter::defaultCenter().removeObserver(this, kLinkAccess);
+    NotificationCenter::defaultCenter().removeObserver(this, NotificationName::kLinkAccess);
     linkWatchers().removeAll(QPointer<OrderDetailViewController>(this));
     linkWatchers().removeAll(QPointer<OrderDetailViewController>());
 }
@@ -616,7 +616,7 @@ void OrderDetailViewController::showAlert(const QString& title, const QString& m
 }
 
 void OrderDetailViewController::grabButtonClick() {
-    const QString type = stored("type");
+    const QString type = stored(StoredKey::kType);
     const QPointer<OrderDetailViewController> self(this);
     if (type == QStringLiteral("master")) {
         showAlert(QStringLiteral("抢单提醒"),
@@ -645,7 +645,7 @@ void OrderDetailViewController::grabButtonClick() {
 void OrderDetailViewController::grabOrder() {
     AnalyticsKit::event("click_qianghuo");
     const QJsonObject parameters{{"pid", number(orderModel_->pid)},
-                                 {"userId", number(stored("userID"))},
+                                 {"userId", number(stored(StoredKey::kUserID))},
                                  {"compId", number(orderModel_->pcompid)},
                                  {"cpId", number(orderModel_->cpid)}};
     const QPointer<OrderDetailViewController> self(this);
@@ -673,7 +673,7 @@ void OrderDetailViewController::grabOrder() {
             if (self) self->resetBottomButton();
         },
         [] {
-            toast(UserDefaults::standardUserDefaults().stringForKey("kNetStatus") ==
+            toast(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kNetStatus) ==
                           QStringLiteral("NO")
                       ? QStringLiteral("网络连接已断开")
                       : QStringLiteral("与服务器连接错误，请重试"));
@@ -695,7 +695,7 @@ void OrderDetailViewController::makeModeOneButtons() {
 }
 
 void OrderDetailViewController::resetBottomButton() {
-    NotificationCenter::defaultCenter().post(QStringLiteral("RedFlagNoti"), true);
+    NotificationCenter::defaultCenter().post(NotificationName::kRedFlagNoti, true);
     delete grabBtn_;
     grabBtn_ = nullptr;
     makeModeOneButtons();
@@ -703,11 +703,11 @@ void OrderDetailViewController::resetBottomButton() {
 }
 
 void OrderDetailViewController::requestOrderDetailInfo() {
-    const QJsonObject parameters{{"userId", number(stored("userID"))},
+    const QJsonObject parameters{{"userId", number(stored(StoredKey::kUserID))},
                                  {"type", 1},
                                  {"index", 0},
                                  {"count", 1},
-                                 {"cityCode", number(stored("CityID"))},
+                                 {"cityCode", number(stored(StoredKey::kCityID))},
                                  {"instanceId", orderModel_->orderID}};
     const QPointer<OrderDetailViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
@@ -753,7 +753,7 @@ void OrderDetailViewController::giveUpOrderClick() {
 
 void OrderDetailViewController::requestToGiveUpOrder() {
     const QJsonObject parameters{{"pid", number(orderModel_->pid)},
-                                 {"userId", number(stored("userID"))},
+                                 {"userId", number(stored(StoredKey::kUserID))},
                                  {"nid", number(orderModel_->nid)},
                                  {"Instanceid", orderModel_->orderID},
                                  {"doType", "Return"},
@@ -805,7 +805,7 @@ bool OrderDetailViewController::isOutDeadLine() const {
 
 void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
     const QJsonObject parameters{{"nodeFlag", "2"},
-                                 {"userId", number(stored("userID"))},
+                                 {"userId", number(stored(StoredKey::kUserID))},
                                  {"instanceId", orderModel_->orderID}};
     const QPointer<OrderDetailViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(

@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/TappableRangeLabel.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/KRMultiplePhotoBrower.h"
 #include "taskdetail/DetailViews.h"
 #include "taskdetail/LinkDetection.h"
@@ -60,7 +61,8 @@ void StepDetailCell::buildPictures(const QString& attachments) {
     QStringList entries;
     for (const QString& entry : attachments.split(','))
         if (!entry.isEmpty()) entries.append(entry);
-    const QString base = UserDefaults::standardUserDefaults().stringForKey("ImgURLHeader");
+    const QString base =
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
     imgURLs_.clear();
     for (const QString& entry : entries) {
         const QStringList parts = entry.split('|');

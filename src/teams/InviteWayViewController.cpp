@@ -12,6 +12,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -265,8 +266,9 @@ void InviteWayViewController::finish() {
     Window* window = delegate ? delegate->window() : nullptr;
     ViewController* root = window ? window->rootViewController() : nullptr;
     const QPointer<InviteWayViewController> self(this);
-    NotificationCenter::defaultCenter().post(
-        root && root->inherits("VTTabbarController") ? "dismissView" : "ChangeRoot");
+    NotificationCenter::defaultCenter().post(root && root->inherits("VTTabbarController")
+                                                 ? NotificationName::kDismissView
+                                                 : NotificationName::kChangeRoot);
     if (!self) return;
     if (NavigationController* navigation = navigationController())
         navigation->dismissViewController(true);

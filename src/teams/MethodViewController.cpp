@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
@@ -129,7 +130,7 @@ void MethodViewController::checkShortParam(const QString& channel) {
 
 void MethodViewController::getShortParam(const QString& channel) {
     const QJsonObject data{
-        {"invitecode", UserDefaults::standardUserDefaults().stringForKey("userID")},
+        {"invitecode", UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID)},
         {"compId", teamID_},
         {"isUrl", "1"},
         {"isTeam", "0"},

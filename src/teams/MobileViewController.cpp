@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -116,8 +117,8 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
     const QJsonObject parameters{
         {"compId", JsonValue::integerValue(teamID_)},
         {"mobiles", mobiles},
-        {"userId",
-         JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"))}};
+        {"userId", JsonValue::integerValue(
+                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))}};
     const QPointer<MobileViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         this, "Comp/GetInvitersFromContacts", parameters, false,

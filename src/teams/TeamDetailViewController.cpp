@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -77,8 +78,8 @@ void TeamDetailViewController::viewDidLoad() {
 
 QJsonObject TeamDetailViewController::teamParameters() const {
     return {{"compId", JsonValue::integerValue(teamID_)},
-            {"userId",
-             JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"))}};
+            {"userId", JsonValue::integerValue(
+                           UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))}};
 }
 
 void TeamDetailViewController::requetTeamDetail() {
@@ -341,7 +342,8 @@ void TeamDetailViewController::joinTheTeam() {
     busy_ = true;
     QJsonObject parameters = teamParameters();
     parameters.insert("type", joinType_);
-    parameters.insert("mobile", UserDefaults::standardUserDefaults().stringForKey("userAccount"));
+    parameters.insert("mobile",
+                      UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount));
     const QPointer<TeamDetailViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "Comp/joinComp", parameters, true,

@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
@@ -48,8 +49,8 @@ void TeamListViewController::viewDidLoad() {
 }
 
 void TeamListViewController::requestTeamList() {
-    const qint64 userId =
-        JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"));
+    const qint64 userId = JsonValue::integerValue(
+        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     const quint64 ticket = ++ticket_;
     const QPointer<TeamListViewController> self(this);
     VTNetworkingTool::sharedInstance()->post("Comp/getCompList", {{"userId", userId}}, true,

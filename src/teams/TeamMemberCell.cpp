@@ -11,6 +11,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/Fonts.h"
 
 namespace {
@@ -69,7 +70,7 @@ void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
     nameWidthConstraint_ = std::min(measured.width(), most) + 5;
 
     telephone_->setText(model.mobile);
-    const QString own = UserDefaults::standardUserDefaults().stringForKey("userID");
+    const QString own = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     inviteFlag_->setText(JsonValue::describe(model.userId) == own ? QStringLiteral("我")
                                                                   : model.isInvitation);
     layoutSubviews();

@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/Switch.h"
 #include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -67,8 +68,8 @@ void TeamMemeberViewController::viewDidLoad() {
 
 void TeamMemeberViewController::getMembersFromWeb() {
     const QJsonObject parameters{
-        {"userId",
-         JsonValue::integerValue(UserDefaults::standardUserDefaults().stringForKey("userID"))},
+        {"userId", JsonValue::integerValue(
+                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))},
         {"compId", JsonValue::integerValue(teamID_)},
         {"index", pageIndex_},
         {"count", pageCount_},

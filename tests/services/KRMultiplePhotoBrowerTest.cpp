@@ -109,19 +109,18 @@ TEST_F(KRMultiplePhotoBrowerTest, ClosingFliesTheCurrentPictureIntoItsView) {
     const QRectF startFitted = browser()->endTempFrame();
     swipe(-200);
     EXPECT_EQ(label(), "3/5");
-    Animations::setEnabled(true);
+    animateOnClock();
     ui::tapAt(browser()->collectionView()->viewport(), QPoint(100, 100));
     QLabel* flying = qobject_cast<QLabel*>(flyingView());
     ASSERT_NE(flying, nullptr);
-    auto* flight = flying->findChild<QPropertyAnimation*>();
-    ASSERT_NE(flight, nullptr);
-    // Under load the flight may already have moved a frame by the time the tap returns.
-    if (flight->currentTime() == 0) {
-        EXPECT_EQ(flying->geometry(), startFitted.toRect()) << "from the start page's rectangle";
-    }
+    EXPECT_EQ(flying->geometry(), startFitted.toRect()) << "from the start page's rectangle";
     EXPECT_EQ(flying->pixmap().size(), QSize(200, 100)) << "with the current page's picture";
     EXPECT_EQ(flightEnd(), QRect(150, 300, 60, 60)) << "into the current page's view";
     EXPECT_FALSE(browser()->collectionView()->isVisible());
+    clock->advanceBy(KRPhotoBrower::kFlightMs - 1);
+    EXPECT_TRUE(browser()->isVisible()) << "fading for 0.3 s";
+    clock->advanceBy(1);
+    EXPECT_EQ(flying->geometry(), QRect(150, 300, 60, 60));
     ASSERT_TRUE(ui::waitUntil([&] { return browser() == nullptr && flyingView() == nullptr; }));
 }
 
@@ -129,22 +128,31 @@ TEST_F(KRMultiplePhotoBrowerTest, PageWithoutSourceViewShrinksIntoTheCentre) {
     KRMultiplePhotoBrower::showImageWithUrls(urls, views.mid(0, 2), 1);
     swipe(-200);
     EXPECT_EQ(label(), "3/5");
-    Animations::setEnabled(true);
+    animateOnClock();
     ui::tap(browser()->titleLabel());
     ASSERT_NE(flyingView(), nullptr);
     EXPECT_EQ(flightEnd(), QRect(187, 333, 0, 0));
+    clock->advanceBy(KRPhotoBrower::kFlightMs);
     ASSERT_TRUE(ui::waitUntil([&] { return browser() == nullptr; }));
 }
 
 TEST_F(KRMultiplePhotoBrowerTest, OpeningFliesFromTheTappedView) {
-    Animations::setEnabled(true);
+    animateOnClock();
     KRMultiplePhotoBrower::showImageWithUrls(urls, views, 3);
     QWidget* flying = flyingView();
     ASSERT_NE(flying, nullptr);
     EXPECT_EQ(flying->geometry(), QRect(220, 300, 60, 60));
     EXPECT_FALSE(browser()->collectionView()->isVisible());
-    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
+    const QRect fitted = browser()->endTempFrame().toRect();
+    // Ease-in: half the time covers about a third of the way.
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    EXPECT_NEAR(double(flying->width() - 60) / (fitted.width() - 60), 0.32, 0.03);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2 - 1);
+    EXPECT_FALSE(browser()->collectionView()->isVisible());
+    clock->advanceBy(1);
+    EXPECT_EQ(flying->geometry(), fitted);
     EXPECT_TRUE(browser()->collectionView()->isVisible());
+    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
 }
 
 TEST_F(KRMultiplePhotoBrowerTest, SavingFetchesTheCurrentPictureOnceAtATime) {
@@ -155,9 +163,13 @@ TEST_F(KRMultiplePhotoBrowerTest, SavingFetchesTheCurrentPictureOnceAtATime) {
         pending.append(done);
     });
     KRMultiplePhotoBrower::showImageWithUrls(urls, views, 2);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return !browser()->cells()[2]->targetImgView()->pixmap().isNull(); }));
+    // The address gives another picture now: the page's copy is not what is saved.
+    serve("p2.png", png(picture(QSize(120, 90), Qt::magenta)));
     ui::tap(browser()->saveButton());
     ASSERT_TRUE(ui::waitUntil([&] { return written.size() == 1; }));
-    EXPECT_EQ(written[0].size(), QSize(200, 100));
+    EXPECT_EQ(written[0].size(), QSize(120, 90));
     EXPECT_TRUE(browser()->isSaving());
 
     ui::tap(browser()->saveButton());

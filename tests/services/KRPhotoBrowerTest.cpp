@@ -1,5 +1,4 @@
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 
 #include "platform/Application.h"
 #include "platform/FitImageView.h"
@@ -10,6 +9,10 @@ namespace {
 double opacity(QWidget* view) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     return effect ? effect->opacity() : 1.0;
+}
+// How far a value has gone from `from` to `to`, from 0 to 1.
+double progress(int value, int from, int to) {
+    return double(value - from) / double(to - from);
 }
 }  // namespace
 
@@ -45,7 +48,7 @@ TEST_F(KRPhotoBrowerTest, FittedRectangleFollowsThePictureProportions) {
 
 TEST_F(KRPhotoBrowerTest, PictureFliesFromItsViewAndBack) {
     QLabel* view = sourceView(QRect(20, 100, 80, 60), QSize(400, 100));
-    Animations::setEnabled(true);
+    animateOnClock();
     KRPhotoBrower::showImageWithUrl(QString(), view);
     KRPhotoBrower* shown = browser();
     ASSERT_NE(shown, nullptr);
@@ -56,24 +59,40 @@ TEST_F(KRPhotoBrowerTest, PictureFliesFromItsViewAndBack) {
         << "the flying picture lies above the browser";
     EXPECT_FALSE(shown->targetImageView()->isVisible());
     EXPECT_FALSE(shown->toolBar()->isVisible()) << "no saving before the picture has arrived";
+    QWidget* backdrop = shown->findChild<QWidget*>("KRPhotoBrowerBackdrop");
+    const QRect fitted = QRectF(0, 286.625, 375, 93.75).toRect();
 
-    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
+    // Ease-in: half the time covers about a third of the way.
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    EXPECT_NEAR(progress(flying->geometry().width(), 80, fitted.width()), 0.32, 0.03);
+    EXPECT_NEAR(opacity(backdrop) / 0.8, 0.32, 0.03);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2 - 1);
+    EXPECT_TRUE(flying->isVisible()) << "still flying a moment before 0.3 s";
+    EXPECT_FALSE(shown->toolBar()->isVisible());
+    clock->advanceBy(1);
+    EXPECT_FALSE(flying->isVisible());
     EXPECT_TRUE(shown->targetImageView()->isVisible());
     EXPECT_TRUE(shown->toolBar()->isVisible());
-    EXPECT_DOUBLE_EQ(opacity(shown->findChild<QWidget*>("KRPhotoBrowerBackdrop")), 0.8);
+    EXPECT_DOUBLE_EQ(opacity(backdrop), 0.8);
     const QRect shownPicture = shown->targetImageView()->pictureRect();
     EXPECT_EQ(shownPicture.width(), 375);
     EXPECT_NEAR(shownPicture.center().y(), 333, 1);
+    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
 
     view->move(30, 200);
     ui::tap(shown->targetImageView());
     flying = flyingView();
     ASSERT_NE(flying, nullptr);
-    EXPECT_EQ(flying->geometry(), QRectF(0, 286.625, 375, 93.75).toRect());
-    auto* flight = flying->findChild<QPropertyAnimation*>();
-    ASSERT_NE(flight, nullptr);
-    EXPECT_EQ(flight->endValue().toRect(), QRect(30, 200, 80, 60)) << "back where the view is now";
+    EXPECT_EQ(flying->geometry(), fitted);
     EXPECT_FALSE(shown->targetImageView()->isVisible());
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    EXPECT_NEAR(progress(flying->geometry().width(), fitted.width(), 80), 0.32, 0.03);
+    EXPECT_NEAR(1.0 - opacity(shown), 0.32, 0.03);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2 - 1);
+    EXPECT_TRUE(shown->isVisible());
+    clock->advanceBy(1);
+    EXPECT_EQ(flying->geometry(), QRect(30, 200, 80, 60)) << "back where the view is now";
+    EXPECT_FALSE(shown->isVisible());
     ASSERT_TRUE(ui::waitUntil([&] { return closed() && flyingView() == nullptr; }));
 }
 

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <memory>
 
 #include "kits/PhotoAlbum.h"
 #include "platform/Animations.h"
 #include "platform/Home.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
+#include "support/ClockedAnimations.h"
 #include "support/TestImages.h"
 
 // A window with picture views on it, as the screens that open the browsers have, and a
@@ -25,9 +27,13 @@ protected:
         screen->show();
     }
     void TearDown() override {
+        clock.reset();
         Animations::setEnabled(false);
         AppTest::TearDown();
     }
+
+    // Turns animations on, running on a clock that only the test moves.
+    void animateOnClock() { clock = std::make_unique<ClockedAnimations>(); }
 
     static QImage picture(const QSize& size, const QColor& color) {
         QImage image(size, QImage::Format_RGB32);
@@ -60,4 +66,5 @@ protected:
 
     Window* window = nullptr;
     QWidget* screen = nullptr;
+    std::unique_ptr<ClockedAnimations> clock;
 };

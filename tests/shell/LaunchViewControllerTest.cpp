@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 
@@ -11,6 +12,7 @@
 #include "shell/GuiderViewController.h"
 #include "shell/LaunchViewController.h"
 #include "shell/VTTabbarController.h"
+#include "support/ClockedAnimations.h"
 #include "support/TestImages.h"
 
 using backend::Response;
@@ -18,6 +20,10 @@ using backend::Response;
 namespace {
 QByteArray pngBytes() {
     return testImages::pngBytes(QSize(30, 50), Qt::darkCyan);
+}
+double opacity(QWidget* view) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 }  // namespace
 
@@ -88,6 +94,31 @@ TEST_F(LaunchViewControllerTest, SignsInShowsTheStartImageAndLandsOnTheTabBar) {
     EXPECT_EQ(PushKit::shared().alias(), QString("20002"));
     EXPECT_EQ(stored("isOnline"), "YES");
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("userPassword"));
+}
+
+TEST_F(LaunchViewControllerTest, StartImageFadesInForOneAndAHalfSecondsThenStaysOneSecond) {
+    backend->reply("MobileUser/login", Response::envelope(0, "", 20002));
+    serveStartImage();
+    ClockedAnimations clock;
+    launchSignedIn();
+    ASSERT_TRUE(ui::waitUntil([&] { return launch_ && launch_->companyImg(); }));
+    QLabel* start = launch_->companyImg();
+    QLabel* launchImage = launch_->launchImg();
+
+    clock.advanceBy(LaunchViewController::kFadeMs / 2);
+    EXPECT_NEAR(opacity(start), 0.5, 0.01);
+    EXPECT_NEAR(opacity(launchImage), 0.5, 0.01);
+    clock.advanceBy(LaunchViewController::kFadeMs / 2 - 1);
+    EXPECT_LT(opacity(start), 1.0);
+    clock.advanceBy(1);
+    EXPECT_DOUBLE_EQ(opacity(start), 1.0);
+    EXPECT_DOUBLE_EQ(opacity(launchImage), 0.0);
+
+    clock.advanceBy(LaunchViewController::kHoldMs - 1);
+    ui::processEvents();
+    EXPECT_FALSE(onTabBar()) << "the start image stays for 1.0 s";
+    clock.advanceBy(1);
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
 }
 
 TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) {
