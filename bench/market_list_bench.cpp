@@ -1,10 +1,16 @@
-// The market's task list with 10,000 tasks: reading the answer into task models and laying
-// out the first screen, beside reading the same JSON with QJsonDocument alone; then
-// scrolling the list from top to bottom, one rendered frame per step, with the median and
-// 99th percentile time per frame (goal: 99th percentile under 8 ms).
+// The market's task list with 10,000 and with 100,000 tasks, their team avatars coming from
+// the local image cache (a first pass through a local server fills it):
+// - reading the answer into task models and showing the first screen, as a ratio to
+//   reading the same JSON with QJsonDocument alone (goal: within 2x);
+// - scrolling the list from top to bottom, one rendered frame per step with the event loop
+//   turned every frame, with the median and 99th percentile time per frame (goal: 99th
+//   percentile within 4 ms, half a frame at 120 Hz), and the 99th percentile as a ratio to
+//   the same frames of an empty list (the floor of rendering the window).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <vector>
 
+#include "backend/BackendServer.h"
+#include "kits/ImageLoader.h"
 #include "market/HomeOrderCell.h"
 #include "market/HomeOrderModel.h"
 #include "market/WorkCityModel.h"
@@ -24,16 +33,57 @@
 #include "services/Envelope.h"
 
 namespace {
-constexpr int kTasks = 10000;
 // A quick fling: each frame brings about two new rows.
 constexpr int kScrollStep = 300;
+// Teams with an avatar of their own; each task shows the one of its team.
+constexpr int kTeams = 60;
 
 using Clock = std::chrono::steady_clock;
 
-QByteArray answerBytes() {
+backend::Server& avatarServer() {
+    static backend::Server* server = [] {
+        auto* made = new backend::Server();
+        made->setKeepsLog(false);
+        made->listenLocal(0);
+        made->route("/avatars/*", [](const backend::Request& request) {
+            QImage image(120, 120, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(int(qHash(request.path) % 360), 160, 220));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return backend::Response::bytes(png, "image/png");
+        });
+        return made;
+    }();
+    return *server;
+}
+
+QString avatarOf(int team) {
+    return avatarServer().baseUrl() + QString("avatars/%1.png").arg(team);
+}
+
+// Loads every avatar once, so that the disk cache holds them, then empties the memory cache:
+// the list reads them from the disk cache as after a restart.
+void fillImageCache() {
+    int pending = kTeams;
+    QObject owner;
+    QList<QObject*> owners;
+    for (int team = 0; team < kTeams; ++team) {
+        owners.append(new QObject(&owner));
+        ImageLoader::shared().load(owners.last(), QUrl(avatarOf(team)),
+                                   [&pending](const QImage&) { --pending; });
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (pending > 0 && waited.elapsed() < 30000) QCoreApplication::processEvents();
+    ImageLoader::shared().clearMemory();
+}
+
+QByteArray answerBytes(int tasks) {
     const char* const codes[] = {"131", "289", "257", "340"};
     QJsonArray list;
-    for (int i = 0; i < kTasks; ++i)
+    for (int i = 0; i < tasks; ++i)
         list.append(QJsonObject{{"pid", i},
                                 {"cpid", 5000 + i},
                                 {"pcompid", 300 + i % 5},
@@ -52,14 +102,16 @@ QByteArray answerBytes() {
                                 {"endtime", "2017-12-31"},
                                 {"skuname", i % 2 ? "地推" : "问卷调查"},
                                 {"compname", "星火团队"},
-                                {"headportrait", ""}});
+                                {"headportrait", avatarOf(i % kTeams)}});
     return QJsonDocument(QJsonObject{{"retCode", 0}, {"retMsg", ""}, {"retObj", list}})
         .toJson(QJsonDocument::Compact);
 }
 
-const QByteArray& answer() {
-    static const QByteArray bytes = answerBytes();
-    return bytes;
+const QByteArray& answer(int tasks) {
+    static std::map<int, QByteArray> bytes;
+    auto it = bytes.find(tasks);
+    if (it == bytes.end()) it = bytes.emplace(tasks, answerBytes(tasks)).first;
+    return it->second;
 }
 
 QList<WorkCityModel> cities() {
@@ -95,7 +147,10 @@ public:
         table.reloadData();
         table.setContentOffset(QPointF(0, 0));
     }
+    // One frame: the event loop turns (posted events, finished loads), then the list is
+    // drawn.
     void renderFrame() {
+        QCoreApplication::processEvents();
         if (frame.size() != table.size())
             frame = QImage(table.size(), QImage::Format_ARGB32_Premultiplied);
         table.render(&frame);
@@ -122,51 +177,100 @@ double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_ParseJsonOnly(benchmark::State& state) {
-    for (auto _ : state) {
-        const QJsonDocument document = QJsonDocument::fromJson(answer());
-        benchmark::DoNotOptimize(document);
-    }
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-void BM_ParseModelsAndFirstScreen(benchmark::State& state) {
+// Models and first screen beside the JSON parse alone, in turns, medians of both.
+void BM_ModelsAndFirstScreenAgainstParse(benchmark::State& state) {
+    const int tasks = int(state.range(0));
+    const QByteArray& bytes = answer(tasks);
     TaskList list;
+    std::vector<double> parse;
+    std::vector<double> models;
     for (auto _ : state) {
-        list.load(answer());
+        auto start = Clock::now();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+        parse.push_back(millisSince(start));
+        start = Clock::now();
+        list.load(bytes);
         list.renderFrame();
+        models.push_back(millisSince(start));
     }
-    state.counters["tasks"] = double(list.orders.size());
+    const double ratio = medianOf(models) / medianOf(parse);
+    state.counters["parse_ms"] = medianOf(parse);
+    state.counters["models_ms"] = medianOf(models);
+    state.counters["ratio"] = ratio;
+    std::printf(
+        "%d tasks: models and first screen %.1f ms, JSON parse %.1f ms: %.2fx (goal "
+        "within 2x)\n",
+        tasks, medianOf(models), medianOf(parse), ratio);
+}
+
+struct Frames {
+    double median = 0;
+    double p99 = 0;
+    size_t count = 0;
+};
+
+Frames scroll(TaskList& list) {
+    std::vector<double> frames;
+    const qreal bottom = list.table.maximumContentOffset().y();
+    for (qreal y = 0; y <= bottom; y += kScrollStep) {
+        const auto start = Clock::now();
+        list.table.setContentOffset(QPointF(0, y));
+        list.renderFrame();
+        frames.push_back(millisSince(start));
+    }
+    std::sort(frames.begin(), frames.end());
+    return {frames[frames.size() / 2],
+            frames[std::min(frames.size() - 1, frames.size() * 99 / 100)], frames.size()};
 }
 
 void BM_ScrollTopToBottom(benchmark::State& state) {
+    const int tasks = int(state.range(0));
+    // The floor: the same window with an empty list, drawn as many times.
+    TaskList empty;
+    empty.load(answer(0));
     TaskList list;
-    list.load(answer());
+    list.load(answer(tasks));
     list.renderFrame();
-    std::vector<double> frames;
+    Frames frames;
+    Frames floor;
     for (auto _ : state) {
-        frames.clear();
-        const qreal bottom = list.table.maximumContentOffset().y();
-        for (qreal y = 0; y <= bottom; y += kScrollStep) {
+        frames = scroll(list);
+        std::vector<double> bare;
+        for (size_t i = 0; i < frames.count; ++i) {
             const auto start = Clock::now();
-            list.table.setContentOffset(QPointF(0, y));
-            list.renderFrame();
-            frames.push_back(millisSince(start));
+            empty.renderFrame();
+            bare.push_back(millisSince(start));
         }
+        std::sort(bare.begin(), bare.end());
+        floor = {bare[bare.size() / 2], bare[std::min(bare.size() - 1, bare.size() * 99 / 100)],
+                 bare.size()};
     }
-    std::sort(frames.begin(), frames.end());
-    const double median = frames[frames.size() / 2];
-    const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-    state.counters["frames"] = double(frames.size());
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
+    state.counters["frames"] = double(frames.count);
+    state.counters["median_ms"] = frames.median;
+    state.counters["p99_ms"] = frames.p99;
+    state.counters["p99_ratio"] = frames.p99 / floor.p99;
     std::printf(
-        "scrolling %d tasks: %zu frames, median %.2f ms, 99th percentile %.2f ms (goal < 8 ms)\n",
-        kTasks, frames.size(), median, p99);
+        "scrolling %d tasks: %zu frames, median %.2f ms, 99th percentile %.2f ms (goal "
+        "within 4 ms); empty list %.2f ms: %.1fx\n",
+        tasks, frames.count, frames.median, frames.p99, floor.p99, frames.p99 / floor.p99);
 }
 
-BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseModelsAndFirstScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ModelsAndFirstScreenAgainstParse)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ScrollTopToBottom)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +279,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     Home::setPath(home.path());
     UserDefaults::standardUserDefaults().setObject("0", "CityID");
+    fillImageCache();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

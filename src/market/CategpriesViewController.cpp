@@ -213,13 +213,20 @@ void CategpriesViewController::handleOrders(const QJsonObject& answer, qint64 re
     const QString code = Envelope::code(answer);
     if (requestedPage == 0 && (code == "0" || code == "999")) orderArray_.clear();
     if (code == "0") {
+        const int before = int(orderArray_.size());
         const QJsonValue list = Envelope::payload(answer);
         if (list.isArray())
             for (const QJsonValue& item : list.toArray())
                 if (item.isObject())
                     orderArray_.append(
                         HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
-        refreshTableView();
+        if (requestedPage == 0) {
+            refreshTableView();
+            return;
+        }
+        // A further page adds its tasks below the ones shown, which stay as they are.
+        setTableRefresh();
+        tableView_->insertSections(before, int(orderArray_.size()) - before);
         return;
     }
     refreshTableView();

@@ -70,23 +70,32 @@ void TableView::computeLayout() {
     sections_.reserve(count);
     qreal y = sectionsTop();
     for (int s = 0; s < count; ++s) {
-        Section section;
-        section.top = y;
-        section.headerHeight =
-            sane(delegate_ ? delegate_->heightForHeaderInSection(this, s) : sectionHeaderHeight_);
-        const int rows = std::max(0, dataSource_->numberOfRowsInSection(this, s));
-        section.rowTops.reserve(rows + 1);
-        qreal rowY = y + section.headerHeight;
-        for (int r = 0; r < rows; ++r) {
-            section.rowTops.push_back(rowY);
-            rowY += sane(delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, r}) : rowHeight_);
-        }
-        section.rowTops.push_back(rowY);
-        section.footerHeight =
-            sane(delegate_ ? delegate_->heightForFooterInSection(this, s) : sectionFooterHeight_);
-        y = section.bottom();
-        sections_.push_back(std::move(section));
+        sections_.push_back(measureSection(s, y));
+        y = sections_.back().bottom();
     }
+    updateContentSize();
+}
+
+TableView::Section TableView::measureSection(int s, qreal top) {
+    Section section;
+    section.top = top;
+    section.headerHeight =
+        sane(delegate_ ? delegate_->heightForHeaderInSection(this, s) : sectionHeaderHeight_);
+    const int rows = std::max(0, dataSource_->numberOfRowsInSection(this, s));
+    section.rowTops.reserve(rows + 1);
+    qreal rowY = top + section.headerHeight;
+    for (int r = 0; r < rows; ++r) {
+        section.rowTops.push_back(rowY);
+        rowY += sane(delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, r}) : rowHeight_);
+    }
+    section.rowTops.push_back(rowY);
+    section.footerHeight =
+        sane(delegate_ ? delegate_->heightForFooterInSection(this, s) : sectionFooterHeight_);
+    return section;
+}
+
+void TableView::updateContentSize() {
+    qreal y = sections_.empty() ? sectionsTop() : sections_.back().bottom();
     if (tableFooterView_ && !tableFooterView_->isHidden()) y += tableFooterView_->height();
     setContentSize(QSizeF(viewport()->width(), y));
 }
@@ -119,6 +128,20 @@ void TableView::reloadData() {
     updateIndexBar();
     computeLayout();
     if (!isDragging()) setContentOffset(clamped(contentOffset()));
+    updateLayout();
+}
+
+void TableView::insertSections(int first, int count) {
+    const int total = dataSource_ ? std::max(0, dataSource_->numberOfSectionsInTableView(this)) : 0;
+    if (count <= 0 || first != numberOfSections() || total != first + count) {
+        reloadData();
+        return;
+    }
+    sections_.reserve(total);
+    for (int s = first; s < total; ++s)
+        sections_.push_back(
+            measureSection(s, sections_.empty() ? sectionsTop() : sections_.back().bottom()));
+    updateContentSize();
     updateLayout();
 }
 

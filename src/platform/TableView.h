@@ -122,6 +122,10 @@ public:
     TableCell* dequeueReusableCellWithIdentifier(const QString& identifier);
 
     void reloadData();
+    // The data source has added `count` sections at `first`. Added after the last section,
+    // only the new ones are measured and the rows already shown stay as they are; anywhere
+    // else the table is reloaded.
+    void insertSections(int first, int count);
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     // The data source has already removed the rows from its data.
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
@@ -185,6 +189,8 @@ private:
         qreal bottom() const { return rowTops.back() + footerHeight; }
     };
     void computeLayout();
+    Section measureSection(int section, qreal top);
+    void updateContentSize();
     qreal sectionsTop() const;
     void enqueue(TableCell* cell);
     void dropAllCells();

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <limits>
 
 #include "market/AreaSortView.h"
@@ -221,6 +222,32 @@ TEST_F(CategpriesViewControllerTest, GrabInTheDetailCorrectsTheCountInPlace) {
     detail->giveUpCallBack()();
     EXPECT_EQ(screen->orderArray()[2].count, 11);
     EXPECT_EQ(backend->apiCount("MobileBusi/recommendList"), requests);
+}
+
+TEST_F(CategpriesViewControllerTest, DetailOutlivingTheListCorrectsNothing) {
+    open();
+    ASSERT_TRUE(waitForRequests(1));
+    ui::tap(screen->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
+    auto* detail = qobject_cast<OrderDetailViewController*>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    const auto grab = detail->grabCallBack();
+    const QPointer<CategpriesViewController> list(screen);
+    nav->popToRootViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return list.isNull(); }));
+    grab();  // the list is gone: nothing to correct, nothing touched (the sanitizers watch)
+}
+
+TEST_F(CategpriesViewControllerTest, WithoutANavigationStackATapOpensNothing) {
+    window = makeWindow();
+    screen = new CategpriesViewController();
+    screen->setSku("1");
+    screen->setSkuName("餐饮");
+    window->setRootViewController(screen);
+    ASSERT_TRUE(waitForRequests(1));
+    // The leak check of the sanitizer build sees a detail made and dropped.
+    ui::tap(screen->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
+    EXPECT_EQ(window->rootViewController(), screen);
+    EXPECT_TRUE(window->findChildren<OrderDetailViewController*>().isEmpty());
 }
 
 TEST_F(CategpriesViewControllerTest, CountCorrectionsStopAtTheLimitsOfNumbers) {

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -159,6 +160,39 @@ TEST_F(TableViewTest, ReloadingRowsAsksForTheirCellsAndHeightsAgain) {
     ASSERT_TRUE(cellWithText("Changed"));
     EXPECT_EQ(cellWithText("Changed")->height(), 100);
     EXPECT_EQ(cellWithText("Row 3")->y(), 44 * 2 + 100);
+}
+
+TEST_F(TableViewTest, SectionsAddedAtTheEndLeaveTheShownRowsAlone) {
+    for (int i = 0; i < 20; ++i) source.sections.append(rows(1, QString("Page0-%1").arg(i)));
+    load();
+    table->setContentOffset(QPointF(0, 44 * 5));
+    const auto shown = [&] {
+        const QList<TableCell*> cells = table->visibleCells();
+        return QSet<TableCell*>(cells.begin(), cells.end());
+    };
+    const QSet<TableCell*> shownBefore = shown();
+    QList<IndexPath> measured;
+    source.rowHeight = [&](const IndexPath& path) {
+        measured.append(path);
+        return 44.0;
+    };
+    for (int i = 0; i < 15; ++i) source.sections.append(rows(1, QString("Page1-%1").arg(i)));
+    table->insertSections(20, 15);
+    EXPECT_EQ(measured.size(), 15) << "only the new rows are measured";
+    EXPECT_EQ(measured.first(), (IndexPath{20, 0}));
+    EXPECT_EQ(shown(), shownBefore) << "the rows on screen are not laid out again";
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 44 * 5);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 44 * 35);
+    EXPECT_EQ(table->rectForRowAtIndexPath({34, 0}), QRectF(0, 44 * 34, 375, 44));
+    table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    EXPECT_EQ(shownTexts(table).last(), "Page1-14 0");
+
+    // Sections added anywhere else reload the table.
+    measured.clear();
+    source.sections.prepend(rows(1, "First"));
+    table->insertSections(0, 1);
+    EXPECT_EQ(measured.size(), 36);
+    EXPECT_EQ(table->numberOfSections(), 36);
 }
 
 TEST_F(TableViewTest, TappingARowSelectsItAndTellsTheDelegate) {
