@@ -1,7 +1,6 @@
 #include "platform/AnimationClock.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QAbstractAnimation>
 #include <algorithm>
 
 namespace {
@@ -11,42 +10,63 @@ AnimationClock*& current() {
 }
 }  // namespace
 
-AnimationClock::AnimationClock(QObject* parent) : QAnimationDriver(parent) {
-    install();
+AnimationClock::AnimationClock() {
     current() = this;
 }
 
 AnimationClock::~AnimationClock() {
     if (current() == this) current() = nullptr;
-    uninstall();
+    // What is still running goes on in the real time.
+    for (const Running& running : std::as_const(animations_))
+        if (running.animation) running.animation->resume();
 }
 
 AnimationClock* AnimationClock::installed() {
     return current();
 }
 
-void AnimationClock::advanceBy(int ms) {
-    // An animation started since the last step is handed to the animation timer through
-    // a queued call; deliver it so that the animation counts this step.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    const qint64 end = now_ + std::max(0, ms);
-    // Delays fall due in between; each runs at its own time, with animations moved there.
-    for (;;) {
-        runDueDelays();
-        const auto next =
-            std::min_element(delays_.cbegin(), delays_.cend(),
-                             [](const Delay& a, const Delay& b) { return a.due < b.due; });
-        const qint64 stop = next != delays_.cend() && next->due < end ? next->due : end;
-        now_ = stop;
-        advanceAnimation();
-        if (stop == end) break;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    }
-    runDueDelays();
+void AnimationClock::run(QAbstractAnimation* animation) {
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    // Paused, it takes no ticks of the real time; the clock sets its time.
+    animation->pause();
+    animations_.append({animation, now_});
 }
 
 void AnimationClock::runAfter(QObject* context, int ms, std::function<void()> action) {
     delays_.append({now_ + std::max(0, ms), nextOrder_++, context, std::move(action)});
+}
+
+void AnimationClock::advanceBy(int ms) {
+    const qint64 end = now_ + std::max(0, ms);
+    runDueDelays();
+    while (now_ < end) {
+        now_ = nextEvent(end);
+        moveAnimations();
+        runDueDelays();
+    }
+}
+
+qint64 AnimationClock::nextEvent(qint64 end) const {
+    qint64 next = end;
+    for (const Running& running : animations_)
+        if (running.animation)
+            next = std::min(next, running.start + running.animation->totalDuration());
+    for (const Delay& delay : delays_) next = std::min(next, delay.due);
+    return std::max(next, now_ + 1);
+}
+
+void AnimationClock::moveAnimations() {
+    // Completions may start animations; those begin at this moment and move from the next.
+    const QList<Running> moving = animations_;
+    for (const Running& running : moving) {
+        if (!running.animation) continue;
+        const int time =
+            int(std::min<qint64>(now_ - running.start, running.animation->totalDuration()));
+        running.animation->setCurrentTime(time);
+    }
+    animations_.removeIf([](const Running& running) {
+        return !running.animation || running.animation->state() == QAbstractAnimation::Stopped;
+    });
 }
 
 void AnimationClock::runDueDelays() {

@@ -1,5 +1,6 @@
 #include "platform/Animations.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -43,6 +44,10 @@ void animate(QObject* target, const QByteArray& property, const QVariant& to, in
     QObject::connect(animation, &QPropertyAnimation::finished, target, [completion] {
         if (completion) completion();
     });
+    if (AnimationClock* clock = AnimationClock::installed()) {
+        clock->run(animation);
+        return;
+    }
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -180,7 +180,9 @@ TEST_F(TableViewTest, SectionsAddedAtTheEndLeaveTheShownRowsAlone) {
     table->insertSections(20, 15);
     EXPECT_EQ(measured.size(), 15) << "only the new rows are measured";
     EXPECT_EQ(measured.first(), (IndexPath{20, 0}));
-    EXPECT_EQ(shown(), shownBefore) << "the rows on screen are not laid out again";
+    EXPECT_TRUE(shown().contains(shownBefore)) << "the rows on screen stay as they were";
+    EXPECT_EQ(shown().size(), shownBefore.size() + 1);
+    EXPECT_EQ(shownTexts(table).last(), "Page1-0 0") << "the first new row shows below them";
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 44 * 5);
     EXPECT_DOUBLE_EQ(table->contentSize().height(), 44 * 35);
     EXPECT_EQ(table->rectForRowAtIndexPath({34, 0}), QRectF(0, 44 * 34, 375, 44));
