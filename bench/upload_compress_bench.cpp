@@ -35,7 +35,7 @@ void BM_CompressToUploadLimit(benchmark::State& state) {
         result = JpegCompressor::compress(photo(), VTImageUploadTool::kMaxFileSize);
         benchmark::DoNotOptimize(result.data.data());
     }
-    state.counters["encodings"] = result.encodings;
+    state.counters["tries"] = result.tries;
     state.counters["quality"] = result.quality;
     state.counters["bytes"] = double(result.data.size());
 }
