@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds under AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test.
-# A compiler warning fails the run. A test that fails is run once more before the run counts
-# as failed; which tests needed that is printed, to be found and mended.
+# A compiler warning fails the run, and so does any failing test (no test is run twice).
 # VANTIRO_WERROR=ON (as CI sets it) makes the compiler itself stop at the first warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +14,4 @@ if grep -q "warning:" "$log"; then
     echo "The build has warnings." >&2
     exit 1
 fi
-ctest --preset ci -j "$jobs" --repeat until-pass:2
+ctest --preset ci -j "$jobs"
