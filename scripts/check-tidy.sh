@@ -43,7 +43,7 @@ for failed in "$results"/*.failed; do
     status=1
     cat "${failed%.failed}.log"
 done
-skipped=$(cat "$results"/*.skipped 2>/dev/null | wc -l)
+skipped=$(cat "$results"/*.skipped 2>/dev/null | wc -l || true)
 [ "$skipped" -eq 0 ] || echo "clang-tidy: time cap reached, $skipped file(s) unchecked"
 echo "clang-tidy: ${#files[@]} file(s), $([ $status -eq 0 ] && echo clean || echo findings)"
 exit $status

@@ -2,7 +2,7 @@
 // phone-sized window and reports its first frame as the app does. Options add one of the
 // app's start-up costs at a time, so the benchmark can tell where the app's time goes:
 //   --font         the app's Chinese font, with a line of Chinese text on the window
-//   --web-engine   the web engine's libraries, loaded as the app's start would load them
+//   --web-engine   the web engine's libraries, as the app's first web page loads them
 //   --settings     the preferences written and synchronized eight times
 #include <QApplication>
 #include <QDir>

@@ -7,6 +7,8 @@
 #include "platform/FirstFrameProbe.h"
 
 int main(int argc, char** argv) {
+    // The web engine, loaded when the first web page opens, shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
     FirstFrameProbe::installIfAsked();

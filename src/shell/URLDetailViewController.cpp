@@ -33,7 +33,7 @@ void URLDetailViewController::viewDidLoad() {
         if (navigationController()) navigationController()->popViewController(true);
     }));
     if (isColorEgg_) {
-        webView_->page()->setBackgroundColor(colorHex::colorWithHexString("#fe515f"));
+        webView_->setPageBackgroundColor(colorHex::colorWithHexString("#fe515f"));
         customNavBar()->show();
     }
     webView_->setDelegate(this);

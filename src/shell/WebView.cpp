@@ -1,32 +1,22 @@
 #include "shell/WebView.h"
 
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
-
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "shell/WebPage.h"
+#include "shell/WebEngine.h"
+#include "shell/WebEngineFactory.h"
+#include "shell/WebEngineSurface.h"
 #include "shell/WebViewDelegate.h"
 
-namespace {
-// The profile of every web view: off the record, so nothing reaches the disk, and without
-// an HTTP cache, so no response is ever kept. (Clearing a memory cache on this engine
-// stalls the loads that follow it, so there is none to clear.)
-QWebEngineProfile* sharedProfile() {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    if (profile->httpCacheType() != QWebEngineProfile::NoCache)
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    return profile;
-}
-}  // namespace
-
-WebView::WebView(QWidget* parent)
-    : QWebEngineView(parent), page_(new WebPage(sharedProfile(), this)) {
-    page_->setNavigationFilter(
+WebView::WebView(QWidget* parent) : WebEngineHost(parent) {
+    WebEngineFactory* engine = WebEngine::factory();
+    host(engine ? engine->createBrowserSurface(this) : nullptr);
+    WebEngineSurface* page = surface();
+    if (!page) return;
+    // The surface is a child of this view and drops these handlers when it goes.
+    page->setNavigationFilter(
         [this](const QUrl& url, bool isMainFrame) { return acceptNavigation(url, isMainFrame); });
-    setPage(page_);
-    connect(page_, &QWebEnginePage::titleChanged, this, &WebView::readDocumentTitle);
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    page->setTitleChangedHandler([this] { readDocumentTitle(); });
+    page->setLoadFinishedHandler([this](bool ok) {
         if (ok && delegate_) delegate_->webViewDidFinishLoad(this);
     });
 }
@@ -41,12 +31,21 @@ QUrl WebView::urlFromString(const QString& text) {
 }
 
 void WebView::loadRequest(const QUrl& url) {
-    if (isWebAddress(url)) load(url);
+    if (surface() && isWebAddress(url)) surface()->load(url);
 }
 
 void WebView::loadHTMLString(const QString& html) {
+    if (!surface()) return;
     ownHtmlPending_ = true;
-    setHtml(html);
+    surface()->setHtml(html);
+}
+
+void WebView::stopLoading() {
+    if (surface()) surface()->stop();
+}
+
+void WebView::setPageBackgroundColor(const QColor& color) {
+    if (surface()) surface()->setBackgroundColor(color);
 }
 
 void WebView::takeDownPage() {
@@ -70,12 +69,12 @@ bool WebView::acceptNavigation(const QUrl& url, bool isMainFrame) {
 
 void WebView::readDocumentTitle() {
     auto title = documentTitle_;
-    page_->runJavaScript("document.title",
-                         [title](const QVariant& result) { *title = result.toString(); });
+    surface()->runJavaScript("document.title",
+                             [title](const QVariant& result) { *title = result.toString(); });
 }
 
 void WebView::deleteAllCookies() {
-    sharedProfile()->cookieStore()->deleteAllCookies();
+    if (WebEngine::isLoaded()) WebEngine::factory()->deleteAllCookies();
 }
 
 void WebView::storeLeastCaching() {

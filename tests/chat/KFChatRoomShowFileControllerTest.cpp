@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QPushButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "chat/cells/KFChatRoomShowFileController.h"
 #include "platform/Home.h"
 #include "platform/Window.h"
+#include "shell/LocalFileView.h"
 #include "support/AppTest.h"
+#include "support/EngineViews.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -44,13 +44,12 @@ TEST_F(KFChatRoomShowFileControllerTest, ShowsTheLocalCopyWithoutScriptsOrRemote
     file.close();
     KFChatRoomShowFileController* viewer = open("page.html");
     EXPECT_EQ(viewer->webView()->geometry(), QRect(0, 64, 375, 667 - 64));
+    QWebEngineView* engine = engineViews::viewOf(viewer->webView());
+    ASSERT_NE(engine, nullptr);
     ASSERT_TRUE(ui::waitUntil(
-        [&] {
-            return !viewer->webView()->page()->isLoading() && viewer->webView()->title() == "local";
-        },
-        20000));
+        [&] { return !engine->page()->isLoading() && engine->title() == "local"; }, 20000));
     ui::processEvents();
-    EXPECT_EQ(viewer->webView()->title(), "local");
+    EXPECT_EQ(engine->title(), "local");
     EXPECT_TRUE(backend->requests("/remote.png").isEmpty());
 
     ui::tap(viewer->backButton());
@@ -65,7 +64,9 @@ TEST_F(KFChatRoomShowFileControllerTest, APathLeavingDocumentsOrMissingShowsAnEm
     for (const char* path : {"../secret.html", "missing.html"}) {
         KFChatRoomShowFileController* viewer = open(path);
         ui::processEvents();
-        EXPECT_NE(viewer->webView()->title(), "secret") << path;
+        QWebEngineView* engine = engineViews::viewOf(viewer->webView());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_NE(engine->title(), "secret") << path;
         ui::tap(viewer->backButton());
         ASSERT_TRUE(ui::waitUntil([&] { return root->presentedViewController() == nullptr; }));
     }

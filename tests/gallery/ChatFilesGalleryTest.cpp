@@ -1,7 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include "chat/cells/KFChatRoomShowFileController.h"
 #include "chat/files/KFFileCollectionCell.h"
@@ -17,7 +15,9 @@
 #include "platform/Home.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
+#include "shell/LocalFileView.h"
 #include "support/AppTest.h"
+#include "support/EngineViews.h"
 #include "support/Gallery.h"
 #include "support/TestImages.h"
 
@@ -88,8 +88,8 @@ TEST_F(ChatFilesGalleryTest, FileViewer) {
     root->presentViewController(viewer, false);
     ASSERT_TRUE(ui::waitUntil(
         [&] {
-            return viewer->webView() && !viewer->webView()->page()->isLoading() &&
-                   viewer->webView()->title() == "notes";
+            QWebEngineView* engine = engineViews::viewOf(viewer->webView());
+            return engine && !engine->page()->isLoading() && engine->title() == "notes";
         },
         20000));
     EXPECT_FALSE(saveToGallery(window, "chat_file_viewer").isEmpty());

@@ -7,8 +7,10 @@
 #include "shell/RootViewController.h"
 #include "shell/URLDetailViewController.h"
 #include "shell/URLViewController.h"
+#include "shell/WebEngine.h"
 #include "shell/WebView.h"
 #include "support/AppTest.h"
+#include "support/EngineViews.h"
 #include "support/Gallery.h"
 
 class WebGalleryTest : public AppTest {
@@ -32,8 +34,9 @@ protected:
     static bool loaded(WebView* webView) {
         return webView && ui::waitUntil(
                               [&] {
-                                  return webView->url().path() == "/help.html" &&
-                                         !webView->page()->isLoading();
+                                  QWebEngineView* engine = engineViews::viewOf(webView);
+                                  return engine && engine->url().path() == "/help.html" &&
+                                         !engine->page()->isLoading();
                               },
                               15000);
     }
@@ -65,4 +68,17 @@ TEST_F(WebGalleryTest, ColourEggPage) {
     stack->pushViewController(screen, false);
     ui::processEvents();
     EXPECT_FALSE(saveToGallery(window, "web_colour_egg").isEmpty());
+}
+
+TEST_F(WebGalleryTest, PageWithoutTheWebEngine) {
+    const QString library = WebEngine::libraryPath();
+    WebEngine::setLibraryPathForTesting(homePath() + "/missing/libvantiro_webengine.so");
+    auto* screen = new URLViewController();
+    screen->setTargetURL(help());
+    screen->setTitleStr("帮助中心");
+    stack->pushViewController(screen, false);
+    ui::processEvents();
+    EXPECT_TRUE(ui::isShown(ui::findByText(screen->webView(), "网页无法打开")));
+    EXPECT_FALSE(saveToGallery(window, "web_unavailable").isEmpty());
+    WebEngine::setLibraryPathForTesting(library);
 }

@@ -11,6 +11,7 @@
 #include "shell/PushLinkViewController.h"
 #include "shell/RootViewController.h"
 #include "shell/WebView.h"
+#include "support/EngineViews.h"
 
 namespace {
 QVariantMap payload(const QVariant& newsId, const QVariant& linkurl) {
@@ -65,8 +66,8 @@ protected:
     QString link(const QString& path) const { return backend->baseUrl() + path.mid(1); }
     bool pageShows(PushLinkViewController* page, const QString& path) const {
         return page && ui::waitUntil([&] {
-                   return page->webView() && page->webView()->url().path() == path &&
-                          !page->webView()->page()->isLoading();
+                   QWebEngineView* engine = engineViews::viewOf(page->webView());
+                   return engine && engine->url().path() == path && !engine->page()->isLoading();
                });
     }
     // Whether "News/number" was asked for, once every earlier request has arrived.

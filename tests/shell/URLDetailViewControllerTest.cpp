@@ -7,6 +7,7 @@
 #include "shell/URLDetailViewController.h"
 #include "shell/WebFixture.h"
 #include "shell/WebView.h"
+#include "support/EngineViews.h"
 
 class URLDetailViewControllerTest : public WebFixture {
 protected:
@@ -65,10 +66,10 @@ TEST_F(URLDetailViewControllerTest, KeepsItsTitleWhateverThePageShows) {
 TEST_F(URLDetailViewControllerTest, TheColourEggPageShowsRedUntilItPaints) {
     NavigationController* stack = showStack();
     URLDetailViewController* egg = open(stack, "about:blank", true);
-    EXPECT_EQ(egg->webView()->page()->backgroundColor(), QColor("#fe515f"));
+    EXPECT_EQ(engineViews::pageOf(egg->webView())->backgroundColor(), QColor("#fe515f"));
     EXPECT_TRUE(ui::isShown(egg->customNavBar()));
     URLDetailViewController* plain = open(stack, "about:blank", false);
-    EXPECT_NE(plain->webView()->page()->backgroundColor(), QColor("#fe515f"));
+    EXPECT_NE(engineViews::pageOf(plain->webView())->backgroundColor(), QColor("#fe515f"));
 }
 
 TEST_F(URLDetailViewControllerTest, LeavingTakesThePageDownAndDeletesTheCookies) {

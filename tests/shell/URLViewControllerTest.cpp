@@ -6,6 +6,7 @@
 #include "shell/URLViewController.h"
 #include "shell/WebFixture.h"
 #include "shell/WebView.h"
+#include "support/EngineViews.h"
 
 class URLViewControllerTest : public WebFixture {
 protected:
@@ -94,7 +95,9 @@ TEST_F(URLViewControllerTest, TargetsOtherThanWebAddressesLoadNothing) {
         auto* screen = new URLViewController();
         screen->setTargetURL(QUrl(target));
         push(stack, screen);
-        EXPECT_TRUE(screen->webView()->url().isEmpty()) << target;
+        QWebEngineView* engine = engineViews::viewOf(screen->webView());
+        ASSERT_NE(engine, nullptr);
+        EXPECT_TRUE(engine->url().isEmpty()) << target;
         EXPECT_NE(screen->customNavBar(), nullptr);
     }
 }

@@ -8,6 +8,7 @@
 #include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
 #include "shell/WebView.h"
+#include "support/EngineViews.h"
 
 using backend::Response;
 
@@ -52,14 +53,17 @@ void WebFixture::pushScreen(NavigationController* stack, ViewController* screen)
 }
 
 bool WebFixture::waitForPage(WebView* webView, const QString& path) {
-    return webView &&
-           ui::waitUntil(
-               [&] { return webView->url().path() == path && !webView->page()->isLoading(); },
-               15000);
+    return webView && ui::waitUntil(
+                          [&] {
+                              QWebEngineView* engine = engineViews::viewOf(webView);
+                              return engine && engine->url().path() == path &&
+                                     !engine->page()->isLoading();
+                          },
+                          15000);
 }
 
 void WebFixture::clickLink(WebView* webView, const QString& id) {
-    webView->page()->runJavaScript("document.getElementById('" + id + "').click()");
+    engineViews::pageOf(webView)->runJavaScript("document.getElementById('" + id + "').click()");
 }
 
 QString WebFixture::barTitle(RootViewController* screen) {

@@ -4,6 +4,7 @@
 #include "shell/WebFixture.h"
 #include "shell/WebView.h"
 #include "shell/WebViewDelegate.h"
+#include "support/EngineViews.h"
 
 namespace {
 struct RecordingDelegate : WebViewDelegate {
@@ -89,7 +90,7 @@ TEST_F(WebViewTest, LinksToOtherSchemesAreNotFollowed) {
     ASSERT_TRUE(ui::waitUntil([&] { return delegate.finished == 2; }, 15000));
     EXPECT_EQ(delegate.asked.size(), 2);
     EXPECT_EQ(delegate.asked.last(), QUrl(pageUrl("/next.html")));
-    EXPECT_EQ(view->url(), QUrl(pageUrl("/next.html")));
+    EXPECT_EQ(engineViews::viewOf(view.get())->url(), QUrl(pageUrl("/next.html")));
 }
 
 TEST_F(WebViewTest, ALoadTheDelegateRefusesNeverReachesTheServer) {

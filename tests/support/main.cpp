@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "platform/Animations.h"
+#include "shell/WebEngine.h"
 
 // Qt's own allocations at exit make leak reports noise, and the web engine's prebuilt
 // library frees some objects through a base type; other sanitizer findings stop the run.
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    // The web engine, loaded after the application is made, shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    WebEngine::setLibraryPathForTesting(QStringLiteral(VANTIRO_WEBENGINE_LIBRARY));
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
     Animations::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);

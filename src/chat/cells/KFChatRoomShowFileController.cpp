@@ -1,36 +1,10 @@
 #include "chat/cells/KFChatRoomShowFileController.h"
 
 #include <QPushButton>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
 
 #include "chat/files/KFFileManager.h"
 #include "platform/Screen.h"
-
-namespace {
-// Lets through the one file shown and nothing else: no remote content, no other file.
-class OnlyTheFile : public QWebEngineUrlRequestInterceptor {
-public:
-    OnlyTheFile(const QUrl& file, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), file_(file) {}
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.requestUrl() != file_) info.block(true);
-    }
-
-private:
-    QUrl file_;
-};
-}  // namespace
-
-KFChatRoomShowFileController::~KFChatRoomShowFileController() {
-    // The page goes before its profile.
-    if (webView_) webView_->setPage(nullptr);
-    delete page_;
-    delete profile_;
-}
+#include "shell/LocalFileView.h"
 
 void KFChatRoomShowFileController::viewDidLoad() {
     view()->setStyleSheet("background: white;");
@@ -43,23 +17,10 @@ void KFChatRoomShowFileController::viewDidLoad() {
 
     const QString full = KFFileManager::fullPath(filePath_);
     const QUrl url = full.isEmpty() ? QUrl() : QUrl::fromLocalFile(full);
-    // A profile of its own, kept off the record, so the filter sees only this page.
-    profile_ = new QWebEngineProfile();
-    profile_->setUrlRequestInterceptor(new OnlyTheFile(url, profile_));
-    page_ = new QWebEnginePage(profile_);
-    QWebEngineSettings* settings = page_->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    webView_ = new QWebEngineView(view());
+    webView_ = new LocalFileView(url, view());
     webView_->setObjectName("webView");
-    webView_->setPage(page_);
     webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
-    page_->setBackgroundColor(Qt::white);
     webView_->show();
-    if (url.isValid()) webView_->load(url);
 }
 
 void KFChatRoomShowFileController::backAction() {

@@ -3,10 +3,8 @@
 
 #include "platform/ViewController.h"
 
+class LocalFileView;
 class QPushButton;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineView;
 
 // Shows a chat file of Documents in a web view that runs no scripts and loads nothing but
 // that file; "返回" closes it.
@@ -14,7 +12,6 @@ class KFChatRoomShowFileController : public ViewController {
     Q_OBJECT
 public:
     using ViewController::ViewController;
-    ~KFChatRoomShowFileController() override;
 
     QString filePath() const { return filePath_; }
     // The file's path relative to Documents.
@@ -24,12 +21,10 @@ public:
     void backAction();
 
     QPushButton* backButton() const { return backButton_; }
-    QWebEngineView* webView() const { return webView_; }
+    LocalFileView* webView() const { return webView_; }
 
 private:
     QString filePath_;
     QPushButton* backButton_ = nullptr;
-    QWebEngineView* webView_ = nullptr;
-    QWebEngineProfile* profile_ = nullptr;
-    QWebEnginePage* page_ = nullptr;
+    LocalFileView* webView_ = nullptr;
 };

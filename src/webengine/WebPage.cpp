@@ -1,4 +1,4 @@
-#include "shell/WebPage.h"
+#include "webengine/WebPage.h"
 
 WebPage::WebPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 

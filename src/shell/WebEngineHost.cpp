@@ -1,0 +1,29 @@
+#include "shell/WebEngineHost.h"
+
+#include <QLabel>
+
+#include "shell/WebEngineSurface.h"
+
+WebEngineHost::WebEngineHost(QWidget* parent) : QWidget(parent) {}
+
+void WebEngineHost::host(WebEngineSurface* surface) {
+    surface_ = surface;
+    QWidget* content = nullptr;
+    if (surface) {
+        engine_ = content = surface->widget();
+    } else {
+        message_ = new QLabel(QStringLiteral("网页无法打开"), this);
+        message_->setObjectName("webUnavailable");
+        message_->setAlignment(Qt::AlignCenter);
+        message_->setStyleSheet("color: #999999; font-size: 15px; background: white;");
+        content = message_;
+    }
+    content->setGeometry(rect());
+    content->show();
+}
+
+void WebEngineHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (engine_) engine_->setGeometry(rect());
+    if (message_) message_->setGeometry(rect());
+}
