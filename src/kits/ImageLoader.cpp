@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 
+#include "kits/PictureReader.h"
 #include "platform/Home.h"
 #include "platform/ReplyBounds.h"
 #include "platform/Singletons.h"
+
+Q_LOGGING_CATEGORY(lcImageLoader, "vantiro.imageloader")
 
 namespace {
 ImageLoader*& instance() {
@@ -19,10 +23,17 @@ ImageLoader*& instance() {
     return value;
 }
 
+ImageLoader::Decoder& testDecoder() {
+    static ImageLoader::Decoder value;
+    return value;
+}
+
 constexpr int kTimeoutMs = 15000;
 // No picture is longer, and no load lasts longer in all; over either, the load fails.
 constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 constexpr int kOverallTimeoutMs = 60000;
+// Decoding is short work; a few threads keep a scrolling list fed without taking every core.
+constexpr int kMaxWorkers = 2;
 
 bool isWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -31,6 +42,25 @@ bool isWebAddress(const QUrl& url) {
 
 qsizetype costOf(const QImage& image) {
     return qMax<qsizetype>(1, image.sizeInBytes());
+}
+
+QString keyOf(const QUrl& url) {
+    return QString::fromUtf8(url.toEncoded());
+}
+
+ImageLoader::Decoder currentDecoder() {
+    if (testDecoder()) return testDecoder();
+    return [](const QByteArray& data) { return QImage::fromData(data); };
+}
+
+// Writes the cache file whole: QSaveFile writes a temporary file of its own and renames it
+// over the old one, so loads of one address finishing together each leave a whole file and
+// a reader meets either the old or the new one.
+void writeCacheFile(const QString& folder, const QString& path, const QByteArray& data) {
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        qCWarning(lcImageLoader) << "cache file not written:" << file.errorString();
 }
 }  // namespace
 
@@ -46,6 +76,22 @@ ImageLoader& ImageLoader::shared() {
 void ImageLoader::resetForTesting() {
     delete instance();
     instance() = nullptr;
+    testDecoder() = {};
+}
+
+void ImageLoader::setDecoderForTesting(Decoder decoder) {
+    testDecoder() = std::move(decoder);
+}
+
+ImageLoader::ImageLoader() {
+    workers_.setMaxThreadCount(kMaxWorkers);
+}
+
+ImageLoader::~ImageLoader() {
+    // Work not started is dropped; running work ends before the loader goes, and what it
+    // posted back is discarded with the loader's pending events.
+    workers_.clear();
+    workers_.waitForDone();
 }
 
 QNetworkAccessManager* ImageLoader::manager() {
@@ -62,22 +108,31 @@ QString ImageLoader::diskPath(const QUrl& url) {
     return diskCacheFolder() + "/" + QString::fromLatin1(key.toHex());
 }
 
-QImage ImageLoader::cachedImage(const QUrl& url) {
-    const QString key = QString::fromUtf8(url.toEncoded());
-    if (QImage* hit = memory_.object(key)) return *hit;
-    QImage image;
-    if (image.load(diskPath(url))) memory_.insert(key, new QImage(image), costOf(image));
-    return image;
+QImage ImageLoader::memoryImage(const QUrl& url) const {
+    const QImage* hit = memory_.object(keyOf(url));
+    return hit ? *hit : QImage();
 }
 
-void ImageLoader::store(const QUrl& url, const QByteArray& data, const QImage& image) {
-    memory_.insert(QString::fromUtf8(url.toEncoded()), new QImage(image), costOf(image));
-    QDir().mkpath(diskCacheFolder());
-    QSaveFile file(diskPath(url));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(data);
-        file.commit();
-    }
+void ImageLoader::remember(const QString& key, const QImage& image) {
+    memory_.insert(key, new QImage(image), costOf(image));
+}
+
+void ImageLoader::inWorker(std::function<QImage()> work, std::function<void(const QImage&)> then) {
+    // The continuation stays here on the GUI thread: the worker holds only plain values, so
+    // nothing of an owner's completion is copied or destroyed on another thread.
+    const quint64 job = nextJob_++;
+    waiting_.insert(job, std::move(then));
+    workers_.start([this, job, work = std::move(work)] {
+        const QImage image = work();
+        // The loader outlives every running worker (its destructor waits for them), and an
+        // event posted to it is dropped if it is deleted before the event is handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, image] {
+                if (const auto then = waiting_.take(job)) then(image);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ImageLoader::cancel(QObject* owner) {
@@ -92,29 +147,53 @@ void ImageLoader::fetch(QObject* owner, const QUrl& url, Completion done) {
     start(owner, url, false, std::move(done));
 }
 
-void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completion done) {
-    if (!owner) return;
+ImageLoader::Completion ImageLoader::ticketed(QObject* owner, Completion done) {
     const quint64 ticket = nextTicket_++;
     if (!tickets_.contains(owner))
         connect(owner, &QObject::destroyed, this, [this, owner] { tickets_.remove(owner); });
     tickets_.insert(owner, ticket);
     const QPointer<QObject> guard(owner);
-    auto finish = [this, guard, owner, ticket, done](const QImage& image) {
+    return [this, guard, owner, ticket, done = std::move(done)](const QImage& image) {
         if (!guard || tickets_.value(owner) != ticket) return;
         tickets_[owner] = 0;
         if (done) done(image);
     };
+}
+
+void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completion done) {
+    if (!owner) return;
+    Completion finish = ticketed(owner, std::move(done));
     if (!isWebAddress(url)) {
         finish(QImage());
         return;
     }
-    if (useCache) {
-        const QImage cached = cachedImage(url);
-        if (!cached.isNull()) {
-            finish(cached);
-            return;
-        }
+    if (!useCache) {
+        download(url, std::move(finish));
+        return;
     }
+    const QImage cached = memoryImage(url);
+    if (!cached.isNull()) {
+        finish(cached);
+        return;
+    }
+    const QString path = diskPath(url);
+    inWorker(
+        [path, decode = currentDecoder()] {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes) return QImage();
+            return decode(file.readAll());
+        },
+        [this, url, finish](const QImage& image) {
+            if (image.isNull()) {
+                download(url, finish);
+                return;
+            }
+            remember(keyOf(url), image);
+            finish(image);
+        });
+}
+
+void ImageLoader::download(const QUrl& url, Completion finish) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -124,13 +203,41 @@ void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completi
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, finish] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray data = reply->readAll();
-        QImage image;
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
-            image.loadFromData(data))
-            store(url, data, image);
-        finish(image);
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            finish(QImage());
+            return;
+        }
+        inWorker(
+            [data = reply->readAll(), folder = diskCacheFolder(), path = diskPath(url),
+             decode = currentDecoder()] {
+                const QImage image = decode(data);
+                if (!image.isNull()) writeCacheFile(folder, path, data);
+                return image;
+            },
+            [this, url, finish](const QImage& image) {
+                if (!image.isNull()) remember(keyOf(url), image);
+                finish(image);
+            });
     });
+}
+
+void ImageLoader::loadFile(QObject* owner, const QString& path, Completion done) {
+    if (!owner) return;
+    Completion finish = ticketed(owner, std::move(done));
+    const QString key = keyOf(QUrl::fromLocalFile(path));
+    if (path.isEmpty()) {
+        finish(QImage());
+        return;
+    }
+    if (const QImage* hit = memory_.object(key)) {
+        finish(*hit);
+        return;
+    }
+    inWorker([path] { return PictureReader::read(path); },
+             [this, key, finish](const QImage& image) {
+                 if (!image.isNull()) remember(key, image);
+                 finish(image);
+             });
 }
 
 void ImageLoader::setImage(QLabel* view, const QUrl& url, const QPixmap& placeholder,

@@ -140,7 +140,7 @@ void StepDetailCell::layoutSinglePicture(QLabel* picture, const QSizeF& size) {
 
 QSizeF StepDetailCell::cachedImageSize(const QString& url) {
     if (url.isEmpty()) return {};
-    const QImage image = ImageLoader::shared().cachedImage(QUrl(url));
+    const QImage image = ImageLoader::shared().memoryImage(QUrl(url));
     return image.isNull() ? QSizeF() : QSizeF(image.size());
 }
 

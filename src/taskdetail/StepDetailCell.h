@@ -37,7 +37,8 @@ public:
     QStringList imgURLs() const { return imgURLs_; }
     QList<QLabel*> pictureViews() const;
 
-    // The size of the picture at the URL from the image cache, else none (zero size).
+    // The size of the picture at the URL from the image loader's memory cache, else none
+    // (zero size): a picture read from the disk cache or the network re-measures the row.
     static QSizeF cachedImageSize(const QString& url);
 
 protected:

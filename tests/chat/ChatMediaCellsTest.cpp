@@ -122,7 +122,7 @@ TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
     EXPECT_EQ(mine->imageView()->size(), QSize(120, 140));
     EXPECT_EQ(mine->imageView()->geometry().right() + 1, mine->iconImage()->x() - 5);
     EXPECT_EQ(mine->imageView()->y(), mine->iconImage()->y());
-    EXPECT_FALSE(mine->imageView()->pixmap().isNull());
+    ASSERT_TRUE(ui::waitUntil([&] { return !mine->imageView()->pixmap().isNull(); }));
     EXPECT_FALSE(mine->imageView()->bubble().isNull());
     EXPECT_EQ(theirs->imageView()->x(), theirs->iconImage()->geometry().right() + 1 + 5);
     EXPECT_EQ(theirs->imageView()->y(), theirs->iconImage()->y() - 5);

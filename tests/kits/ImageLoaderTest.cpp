@@ -2,7 +2,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMutex>
 #include <QNetworkReply>
+#include <QSemaphore>
+#include <QThread>
+#include <memory>
 
 #include "kits/ImageLoader.h"
 #include "support/AppTest.h"
@@ -17,8 +21,65 @@ Response png(const QColor& color, int delayMs = 0) {
     return testImages::pngResponse(color, delayMs);
 }
 QColor shown(const QLabel& label) {
-    return label.pixmap().toImage().pixelColor(0, 0);
+    const QImage image = label.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(0, 0);
 }
+
+// The threads a decoder ran on.
+class Threads {
+public:
+    void add(QThread* thread) {
+        QMutexLocker lock(&mutex_);
+        threads_.append(thread);
+    }
+    qsizetype count() {
+        QMutexLocker lock(&mutex_);
+        return threads_.size();
+    }
+    bool sawGuiThread() {
+        QMutexLocker lock(&mutex_);
+        return threads_.contains(qApp->thread());
+    }
+
+private:
+    QMutex mutex_;
+    QList<QThread*> threads_;
+};
+
+ImageLoader::Decoder recordingDecoder(std::shared_ptr<Threads> threads) {
+    return [threads](const QByteArray& data) {
+        threads->add(QThread::currentThread());
+        return QImage::fromData(data);
+    };
+}
+
+// A decoder that holds the worker in the middle of decoding until the test lets it go (or
+// half a minute passed, so a failed test cannot hang the loader's teardown).
+class HeldDecoder {
+public:
+    HeldDecoder() {
+        ImageLoader::setDecoderForTesting([state = state_](const QByteArray& data) {
+            state->started.release();
+            state->go.tryAcquire(1, 30000);
+            return QImage::fromData(data);
+        });
+    }
+    ~HeldDecoder() {
+        release();
+        ImageLoader::setDecoderForTesting({});
+    }
+    bool waitUntilStarted() {
+        return ui::waitUntil([this] { return state_->started.tryAcquire(); });
+    }
+    void release() { state_->go.release(); }
+
+private:
+    struct State {
+        QSemaphore started;
+        QSemaphore go;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 }  // namespace
 
 class ImageLoaderTest : public AppTest {
@@ -26,21 +87,128 @@ protected:
     QUrl url(const QString& path) const { return QUrl(backend->baseUrl() + path); }
 };
 
-TEST_F(ImageLoaderTest, LoadsIntoTheViewAndServesRepeatsFromTheDiskCache) {
+TEST_F(ImageLoaderTest, LoadsIntoTheViewAndServesRepeatsFromTheDiskCacheOffTheGuiThread) {
+    auto decodedOn = std::make_shared<Threads>();
+    ImageLoader::setDecoderForTesting(recordingDecoder(decodedOn));
     backend->route("/images/a.png", [](const Request&) { return png(Qt::red); });
     QLabel label;
     QPixmap placeholder(4, 4);
     placeholder.fill(Qt::gray);
-    ImageLoader::shared().setImage(&label, url("images/a.png"), placeholder);
+    QThread* completedOn = nullptr;
+    ImageLoader::shared().setImage(&label, url("images/a.png"), placeholder,
+                                   [&](const QImage&) { completedOn = QThread::currentThread(); });
     EXPECT_EQ(shown(label), QColor(Qt::gray));
     ASSERT_TRUE(ui::waitUntil([&] { return shown(label) == QColor(Qt::red); }));
     EXPECT_EQ(QDir(ImageLoader::diskCacheFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(completedOn, qApp->thread());
+    EXPECT_EQ(decodedOn->count(), 1);
 
+    // After a restart only the disk holds it: read and decoded by a worker, shown later.
     ImageLoader::shared().clearMemory();
     QLabel again;
     ImageLoader::shared().setImage(&again, url("images/a.png"));
-    EXPECT_EQ(shown(again), QColor(Qt::red));
+    EXPECT_TRUE(again.pixmap().isNull());
+    ASSERT_TRUE(ui::waitUntil([&] { return shown(again) == QColor(Qt::red); }));
     EXPECT_EQ(backend->requests("/images/a.png").size(), 1);
+    EXPECT_EQ(decodedOn->count(), 2);
+    EXPECT_FALSE(decodedOn->sawGuiThread());
+
+    // Now in memory: shown at once, nothing decoded.
+    QLabel third;
+    ImageLoader::shared().setImage(&third, url("images/a.png"));
+    EXPECT_EQ(shown(third), QColor(Qt::red));
+    EXPECT_EQ(decodedOn->count(), 2);
+}
+
+TEST_F(ImageLoaderTest, AnAnswerStillInAWorkerGoesOnlyToALiveOwnerThatAskedNothingSince) {
+    backend->route("/images/red.png", [](const Request&) { return png(Qt::red); });
+    backend->route("/images/blue.png", [](const Request&) { return png(Qt::blue); });
+    // Both pictures in the disk cache only.
+    for (const char* path : {"images/red.png", "images/blue.png"}) {
+        QObject owner;
+        bool done = false;
+        ImageLoader::shared().load(&owner, url(path), [&](const QImage&) { done = true; });
+        ASSERT_TRUE(ui::waitUntil([&] { return done; })) << path;
+    }
+    ImageLoader::shared().clearMemory();
+
+    const QUrl red = url("images/red.png");
+    for (const bool ownerGoes : {false, true}) {
+        ImageLoader::shared().clearMemory();
+        HeldDecoder held;
+        auto label = std::make_unique<QLabel>();
+        int calls = 0;
+        ImageLoader::shared().setImage(label.get(), red, {}, [&](const QImage&) { ++calls; });
+        ASSERT_TRUE(held.waitUntilStarted());
+        if (ownerGoes) {
+            label.reset();
+        } else {
+            // The view shows another address before the first picture is decoded.
+            ImageLoader::setDecoderForTesting({});
+            ImageLoader::shared().setImage(label.get(), url("images/blue.png"), {},
+                                           [&](const QImage&) { ++calls; });
+            ASSERT_TRUE(ui::waitUntil([&] { return shown(*label) == QColor(Qt::blue); }));
+            EXPECT_EQ(calls, 1);
+        }
+        held.release();
+        // The red answer is in once the memory cache holds it.
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return !ImageLoader::shared().memoryImage(red).isNull(); }));
+        ui::processEvents();
+        EXPECT_EQ(calls, ownerGoes ? 0 : 1) << ownerGoes;
+        if (label) {
+            EXPECT_EQ(shown(*label), QColor(Qt::blue));
+        }
+    }
+}
+
+TEST_F(ImageLoaderTest, AResetWhileAPictureIsDecodedDropsItsAnswer) {
+    backend->route("/images/a.png", [](const Request&) { return png(Qt::red); });
+    HeldDecoder held;
+    QObject owner;
+    bool called = false;
+    ImageLoader::shared().load(&owner, url("images/a.png"), [&](const QImage&) { called = true; });
+    ASSERT_TRUE(held.waitUntilStarted());
+    held.release();
+    ImageLoader::resetForTesting();
+    ui::processEvents();
+    EXPECT_FALSE(called);
+    // A new loader reads what the old one wrote, if it got that far, or loads it again.
+    bool done = false;
+    QImage loaded;
+    ImageLoader::shared().load(&owner, url("images/a.png"), [&](const QImage& image) {
+        done = true;
+        loaded = image;
+    });
+    ASSERT_TRUE(ui::waitUntil([&] { return done; }));
+    EXPECT_EQ(loaded.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(ImageLoaderTest, DevicePictureFilesAreReadByAWorkerAndKeptInMemory) {
+    const QString path = homePath() + "/own.png";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png(Qt::green).body);
+    file.close();
+    for (const auto& [name, expected] : {std::pair{path, QColor(Qt::green)},
+                                         {homePath() + "/missing.png", QColor()},
+                                         {QString(), QColor()}}) {
+        QObject owner;
+        bool done = false;
+        QImage loaded;
+        ImageLoader::shared().loadFile(&owner, name, [&](const QImage& image) {
+            done = true;
+            loaded = image;
+        });
+        ASSERT_TRUE(ui::waitUntil([&] { return done; })) << name.toStdString();
+        EXPECT_EQ(loaded.isNull() ? QColor() : loaded.pixelColor(0, 0), expected);
+    }
+    // Read again from memory, at once, even with the file gone.
+    ASSERT_TRUE(QFile::remove(path));
+    QObject owner;
+    QImage again;
+    ImageLoader::shared().loadFile(&owner, path, [&](const QImage& image) { again = image; });
+    EXPECT_EQ(again.isNull() ? QColor() : again.pixelColor(0, 0), QColor(Qt::green));
 }
 
 TEST_F(ImageLoaderTest, TheNewestLoadIntoAViewWins) {

@@ -289,7 +289,7 @@ TEST_F(HomeOrderCellTest, TeamPictureLoadsOrShowsThePlaceholder) {
     cell->setOrderModel(HomeOrderModel::homeOrderModelWithDictionary(data));
     EXPECT_EQ(shownColour(cell->teamIcon()), placeholder);
     const QUrl slow(backend->baseUrl() + "images/slow.png");
-    ASSERT_TRUE(ui::waitUntil([&] { return !ImageLoader::shared().cachedImage(slow).isNull(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return !ImageLoader::shared().memoryImage(slow).isNull(); }));
     ui::processEvents();
     EXPECT_EQ(shownColour(cell->teamIcon()), placeholder);
 }

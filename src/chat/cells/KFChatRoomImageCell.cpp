@@ -1,12 +1,12 @@
 #include "chat/cells/KFChatRoomImageCell.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include "chat/cells/KFBubbleImageView.h"
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/files/KFFileManager.h"
 #include "kits/ImageLoader.h"
-#include "kits/PictureReader.h"
 #include "platform/Application.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
@@ -35,21 +35,32 @@ void KFChatRoomImageCell::setData(const ChatMessage& message) {
     const QRect avatar = iconImage()->geometry();
     KFBubbleImageView* picture = imageView_;
     ImageLoader::shared().cancel(imageView_);
+    // The viewer opened by a tap starts from the picture shown, once it has arrived.
+    tap_.image = QImage();
+    const QPointer<KFChatRoomImageCell> guard(this);
+    const auto keep = [guard](const QImage& image) {
+        if (guard && !image.isNull()) guard->tap_.image = image;
+    };
     if (isOwnMessage()) {
         imageView_->setGeometry(avatar.x() - 5 - 120, top + 10, 120, 140);
-        const QString path = KFFileManager::fullPath(message.text);
-        imageView_->setPixmap(path.isEmpty() ? QPixmap()
-                                             : QPixmap::fromImage(PictureReader::read(path)));
+        // The own picture's file is read and decoded off the GUI thread.
+        imageView_->setPixmap(QPixmap());
+        const QPointer<KFBubbleImageView> view(imageView_);
+        ImageLoader::shared().loadFile(imageView_, KFFileManager::fullPath(message.text),
+                                       [view, keep](const QImage& image) {
+                                           if (view && !image.isNull())
+                                               view->setPixmap(QPixmap::fromImage(image));
+                                           keep(image);
+                                       });
         picture->setBubble(AppImages::imageNamed("SenderTextNodeBkg"), 20, 30);
         sendStatus()->setGeometry(imageView_->x() - 25, imageView_->y() + 140 - 32, 20, 20);
     } else {
         imageView_->setGeometry(avatar.x() + avatar.width() + 5, top + 5, 120, 140);
         picture->setBubble(AppImages::imageNamed("ReceiverTextNodeBkg"), 20, 30);
-        ImageLoader::shared().setImage(imageView_, QUrl(message.text + kThumbnailSuffix));
+        ImageLoader::shared().setImage(imageView_, QUrl(message.text + kThumbnailSuffix), {}, keep);
     }
     tap_.picName = message.text;
     tap_.picType = message.direction;
-    tap_.image = imageView_->pixmap().toImage();
     KFChatRoomBaseCell::setData(message);
 }
 
