@@ -1,153 +1,41 @@
 #include "account/SexPicker.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPropertyAnimation>
-#include <QPushButton>
-#include <cmath>
 
-#include "platform/Animations.h"
-#include "platform/Application.h"
-#include "platform/Screen.h"
-#include "platform/ViewTag.h"
-#include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/TableViewCell.h"
 
 namespace {
 constexpr int kPanelHeight = 160;
 constexpr int kRowHeight = 40;
-
-Qt::Alignment alignmentOf(qint64 value) {
-    switch (value) {
-        case 0:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-        case 2:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        default:
-            return Qt::AlignCenter;
-    }
-}
-
-void fill(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void styleButton(QPushButton* button, const QString& title, const QFont& font, const QColor& text,
-                 const QColor& background) {
-    button->setText(title);
-    button->setFont(font);
-    button->setStyleSheet(QString("QPushButton { border: none; color: %1; background-color: %2; }")
-                              .arg(text.name(QColor::HexArgb), background.name(QColor::HexArgb)));
-}
 }  // namespace
 
 SexPicker::SexPicker(const QRect& frame, const QString& currentSex, QWidget* parent)
-    : QWidget(parent) {
+    : PopUpPanel("SexPicker", parent) {
     setGeometry(0, 0, frame.width(), kPanelHeight);
     currentSex_ = currentSex.isEmpty() ? QString("男") : currentSex;
     commonInit();
 }
 
-SexPicker::SexPicker(QWidget* parent) : QWidget(parent) {
+SexPicker::SexPicker(QWidget* parent) : PopUpPanel("SexPicker", parent) {
     setGeometry(0, 0, 0, 0);
     commonInit();
 }
 
-SexPicker::~SexPicker() {
-    if (maskView_ && maskView_->parent() != this) delete maskView_.data();
-}
-
 void SexPicker::commonInit() {
-    setObjectName("SexPicker");
-    maskView_ = new QPushButton(this);
-    maskView_->setObjectName("SexPickerMask");
-    maskView_->setFlat(true);
-    maskView_->setFocusPolicy(Qt::NoFocus);
-    maskView_->hide();
-    maskOpacity_ = new QGraphicsOpacityEffect(maskView_);
-    maskView_->setGraphicsEffect(maskOpacity_);
-
     sexPicker_ = new TableView(TableView::StylePlain, this);
     sexPicker_->setObjectName("SexPickerTable");
     sexPicker_->setScrollEnabled(false);
     sexPicker_->registerClass<TableViewCell>("cell");
-    headerView_ = new QLabel(this);
-    headerView_->setObjectName("SexPickerHeader");
-    cancelBtn_ = new QPushButton(this);
-    ViewTag::setTag(cancelBtn_, QWDatePickerAppearance::kCancelTag);
-    commitBtn_ = new QPushButton(this);
-    ViewTag::setTag(commitBtn_, QWDatePickerAppearance::kCommitTag);
-    for (QPushButton* button : {cancelBtn_, commitBtn_})
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { footViewButtonClick(button); });
-    horizonLine_ = new QWidget(this);
-    verticalLine_ = new QWidget(this);
-    appearance_.setHeaderText("请选择性别");
-    reloadAppearance();
-    QWidget::hide();
-}
-
-void SexPicker::reloadAppearance() {
-    const QWDatePickerAppearance& a = appearance_;
-    maskView_->setGeometry(Screen::bounds());
-    maskView_->setStyleSheet(QString("QPushButton { border: none; background-color: %1; }")
-                                 .arg(a.maskBackgroundColor().name(QColor::HexArgb)));
-    if (a.radius() > 0 && !rect().isEmpty()) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), a.radius(), a.radius());
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    } else {
-        clearMask();
-    }
     sexPicker_->setDataSource(this);
     sexPicker_->setDelegate(this);
+    setContentView(sexPicker_);
+    appearance().setHeaderText("请选择性别");
+    reloadAppearance();
+}
 
-    headerView_->setText(a.headerText());
-    headerView_->setFont(a.headerTextFont());
-    headerView_->setAlignment(alignmentOf(a.headerTextAlignment()));
-    headerView_->setStyleSheet(QString("QLabel { color: %1; background-color: %2; }")
-                                   .arg(a.headerTextColor().name(QColor::HexArgb),
-                                        a.headerBackgroundColor().name(QColor::HexArgb)));
-    styleButton(cancelBtn_, a.cancelBtnTitle(), a.cancelBtnFont(), a.cancelBtnTitleColor(),
-                a.cancelBtnBackgroundColor());
-    styleButton(commitBtn_, a.commitBtnTitle(), a.commitBtnFont(), a.commitBtnTitleColor(),
-                a.commitBtnBackgroundColor());
-    fill(horizonLine_, a.lineColor());
-    fill(verticalLine_, a.lineColor());
-    layoutSubviews();
+void SexPicker::reloadContent() {
     sexPicker_->reloadData();
-    update();
-}
-
-void SexPicker::layoutSubviews() {
-    const int w = width();
-    const int h = height();
-    const int headerH = static_cast<int>(appearance_.headerHeight());
-    const int buttonH = static_cast<int>(appearance_.buttonHeight());
-    const int line = std::max(1, static_cast<int>(std::lround(appearance_.lineWidth())));
-    headerView_->setGeometry(0, 0, w, headerH);
-    sexPicker_->setGeometry(0, headerH, w, std::max(0, h - headerH - buttonH));
-    cancelBtn_->setGeometry(0, h - buttonH, w / 2, buttonH);
-    commitBtn_->setGeometry(w / 2, h - buttonH, w - w / 2, buttonH);
-    horizonLine_->setGeometry(0, h - buttonH, w, line);
-    verticalLine_->setGeometry(w / 2, h - buttonH, line, buttonH);
-    horizonLine_->raise();
-    verticalLine_->raise();
-}
-
-void SexPicker::resizeEvent(QResizeEvent*) {
-    layoutSubviews();
-}
-
-void SexPicker::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), appearance_.datePickerBackgroundColor());
 }
 
 int SexPicker::numberOfRowsInSection(TableView*, int) {
@@ -173,51 +61,6 @@ void SexPicker::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& i
     tableView->reloadData();
 }
 
-void SexPicker::show() {
-    Window* window = Application::shared().keyWindow();
-    if (!window) return;
-    if (parentWidget() != window) owner_ = parentWidget();
-    reloadAppearance();
-
-    maskView_->setGeometry(window->rect());
-    window->addSubview(maskView_);
-    maskOpacity_->setOpacity(0.0);
-    Animations::animate(maskOpacity_, "opacity", 0.5, 250);
-
-    window->addSubview(this);
-    move((window->width() - width()) / 2, (window->height() - height()) / 2);
-    animationWithView(this, 300);
-}
-
-// Pops the view from a tenth of its size over 1.2 times back to the frame it has now.
-void SexPicker::animationWithView(QWidget* view, int durationMs) {
-    if (!Animations::enabled()) return;
-    const QRect end = view->geometry();
-    auto scaled = [end](double factor) {
-        const QSize size(std::lround(end.width() * factor), std::lround(end.height() * factor));
-        QRect r(QPoint(0, 0), size);
-        r.moveCenter(end.center());
-        return r;
-    };
-    auto* animation = new QPropertyAnimation(view, "geometry", view);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    animation->setKeyValueAt(0.0, scaled(0.1));
-    animation->setKeyValueAt(0.5, scaled(1.2));
-    animation->setKeyValueAt(1.0, end);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void SexPicker::hidden() {
-    maskView_->hide();
-    maskView_->setParent(this);
-    QWidget::hide();
-    setParent(owner_);
-}
-
-void SexPicker::footViewButtonClick(QPushButton* button) {
-    QPointer<SexPicker> self(this);
-    if (auto callBack = appearance_.sexResultCallBack())
-        callBack(currentSex_, ViewTag::tag(button));
-    if (self) hidden();
+void SexPicker::reportResult(qint64 tag) {
+    if (auto callBack = appearance().sexResultCallBack()) callBack(currentSex_, tag);
 }
