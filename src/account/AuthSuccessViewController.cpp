@@ -3,8 +3,6 @@
 #include "account/NoticeViews.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "services/AppImages.h"
-#include "services/ColorHex.h"
 #include "services/RegularTool.h"
 
 AuthSuccessViewController::AuthSuccessViewController(QObject* parent)
@@ -23,21 +21,12 @@ void AuthSuccessViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     QWidget* root = view();
     const int w = Screen::width();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
-    root->setPalette(palette);
-
-    naviBar_ = NoticeViews::naviBar(root, "实名认证");
+    naviBar_ = NoticeViews::page(root, "实名认证");
     backBtn_ = NoticeViews::imageButton(naviBar_, "backBtn", "chevron_left", QRect(0, 20, 60, 44),
                                         QSize(12, 20));
     connect(backBtn_, &QPushButton::clicked, this, &AuthSuccessViewController::backBtnClick);
 
-    auto* mark = new QLabel(root);
-    mark->setObjectName("stateImage");
-    mark->setGeometry((w - 80) / 2, 110, 80, 80);
-    mark->setScaledContents(true);
-    mark->setPixmap(AppImages::imageNamed("finished"));
-    mark->show();
+    NoticeViews::finishedMark(root);
     titleLabel_ = NoticeViews::label(root, "titleLabel", 20, "#404040", QRect(20, 214, w - 40, 30));
     titleLabel_->setText("实名认证已通过");
     nameLabel_ = NoticeViews::label(root, "nameLabel", 15, "#646464", QRect(20, 264, w - 40, 24));

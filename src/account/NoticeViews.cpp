@@ -5,6 +5,23 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 
+QWidget* NoticeViews::page(QWidget* root, const QString& title) {
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    root->setPalette(palette);
+    return naviBar(root, title);
+}
+
+QLabel* NoticeViews::finishedMark(QWidget* root) {
+    auto* mark = new QLabel(root);
+    mark->setObjectName("stateImage");
+    mark->setGeometry((Screen::width() - 80) / 2, 110, 80, 80);
+    mark->setScaledContents(true);
+    mark->setPixmap(AppImages::imageNamed("finished"));
+    mark->show();
+    return mark;
+}
+
 QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
     const int w = Screen::width();
     auto* bar = new QWidget(parent);

@@ -8,6 +8,10 @@
 // The views of the account's notice screens (password changed, verification under review or
 // passed): an orange bar with a white title, centred labels and plain image buttons.
 namespace NoticeViews {
+// Paints `root` white and puts the titled bar across its top; returns the bar.
+QWidget* page(QWidget* root, const QString& title);
+// The 80-point "finished" mark centred under the bar.
+QLabel* finishedMark(QWidget* root);
 // The 64-point orange bar across the top, titled.
 QWidget* naviBar(QWidget* parent, const QString& title);
 // A centred label of the given font size and colour.

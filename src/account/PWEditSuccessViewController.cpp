@@ -4,7 +4,6 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "services/ColorHex.h"
 
 PWEditSuccessViewController::PWEditSuccessViewController(QObject* parent)
     : RootViewController(parent) {}
@@ -13,11 +12,7 @@ void PWEditSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     QWidget* root = view();
     const int w = Screen::width();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
-    root->setPalette(palette);
-
-    naviBar_ = NoticeViews::naviBar(root, "修改密码");
+    naviBar_ = NoticeViews::page(root, "修改密码");
     closeButton_ = NoticeViews::imageButton(naviBar_, "closeButton", "Close",
                                             QRect(w - 54, 20, 44, 44), QSize(20, 20));
     connect(closeButton_, &QPushButton::clicked, this, &PWEditSuccessViewController::closeBtnClick);

@@ -3,8 +3,6 @@
 #include "account/NoticeViews.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "services/AppImages.h"
-#include "services/ColorHex.h"
 
 UploadSuccessViewController::UploadSuccessViewController(QObject* parent)
     : RootViewController(parent) {}
@@ -16,11 +14,7 @@ void UploadSuccessViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     QWidget* root = view();
     const int w = Screen::width();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
-    root->setPalette(palette);
-
-    naviBar_ = NoticeViews::naviBar(root, "实名认证");
+    naviBar_ = NoticeViews::page(root, "实名认证");
     leftBtn_ = NoticeViews::imageButton(naviBar_, "leftBtn", "chevron_left", QRect(15, 32, 12, 20),
                                         QSize(12, 20));
     // The clear area around the arrow that takes the same tap.
@@ -32,12 +26,7 @@ void UploadSuccessViewController::viewDidLoad() {
         connect(left, &QPushButton::clicked, this, &UploadSuccessViewController::leftBtnClick);
     connect(rightBtn_, &QPushButton::clicked, this, &UploadSuccessViewController::rightBtnClick);
 
-    auto* mark = new QLabel(root);
-    mark->setObjectName("stateImage");
-    mark->setGeometry((w - 80) / 2, 110, 80, 80);
-    mark->setScaledContents(true);
-    mark->setPixmap(AppImages::imageNamed("finished"));
-    mark->show();
+    NoticeViews::finishedMark(root);
     titleLabel_ = NoticeViews::label(root, "titleLabel", 20, "#404040", QRect(20, 214, w - 40, 30));
     titleLabel_->setText("资料提交成功");
     detailLabel_ =
