@@ -8,10 +8,7 @@
 #include "platform/Screen.h"
 #include "registration/BusinessCell.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
-#include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 
 BusinessListViewController::BusinessListViewController(QObject* parent)
     : WizardStepViewController(parent) {}
@@ -41,23 +38,14 @@ void BusinessListViewController::setUI() {
 
 void BusinessListViewController::callGetAllSku() {
     businessArray_.clear();
-    const QPointer<BusinessListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->postWithHost(
-        VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            for (const QJsonValue& entry : Envelope::payload(answer).toArray()) {
-                if (!entry.isObject()) continue;
-                auto category = MasterBusinessModel::MasterBusinessModelWith(entry.toObject());
-                if (category->Level == "1") self->businessArray_.append(category);
-            }
-            if (self->tableView_) self->tableView_->reloadData();
-        },
-        {});
+    fetchList("Frame/GetAllSku", [this](const QJsonValue& payload) {
+        for (const QJsonValue& entry : payload.toArray()) {
+            if (!entry.isObject()) continue;
+            auto category = MasterBusinessModel::MasterBusinessModelWith(entry.toObject());
+            if (category->Level == "1") businessArray_.append(category);
+        }
+        if (tableView_) tableView_->reloadData();
+    });
 }
 
 std::shared_ptr<MasterBusinessModel> BusinessListViewController::categoryAt(

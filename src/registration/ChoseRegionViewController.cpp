@@ -11,11 +11,9 @@
 #include "platform/Window.h"
 #include "registration/RegionCell.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/IdentityModel.h"
 
 namespace {
@@ -42,11 +40,7 @@ void ChoseRegionViewController::viewDidLoad() {
 void ChoseRegionViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    TableView* table = creatListTable("cityTable", 71, 50);
-    table->registerClass<RegionCell>("RegionCell");
-    table->setDataSource(this);
-    table->setDelegate(this);
-    table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
+    TableView* table = creatRegionTable(this, this);
     tableView_ = table;
 
     QWidget* header = greyView(W, 140);
@@ -72,22 +66,12 @@ void ChoseRegionViewController::setUI() {
 void ChoseRegionViewController::callAllCity() {
     dataSourceArray_.clear();
     submitArray_.clear();
-    const QPointer<ChoseRegionViewController> self(this);
-    VTNetworkingTool::sharedInstance()->postWithHost(VTNetworkingTool::apiHost(),
-                                                     "Frame/GetCityOrder", std::nullopt, true,
-                                                     [self](const QJsonObject& answer) {
-                                                         if (self) self->buildList(answer);
-                                                     },
-                                                     {});
+    fetchList("Frame/GetCityOrder", [this](const QJsonValue& payload) { buildList(payload); });
 }
 
-void ChoseRegionViewController::buildList(const QJsonObject& answer) {
-    if (!Envelope::succeeded(answer)) {
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        return;
-    }
+void ChoseRegionViewController::buildList(const QJsonValue& payload) {
     // A list that is not a list is no list.
-    if (!Envelope::payload(answer).isArray()) return;
+    if (!payload.isArray()) return;
     Section located;
     auto here = std::make_shared<CityModel>();
     here->name = "以手机定位为准";
@@ -98,7 +82,7 @@ void ChoseRegionViewController::buildList(const QJsonObject& answer) {
     Section hot;
     hot.title = "热门城市";
     QList<std::shared_ptr<CityModel>> all;
-    for (const QJsonValue& value : Envelope::payload(answer).toArray()) {
+    for (const QJsonValue& value : payload.toArray()) {
         if (!value.isObject()) continue;
         auto city = CityModel::cityModelWithDictionary(value.toObject());
         all.append(city);
@@ -144,9 +128,7 @@ QWidget* ChoseRegionViewController::viewForHeaderInSection(TableView*, int secti
 }
 
 QStringList ChoseRegionViewController::sectionIndexTitlesForTableView(TableView*) {
-    QStringList titles;
-    for (const Section& section : dataSourceArray_) titles << Section::indexTitle(section.title);
-    return titles;
+    return Section::indexTitles(dataSourceArray_);
 }
 
 TableCell* ChoseRegionViewController::cellForRowAtIndexPath(TableView* tableView,

@@ -47,7 +47,7 @@ public:
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    void buildList(const QJsonObject& answer);
+    void buildList(const QJsonValue& payload);
     // Ticks or clears the city and every row of the same city.
     void setTicked(const std::shared_ptr<CityModel>& city, bool ticked);
     void showCount();

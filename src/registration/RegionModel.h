@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // One section of a city list: its title (an index letter, a heading, or none) and its
@@ -17,5 +18,11 @@ public:
         if (title.isEmpty()) return QStringLiteral(" ");
         if (title.size() >= 2) return QStringLiteral("热");
         return title;
+    }
+    // The list's index: one entry per section.
+    static QStringList indexTitles(const QList<RegionModel>& sections) {
+        QStringList titles;
+        for (const RegionModel& section : sections) titles << indexTitle(section.title);
+        return titles;
     }
 };

@@ -11,11 +11,9 @@
 #include "registration/RegionCell.h"
 #include "registration/SuccessViewController.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/IdentityModel.h"
 
 namespace {
@@ -45,12 +43,8 @@ void SelectRegionViewController::viewDidLoad() {
 void SelectRegionViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    TableView* table = creatListTable("cityTable", 71, 50);
-    table->registerClass<RegionCell>("RegionCell");
-    table->setDataSource(this);
-    table->setDelegate(this);
+    TableView* table = creatRegionTable(this, this);
     table->setSectionHeaderHeight(26);
-    table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
     tableView_ = table;
 
     QWidget* header = greyView(W, 110);
@@ -72,21 +66,11 @@ void SelectRegionViewController::setUI() {
 
 void SelectRegionViewController::callAllCity() {
     dataSourceArray_.clear();
-    const QPointer<SelectRegionViewController> self(this);
-    VTNetworkingTool::sharedInstance()->postWithHost(VTNetworkingTool::apiHost(), "Frame/GetCity",
-                                                     std::nullopt, true,
-                                                     [self](const QJsonObject& answer) {
-                                                         if (self) self->buildList(answer);
-                                                     },
-                                                     {});
+    fetchList("Frame/GetCity", [this](const QJsonValue& payload) { buildList(payload); });
 }
 
-void SelectRegionViewController::buildList(const QJsonObject& answer) {
-    if (!Envelope::succeeded(answer)) {
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        return;
-    }
-    const QJsonObject lists = Envelope::payload(answer).toObject();
+void SelectRegionViewController::buildList(const QJsonValue& payload) {
+    const QJsonObject lists = payload.toObject();
     Section nation;
     auto everywhere = std::make_shared<ChoseCityModel>();
     everywhere->name = "全国";
@@ -163,9 +147,7 @@ QWidget* SelectRegionViewController::viewForHeaderInSection(TableView*, int sect
 }
 
 QStringList SelectRegionViewController::sectionIndexTitlesForTableView(TableView*) {
-    QStringList titles;
-    for (const Section& section : dataSourceArray_) titles << Section::indexTitle(section.title);
-    return titles;
+    return Section::indexTitles(dataSourceArray_);
 }
 
 TableCell* SelectRegionViewController::cellForRowAtIndexPath(TableView* tableView,

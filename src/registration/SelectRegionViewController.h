@@ -50,7 +50,7 @@ public:
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    void buildList(const QJsonObject& answer);
+    void buildList(const QJsonValue& payload);
     void untick(int section, const Row& row);
     void tick(int section, const Row& row);
     // Ticks the province row of `provinceID` in `section` when all its cities are ticked.

@@ -13,6 +13,7 @@
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "registration/RegionCell.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -137,6 +138,32 @@ TableView* WizardStepViewController::creatListTable(const QString& objectName, i
     table->setSeparatorStyle(TableView::SeparatorStyleNone);
     table->setGeometry(0, top, Screen::width(), Screen::height() - top - bottomSpace);
     return table;
+}
+
+TableView* WizardStepViewController::creatRegionTable(TableViewDataSource* dataSource,
+                                                      TableViewDelegate* delegate) {
+    TableView* table = creatListTable("cityTable", 71, 50);
+    table->registerClass<RegionCell>("RegionCell");
+    table->setDataSource(dataSource);
+    table->setDelegate(delegate);
+    table->setSectionIndexBackgroundColor(QColor(255, 255, 255, 0));
+    return table;
+}
+
+void WizardStepViewController::fetchList(const QString& path,
+                                         std::function<void(const QJsonValue& payload)> received) {
+    const QPointer<WizardStepViewController> self(this);
+    VTNetworkingTool::sharedInstance()->postWithHost(
+        VTNetworkingTool::apiHost(), path, std::nullopt, true,
+        [self, received = std::move(received)](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            received(Envelope::payload(answer));
+        },
+        {});
 }
 
 QWidget* WizardStepViewController::greyView(int width, int height) {

@@ -12,6 +12,8 @@
 #include "shell/RootViewController.h"
 
 class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 
 // The frame that every step of the registration wizard shares: the orange bar titled after
 // the role (close button on the first step, "上一步" on the others), the progress bar under
@@ -68,6 +70,12 @@ public:
     // across the screen, 39 points down.
     TableView* creatListTable(const QString& objectName, int top, int bottomSpace);
     static QWidget* greyView(int width, int height);
+    // The region steps' city table: the list table under the progress bar with rows of
+    // RegionCell ("RegionCell") and the section index over a clear background.
+    TableView* creatRegionTable(TableViewDataSource* dataSource, TableViewDelegate* delegate);
+    // List steps: asks the service for the list at `path` and hands the answer's payload to
+    // `received` while the step lives; a refusal shows its message.
+    void fetchList(const QString& path, std::function<void(const QJsonValue& payload)> received);
     static QLabel* creatListQuestion(QWidget* header, const QString& text);
     void bringProgressToFront();
     // The plain #f0f0f0 background from under the bar to the bottom of the screen; a tap
