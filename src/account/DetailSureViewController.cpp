@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "account/AccountBar.h"
+#include "account/AccountList.h"
 #include "account/BirthdayViewController.h"
 #include "account/CDNumberViewController.h"
 #include "account/RealNameViewController.h"
@@ -14,7 +15,6 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
@@ -47,19 +47,8 @@ void DetailSureViewController::viewDidLoad() {
     connect(uploadButton_, &QPushButton::clicked, this, &DetailSureViewController::uploadMessage);
     uploadButton_->show();
 
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("detailTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    tableView_->setTableFooterView(new QWidget());
-    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
-        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
-        cell->setSelectionStyle(TableCell::SelectionStyleNone);
-        cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
-        cell->textLabel()->setFont(Fonts::systemFont(16));
-        cell->textLabel()->setStyleSheet("color: #404040;");
-        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
-        return cell;
-    });
+    tableView_ = AccountList::greyTable(view(), "detailTable");
+    AccountList::registerValueCell(tableView_, kCellIdentifier, true);
     tableView_->setGeometry(0, kBarHeight, W, H - kButtonHeight - kBarHeight);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);

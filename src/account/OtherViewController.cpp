@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "account/AccountBar.h"
+#include "account/AccountList.h"
 #include "account/PhotoCell.h"
 #include "account/ProfileUpdate.h"
 #include "account/SotreNameViewController.h"
@@ -11,9 +12,6 @@
 #include "account/StoreInstrViewController.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
-#include "platform/Screen.h"
-#include "services/ColorHex.h"
-#include "services/Fonts.h"
 #include "services/KRPhotoBrower.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
@@ -22,7 +20,6 @@
 namespace {
 constexpr const char* kCellIdentifier = "cellcellcell";
 constexpr const char* kPhotoIdentifier = "PhotoCell";
-constexpr int kBarHeight = 64;
 constexpr int kRowHeight = 50;
 constexpr int kPhotoRowHeight = 120;
 constexpr int kPhotoRow = 3;
@@ -43,21 +40,9 @@ void OtherViewController::viewDidLoad() {
     AccountBar::creatWithBack(this, "其他附加信息");
 
     titleArray_ = {"门店行业", "门店地址", "门店名称", "门店照片"};
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("storeTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    tableView_->setTableFooterView(new QWidget());
-    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
-        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
-        cell->setSelectionStyle(TableCell::SelectionStyleNone);
-        cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
-        cell->textLabel()->setFont(Fonts::systemFont(16));
-        cell->textLabel()->setStyleSheet("color: #404040;");
-        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
-        return cell;
-    });
+    tableView_ = AccountList::greyTable(view(), "storeTable");
+    AccountList::registerValueCell(tableView_, kCellIdentifier, true);
     tableView_->registerClass<PhotoCell>(kPhotoIdentifier);
-    tableView_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     storeImageDic_ = dictionaryWithJsonString(storePhoto_);

@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include "account/AccountBar.h"
+#include "account/AccountList.h"
 #include "account/FooterButton.h"
 #include "account/PWEditCell.h"
 #include "account/PWEditSuccessViewController.h"
@@ -9,10 +11,8 @@
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
-#include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
@@ -31,24 +31,11 @@ PWEditViewController::PWEditViewController(QObject* parent) : RootViewController
 
 void PWEditViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    setTitle("修改密码");
     titleArray_ = {"旧密码", "新密码"};
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true);
-    creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText("修改密码");
-    QPointer<PWEditViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    AccountBar::creatWithBack(this, "修改密码");
 
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("pwEditTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    tableView_->setTableFooterView(new QWidget());
+    tableView_ = AccountList::greyTable(view(), "pwEditTable");
     tableView_->registerClass<PWEditCell>(kCellIdentifier);
-    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();

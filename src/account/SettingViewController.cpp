@@ -3,20 +3,19 @@
 #include <QLabel>
 #include <QUrl>
 
+#include "account/AccountList.h"
 #include "account/FooterButton.h"
 #include "account/PWEditViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "platform/AlertController.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
-#include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/TableCell.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/AppVersion.h"
-#include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootScreens.h"
@@ -51,14 +50,10 @@ void SettingViewController::viewDidLoad() {
             self->navigationController()->popViewController(true);
     });
 
-    tableView_ = new TableView(TableView::StylePlain, view());
-    tableView_->setObjectName("settingTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    tableView_->setTableFooterView(new QWidget());
+    tableView_ = AccountList::greyTable(view(), "settingTable");
     tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
         return new TableCell(TableCell::StyleValue1, identifier);
     });
-    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();

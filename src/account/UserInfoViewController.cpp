@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "account/AccountBar.h"
+#include "account/AccountList.h"
 #include "account/BirthdayViewController.h"
 #include "account/NameViewController.h"
 #include "account/OtherViewController.h"
@@ -18,9 +19,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
-#include "services/ColorHex.h"
 #include "services/Envelope.h"
-#include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTImageUploadTool.h"
 #include "services/VTNetworkingTool.h"
@@ -30,7 +29,6 @@
 namespace {
 constexpr const char* kCellIdentifier = "InfoCell";
 constexpr const char* kDecoration = "infoDecoration";
-constexpr int kBarHeight = 64;
 constexpr int kIconRowHeight = 70;
 constexpr int kRowHeight = 50;
 constexpr int kGapHeight = 8;
@@ -71,19 +69,9 @@ void UserInfoViewController::viewDidLoad() {
     userType_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType);
     if (userType_ != QLatin1String("master")) titleArray_.removeAt(1);
 
-    infoList_ = new TableView(TableView::StylePlain, view());
-    infoList_->setObjectName("infoList");
-    infoList_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    infoList_ = AccountList::greyTable(view(), "infoList");
     infoList_->setSeparatorStyle(TableView::SeparatorStyleNone);
-    infoList_->setTableFooterView(new QWidget());
-    infoList_->registerCell(kCellIdentifier, [](const QString& identifier) {
-        auto* cell = new TableCell(TableCell::StyleValue1, identifier);
-        cell->textLabel()->setFont(Fonts::systemFont(16));
-        cell->textLabel()->setStyleSheet("color: #404040;");
-        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
-        return cell;
-    });
-    infoList_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    AccountList::registerValueCell(infoList_, kCellIdentifier, false);
     infoList_->setDataSource(this);
     infoList_->setDelegate(this);
     infoList_->show();
