@@ -190,34 +190,23 @@ void MessageListViewController::commitDeleteForRowAtIndexPath(TableView*,
 void MessageListViewController::callDeleteNews(const MsgListModel& model,
                                                const IndexPath& indexPath) {
     const QString newsId = model.newsId;
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "News/deleteNews", {{"userId", storedInteger("userID")}, {"newsId", newsId}}, true,
-        [self, newsId, indexPath](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            // The list may have changed meanwhile: remove the deleted message where it is now.
-            QList<MsgListModel>& list = self->listArray_;
-            qsizetype index = indexPath.row;
-            if (index >= list.size() || list.at(index).newsId != newsId) {
-                index = -1;
-                for (qsizetype i = 0; i < list.size() && index < 0; ++i)
-                    if (list.at(i).newsId == newsId) index = i;
-            }
-            if (index < 0) return;
-            list.removeAt(index);
-            if (list.isEmpty())
-                self->listTable_->reloadData();
-            else
-                self->listTable_->deleteRowsAtIndexPaths(
-                    {IndexPath::indexPathForRow(int(index), 0)});
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+    request("News/deleteNews", {{"userId", storedInteger("userID")}, {"newsId", newsId}},
+            [this, newsId, indexPath](const QJsonValue&) {
+                // The list may have changed meanwhile: remove the deleted message where it is now.
+                QList<MsgListModel>& list = listArray_;
+                qsizetype index = indexPath.row;
+                if (index >= list.size() || list.at(index).newsId != newsId) {
+                    index = -1;
+                    for (qsizetype i = 0; i < list.size() && index < 0; ++i)
+                        if (list.at(i).newsId == newsId) index = i;
+                }
+                if (index < 0) return;
+                list.removeAt(index);
+                if (list.isEmpty())
+                    listTable_->reloadData();
+                else
+                    listTable_->deleteRowsAtIndexPaths({IndexPath::indexPathForRow(int(index), 0)});
+            });
 }
 
 void MessageListViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
@@ -234,21 +223,10 @@ void MessageListViewController::updateMessageReadState() {
 }
 
 void MessageListViewController::getReadContentWithModel(const MsgListModel& model) {
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "News/readNewsContent", {{"userId", storedText("userID")}, {"newsId", model.newsId}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            const QJsonValue payload = Envelope::payload(answer);
-            if (payload.isObject()) self->route(MsgListModel::msgModelWithDic(payload.toObject()));
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+    request("News/readNewsContent", {{"userId", storedText("userID")}, {"newsId", model.newsId}},
+            [this](const QJsonValue& payload) {
+                if (payload.isObject()) route(MsgListModel::msgModelWithDic(payload.toObject()));
+            });
 }
 
 void MessageListViewController::route(const MsgListModel& message) {
@@ -271,28 +249,16 @@ void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& me
                            {"count", 1},
                            {"instanceId", message.extraId},
                            {"cityCode", storedInteger("CityID")}};
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getMyCase", body, true,
-        [self, message](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            const QJsonArray cases =
-                Envelope::payload(answer).toObject().value("caseList").toArray();
-            std::optional<OrderModel> last;
-            for (const QJsonValue& entry : cases)
-                if (entry.isObject()) last = OrderModel::orderModelWithDictionary(entry.toObject());
-            if (!last) return;
-            MsgContentViewController* screen = self->contentScreen(message);
-            screen->setOrderModel(*last);
-            self->push(screen);
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+    request("Case/getMyCase", body, [this, message](const QJsonValue& payload) {
+        const QJsonArray cases = payload.toObject().value("caseList").toArray();
+        std::optional<OrderModel> last;
+        for (const QJsonValue& entry : cases)
+            if (entry.isObject()) last = OrderModel::orderModelWithDictionary(entry.toObject());
+        if (!last) return;
+        MsgContentViewController* screen = contentScreen(message);
+        screen->setOrderModel(*last);
+        push(screen);
+    });
 }
 
 void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& message) {
@@ -303,58 +269,34 @@ void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& 
                            {"Pagesize", 1},
                            {"Citycode", storedInteger("CityID")},
                            {"cpId", *task}};
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/recommendList", body, true,
-        [self, message](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            const QJsonValue payload = Envelope::payload(answer);
-            if (!payload.isArray()) return;
-            std::optional<HomeOrderModel> last;
-            for (const QJsonValue& entry : payload.toArray())
-                if (entry.isObject())
-                    last = HomeOrderModel::homeOrderModelWithDictionary(entry.toObject());
-            if (!last) {
-                // The task is gone: the message shows as plain text.
-                MsgListModel plain = message;
-                plain.type = "101";
-                self->push(self->contentScreen(plain));
-                return;
-            }
-            MsgContentViewController* screen = self->contentScreen(message);
-            screen->setHomeOrderModel(*last);
-            self->push(screen);
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+    request("MobileBusi/recommendList", body, [this, message](const QJsonValue& payload) {
+        if (!payload.isArray()) return;
+        std::optional<HomeOrderModel> last;
+        for (const QJsonValue& entry : payload.toArray())
+            if (entry.isObject())
+                last = HomeOrderModel::homeOrderModelWithDictionary(entry.toObject());
+        if (!last) {
+            // The task is gone: the message shows as plain text.
+            MsgListModel plain = message;
+            plain.type = "101";
+            push(contentScreen(plain));
+            return;
+        }
+        MsgContentViewController* screen = contentScreen(message);
+        screen->setHomeOrderModel(*last);
+        push(screen);
+    });
 }
 
 void MessageListViewController::getTeamInviteContentWithModel(const MsgListModel& message) {
     const std::optional<qint64> team = decimalId(message.compId);
     if (!team) return;
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/getCompInfo", {{"compId", *team}}, true,
-        [self, message](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            const QJsonValue payload = Envelope::payload(answer);
-            if (!payload.isObject()) return;
-            TeamBaseInfoModel team;
-            team.setValuesForKeysWithDictionary(payload.toObject());
-            self->getInviteContentWith(message, team);
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+    request("Comp/getCompInfo", {{"compId", *team}}, [this, message](const QJsonValue& payload) {
+        if (!payload.isObject()) return;
+        TeamBaseInfoModel team;
+        team.setValuesForKeysWithDictionary(payload.toObject());
+        getInviteContentWith(message, team);
+    });
 }
 
 void MessageListViewController::getInviteContentWith(
@@ -374,6 +316,24 @@ void MessageListViewController::getInviteContentWith(
             self->push(screen);
         },
         {});
+}
+
+void MessageListViewController::request(const QString& path, const QJsonObject& body,
+                                        std::function<void(const QJsonValue& payload)> received) {
+    const QPointer<MessageListViewController> self(this);
+    VTNetworkingTool::sharedInstance()->post(
+        path, body, true,
+        [self, received = std::move(received)](const QJsonObject& answer) {
+            if (!self) return;
+            if (!Envelope::succeeded(answer)) {
+                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                return;
+            }
+            received(Envelope::payload(answer));
+        },
+        [self] {
+            if (self) self->endRefreshing();
+        });
 }
 
 MsgContentViewController* MessageListViewController::contentScreen(const MsgListModel& message) {

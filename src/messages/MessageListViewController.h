@@ -1,5 +1,8 @@
 #pragma once
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
+#include <functional>
 #include <optional>
 
 #include "messages/MsgListModel.h"
@@ -50,6 +53,10 @@ private:
     void getTeamInviteContentWithModel(const MsgListModel& message);
     void getInviteContentWith(const MsgListModel& message,
                               const std::optional<TeamBaseInfoModel>& baseInfoModel);
+    // Posts `body` to `path`; a refusal shows its message, the payload of an accepted answer
+    // goes to `received` while the screen lives, and a failure ends the list's refreshing.
+    void request(const QString& path, const QJsonObject& body,
+                 std::function<void(const QJsonValue& payload)> received);
     // A content screen made with its message, ready for its record.
     MsgContentViewController* contentScreen(const MsgListModel& message);
     void push(MsgContentViewController* screen);

@@ -251,6 +251,16 @@ void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin
     scrollView_->setContentSize(QSizeF(Screen::width(), top + height + 80));
 }
 
+void MsgContentViewController::finishLinkCard(CardBuilder& builder, int tag) {
+    auto* arrow = new QLabel(card_);
+    arrow->setPixmap(AppImages::imageNamed("list_arrow")
+                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    arrow->setGeometry(builder.width() - 14 - 7, builder.lineY() + 65, 7, 14);
+    arrow->show();
+    finishCard(builder, 32);
+    Gestures::onTap(card_, [this, tag] { jumpToDetail(tag); });
+}
+
 void MsgContentViewController::setOrderModel(const OrderModel& model) {
     orderModel_ = model;
     const int w = Screen::width() - 2 * kSide;
@@ -277,13 +287,7 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
     } else {
         builder.row("任务编号", 70, model.caseNbr, true);
     }
-    auto* arrow = new QLabel(card_);
-    arrow->setPixmap(AppImages::imageNamed("list_arrow")
-                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    arrow->setGeometry(w - 14 - 7, builder.lineY() + 65, 7, 14);
-    arrow->show();
-    finishCard(builder, 32);
-    Gestures::onTap(card_, [this] { jumpToDetail(kWorkOrderCardTag); });
+    finishLinkCard(builder, kWorkOrderCardTag);
 }
 
 void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
@@ -305,13 +309,7 @@ void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
     price->setObjectName("PriceLabel");
     price->setStyleSheet("color: #ff0000; background: transparent;");
     builder.row("任务周期 :", 70, QString("接单后%1天内完成").arg(model.limit), true);
-    auto* arrow = new QLabel(card_);
-    arrow->setPixmap(AppImages::imageNamed("list_arrow")
-                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    arrow->setGeometry(w - 14 - 7, builder.lineY() + 65, 7, 14);
-    arrow->show();
-    finishCard(builder, 32);
-    Gestures::onTap(card_, [this] { jumpToDetail(kMarketCardTag); });
+    finishLinkCard(builder, kMarketCardTag);
 }
 
 void MsgContentViewController::setBaseInfoModel(const TeamBaseInfoModel& model) {

@@ -58,6 +58,9 @@ private:
     void buildPlainCard();
     void buildAnswerArea(CardBuilder& builder);
     void finishCard(CardBuilder& builder, int bottomMargin);
+    // Finishes a card that leads to a detail screen: the arrow at the right of its last
+    // row, and a tap anywhere on it opens the detail of `tag`.
+    void finishLinkCard(CardBuilder& builder, int tag);
     void buttonClick(QPushButton* button);
     void getStateContentWithModel(qint64 stat);
     void jumpToDetail(int tag);
