@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
@@ -20,6 +21,7 @@
 
 using backend::Request;
 using backend::Response;
+using DevPictures::hostOf;
 using DevTeams::containsUser;
 using DevTeams::indexOf;
 using DevTeams::TeamStore;
@@ -30,11 +32,6 @@ const QStringList kChannels{"100905", "100901", "100903", "100906"};
 constexpr qsizetype kMaxMobiles = 5000;
 constexpr int kMaxQrWidth = 1024;
 constexpr qsizetype kMaxLinkLength = 2048;
-
-QString hostOf(const Request& request) {
-    const QByteArray host = request.header("Host");
-    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
-}
 
 // A team of the store (a team registered through the wizard is kept there too).
 QJsonObject findTeam(const QString& dataDir, qint64 compId) {

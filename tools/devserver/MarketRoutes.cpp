@@ -6,12 +6,15 @@
 #include <QString>
 #include <algorithm>
 
+#include "DevPictures.h"
 #include "DevRoutes.h"
 #include "Paging.h"
 #include "TaskDetailState.h"
 
 using backend::Request;
 using backend::Response;
+using DevPictures::hostOf;
+using DevPictures::picture;
 
 namespace {
 constexpr int kTaskCount = 360;
@@ -34,26 +37,6 @@ const Category kCategories[] = {
     {701, 7, "街头派发"}, {801, 8, "应用注册"},
 };
 const char* const kTeams[] = {"星火团队", "蓝海推广", "青禾地推", "远航传媒", "晨光团队"};
-
-// The address of this server as the app reached it.
-QString hostOf(const Request& request) {
-    const QByteArray host = request.header("Host");
-    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
-}
-
-Response picture(const QString& colour, const QString& text, int width, int height) {
-    const QString svg = QString(
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                            "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/>"
-                            "<text x=\"50%\" y=\"55%\" fill=\"white\" font-size=\"%4\" "
-                            "text-anchor=\"middle\">%5</text></svg>")
-                            .arg(width)
-                            .arg(height)
-                            .arg(colour)
-                            .arg(height / 4)
-                            .arg(text.toHtmlEscaped());
-    return Response::bytes(svg.toUtf8(), "image/svg+xml");
-}
 
 // The number at the end of a path like "/market/banner/3.svg".
 int trailingNumber(const QString& path) {

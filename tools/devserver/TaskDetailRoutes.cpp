@@ -10,12 +10,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "DevPictures.h"
 #include "DevRoutes.h"
 #include "InviteShare.h"
 #include "TaskDetailState.h"
 
 using backend::Request;
 using backend::Response;
+using DevPictures::hostOf;
+using DevPictures::picture;
 
 namespace {
 QJsonArray readArray(const QString& path) {
@@ -30,11 +33,6 @@ void writeJson(const QString& path, const QJsonDocument& document) {
         file.write(document.toJson());
         file.commit();
     }
-}
-
-QString hostOf(const Request& request) {
-    const QByteArray host = request.header("Host");
-    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
 }
 
 // The worker's cases (shared with the my-tasks routes: cases.json).
@@ -205,19 +203,6 @@ Response district(const Request& request) {
     return Response::json(QJsonObject{{"status", 1}});
 }
 
-Response picture(const QString& colour, const QString& text, int width, int height) {
-    const QString svg = QString(
-                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
-                            "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/>"
-                            "<text x=\"50%\" y=\"55%\" fill=\"white\" font-size=\"%4\" "
-                            "text-anchor=\"middle\">%5</text></svg>")
-                            .arg(width)
-                            .arg(height)
-                            .arg(colour)
-                            .arg(height / 4)
-                            .arg(text.toHtmlEscaped());
-    return Response::bytes(svg.toUtf8(), "image/svg+xml");
-}
 }  // namespace
 
 QJsonObject loadGrabCounts(const QString& dataDir) {
