@@ -1,14 +1,13 @@
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 
-#include "devserver/DevRoutes.h"
 #include "platform/AddressBook.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
+#include "support/DemoWorld.h"
 #include "support/Gallery.h"
 #include "teams/InviteWayViewController.h"
 #include "teams/MethodViewController.h"
@@ -22,13 +21,8 @@ class InvitationGalleryTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        DevContext context{devServer, homePath() + "/devserver"};
-        QDir().mkpath(context.dataDir);
-        installAllRoutes(context);
-        backend->route(
-            "/*", [this](const backend::Request& request) { return devServer.answer(request); });
-        markSignedIn(10001);
-        UserDefaults::standardUserDefaults().setObject("10001", "userID");
+        demoWorld::serve(devServer, *backend, homePath());
+        demoWorld::signIn(10001);
         UserDefaults::standardUserDefaults().setObject("演示用户", "userName");
     }
     void TearDown() override {

@@ -1,31 +1,17 @@
 #include <QJsonArray>
 
+#include "StackGalleryTest.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MessageListViewController.h"
 #include "messages/MsgContentViewController.h"
 #include "mytasks/OrderModel.h"
-#include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
-#include "support/AppTest.h"
-#include "support/Gallery.h"
 #include "teams/TeamBaseInfoModel.h"
 
-class MessagesGalleryTest : public AppTest {
+class MessagesGalleryTest : public StackGalleryTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        UserDefaults::standardUserDefaults().setObject("42", "userID");
-        window = makeWindow();
-        nav = new NavigationController(new ViewController());
-        nav->setNavigationBarHidden(true);
-        window->setRootViewController(nav);
-    }
+    // Each screen is saved alone on the stack.
     void show(ViewController* screen, const QString& name) {
-        nav->pushViewController(screen, false);
-        ASSERT_TRUE(ui::waitForRequestsToFinish());
-        ui::processEvents();
-        EXPECT_FALSE(saveToGallery(window, name).isEmpty());
+        StackGalleryTest::show(screen, name);
         nav->popToRootViewController(false);
     }
     static MsgListModel message(const QString& type, const QString& title, const QString& content,
@@ -37,8 +23,6 @@ protected:
                                               {"create", "2026/12/01 10:20:30"},
                                               {"extraId", "7001"}});
     }
-    Window* window = nullptr;
-    NavigationController* nav = nullptr;
 };
 
 TEST_F(MessagesGalleryTest, MessageListAndEachCard) {

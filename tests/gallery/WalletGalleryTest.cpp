@@ -1,37 +1,15 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
-#include "platform/NavigationController.h"
+#include "StackGalleryTest.h"
 #include "platform/TextField.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
-#include "support/AppTest.h"
-#include "support/Gallery.h"
 #include "wallet/AuditingViewController.h"
 #include "wallet/BalanceViewController.h"
 #include "wallet/BillViewController.h"
 #include "wallet/MoneyViewController.h"
 #include "wallet/WalletViewController.h"
 
-class WalletGalleryTest : public AppTest {
-protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        UserDefaults::standardUserDefaults().setObject("42", "userID");
-        window = makeWindow();
-        nav = new NavigationController(new ViewController());
-        nav->setNavigationBarHidden(true);
-        window->setRootViewController(nav);
-    }
-    void show(ViewController* screen, const QString& name) {
-        nav->pushViewController(screen, false);
-        ASSERT_TRUE(ui::waitForRequestsToFinish());
-        ui::processEvents();
-        EXPECT_FALSE(saveToGallery(window, name).isEmpty());
-    }
-    Window* window = nullptr;
-    NavigationController* nav = nullptr;
-};
+class WalletGalleryTest : public StackGalleryTest {};
 
 TEST_F(WalletGalleryTest, WalletWithdrawalAndTheMoneyLists) {
     backend->replyEnvelope(

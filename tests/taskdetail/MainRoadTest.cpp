@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include "account/LoginViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
-#include "devserver/DevRoutes.h"
 #include "kits/ImagePickerController.h"
 #include "kits/LocationKit.h"
 #include "kits/Reachability.h"
@@ -37,6 +35,7 @@
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "support/DemoWorld.h"
 #include "taskdetail/OrderDetailViewController.h"
 
 // The app against the demo world of the dev back end, from the guide to a grabbed task, its
@@ -46,12 +45,8 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         ScreenRegistry::registerScreens();
-        DevContext context{devServer, homePath() + "/devserver"};
-        QDir().mkpath(context.dataDir);
-        installAllRoutes(context);
         // The fake back end serves what the dev back end serves.
-        backend->route(
-            "/*", [this](const backend::Request& request) { return devServer.answer(request); });
+        demoWorld::serve(devServer, *backend, homePath());
         UserDefaults::standardUserDefaults().setObject("131", "CityID");
         // The device stands in Beijing; the camera sees a plain blue picture.
         LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});

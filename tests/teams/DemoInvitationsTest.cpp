@@ -1,10 +1,9 @@
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 
 #include "TeamFixture.h"
-#include "devserver/DevRoutes.h"
+#include "support/DemoWorld.h"
 #include "teams/MobileViewController.h"
 #include "teams/PeopleCell.h"
 #include "teams/TeamMemberCell.h"
@@ -18,12 +17,8 @@ class DemoInvitationsTest : public TeamFixture {
 protected:
     void SetUp() override {
         TeamFixture::SetUp();
-        DevContext context{devServer, homePath() + "/devserver"};
-        QDir().mkpath(context.dataDir);
-        installAllRoutes(context);
-        backend->route("/*", [this](const Request& request) { return devServer.answer(request); });
-        markSignedIn(10001);
-        UserDefaults::standardUserDefaults().setObject("10001", "userID");
+        demoWorld::serve(devServer, *backend, homePath());
+        demoWorld::signIn(10001);
         qputenv("VANTIRO_CONTACTS", VANTIRO_DEMO_CONTACTS);
     }
     void TearDown() override {

@@ -1,10 +1,9 @@
-#include <QDir>
 #include <QLabel>
 
 #include "TeamFixture.h"
-#include "devserver/DevRoutes.h"
 #include "platform/TextField.h"
 #include "shell/CustomNaviBar.h"
+#include "support/DemoWorld.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamListCell.h"
 #include "teams/TeamListViewController.h"
@@ -15,13 +14,8 @@ class DemoTeamsTest : public TeamFixture {
 protected:
     void SetUp() override {
         TeamFixture::SetUp();
-        DevContext context{devServer, homePath() + "/devserver"};
-        QDir().mkpath(context.dataDir);
-        installAllRoutes(context);
-        backend->route(
-            "/*", [this](const backend::Request& request) { return devServer.answer(request); });
-        markSignedIn(10001);
-        UserDefaults::standardUserDefaults().setObject("10001", "userID");
+        demoWorld::serve(devServer, *backend, homePath());
+        demoWorld::signIn(10001);
     }
     QStringList teamNames() const {
         QStringList names;
