@@ -16,12 +16,9 @@ QString AuthSuccessViewController::maskedNumber(const QString& cerID) {
 
 void AuthSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    setTitle("实名认证");
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true);
+    naviBar_ = NoticeViews::pushedPage(this, "实名认证");
     QWidget* root = view();
     const int w = Screen::width();
-    naviBar_ = NoticeViews::page(root, "实名认证");
     backBtn_ = NoticeViews::imageButton(naviBar_, "backBtn", "chevron_left", QRect(0, 20, 60, 44),
                                         QSize(12, 20));
     connect(backBtn_, &QPushButton::clicked, this, &AuthSuccessViewController::backBtnClick);

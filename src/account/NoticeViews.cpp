@@ -1,15 +1,24 @@
 #include "account/NoticeViews.h"
 
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "shell/RootViewController.h"
 
 QWidget* NoticeViews::page(QWidget* root, const QString& title) {
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
     root->setPalette(palette);
     return naviBar(root, title);
+}
+
+QWidget* NoticeViews::pushedPage(RootViewController* screen, const QString& title) {
+    screen->setTitle(title);
+    if (NavigationController* navigation = screen->navigationController())
+        navigation->setNavigationBarHidden(true);
+    return page(screen->view(), title);
 }
 
 QLabel* NoticeViews::finishedMark(QWidget* root) {

@@ -5,11 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+class RootViewController;
+
 // The views of the account's notice screens (password changed, verification under review or
 // passed): an orange bar with a white title, centred labels and plain image buttons.
 namespace NoticeViews {
 // Paints `root` white and puts the titled bar across its top; returns the bar.
 QWidget* page(QWidget* root, const QString& title);
+// The same for a screen pushed on a stack: the screen titled and the system bar hidden too.
+QWidget* pushedPage(RootViewController* screen, const QString& title);
 // The 80-point "finished" mark centred under the bar.
 QLabel* finishedMark(QWidget* root);
 // The 64-point orange bar across the top, titled.

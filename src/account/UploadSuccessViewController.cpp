@@ -9,12 +9,9 @@ UploadSuccessViewController::UploadSuccessViewController(QObject* parent)
 
 void UploadSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    setTitle("实名认证");
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true);
+    naviBar_ = NoticeViews::pushedPage(this, "实名认证");
     QWidget* root = view();
     const int w = Screen::width();
-    naviBar_ = NoticeViews::page(root, "实名认证");
     leftBtn_ = NoticeViews::imageButton(naviBar_, "leftBtn", "chevron_left", QRect(15, 32, 12, 20),
                                         QSize(12, 20));
     // The clear area around the arrow that takes the same tap.
