@@ -1,13 +1,12 @@
 #include "market/CityRequestTool.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QtConcurrent>
 
+#include "platform/FileWriteQueue.h"
 #include "platform/Home.h"
 #include "platform/Singletons.h"
 #include "platform/UserDefaults.h"
@@ -120,16 +119,13 @@ void CityRequestTool::storeArchive(const QByteArray& archive) {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(today(), StoredKey::kCityRequestDateStr);
     defaults.synchronize();
-    QSaveFile file(cityFilePath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(archive);
-    file.commit();
+    FileWriteQueue::shared().write(cityFilePath(), archive);
 }
 
 QList<WorkCityModel> CityRequestTool::getLocalCityArray() const {
-    QFile file(cityFilePath());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const std::optional<QByteArray> bytes = FileWriteQueue::shared().read(cityFilePath());
+    if (!bytes) return {};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isArray()) return {};
     QList<WorkCityModel> cities;
     for (const QJsonValue& element : document.array()) {

@@ -1,12 +1,9 @@
 #include "market/HomeViewController.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <memory>
 
 #include "kits/AnalyticsKit.h"
@@ -20,6 +17,7 @@
 #include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
 #include "platform/BoundTo.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Gestures.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
@@ -350,9 +348,9 @@ QString HomeViewController::skuFilePath() {
 }
 
 std::optional<QList<HomePageModel>> HomeViewController::getLocalSkuArray() {
-    QFile file(skuFilePath());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const std::optional<QByteArray> bytes = FileWriteQueue::shared().read(skuFilePath());
+    if (!bytes) return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isArray()) return std::nullopt;
     QList<HomePageModel> categories;
     for (const QJsonValue& entry : document.array()) {
@@ -367,11 +365,8 @@ std::optional<QList<HomePageModel>> HomeViewController::getLocalSkuArray() {
 void HomeViewController::archiverSkuArray(const QList<HomePageModel>& categories) {
     QJsonArray archive;
     for (const HomePageModel& category : categories) archive.append(category.encodeWithCoder());
-    QDir().mkpath(Home::caches());
-    QSaveFile file(skuFilePath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QJsonDocument(archive).toJson(QJsonDocument::Compact));
-    file.commit();
+    FileWriteQueue::shared().write(skuFilePath(),
+                                   QJsonDocument(archive).toJson(QJsonDocument::Compact));
 }
 
 // Taps, gate and navigation

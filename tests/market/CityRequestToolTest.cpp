@@ -5,6 +5,7 @@
 
 #include "market/CityRequestTool.h"
 #include "market/LocationFixtures.h"
+#include "platform/FileWriteQueue.h"
 #include "platform/Home.h"
 
 using backend::Response;
@@ -51,6 +52,7 @@ TEST_F(CityRequestToolTest, FetchesOnceADayAndKeepsTheListInTheCaches) {
     EXPECT_EQ(namesOf(screen.lists[0]), (QStringList{"北京市", "上海市", "广州市"}));
     EXPECT_EQ(backend->apiRequests("Frame/GetCityOrder")[0].body, QByteArray());
     EXPECT_EQ(stored("cityRequestDateStr"), today());
+    ASSERT_TRUE(ui::waitUntil([] { return FileWriteQueue::shared().isIdle(); }));
     EXPECT_TRUE(QFile::exists(Home::caches() + "/City.plist"));
 
     // Read again the same day: the stored list, no fetch.

@@ -1,0 +1,71 @@
+#include "platform/FileWriteQueue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include "platform/Singletons.h"
+
+Q_LOGGING_CATEGORY(lcFileWrites, "vantiro.filewrites")
+
+namespace {
+FileWriteQueue*& instance() {
+    static FileWriteQueue* value = nullptr;
+    return value;
+}
+}  // namespace
+
+FileWriteQueue& FileWriteQueue::shared() {
+    if (!instance()) {
+        instance() = new FileWriteQueue();
+        instance()->moveToThread(QCoreApplication::instance()->thread());
+        Singletons::registerReset(&FileWriteQueue::resetForTesting);
+    }
+    return *instance();
+}
+
+void FileWriteQueue::resetForTesting() {
+    delete instance();
+    instance() = nullptr;
+}
+
+FileWriteQueue::FileWriteQueue() {
+    // One thread: writes run in the order asked, so an older one never lands last.
+    worker_.setMaxThreadCount(1);
+}
+
+FileWriteQueue::~FileWriteQueue() {
+    worker_.waitForDone();
+}
+
+void FileWriteQueue::write(const QString& path, const QByteArray& bytes) {
+    const quint64 number = nextNumber_++;
+    pending_.insert(path, {number, bytes});
+    worker_.start([this, path, bytes, number] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            qCWarning(lcFileWrites) << "not written:" << path << file.errorString();
+        // The queue outlives its worker (its destructor waits for it); an event posted to it
+        // is dropped if it is deleted first.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, number] {
+                if (pending_.value(path).number == number) pending_.remove(path);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<QByteArray> FileWriteQueue::read(const QString& path) const {
+    const auto pending = pending_.constFind(path);
+    if (pending != pending_.cend()) return pending->bytes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError) return std::nullopt;
+    return bytes;
+}
