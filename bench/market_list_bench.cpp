@@ -141,7 +141,9 @@ public:
     void load(const QByteArray& bytes) {
         const QJsonObject document = QJsonDocument::fromJson(bytes).object();
         orders.clear();
-        for (const QJsonValue& item : Envelope::payload(document).toArray())
+        const QJsonArray items = Envelope::payload(document).toArray();
+        orders.reserve(items.size());
+        for (const QJsonValue& item : items)
             if (item.isObject())
                 orders.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
         table.reloadData();

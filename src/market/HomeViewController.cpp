@@ -254,8 +254,9 @@ void HomeViewController::applyOrders(const QJsonObject& answer) {
     endRefresh();
     if (Envelope::succeeded(answer)) {
         orderArray_.clear();
-        const QJsonValue list = Envelope::payload(answer);
-        for (const QJsonValue& item : list.toArray())
+        const QJsonArray list = Envelope::payload(answer).toArray();
+        orderArray_.reserve(list.size());
+        for (const QJsonValue& item : list)
             if (item.isObject())
                 orderArray_.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
         if (orderArray_.isEmpty()) emptyMsg_ = kNoTasks;

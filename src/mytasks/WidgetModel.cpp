@@ -3,7 +3,7 @@
 #include "platform/JsonValue.h"
 
 RootModel::Field WidgetModel::flag(const char* key, bool WidgetModel::*member) {
-    return {QString::fromLatin1(key), [member](RootModel& model, const QJsonValue& value) {
+    return {QLatin1StringView(key), [member](RootModel& model, const QJsonValue& value) {
                 if (value.isBool() || value.isDouble() || value.isString())
                     static_cast<WidgetModel&>(model).*member = JsonValue::boolValue(value);
             }};
@@ -21,7 +21,7 @@ const QList<RootModel::Field>& WidgetModel::fields() const {
         bind("text2", &M::text2),
         bind("text", &M::text),
         bind("payCrlId", &M::payCrlId),
-        {QStringLiteral("items"),
+        {QLatin1StringView("items"),
          [](RootModel& model, const QJsonValue& value) {
              if (value.isArray()) static_cast<M&>(model).items = value.toArray();
          }},

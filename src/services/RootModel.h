@@ -26,7 +26,8 @@ public:
 
 protected:
     struct Field {
-        QString key;
+        // Keys are literals; looking them up as Latin-1 compares the stored keys directly.
+        QLatin1StringView key;
         std::function<void(RootModel&, const QJsonValue&)> assign;
     };
     // The table of the model's class, made once.
@@ -36,27 +37,27 @@ protected:
     // null leaves an empty text; arrays and objects leave the member unchanged.
     template <class M>
     static Field bind(const char* key, QString M::*member) {
-        return {QString::fromLatin1(key), [member](RootModel& model, const QJsonValue& v) {
+        return {QLatin1StringView(key), [member](RootModel& model, const QJsonValue& v) {
                     assignText(static_cast<M&>(model).*member, v);
                 }};
     }
     // Integer members take numbers and the leading integer of strings; other values 0.
     template <class M>
     static Field bind(const char* key, qint64 M::*member) {
-        return {QString::fromLatin1(key), [member](RootModel& model, const QJsonValue& v) {
+        return {QLatin1StringView(key), [member](RootModel& model, const QJsonValue& v) {
                     assignInteger(static_cast<M&>(model).*member, v);
                 }};
     }
     template <class M>
     static Field bind(const char* key, double M::*member) {
-        return {QString::fromLatin1(key), [member](RootModel& model, const QJsonValue& v) {
+        return {QLatin1StringView(key), [member](RootModel& model, const QJsonValue& v) {
                     assignDouble(static_cast<M&>(model).*member, v);
                 }};
     }
     // Raw members keep the JSON value as it came.
     template <class M>
     static Field bind(const char* key, QJsonValue M::*member) {
-        return {QString::fromLatin1(key), [member](RootModel& model, const QJsonValue& v) {
+        return {QLatin1StringView(key), [member](RootModel& model, const QJsonValue& v) {
                     static_cast<M&>(model).*member = v;
                 }};
     }
