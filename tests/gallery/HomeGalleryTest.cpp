@@ -1,11 +1,13 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 
 #include "market/EmptySkuCell.h"
 #include "market/HomeOrderFixtures.h"
 #include "market/HomeViewController.h"
 #include "market/JobCollectionView.h"
+#include "market/JobCollectionViewCell.h"
 #include "market/JobCycleView.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
@@ -71,6 +73,13 @@ TEST_F(HomeGalleryTest, MarketHomeWithBannersCategoriesAndTasks) {
     // The pictures of the fake back end are 8 x 8.
     EXPECT_TRUE(ui::waitUntil(
         [&] { return home->bannerView()->centerImageView()->pixmap().width() == 8; }));
+    // Every category shows its picture, decoded by the image loader's workers.
+    EXPECT_TRUE(ui::waitUntil([&] {
+        const auto cells = window->findChildren<JobCollectionViewCell*>();
+        return cells.size() >= 8 && std::all_of(cells.begin(), cells.end(), [](auto* cell) {
+                   return !cell->isVisible() || cell->imageView()->pixmap().width() == 8;
+               });
+    }));
     EXPECT_FALSE(saveToGallery(window, "market_home").isEmpty());
     home->mainTableView()->setContentOffset(QPointF(0, 200));
     EXPECT_FALSE(saveToGallery(window, "market_home_scrolled").isEmpty());
