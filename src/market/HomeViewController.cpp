@@ -256,7 +256,7 @@ void HomeViewController::applyOrders(const QJsonObject& answer) {
         orderArray_.clear();
         const QJsonArray list = Envelope::payload(answer).toArray();
         orderArray_.reserve(list.size());
-        for (const QJsonValue& item : list)
+        for (const auto& item : list)
             if (item.isObject())
                 orderArray_.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
         if (orderArray_.isEmpty()) emptyMsg_ = kNoTasks;
@@ -279,7 +279,7 @@ void HomeViewController::requestBanner() {
 void HomeViewController::applyBanners(const QJsonObject& answer) {
     const QJsonValue list = Envelope::payload(answer);
     if (!Envelope::succeeded(answer) || !list.isArray()) return;
-    for (const QJsonValue& item : list.toArray()) {
+    for (const auto& item : list.toArray()) {
         if (!item.isObject()) continue;
         const qint64 n = JsonValue::integerValue(item.toObject().value("ImageIndex"));
         if (n >= 1 && n <= kBannerSlots) bannerImgArray_[n - 1] = item;
@@ -308,7 +308,7 @@ void HomeViewController::applySkuList(const QJsonObject& answer) {
         return;
     }
     QList<HomePageModel> categories;
-    for (const QJsonValue& item : Envelope::payload(answer).toArray())
+    for (const auto& item : Envelope::payload(answer).toArray())
         if (item.isObject())
             categories.append(HomePageModel::homePageModelWithDictionary(item.toObject()));
     if (categories.isEmpty()) return;
@@ -354,7 +354,7 @@ std::optional<QList<HomePageModel>> HomeViewController::getLocalSkuArray() {
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isArray()) return std::nullopt;
     QList<HomePageModel> categories;
-    for (const QJsonValue& entry : document.array()) {
+    for (const auto& entry : document.array()) {
         const std::optional<HomePageModel> category =
             entry.isObject() ? HomePageModel::initWithCoder(entry.toObject()) : std::nullopt;
         if (!category) return std::nullopt;
