@@ -121,7 +121,7 @@ void ImageLoader::inWorker(std::function<QImage()> work, std::function<void(cons
     // The continuation stays here on the GUI thread: the worker holds only plain values, so
     // nothing of an owner's completion is copied or destroyed on another thread.
     const quint64 job = nextJob_++;
-    waiting_.insert(job, std::move(then));
+    waiting_.emplace(job, std::move(then));
     workers_.start([this, job, work = std::move(work)] {
         const QImage image = work();
         // The loader outlives every running worker (its destructor waits for them), and an
@@ -168,7 +168,7 @@ void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completi
         return;
     }
     if (!useCache) {
-        download(url, std::move(finish));
+        download(url, finish);
         return;
     }
     const QImage cached = memoryImage(url);
@@ -193,7 +193,7 @@ void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completi
         });
 }
 
-void ImageLoader::download(const QUrl& url, Completion finish) {
+void ImageLoader::download(const QUrl& url, const Completion& finish) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -210,7 +210,7 @@ void ImageLoader::download(const QUrl& url, Completion finish) {
         inWorker(
             [data = reply->readAll(), folder = diskCacheFolder(), path = diskPath(url),
              decode = currentDecoder()] {
-                const QImage image = decode(data);
+                QImage image = decode(data);
                 if (!image.isNull()) writeCacheFile(folder, path, data);
                 return image;
             },
@@ -241,7 +241,7 @@ void ImageLoader::loadFile(QObject* owner, const QString& path, Completion done)
 }
 
 void ImageLoader::setImage(QLabel* view, const QUrl& url, const QPixmap& placeholder,
-                           Completion done) {
+                           const Completion& done) {
     if (!view) return;
     view->setPixmap(placeholder);
     const QPointer<QLabel> guard(view);

@@ -38,7 +38,7 @@ public:
     // Shows `placeholder` in `view` at once (clearing what it showed), then the picture
     // when it arrives. Addresses other than http and https load nothing.
     void setImage(QLabel* view, const QUrl& url, const QPixmap& placeholder = QPixmap(),
-                  Completion done = {});
+                  const Completion& done = {});
     // The same for any owner that draws the picture itself.
     void load(QObject* owner, const QUrl& url, Completion done);
     // Fetches the picture from the network even when a cache holds it (the caches take the
@@ -60,7 +60,7 @@ private:
     // Makes the owner's newest ticket and the completion that honours it.
     Completion ticketed(QObject* owner, Completion done);
     void start(QObject* owner, const QUrl& url, bool useCache, Completion done);
-    void download(const QUrl& url, Completion finish);
+    void download(const QUrl& url, const Completion& finish);
     // Runs `work` on a worker; its picture comes back on the GUI thread to `then`, unless
     // the loader is gone by then.
     void inWorker(std::function<QImage()> work, std::function<void(const QImage&)> then);

@@ -79,7 +79,7 @@ void CityRequestTool::getCityList() {
 CityRequestTool::ReadCities CityRequestTool::readCities(const QJsonArray& list) {
     ReadCities read;
     QJsonArray archive;
-    for (const QJsonValue& element : list) {
+    for (const auto& element : list) {
         if (!element.isObject()) continue;
         read.cities.append(WorkCityModel::cityModelWithDic(element.toObject()));
         archive.append(read.cities.last().encodeWithCoder());
@@ -102,7 +102,7 @@ void CityRequestTool::deliver(const QList<WorkCityModel>& cities) {
 }
 
 QList<WorkCityModel> CityRequestTool::allCities() {
-    const QList<WorkCityModel> cities = getLocalCityArray();
+    QList<WorkCityModel> cities = getLocalCityArray();
     const bool fresh = UserDefaults::standardUserDefaults().stringForKey(
                            StoredKey::kCityRequestDateStr) == today();
     if (!fresh || cities.isEmpty()) getCityList();
@@ -128,7 +128,7 @@ QList<WorkCityModel> CityRequestTool::getLocalCityArray() const {
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
     if (!document.isArray()) return {};
     QList<WorkCityModel> cities;
-    for (const QJsonValue& element : document.array()) {
+    for (const auto& element : document.array()) {
         const auto city =
             element.isObject() ? WorkCityModel::initWithCoder(element.toObject()) : std::nullopt;
         if (!city) return {};
@@ -153,7 +153,7 @@ QString CityRequestTool::cityIDForCity(const QList<WorkCityModel>& cities,
 }
 
 QString CityRequestTool::checkCityForCityID(const QString& cityCode) {
-    const QList<WorkCityModel> cities = getLocalCityArray();
+    QList<WorkCityModel> cities = getLocalCityArray();
     if (cities.isEmpty()) {
         getCityList();
         return QStringLiteral("");
@@ -162,7 +162,7 @@ QString CityRequestTool::checkCityForCityID(const QString& cityCode) {
 }
 
 QString CityRequestTool::checkCityIDForCity(const QString& cityName) {
-    const QList<WorkCityModel> cities = getLocalCityArray();
+    QList<WorkCityModel> cities = getLocalCityArray();
     if (cities.isEmpty()) {
         getCityList();
         return QStringLiteral("0");

@@ -123,7 +123,7 @@ void MessageListViewController::handleList(const QJsonObject& answer, qint64 req
     const QJsonValue result = payload.toObject().value("result");
     if (payload.isObject() && result.isArray()) {
         const QJsonArray messages = result.toArray();
-        for (const QJsonValue& message : messages)
+        for (const auto& message : messages)
             if (message.isObject())
                 listArray_.append(MsgListModel::msgModelWithDic(message.toObject()));
         if (!messages.isEmpty()) ts_ = JsonValue::integerValue(payload.toObject().value("nextTs"));
@@ -252,7 +252,7 @@ void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& me
     request("Case/getMyCase", body, [this, message](const QJsonValue& payload) {
         const QJsonArray cases = payload.toObject().value("caseList").toArray();
         std::optional<OrderModel> last;
-        for (const QJsonValue& entry : cases)
+        for (const auto& entry : cases)
             if (entry.isObject()) last = OrderModel::orderModelWithDictionary(entry.toObject());
         if (!last) return;
         MsgContentViewController* screen = contentScreen(message);
@@ -272,7 +272,7 @@ void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& 
     request("MobileBusi/recommendList", body, [this, message](const QJsonValue& payload) {
         if (!payload.isArray()) return;
         std::optional<HomeOrderModel> last;
-        for (const QJsonValue& entry : payload.toArray())
+        for (const auto& entry : payload.toArray())
             if (entry.isObject())
                 last = HomeOrderModel::homeOrderModelWithDictionary(entry.toObject());
         if (!last) {

@@ -39,7 +39,7 @@ void BusinessListViewController::setUI() {
 void BusinessListViewController::callGetAllSku() {
     businessArray_.clear();
     fetchList("Frame/GetAllSku", [this](const QJsonValue& payload) {
-        for (const QJsonValue& entry : payload.toArray()) {
+        for (const auto& entry : payload.toArray()) {
             if (!entry.isObject()) continue;
             auto category = MasterBusinessModel::MasterBusinessModelWith(entry.toObject());
             if (category->Level == "1") businessArray_.append(category);

@@ -82,7 +82,7 @@ void ChoseRegionViewController::buildList(const QJsonValue& payload) {
     Section hot;
     hot.title = "热门城市";
     QList<std::shared_ptr<CityModel>> all;
-    for (const QJsonValue& value : payload.toArray()) {
+    for (const auto& value : payload.toArray()) {
         if (!value.isObject()) continue;
         auto city = CityModel::cityModelWithDictionary(value.toObject());
         all.append(city);

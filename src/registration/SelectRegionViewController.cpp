@@ -80,7 +80,7 @@ void SelectRegionViewController::buildList(const QJsonValue& payload) {
 
     Section hot;
     hot.title = "热门城市";
-    for (const QJsonValue& value : lists.value("hot").toArray()) {
+    for (const auto& value : lists.value("hot").toArray()) {
         if (!value.isObject()) continue;
         const auto city = CityModel::cityModelWithDictionary(value.toObject());
         auto row = std::make_shared<ChoseCityModel>();
@@ -93,7 +93,7 @@ void SelectRegionViewController::buildList(const QJsonValue& payload) {
     dataSourceArray_.append(hot);
 
     QList<Section> provinces;
-    for (const QJsonValue& value : lists.value("province").toArray()) {
+    for (const auto& value : lists.value("province").toArray()) {
         if (!value.isObject()) continue;
         const auto province = ProvinceModel::provinceModelWithDictionary(value.toObject());
         Section section;

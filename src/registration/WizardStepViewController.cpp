@@ -306,8 +306,8 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
 
 void WizardStepViewController::callSaveIdentityInfo(
     const QList<QPair<QString, QJsonValue>>& answers,
-    std::function<void(const QJsonObject& answer)> accepted,
-    std::function<bool(const QJsonObject& answer)> usable) {
+    const std::function<void(const QJsonObject& answer)>& accepted,
+    const std::function<bool(const QJsonObject& answer)>& usable) {
     if (sending_) return;
     QJsonObject parameters = baseParameters();
     for (const auto& [key, value] : answers) parameters.insert(key, value);

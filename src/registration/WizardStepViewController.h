@@ -94,8 +94,8 @@ public:
     // runs; a refusal shows its message; the button takes taps again in every outcome. An
     // accepted answer that `usable` turns down (it tells the user why) stores nothing.
     void callSaveIdentityInfo(const QList<QPair<QString, QJsonValue>>& answers,
-                              std::function<void(const QJsonObject& answer)> accepted,
-                              std::function<bool(const QJsonObject& answer)> usable = {});
+                              const std::function<void(const QJsonObject& answer)>& accepted,
+                              const std::function<bool(const QJsonObject& answer)>& usable = {});
     // The end of the wizard: "dismissView" when the main tab bar is the window's root,
     // else "ChangeRoot"; then the wizard goes without animation.
     void endWizard();

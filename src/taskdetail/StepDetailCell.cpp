@@ -108,7 +108,9 @@ void StepDetailCell::buildPictures(const QString& attachments) {
         tile->setScaledContents(false);
         tile->setAlignment(Qt::AlignCenter);
         DetailViews::setBackground(tile, "#D8D8D8");
-        tile->setGeometry(int((i % 3) * (s + 8)), int((i / 3) * (s + 8)), int(s), int(s));
+        const int row = i / 3;
+        const int column = i % 3;
+        tile->setGeometry(int(column * (s + 8)), int(row * (s + 8)), int(s), int(s));
         if (!imgURLs_[i].isEmpty()) {
             const QPointer<QLabel> guard(tile);
             ImageLoader::shared().load(tile, QUrl(imgURLs_[i]), [guard, s](const QImage& image) {
