@@ -1,7 +1,8 @@
 // The market's task list with 10,000 and with 100,000 tasks, their team avatars coming from
 // the local image cache (a first pass through a local server fills it):
-// - reading the answer into task models and showing the first screen, as a ratio to
-//   reading the same JSON with QJsonDocument alone (goal: within 2x);
+// - reading the answer into the market home's list of tasks (a task's model is made when
+//   its row is first shown) and showing the first screen, as a ratio to reading the same
+//   JSON with QJsonDocument alone (goal: within 2x);
 // - scrolling the list from top to bottom, one rendered frame per step with the event loop
 //   turned every frame, with the median and 99th percentile time per frame (goal: 99th
 //   percentile within 4 ms, half a frame at 120 Hz), and the 99th percentile as a ratio to
@@ -140,12 +141,9 @@ public:
     }
     void load(const QByteArray& bytes) {
         const QJsonObject document = QJsonDocument::fromJson(bytes).object();
+        // As the market home reads its answer.
         orders.clear();
-        const QJsonArray items = Envelope::payload(document).toArray();
-        orders.reserve(items.size());
-        for (const QJsonValue& item : items)
-            if (item.isObject())
-                orders.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
+        orders.appendRows(Envelope::payload(document).toArray());
         table.reloadData();
         table.setContentOffset(QPointF(0, 0));
     }
@@ -170,7 +168,7 @@ public:
     }
 
     TableView table;
-    QList<HomeOrderModel> orders;
+    HomeOrderList orders;
     QList<WorkCityModel> cityList = cities();
     QImage frame;
 };

@@ -214,12 +214,7 @@ void CategpriesViewController::handleOrders(const QJsonObject& answer, qint64 re
     if (requestedPage == 0 && (code == "0" || code == "999")) orderArray_.clear();
     if (code == "0") {
         const int before = int(orderArray_.size());
-        const QJsonValue list = Envelope::payload(answer);
-        if (list.isArray())
-            for (const QJsonValue& item : list.toArray())
-                if (item.isObject())
-                    orderArray_.append(
-                        HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
+        orderArray_.appendRows(Envelope::payload(answer).toArray());
         if (requestedPage == 0) {
             refreshTableView();
             return;

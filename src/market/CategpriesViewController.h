@@ -30,7 +30,7 @@ public:
     QString isInside() const { return isInside_; }
     QString orderBy() const { return orderBy_; }
     qint64 pageIndex() const { return pageIndex_; }
-    const QList<HomeOrderModel>& orderArray() const { return orderArray_; }
+    const HomeOrderList& orderArray() const { return orderArray_; }
     SortView* sortView() const { return sortView_; }
     TableView* tableView() const { return tableView_; }
 
@@ -64,7 +64,7 @@ private:
     QString skuName_;
     QString isInside_;
     QString orderBy_;
-    QList<HomeOrderModel> orderArray_;
+    HomeOrderList orderArray_;
     qint64 pageIndex_ = 0;
     QList<WorkCityModel> cityArray_;
     double topY_ = 0;

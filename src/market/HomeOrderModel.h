@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "services/LazyModelList.h"
 #include "services/RootModel.h"
 
 class OrderHeaderModel;
@@ -45,3 +46,6 @@ public:
 protected:
     const QList<Field>& fields() const override;
 };
+
+// The tasks of a market list answer; a task's model is made when its row is first shown.
+using HomeOrderList = LazyModelList<HomeOrderModel, &HomeOrderModel::homeOrderModelWithDictionary>;

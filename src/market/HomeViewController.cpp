@@ -254,11 +254,7 @@ void HomeViewController::applyOrders(const QJsonObject& answer) {
     endRefresh();
     if (Envelope::succeeded(answer)) {
         orderArray_.clear();
-        const QJsonArray list = Envelope::payload(answer).toArray();
-        orderArray_.reserve(list.size());
-        for (const auto& item : list)
-            if (item.isObject())
-                orderArray_.append(HomeOrderModel::homeOrderModelWithDictionary(item.toObject()));
+        orderArray_.appendRows(Envelope::payload(answer).toArray());
         if (orderArray_.isEmpty()) emptyMsg_ = kNoTasks;
     } else {
         emptyMsg_ = kNoTasks;

@@ -70,7 +70,7 @@ public:
 
     QList<HomePageModel> skuArray() const { return skuArray_; }
     QList<QJsonValue> bannerImgArray() const { return bannerImgArray_; }
-    QList<HomeOrderModel> orderArray() const { return orderArray_; }
+    const HomeOrderList& orderArray() const { return orderArray_; }
     QList<WorkCityModel> cityArray() const { return cityArray_; }
     QString emptyMsg() const { return emptyMsg_; }
     HomeTitleView* titleView() const { return titleView_; }
@@ -101,7 +101,7 @@ private:
 
     QList<HomePageModel> skuArray_;
     QList<QJsonValue> bannerImgArray_;
-    QList<HomeOrderModel> orderArray_;
+    HomeOrderList orderArray_;
     QList<WorkCityModel> cityArray_;
     QPointer<HomeTitleView> titleView_;
     QString emptyMsg_;
