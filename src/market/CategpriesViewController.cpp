@@ -74,7 +74,7 @@ void CategpriesViewController::requestAllClasses() {
                 const QJsonValue list = Envelope::payload(answer);
                 if (!list.isArray()) return;
                 QList<SkuModel> models;
-                for (const QJsonValue& item : list.toArray())
+                for (const auto& item : list.toArray())
                     if (item.isObject()) models.append(SkuModel::skuModelWithDic(item.toObject()));
                 sortSkuDataInArray(models);
                 return;
