@@ -1,11 +1,10 @@
 #include "platform/AudioPlayer.h"
 
-#include <QAudioOutput>
 #include <QFile>
-#include <QMediaPlayer>
-#include <QUrl>
 
-#include "platform/MediaBackend.h"
+#include "platform/MediaEngine.h"
+#include "platform/MediaEngineFactory.h"
+#include "platform/MediaSoundPlayer.h"
 #include "platform/WaveHeader.h"
 
 namespace {
@@ -33,8 +32,11 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create(const QString& path, QString* e
     if (WaveHeader::read(file, &layout, &reason))
         return std::unique_ptr<AudioPlayer>(new AudioPlayer(path, layout.duration()));
     file.seek(0);
-    if (looksLikeMp3(file.read(4))) return std::unique_ptr<AudioPlayer>(new AudioPlayer(path, -1));
-    return failed("not a sound file: " + path);
+    if (!looksLikeMp3(file.read(4))) return failed("not a sound file: " + path);
+    // Only the engine knows an MP3 file's length; a double plays it without the engine.
+    if (!testOutput() && !MediaEngine::factory())
+        return failed("cannot play " + path + ": " + MediaEngine::errorString());
+    return std::unique_ptr<AudioPlayer>(new AudioPlayer(path, -1));
 }
 
 AudioPlayer::AudioPlayer(const QString& path, double waveDuration)
@@ -46,21 +48,16 @@ AudioPlayer::~AudioPlayer() {
 
 double AudioPlayer::duration() const {
     if (waveDuration_ >= 0) return waveDuration_;
-    return media_ ? double(media_->duration()) / 1000.0 : 0.0;
+    return sound_ ? sound_->duration() : 0.0;
 }
 
 bool AudioPlayer::prepareToPlay() {
-    if (testOutput() || media_) return true;
-    MediaBackend::choose();
-    media_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(this);
-    media_->setAudioOutput(output_);
-    connect(media_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia) finish(true);
-        if (s == QMediaPlayer::InvalidMedia) finish(false);
-    });
-    media_->setSource(QUrl::fromLocalFile(path_));
-    return true;
+    if (testOutput() || sound_) return true;
+    MediaEngineFactory* engine = MediaEngine::factory();
+    if (!engine) return false;
+    // The engine's player is this player's own, so its answer never outlives this.
+    sound_ = engine->createSoundPlayer(path_, [this](bool successfully) { finish(successfully); });
+    return sound_ != nullptr;
 }
 
 bool AudioPlayer::play() {
@@ -69,7 +66,7 @@ bool AudioPlayer::play() {
     if (Output* output = testOutput())
         output->started(this);
     else
-        media_->play();
+        sound_->play();
     return true;
 }
 
@@ -78,8 +75,8 @@ void AudioPlayer::stop() {
     playing_ = false;
     if (Output* output = testOutput())
         output->stopped(this);
-    else if (media_)
-        media_->stop();
+    else if (sound_)
+        sound_->stop();
 }
 
 void AudioPlayer::setOutputForTesting(Output* output) {

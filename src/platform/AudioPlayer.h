@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
-class QMediaPlayer;
-class QAudioOutput;
+class MediaSoundPlayer;
 
-// Plays one sound file through Qt Multimedia's default output. Tests put an output double
-// in its place: it is told of each start and stop and ends playback when the test says.
+// Plays one sound file through the media engine's default output (see MediaEngine). Tests
+// put an output double in its place: it is told of each start and stop and ends playback
+// when the test says.
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,8 @@ public:
     };
 
     // A player for the file at `path`, or null with the reason in `error` when the file is
-    // missing, unreadable or not a sound file (WAVE or MP3).
+    // missing, unreadable or not a sound file (WAVE or MP3), or when it is an MP3 file and
+    // the media engine, which alone knows its length, cannot be loaded.
     static std::unique_ptr<AudioPlayer> create(const QString& path, QString* error);
     ~AudioPlayer() override;
 
@@ -29,6 +30,8 @@ public:
     // Seconds of sound: exact for WAVE files, what the media back end reports for others
     // (0 until it knows).
     double duration() const;
+    // Readies the engine's player (loading the engine first); false when the engine cannot
+    // be loaded.
     bool prepareToPlay();
     bool play();
     void stop();
@@ -49,6 +52,5 @@ private:
     QString path_;
     double waveDuration_ = -1;
     bool playing_ = false;
-    QMediaPlayer* media_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<MediaSoundPlayer> sound_;
 };

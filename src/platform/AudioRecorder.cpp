@@ -1,13 +1,10 @@
 #include "platform/AudioRecorder.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
 #include <QtEndian>
 #include <cmath>
 
-#include "platform/MediaBackend.h"
+#include "platform/MediaEngine.h"
+#include "platform/MediaEngineFactory.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/Settings.h"
 #include "platform/WaveHeader.h"
@@ -85,43 +82,15 @@ private:
     qint64 taken_ = 0;
 };
 
-// The machine's default audio input.
-class MicrophoneSource : public AudioRecorder::Source {
-public:
-    MicrophoneSource(const QAudioDevice& device, const QAudioFormat& format)
-        : device_(device), format_(format) {}
-
-    bool start() override {
-        input_ = std::make_unique<QAudioSource>(device_, format_);
-        stream_ = input_->start();
-        return stream_ != nullptr;
-    }
-    void stop() override {
-        if (input_) input_->stop();
-    }
-    QByteArray take() override { return stream_ ? stream_->readAll() : QByteArray(); }
-
-private:
-    QAudioDevice device_;
-    QAudioFormat format_;
-    std::unique_ptr<QAudioSource> input_;
-    QIODevice* stream_ = nullptr;
-};
-
 std::unique_ptr<AudioRecorder::Source> makeSource(int rate, int channels, QString* error) {
     const QString named = Settings::value("VANTIRO_MIC_SOURCE");
     if (!named.isEmpty()) return WaveFileSource::open(named, rate, channels, error);
-    MediaBackend::choose();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    QAudioFormat format;
-    format.setSampleRate(rate);
-    format.setChannelCount(channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isNull() || !device.isFormatSupported(format)) {
-        *error = "no audio input and no VANTIRO_MIC_SOURCE";
+    MediaEngineFactory* engine = MediaEngine::factory();
+    if (!engine) {
+        *error = "no sound source: " + MediaEngine::errorString();
         return nullptr;
     }
-    return std::make_unique<MicrophoneSource>(device, format);
+    return engine->createMicrophoneSource(rate, channels, error);
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 // Records linear PCM into a WAVE file whose samples begin at byte 4096. The sound comes
 // from the WAVE file that the setting VANTIRO_MIC_SOURCE names (played in a loop, as if
 // spoken into the microphone; it makes recordings repeatable), else from the machine's
-// audio input through Qt Multimedia.
+// audio input through the media engine (see MediaEngine).
 class AudioRecorder : public QObject {
     Q_OBJECT
 public:

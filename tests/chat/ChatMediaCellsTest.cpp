@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTest>
 #include <atomic>
+#include <cmath>
 
 #include "ChatRoomFixture.h"
 #include "chat/cells/KFBubbleImageView.h"
@@ -8,12 +9,16 @@
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomVoiceCell.h"
 #include "chat/cells/ShowPicViewController.h"
+#include "chat/voice/KFAudioManager.h"
+#include "chat/voice/PVVoiceTransform.h"
 #include "platform/AudioSession.h"
 #include "platform/Home.h"
 #include "platform/ImageView.h"
+#include "platform/MediaEngine.h"
 #include "platform/MenuController.h"
 #include "platform/RotatingImageView.h"
 #include "platform/StretchableImageView.h"
+#include "platform/WaveHeader.h"
 #include "support/TestImages.h"
 #include "support/TestSounds.h"
 
@@ -189,5 +194,53 @@ TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsOneStarAndStaysWhenSubmitte
     ui::processEvents();
     EXPECT_EQ(chat->count("survey"), 0);
     EXPECT_EQ(rows(), 1);
+}
+
+// Without a test double the sound goes through the media engine, loaded by the first tap.
+TEST_F(ChatMediaCellsTest, TappingAVoiceMessageLoadsTheMediaEngineWhichPlaysIt) {
+    // Half a second of a tone recorded as the recorder writes it, then encoded to MP3.
+    QByteArray frames(4000 * 4, '\0');
+    auto* samples = reinterpret_cast<qint16*>(frames.data());
+    for (int i = 0; i < 4000 * 2; ++i)
+        samples[i] = qint16(16000 * std::sin(2 * M_PI * 440 * (i / 2) / 8000.0));
+    QFile recording(Home::documents() + "/tone");
+    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+    recording.write(WaveHeader::recordingHeader(8000, 2, 16, frames.size(), 4096));
+    recording.write(frames);
+    recording.close();
+    ASSERT_EQ(PVVoiceTransform::stransformToMp3ByUrlWithUrl(recording.fileName()),
+              Home::documents() + "/tone.mp3");
+    openRoom();
+    ChatKit::sharedInstance()->sendVoice("tone.mp3", "1", {}, {});
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomVoiceCell>().size() == 1; }));
+    EXPECT_FALSE(MediaEngine::isLoaded());
+
+    ui::tap(cells<KFChatRoomVoiceCell>()[0]->chatBackgroudImage());
+    AudioPlayer* player = KFAudioManager::sharedInstance().player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->path(), Home::documents() + "/tone.mp3");
+    EXPECT_TRUE(MediaEngine::isLoaded());
+    // It plays to its end, or ends at once where the machine has no audio output.
+    EXPECT_TRUE(ui::waitUntil([&] { return !player->isPlaying(); }, 10000));
+    // The engine tells the MP3 file's length.
+    ASSERT_TRUE(ui::waitUntil([&] { return player->duration() > 0; }));
+    EXPECT_NEAR(player->duration(), 0.5, 0.15);
+}
+
+TEST_F(ChatMediaCellsTest, WithoutTheMediaEngineAVoiceMessagePlaysNothing) {
+    const QString library = MediaEngine::libraryPath();
+    MediaEngine::setLibraryPathForTesting(Home::documents() + "/missing/libvantiro_media.so");
+    openRoom();
+    sendVoice("own.mp3", "5");
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomVoiceCell>().size() == 1; }));
+    for (int tap = 0; tap < 2; ++tap) {
+        ui::tap(cells<KFChatRoomVoiceCell>()[0]->chatBackgroudImage());
+        EXPECT_EQ(KFAudioManager::sharedInstance().player(), nullptr);
+    }
+    EXPECT_FALSE(MediaEngine::isLoaded());
+    EXPECT_TRUE(MediaEngine::errorString().contains("missing"));
+    // The room goes on: its messages are still there.
+    EXPECT_EQ(cells<KFChatRoomVoiceCell>().size(), 1);
+    MediaEngine::setLibraryPathForTesting(library);
 }
 }  // namespace

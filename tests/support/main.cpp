@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "platform/Animations.h"
+#include "platform/MediaEngine.h"
 #include "shell/WebEngine.h"
 
 // Qt's own allocations at exit make leak reports noise, and the web engine's prebuilt
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     WebEngine::setLibraryPathForTesting(QStringLiteral(VANTIRO_WEBENGINE_LIBRARY));
+    MediaEngine::setLibraryPathForTesting(QStringLiteral(VANTIRO_MEDIA_LIBRARY));
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
     Animations::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
