@@ -50,7 +50,12 @@ AppDelegate* AppDelegate::current() {
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     defaults().setObject("0", StoredKey::kColorEggCount);
     defaults().synchronize();
-    setNetStatusChangedNotification();
+    const bool signedIn = defaults().stringForKey(StoredKey::kIsOnline) == "YES" &&
+                          !defaults().stringForKey(StoredKey::kUserAccount).isEmpty() &&
+                          !CredentialStore::passwordDigest().isEmpty();
+    // The launch screen decides on the network's state; the guide shows nothing of it, so
+    // the system's network information loads after its first frame.
+    if (signedIn) setNetStatusChangedNotification();
 
     window_ = new Window();
     setPushWithOptions(options);
@@ -59,13 +64,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         defaults().setObject("NO", StoredKey::kIsOnline);
         defaults().synchronize();
     }
-    const bool signedIn = defaults().stringForKey(StoredKey::kIsOnline) == "YES" &&
-                          !defaults().stringForKey(StoredKey::kUserAccount).isEmpty() &&
-                          !CredentialStore::passwordDigest().isEmpty();
-    if (signedIn)
+    if (signedIn) {
         window_->setRootViewController(new LaunchViewController());
-    else
+    } else {
         window_->setRootViewController(RootScreens::makeGuideRoot());
+        window_->afterFirstFrame(this, [this] { setNetStatusChangedNotification(); });
+    }
     window_->makeKeyAndVisible();
 
     tarsuShare();

@@ -1,6 +1,10 @@
 #include "platform/Window.h"
 
+#include <QEvent>
+#include <QWindow>
+
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -61,6 +65,36 @@ void Window::addSubview(QWidget* view) {
     view->setParent(this);
     view->show();
     view->raise();
+}
+
+void Window::afterFirstFrame(QObject* context, std::function<void()> work) {
+    afterFirstFrame_.append(boundTo(context, std::move(work)));
+    if (drewFirstFrame_)
+        QMetaObject::invokeMethod(this, &Window::runAfterFirstFrame, Qt::QueuedConnection);
+}
+
+bool Window::event(QEvent* event) {
+    // The window system's surface exists once the window is shown; its first exposure
+    // paints and flushes the first frame.
+    if (event->type() == QEvent::Show && !drewFirstFrame_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed() && !drewFirstFrame_) {
+        drewFirstFrame_ = true;
+        windowHandle()->removeEventFilter(this);
+        // Queued: the frame is drawn while the window handles this event.
+        QMetaObject::invokeMethod(this, &Window::runAfterFirstFrame, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Window::runAfterFirstFrame() {
+    const QList<std::function<void()>> work = std::exchange(afterFirstFrame_, {});
+    for (const auto& run : work) run();
 }
 
 void Window::resizeEvent(QResizeEvent*) {

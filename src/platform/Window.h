@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/ViewController.h"
 
@@ -18,13 +20,23 @@ public:
     void makeKeyAndVisible();
     // Lays `view` over everything else in the window.
     void addSubview(QWidget* view);
+    // Runs `work` on a later turn of the event loop once the window has drawn its first
+    // frame (on the next turn when it already has), while `context` lives: for start-up
+    // work that the first screen does not show.
+    void afterFirstFrame(QObject* context, std::function<void()> work);
 
 signals:
     void rootChanged(ViewController* root);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void runAfterFirstFrame();
+
     QPointer<ViewController> root_;
+    bool drewFirstFrame_ = false;
+    QList<std::function<void()>> afterFirstFrame_;
 };

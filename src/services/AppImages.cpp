@@ -4,23 +4,21 @@
 #include <QFileInfo>
 #include <QPixmapCache>
 
-namespace {
-QString resourcePath(const QString& name) {
+namespace AppImages {
+QString pathOf(const QString& name) {
     if (name.isEmpty()) return QString();
-    const QString direct = ":/" + name;
+    QString direct = ":/" + name;
     if (QFileInfo(direct).isFile()) return direct;
     const QString base = QFileInfo(name).completeBaseName();
     for (const char* extension : {".svg", ".png", ".jpg"}) {
-        const QString candidate = ":/" + base + extension;
+        QString candidate = ":/" + base + extension;
         if (QFile::exists(candidate)) return candidate;
     }
     return QString();
 }
-}  // namespace
 
-namespace AppImages {
 QPixmap imageNamed(const QString& name) {
-    const QString path = resourcePath(name);
+    const QString path = pathOf(name);
     if (path.isEmpty()) return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap)) return pixmap;

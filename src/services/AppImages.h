@@ -8,4 +8,6 @@ namespace AppImages {
 // looked up as ":/<name>" and then as ":/<base name>.svg|.png|.jpg". A missing picture
 // gives a null pixmap, which shows nothing.
 QPixmap imageNamed(const QString& name);
+// Where the picture named `name` is stored, looked up as imageNamed does; empty when missing.
+QString pathOf(const QString& name);
 }  // namespace AppImages

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "kits/ImageLoader.h"
 #include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/PageControl.h"
 #include "platform/Screen.h"
+#include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 
@@ -120,12 +122,37 @@ void GuiderViewController::addPictures() {
     const QColor backgrounds[kPages] = {Qt::red, Qt::blue, Qt::green};
     const int width = Screen::width();
     for (int i = 0; i < kPages; ++i) {
-        auto* picture =
-            new GuidePicture(AppImages::imageNamed(pictureName(i + 1, Screen::height())),
-                             backgrounds[i], bgScrollView_->contentView());
+        auto* picture = new GuidePicture(
+            i == 0 ? AppImages::imageNamed(pictureName(1, Screen::height())) : QPixmap(),
+            backgrounds[i], bgScrollView_->contentView());
         picture->setObjectName(QString("guidePicture%1").arg(i + 1));
         picture->setGeometry(i * width, 0, width, Screen::height());
         picture->show();
+        pictures_.append(picture);
+    }
+}
+
+void GuiderViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (laterPicturesAsked_) return;
+    laterPicturesAsked_ = true;
+    // Only the first page is on the first frame: the others wait until it is drawn.
+    if (auto* window = qobject_cast<Window*>(view()->window()))
+        window->afterFirstFrame(this, [this] { loadLaterPictures(); });
+    else
+        loadLaterPictures();
+}
+
+void GuiderViewController::loadLaterPictures() {
+    for (int i = 1; i < pictures_.size(); ++i) {
+        QLabel* picture = pictures_.at(i);
+        if (!picture) continue;
+        ImageLoader::shared().loadFile(picture,
+                                       AppImages::pathOf(pictureName(i + 1, Screen::height())),
+                                       [picture](const QImage& image) {
+                                           if (!image.isNull())
+                                               picture->setPixmap(QPixmap::fromImage(image));
+                                       });
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 
@@ -34,11 +36,16 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     void addPictures();
+    // The pages behind the first, read by the image loader's workers.
+    void loadLaterPictures();
     QPointer<ScrollView> bgScrollView_;
     QPointer<PageControl> pageControl_;
     QPointer<QPushButton> nibRegisterButton_;
     QPointer<QPushButton> nibLoginButton_;
+    QList<QPointer<QLabel>> pictures_;
+    bool laterPicturesAsked_ = false;
 };

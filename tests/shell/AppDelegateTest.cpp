@@ -36,8 +36,11 @@ TEST_F(AppDelegateTest, FirstLaunchStoresStartValuesAndChecksTheVersion) {
     launch();
     EXPECT_EQ(stored("isOnline"), "NO");
     EXPECT_EQ(stored("ColorEggCount"), "0");
+    // The guide shows nothing of the network: its state is read after the first frame.
+    EXPECT_FALSE(Reachability::shared().isNotifying());
+    EXPECT_EQ(stored("kNetStatus"), "");
+    ASSERT_TRUE(ui::waitUntil([] { return Reachability::shared().isNotifying(); }));
     EXPECT_EQ(stored("kNetStatus"), "YES");
-    EXPECT_TRUE(Reachability::shared().isNotifying());
     EXPECT_EQ(PushKit::shared().registeredTypes(), 7);
     EXPECT_TRUE(PushKit::shared().isSetUp());
     EXPECT_TRUE(AnalyticsKit::isStarted());
@@ -56,6 +59,7 @@ TEST_F(AppDelegateTest, FirstLaunchStoresStartValuesAndChecksTheVersion) {
 
 TEST_F(AppDelegateTest, LaunchWithoutNetworkStoresNo) {
     launch(false);
+    ASSERT_TRUE(ui::waitUntil([] { return Reachability::shared().isNotifying(); }));
     EXPECT_EQ(stored("kNetStatus"), "NO");
 }
 

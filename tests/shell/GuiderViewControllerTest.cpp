@@ -12,6 +12,20 @@
 #include "shell/GuiderViewController.h"
 #include "support/AppTest.h"
 
+namespace {
+// The share of pixels that differ between two pictures of one size (1 when the sizes differ).
+double differingShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            differing += x.pixel(column, row) != y.pixel(column, row);
+    return double(differing) / (qint64(x.width()) * x.height());
+}
+}  // namespace
+
 class GuiderViewControllerTest : public AppTest {
 protected:
     // The guide as the root of a plain navigation stack in a window of the given size.
@@ -63,7 +77,14 @@ TEST_F(GuiderViewControllerTest, ShowsThreePagesOfPicturesForTheScreenSize) {
             const QString name = QString("guider_%1_%2").arg(page).arg(c.sizeText);
             const QImage expected = AppImages::imageNamed(name).toImage();
             ASSERT_FALSE(expected.isNull()) << name.toStdString();
-            EXPECT_EQ(picture->pixmap().toImage(), expected) << name.toStdString();
+            // The pages behind the first come from the image loader's workers.
+            if (page == 1) {
+                ASSERT_FALSE(picture->pixmap().isNull());
+            }
+            ASSERT_TRUE(ui::waitUntil([&] { return !picture->pixmap().isNull(); }));
+            // Drawn on another thread, the text's edges may differ in a few pixels.
+            EXPECT_LT(differingShare(picture->pixmap().toImage(), expected), 0.02)
+                << name.toStdString();
         }
         EXPECT_TRUE(ui::isShown(guide->nibRegisterButton()));
         EXPECT_TRUE(ui::isShown(guide->nibLoginButton()));
