@@ -230,8 +230,9 @@ TEST_F(SubmitSuccessViewControllerTest, AFailedUndoKeepsTheScreenAndSaysWhy) {
         QPointer<SubmitSuccessViewController> screen = presentAlone();
         const QStringList before = ui::toasts();
         confirmUndo(screen);
-        ASSERT_TRUE(ui::waitUntil(
-            [&] { return backend->apiCount("Case/getNodeByFlag") == nodeBefore + 1; }));
+        // A dropped connection may be tried again by the network layer: at least one.
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("Case/getNodeByFlag") > nodeBefore; }));
         ASSERT_TRUE(ui::waitForRequestsToFinish());
         if (*c.toast) {
             EXPECT_TRUE(toastShown(QString::fromUtf8(c.toast)));
@@ -331,7 +332,8 @@ TEST_F(SubmitSuccessViewControllerTest, OnceMoreAnswersFollowTheGrabResults) {
         const QStringList before = ui::toasts();
         const int sent = backend->apiCount("Case/onceAgain");
         tapThroughWindow(screen->onceMoreButton());
-        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/onceAgain") == sent + 1; }));
+        // A dropped connection may be tried again by the network layer: at least one.
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/onceAgain") > sent; }));
         ASSERT_TRUE(ui::waitForRequestsToFinish());
         if (*c.toast) {
             EXPECT_TRUE(toastShown(QString::fromUtf8(c.toast)));
