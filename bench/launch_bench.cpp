@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
         {"app", VANTIRO_PROGRAM, {}},
         {"bare + Chinese font", VANTIRO_BARE_WINDOW, {"--font"}},
         {"bare + web engine libraries", VANTIRO_BARE_WINDOW, {"--web-engine"}},
-        {"bare + 8 preference syncs", VANTIRO_BARE_WINDOW, {"--settings"}},
+        {"bare + 2 preference syncs", VANTIRO_BARE_WINDOW, {"--settings"}},
+        {"bare + the app's libraries", VANTIRO_BARE_WINDOW, {"--libraries"}},
+        {"bare + guide picture", VANTIRO_BARE_WINDOW, {"--picture=" VANTIRO_GUIDE_PICTURE}},
     };
     std::map<std::string, std::vector<double>> ms, mib;
     for (int round = 0; round < rounds; ++round)
