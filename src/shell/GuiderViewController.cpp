@@ -32,10 +32,8 @@ class GuidePicture : public QLabel {
 public:
     GuidePicture(const QPixmap& picture, const QColor& background, QWidget* parent)
         : QLabel(parent) {
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, background);
-        setPalette(palette);
+        // A style sheet, as the window's own style sheet would otherwise paint over a palette.
+        setStyleSheet(QString("QLabel { background-color: %1; }").arg(background.name()));
         setPixmap(picture);
         setScaledContents(true);
     }

@@ -15,7 +15,13 @@ TEST_F(StartGalleryTest, GuidePages) {
         Window* window = makeWindow(size);
         auto* guide = new GuiderViewController();
         window->setRootViewController(new NavigationController(guide));
-        ui::processEvents();
+        // The pages behind the first arrive from the image loader's workers.
+        for (int page = 1; page <= GuiderViewController::kPages; ++page) {
+            auto* picture =
+                ui::findByName<QLabel>(guide->view(), QString("guidePicture%1").arg(page));
+            ASSERT_NE(picture, nullptr);
+            ASSERT_TRUE(ui::waitUntil([picture] { return !picture->pixmap().isNull(); }));
+        }
         for (int page = 0; page < GuiderViewController::kPages; ++page) {
             guide->bgScrollView()->setContentOffset(QPointF(page * size.width(), 0));
             guide->pageControl()->setCurrentPage(page);
