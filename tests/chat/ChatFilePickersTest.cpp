@@ -25,6 +25,7 @@
 #include "platform/Window.h"
 #include "support/AppTest.h"
 #include "support/TestImages.h"
+#include "support/VideoFrames.h"
 
 namespace {
 // Stands in for the chat room at the bottom of the stack and records what it is sent.
@@ -302,14 +303,6 @@ TEST_F(VideoFrameTest, AFileThatIsNoVideoGivesNoFrameAndTheRowKeepsItsPlaceholde
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    bool answered = false;
-    QImage frame(1, 1, QImage::Format_RGB32);
-    QObject context;
-    VideoFrameReader::firstFrame(path, &context, [&](const QImage& image) {
-        answered = true;
-        frame = image;
-    });
-    ASSERT_TRUE(ui::waitUntil([&] { return answered; }, VideoFrameReader::kTimeoutMs + 2000));
-    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(videoframes::firstFrame(path).isNull());
 }
 }  // namespace

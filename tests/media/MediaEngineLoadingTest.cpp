@@ -17,6 +17,7 @@
 #include "shell/AppDelegateFixture.h"
 #include "shell/VTTabbarController.h"
 #include "support/TestSounds.h"
+#include "support/VideoFrames.h"
 
 namespace {
 // Whether Qt Multimedia's library is mapped into this process.
@@ -106,19 +107,6 @@ protected:
         });
         return row;
     }
-    // The first frame that VideoFrameReader answers for `path`, once it has answered.
-    QImage firstFrame(const QString& path, bool* answeredLater) {
-        bool answered = false;
-        QImage frame(1, 1, QImage::Format_RGB32);
-        QObject context;
-        VideoFrameReader::firstFrame(path, &context, [&](const QImage& image) {
-            answered = true;
-            frame = image;
-        });
-        *answeredLater = !answered;
-        EXPECT_TRUE(ui::waitUntil([&] { return answered; }, VideoFrameReader::kTimeoutMs + 2000));
-        return frame;
-    }
 
     Window* window = nullptr;
     NavigationController* navigation = nullptr;
@@ -207,7 +195,7 @@ TEST_F(MediaEngineUseTest, WithoutTheEnginesLibraryEachUseFailsWithItsReason) {
     ASSERT_TRUE(
         testVideos::writeMotionJpeg(PhotoAlbum::path() + "/clip.avi", QSize(64, 48), Qt::red, 5));
     bool answeredLater = false;
-    EXPECT_TRUE(firstFrame(PhotoAlbum::path() + "/clip.avi", &answeredLater).isNull());
+    EXPECT_TRUE(videoframes::firstFrame(PhotoAlbum::path() + "/clip.avi", &answeredLater).isNull());
     EXPECT_TRUE(answeredLater);
     KFVideoTableCell* row = openVideoPicker();
     ASSERT_NE(row, nullptr);
