@@ -17,7 +17,7 @@ constexpr int kSpacing = 2;
 
 // The middle square of the picture, `side` points wide.
 QImage squareThumbnail(const QString& path, int side) {
-    const QImage picture = PictureReader::readScaled(path, QSize(side, side) * 4);
+    QImage picture = PictureReader::readScaled(path, QSize(side, side) * 4);
     if (picture.isNull()) return picture;
     const QImage filled =
         picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -49,7 +49,7 @@ void AlbumViewController::loadView() {
     const int side = (Screen::width() - (kColumns + 1) * kSpacing) / kColumns;
     const QStringList pictures = PhotoAlbum::pictures();
     for (int i = 0; i < pictures.size(); ++i) {
-        const QString path = pictures[i];
+        const QString& path = pictures[i];
         auto* cell = new QPushButton(grid);
         cell->setObjectName("AlbumPicture");
         cell->setProperty("path", path);

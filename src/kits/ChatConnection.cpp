@@ -137,7 +137,7 @@ QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failu
         if (failure) failure(QStringLiteral("not connected to the chat service"));
         return QString();
     }
-    const QString seq = QString::number(nextSeq_++);
+    QString seq = QString::number(nextSeq_++);
     frame.insert("seq", seq);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -162,7 +162,7 @@ void ChatConnection::setDownloadState(const QString& id, const QString& state) {
 
 void ChatConnection::download(const QString& id, const QString& relativePath,
                               const QString& fullPath, ChatKit::Progress progress,
-                              ChatKit::Success success, ChatKit::Failure failure) {
+                              const ChatKit::Success& success, const ChatKit::Failure& failure) {
     if (!store_->isOpen() || !store_->find(id)) {
         if (failure) failure(QStringLiteral("no such message"));
         return;
@@ -240,8 +240,8 @@ void ChatConnection::receivePart(const QJsonObject& frame) {
 }
 
 void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload,
-                                 ChatKit::Success success, ChatKit::Failure failure,
-                                 ChatKit::Progress progress) {
+                                 const ChatKit::Success& success, const ChatKit::Failure& failure,
+                                 const ChatKit::Progress& progress) {
     if (!store_->isOpen()) {
         if (failure) failure(QStringLiteral("not signed in to the chat service"));
         return;

@@ -34,15 +34,17 @@ public:
 
     // Stores an own message as being sent and sends it with `payload` (the frame's fields
     // besides the message's id and kind).
-    void sendMessage(ChatMessage message, const QJsonObject& payload, ChatKit::Success success,
-                     ChatKit::Failure failure, ChatKit::Progress progress = {});
+    void sendMessage(ChatMessage message, const QJsonObject& payload,
+                     const ChatKit::Success& success, const ChatKit::Failure& failure,
+                     const ChatKit::Progress& progress = {});
 
     // Fetches the file of a received message from the service into `fullPath` (through a
     // temporary file: nothing is kept of a failed download) and records it in the store
     // as `relativePath`: a file message's local path, a voice message's text. The record's
     // download state is "2" meanwhile, "1" after a failure.
     void download(const QString& id, const QString& relativePath, const QString& fullPath,
-                  ChatKit::Progress progress, ChatKit::Success success, ChatKit::Failure failure);
+                  ChatKit::Progress progress, const ChatKit::Success& success,
+                  const ChatKit::Failure& failure);
 
 private:
     struct Download;

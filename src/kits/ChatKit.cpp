@@ -45,7 +45,7 @@ QString nowText() {
 
 QList<QVariantMap> mapsOf(const QJsonValue& value) {
     QList<QVariantMap> list;
-    for (const QJsonValue& item : value.toArray())
+    for (const auto& item : value.toArray())
         if (item.isObject()) list.append(item.toObject().toVariantMap());
     return list;
 }
@@ -53,7 +53,7 @@ QList<QVariantMap> mapsOf(const QJsonValue& value) {
 // The full path of a path relative to Documents, or an empty text when it leaves the folder.
 QString documentPath(const QString& relativePath) {
     const QString documents = QDir::cleanPath(Home::documents());
-    const QString path = QDir::cleanPath(documents + "/" + relativePath);
+    QString path = QDir::cleanPath(documents + "/" + relativePath);
     if (relativePath.isEmpty() || relativePath.contains(QChar(0)) ||
         !path.startsWith(documents + "/"))
         return QString();
@@ -131,7 +131,7 @@ void ChatKit::registerUser(const QString& accessId, const QString& userName,
     onKitThread([url, storePath, login](ChatConnection& c) { c.signIn(url, storePath, login); });
 }
 
-void ChatKit::agentGroups(ListSuccess success, Failure failure) {
+void ChatKit::agentGroups(const ListSuccess& success, const Failure& failure) {
     onKitThread([success, failure](ChatConnection& c) {
         c.request(
             {{"type", "groups"}},
@@ -142,8 +142,8 @@ void ChatKit::agentGroups(ListSuccess success, Failure failure) {
     });
 }
 
-void ChatKit::beginSession(const QString& peerId, std::function<void(bool)> success,
-                           Failure failure) {
+void ChatKit::beginSession(const QString& peerId, const std::function<void(bool)>& success,
+                           const Failure& failure) {
     onKitThread([peerId, success, failure](ChatConnection& c) {
         c.request(
             {{"type", "begin"}, {"peerId", peerId}},
@@ -174,7 +174,7 @@ QString ChatKit::storePath() const {
     return store_->path();
 }
 
-void ChatKit::sendText(const QString& text, Success success, Failure failure) {
+void ChatKit::sendText(const QString& text, const Success& success, const Failure& failure) {
     ChatMessage m;
     m.id = newId();
     m.kind = ChatMessageKind::kText;
@@ -185,7 +185,7 @@ void ChatKit::sendText(const QString& text, Success success, Failure failure) {
     });
 }
 
-void ChatKit::sendImage(const QImage& image, Success success, Failure failure) {
+void ChatKit::sendImage(const QImage& image, const Success& success, const Failure& failure) {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 80)) {
@@ -210,8 +210,8 @@ void ChatKit::sendImage(const QImage& image, Success success, Failure failure) {
     });
 }
 
-void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, Success success,
-                        Failure failure) {
+void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, const Success& success,
+                        const Failure& failure) {
     const auto bytes = documentBytes(mp3Name);
     if (!bytes || bytes->isEmpty()) {
         if (failure) failure(QStringLiteral("no recording named ") + mp3Name);
@@ -230,7 +230,8 @@ void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, Success
 }
 
 QString ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
-                          Progress progress, Success success, Failure failure) {
+                          const Progress& progress, const Success& success,
+                          const Failure& failure) {
     const auto bytes = documentBytes(path);
     if (!bytes) {
         if (failure) failure(QStringLiteral("no file at ") + path);
@@ -252,8 +253,9 @@ QString ChatKit::sendFile(const QString& name, const QString& path, const QStrin
     return m.id;
 }
 
-void ChatKit::downloadFile(const ChatMessage& message, const QString& path, Progress progress,
-                           Success success, Failure failure) {
+void ChatKit::downloadFile(const ChatMessage& message, const QString& path,
+                           const Progress& progress, const Success& success,
+                           const Failure& failure) {
     const QString full = documentPath(path);
     if (full.isEmpty() || message.kind != ChatMessageKind::kFile) {
         if (failure) failure(QStringLiteral("no file to download to ") + path);
@@ -265,7 +267,8 @@ void ChatKit::downloadFile(const ChatMessage& message, const QString& path, Prog
     });
 }
 
-void ChatKit::resendMessage(const ChatMessage& message, Success success, Failure failure) {
+void ChatKit::resendMessage(const ChatMessage& message, const Success& success,
+                            const Failure& failure) {
     const auto stored = store_->find(message.id);
     if (!stored || stored->direction != "0" || stored->sendStatus != ChatSendStatus::kFailed) {
         if (failure) failure(QStringLiteral("no failed message to send again"));
@@ -293,7 +296,7 @@ void ChatKit::resendMessage(const ChatMessage& message, Success success, Failure
     });
 }
 
-void ChatKit::surveyOptions(ListSuccess success, Failure failure) {
+void ChatKit::surveyOptions(const ListSuccess& success, const Failure& failure) {
     onKitThread([success, failure](ChatConnection& c) {
         c.request(
             {{"type", "surveyOptions"}},
@@ -304,8 +307,8 @@ void ChatKit::surveyOptions(ListSuccess success, Failure failure) {
     });
 }
 
-void ChatKit::submitSurvey(const QString& name, const QString& value, Success success,
-                           Failure failure) {
+void ChatKit::submitSurvey(const QString& name, const QString& value, const Success& success,
+                           const Failure& failure) {
     onKitThread([name, value, success, failure](ChatConnection& c) {
         c.request(
             {{"type", "survey"}, {"name", name}, {"value", value}},
@@ -317,7 +320,7 @@ void ChatKit::submitSurvey(const QString& name, const QString& value, Success su
 }
 
 void ChatKit::leaveMessage(const QString& peerId, const QString& phone, const QString& email,
-                           const QString& message, Success success, Failure failure) {
+                           const QString& message, const Success& success, const Failure& failure) {
     onKitThread([=](ChatConnection& c) {
         c.request(
             {{"type", "leave"},
@@ -332,7 +335,7 @@ void ChatKit::leaveMessage(const QString& peerId, const QString& phone, const QS
     });
 }
 
-void ChatKit::transferToHuman(Success success, Failure failure) {
+void ChatKit::transferToHuman(const Success& success, const Failure& failure) {
     onKitThread([success, failure](ChatConnection& c) {
         c.request(
             {{"type", "transfer"}},

@@ -49,10 +49,10 @@ public:
     // "customLoginSucceed" or "customLoginErrorUser". Opens the user's store.
     void registerUser(const QString& accessId, const QString& userName, const QString& userId);
     // The service's agent groups, each with "name" and "id".
-    void agentGroups(ListSuccess success, Failure failure);
+    void agentGroups(const ListSuccess& success, const Failure& failure);
     // Begins a conversation with an agent group; success tells whether the survey is offered.
-    void beginSession(const QString& peerId, std::function<void(bool survey)> success,
-                      Failure failure);
+    void beginSession(const QString& peerId, const std::function<void(bool survey)>& success,
+                      const Failure& failure);
     // Signs out and closes the connection and the store.
     void logout();
     bool isSignedIn() const;
@@ -61,30 +61,31 @@ public:
     QList<ChatMessage> newestMessages(int count) const;
     void removeMessage(const QString& id);
 
-    void sendText(const QString& text, Success success, Failure failure);
-    void sendImage(const QImage& image, Success success, Failure failure);
+    void sendText(const QString& text, const Success& success, const Failure& failure);
+    void sendImage(const QImage& image, const Success& success, const Failure& failure);
     // A voice recording: the MP3 file's name in Documents and its length in seconds.
-    void sendVoice(const QString& mp3Name, const QString& duration, Success success,
-                   Failure failure);
+    void sendVoice(const QString& mp3Name, const QString& duration, const Success& success,
+                   const Failure& failure);
     // A file by its path relative to Documents; progress runs from 0 to 1. Returns the new
     // message's id (empty when the file cannot be sent).
     QString sendFile(const QString& name, const QString& path, const QString& size,
-                     Progress progress, Success success, Failure failure);
+                     const Progress& progress, const Success& success, const Failure& failure);
     // Downloads the file of a received file message to `path` (relative to Documents);
     // progress runs from 0 to 1. The record's download state follows ("2" meanwhile, "1"
     // after a failure) and its local path is `path` once the file is stored.
-    void downloadFile(const ChatMessage& message, const QString& path, Progress progress,
-                      Success success, Failure failure);
+    void downloadFile(const ChatMessage& message, const QString& path, const Progress& progress,
+                      const Success& success, const Failure& failure);
     // Sends a failed own message again.
-    void resendMessage(const ChatMessage& message, Success success, Failure failure);
+    void resendMessage(const ChatMessage& message, const Success& success, const Failure& failure);
 
-    void surveyOptions(ListSuccess success, Failure failure);
-    void submitSurvey(const QString& name, const QString& value, Success success, Failure failure);
+    void surveyOptions(const ListSuccess& success, const Failure& failure);
+    void submitSurvey(const QString& name, const QString& value, const Success& success,
+                      const Failure& failure);
     // Asks for a human agent; the failure means none is available.
-    void transferToHuman(Success success, Failure failure);
+    void transferToHuman(const Success& success, const Failure& failure);
     // Leaves a message for the agent group when no agent is online.
     void leaveMessage(const QString& peerId, const QString& phone, const QString& email,
-                      const QString& message, Success success, Failure failure);
+                      const QString& message, const Success& success, const Failure& failure);
 
     // Where the signed-in user's store lies (empty before the first sign-in).
     QString storePath() const;

@@ -67,7 +67,7 @@ QStringList PhotoAlbum::pictures() {
     return list;
 }
 
-void PhotoAlbum::writeImage(const QImage& image, QObject* context, Completion completion) {
+void PhotoAlbum::writeImage(const QImage& image, QObject* context, const Completion& completion) {
     QPointer<QObject> guard(context);
     auto report = [guard, completion](bool ok) {
         QMetaObject::invokeMethod(

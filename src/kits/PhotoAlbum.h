@@ -26,7 +26,7 @@ public:
     static QStringList pictures();
     // Writes the picture as a new JPEG file of the album; `completion` runs later while
     // `context` lives.
-    static void writeImage(const QImage& image, QObject* context, Completion completion);
+    static void writeImage(const QImage& image, QObject* context, const Completion& completion);
 
     // Test double: takes every write instead of the folder.
     static void setWriterForTesting(Writer writer);

@@ -68,7 +68,7 @@ QImage PhotoLibrary::thumbnail(const Asset& asset, const QSize& size) {
 }
 
 void PhotoLibrary::videoFrame(const Asset& asset, const QSize& size, QObject* context,
-                              std::function<void(const QImage&)> done) {
+                              const std::function<void(const QImage&)>& done) {
     VideoFrameReader::firstFrame(asset.path, context, [size, done](const QImage& frame) {
         done(frame.isNull() ? QImage() : filled(frame, size));
     });

@@ -35,7 +35,7 @@ public:
     // A video's thumbnail from a frame that Qt Multimedia decodes, filling `size`; it comes
     // later, while `context` lives, and is a null image when no frame could be had.
     static void videoFrame(const Asset& asset, const QSize& size, QObject* context,
-                           std::function<void(const QImage&)> done);
+                           const std::function<void(const QImage&)>& done);
     // The asset's bytes, or nothing when its file cannot be read or is too large.
     static std::optional<QByteArray> data(const Asset& asset);
 };

@@ -30,12 +30,11 @@ QString deviceRegistrationID() {
     const QString path = Home::caches() + "/push-registration-id";
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QString id = QString::fromUtf8(file.readAll()).trimmed();
+        QString id = QString::fromUtf8(file.readAll()).trimmed();
         if (!id.isEmpty()) return id;
         file.close();
     }
-    const QString id =
-        QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 16);
+    QString id = QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFFFull, 16);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(id.toUtf8());
     return id;
 }
@@ -131,7 +130,7 @@ void PushKit::deliverNotification(const QVariantMap& userInfo, bool opened) {
         delegate->didReceiveRemoteNotification(userInfo);
 }
 
-void PushKit::registrationID(std::function<void(int, const QString&)> done) {
+void PushKit::registrationID(const std::function<void(int, const QString&)>& done) {
     if (!done) return;
     const auto answer =
         forcedRegistration_ ? *forcedRegistration_ : QPair<int, QString>(0, deviceRegistrationID());

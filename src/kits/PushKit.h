@@ -34,7 +34,8 @@ public:
                bool production);
     bool isSetUp() const { return setUp_; }
     // Answers (result code, registration id) on the GUI thread; code 0 is success.
-    void registrationID(std::function<void(int resCode, const QString& registrationID)> done);
+    void registrationID(
+        const std::function<void(int resCode, const QString& registrationID)>& done);
     void registerDeviceToken(const QByteArray& token) { deviceToken_ = token; }
     void handleRemoteNotification(const QVariantMap& userInfo);
     void setBadge(int badge) { badge_ = badge; }

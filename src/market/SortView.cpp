@@ -188,7 +188,7 @@ void SortView::colourEntry(int index, bool open) {
     arrow->setProperty("arrowImage", open ? "shou" : "zhan");
 }
 
-void SortView::animatePanels(double alpha, int openIndex, std::function<void()> done) {
+void SortView::animatePanels(double alpha, int openIndex, const std::function<void()>& done) {
     Animations::animate(bgView_, "alpha", alpha, kAnimationMs);
     for (int i = 0; i < 3; ++i) {
         const bool last = i == 2;

@@ -60,7 +60,7 @@ private:
     void layoutEntry(int index);
     void colourEntry(int index, bool open);
     // Animates the dimming layer to `alpha` and every panel to its rect for `openIndex`.
-    void animatePanels(double alpha, int openIndex, std::function<void()> done);
+    void animatePanels(double alpha, int openIndex, const std::function<void()>& done);
     // Closes the open panel; showCallBack hears NO at the end.
     void closeAnimated();
 

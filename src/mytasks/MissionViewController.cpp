@@ -308,7 +308,7 @@ void MissionViewController::readyToClickButton(QPushButton* button) {
 
 // Role gate and navigation
 
-void MissionViewController::checkUserType(std::function<void()> action) {
+void MissionViewController::checkUserType(const std::function<void()>& action) {
     const QString type = stored(StoredKey::kType);
     if (!hasNoRole(type)) {
         if (type == QLatin1String("compA"))

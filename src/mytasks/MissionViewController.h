@@ -69,7 +69,7 @@ private:
     void readyToClickButton(QPushButton* button);
     void placeSelectView();
     // Runs `action` once the stored role allows it (asking the back end when none is stored).
-    void checkUserType(std::function<void()> action);
+    void checkUserType(const std::function<void()>& action);
     void turnToDetailController();
     void pushHidingTabBar(ViewController* controller);
     void applyAnswer(const QJsonObject& answer, qint64 type);

@@ -30,7 +30,7 @@ QEasingCurve easeIn() {
 }
 
 void animate(QObject* target, const QByteArray& property, const QVariant& to, int durationMs,
-             std::function<void()> completion, const QEasingCurve& curve) {
+             const std::function<void()>& completion, const QEasingCurve& curve) {
     if (!target) return;
     if (!enabled() || durationMs <= 0) {
         target->setProperty(property.constData(), to);

@@ -17,7 +17,7 @@ QEasingCurve easeIn();
 // Animates `property` of `target` to `to` over `durationMs` along `curve`; `completion`
 // runs at the end (not at all when the target is destroyed first).
 void animate(QObject* target, const QByteArray& property, const QVariant& to, int durationMs,
-             std::function<void()> completion = {},
+             const std::function<void()>& completion = {},
              const QEasingCurve& curve = QEasingCurve::Linear);
 // Runs `action` after `delayMs` while `context` lives (at once when animations are off and
 // the delay belongs to an animation).

@@ -8,7 +8,7 @@ QHash<QString, ClassRegistry::Factory>& factories() {
 }  // namespace
 
 namespace ClassRegistry {
-void registerClass(const QString& name, Factory factory) {
+void registerClass(const QString& name, const Factory& factory) {
     factories().insert(name, factory);
 }
 ViewController* create(const QString& name) {

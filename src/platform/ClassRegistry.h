@@ -8,7 +8,7 @@ class ViewController;
 // Makes screens from their class names, as the tab bar builds its tabs.
 namespace ClassRegistry {
 using Factory = std::function<ViewController*()>;
-void registerClass(const QString& name, Factory factory);
+void registerClass(const QString& name, const Factory& factory);
 // A new instance of the named class, or nullptr when no such class is registered.
 ViewController* create(const QString& name);
 // The factory of the named class, empty when none is registered.

@@ -133,7 +133,7 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
     removeControllers(removed);
 }
 
-void NavigationController::removeControllers(QList<ViewController*> removed) {
+void NavigationController::removeControllers(const QList<ViewController*>& removed) {
     for (ViewController* c : removed) {
         if (!c) continue;
         hidesBar_.remove(c);

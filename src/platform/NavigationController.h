@@ -41,7 +41,7 @@ protected:
 private:
     void layoutTop();
     void stackDidChange();
-    void removeControllers(QList<ViewController*> removed);
+    void removeControllers(const QList<ViewController*>& removed);
     QList<QPointer<ViewController>> stack_;
     QHash<ViewController*, bool> hidesBar_;
     NavigationBar* bar_ = nullptr;

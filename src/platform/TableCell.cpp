@@ -138,7 +138,7 @@ void TableCell::setSwipeOffset(int dx) {
     contentView_->move(-swipeOffset_, 0);
 }
 
-void TableCell::showDeleteButton(const QString& title, std::function<void()> onDelete) {
+void TableCell::showDeleteButton(const QString& title, const std::function<void()>& onDelete) {
     if (!deleteButton_) {
         deleteButton_ = new QPushButton(title, this);
         deleteButton_->setObjectName(QStringLiteral("DeleteButton"));

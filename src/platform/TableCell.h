@@ -55,7 +55,7 @@ public:
     QPushButton* deleteButton() const { return deleteButton_; }
     // Slides the content `dx` points to the left while the finger moves.
     void setSwipeOffset(int dx);
-    void showDeleteButton(const QString& title, std::function<void()> onDelete);
+    void showDeleteButton(const QString& title, const std::function<void()>& onDelete);
     void hideDeleteButton();
 
 protected:

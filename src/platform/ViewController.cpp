@@ -63,7 +63,7 @@ ViewController* ViewController::parentViewController() const {
 }
 
 void ViewController::presentViewController(ViewController* controller, bool animated,
-                                           std::function<void()> completion) {
+                                           const std::function<void()>& completion) {
     if (!controller || presented_) return;
     QWidget* host = view()->window();
     controller->setParent(this);

@@ -41,7 +41,7 @@ public:
 
     // Covers the window with `controller`'s view; this screen keeps it until it is dismissed.
     void presentViewController(ViewController* controller, bool animated,
-                               std::function<void()> completion = {});
+                               const std::function<void()>& completion = {});
     // Dismisses the screen this one presented, or this one when it was presented.
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const { return presented_; }

@@ -26,7 +26,9 @@ namespace WaveHeader {
 double Layout::duration() const {
     const qint64 frameBytes = qint64(channels) * (bitsPerSample / 8);
     if (sampleRate <= 0 || frameBytes <= 0) return 0;
-    return double(dataSize / frameBytes) / sampleRate;
+    // Whole frames only: a cut last frame holds no sound.
+    const qint64 frames = dataSize / frameBytes;
+    return double(frames) / sampleRate;
 }
 
 bool read(QIODevice& device, Layout* layout, QString* error) {

@@ -355,7 +355,7 @@ void InputView::closeAlert() {
     alertView_ = nullptr;
 }
 
-void InputView::isInputRightCode(std::function<void()> finished) {
+void InputView::isInputRightCode(const std::function<void()>& finished) {
     if (checking_) return;
     checking_ = true;
     const QPointer<InputView> self(this);

@@ -57,7 +57,7 @@ public:
     // Asks the back end to text a code to the number (with the accepted picture code).
     void sendMessage();
     // Asks the back end whether the typed code is right; `finished` runs after any outcome.
-    void isInputRightCode(std::function<void()> finished = {});
+    void isInputRightCode(const std::function<void()>& finished = {});
     // Hides the result line, or shows the message in it, as a link to sign in when `link`.
     void changeResultLable(bool hide, const QString& message, bool isAllreadyRegist);
 

@@ -46,7 +46,8 @@ void TextStepViewController::nextStep() {
     giveAnswer(nameField_->text());
 }
 
-void TextStepViewController::checkCompNameIfExist(const QString& name, std::function<void()> free) {
+void TextStepViewController::checkCompNameIfExist(const QString& name,
+                                                  const std::function<void()>& free) {
     checking_ = true;
     setNextButtonInteractive(false);
     const QPointer<TextStepViewController> self(this);

@@ -38,7 +38,7 @@ protected:
     // Asks "Comp/checkCompName" whether the name is free; `free` runs when the back end
     // says so ("retObj" "1"). A taken name, a refusal or a lost answer end the check with
     // the button usable again.
-    void checkCompNameIfExist(const QString& name, std::function<void()> free);
+    void checkCompNameIfExist(const QString& name, const std::function<void()>& free);
 
 private:
     void textfieldChange();

@@ -62,7 +62,7 @@ void FileDownloadTool::fail(const CompleteBlock& block) {
 }
 
 void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fileName,
-                                           CompleteBlock comepleteBolck) {
+                                           const CompleteBlock& comepleteBolck) {
     const QString savedName = this->fileName(fileName);
     const QString path = SafePath::inside(Home::caches(), savedName);
     const QUrl address = addressOf(url);

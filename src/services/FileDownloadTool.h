@@ -30,7 +30,7 @@ public:
 
     // Starts the download and returns at once; the block is called once on the GUI thread.
     void downloadFileFromURL(const QString& url, const QString& fileName,
-                             CompleteBlock comepleteBolck);
+                             const CompleteBlock& comepleteBolck);
     // The saved name for `fileName` now: "<17-digit stamp>_<fileName>", the file name made
     // one safe path component and shortened to kMaxNameBytes, keeping its extension. Never
     // the same name twice.

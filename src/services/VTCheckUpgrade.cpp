@@ -7,7 +7,7 @@
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 
-void VTCheckUpgrade::upgradeYes(UpgradeYes yes, NoUpdate noUpdate) {
+void VTCheckUpgrade::upgradeYes(const UpgradeYes& yes, const NoUpdate& noUpdate) {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     const QJsonObject parameters{{"type", 1}, {"versionCode", kVersionCode}};
     netWorkingTool_->post("Frame/checkUpgrade", parameters, isShowHud_,

@@ -18,7 +18,7 @@ public:
 
     // Calls `yes` when a newer version exists and `noUpdate` when the back end says there
     // is none; a refused or failing check calls neither. The blocks may outlive this object.
-    void upgradeYes(UpgradeYes yes, NoUpdate noUpdate);
+    void upgradeYes(const UpgradeYes& yes, const NoUpdate& noUpdate);
 
     VTNetworkingTool* netWorkingTool() const { return netWorkingTool_; }
 

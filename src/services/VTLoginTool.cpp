@@ -51,14 +51,14 @@ void VTLoginTool::resetForTesting() {
     instance() = nullptr;
 }
 
-void VTLoginTool::LoginWithAccount(const QString& account, const QString& password, Success success,
-                                   Fail fail, bool isShowHUD) {
-    LoginWithAccountDigest(account, stringMD5::md5StringWithString(password), std::move(success),
-                           std::move(fail), isShowHUD);
+void VTLoginTool::LoginWithAccount(const QString& account, const QString& password,
+                                   const Success& success, const Fail& fail, bool isShowHUD) {
+    LoginWithAccountDigest(account, stringMD5::md5StringWithString(password), success, fail,
+                           isShowHUD);
 }
 
 void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& passwordDigest,
-                                         Success success, Fail fail, bool isShowHUD) {
+                                         const Success& success, const Fail& fail, bool isShowHUD) {
     networkingTool_ = VTNetworkingTool::sharedInstance();
     const QJsonObject parameters{{"mobile", account},
                                  {"passWord", passwordDigest},

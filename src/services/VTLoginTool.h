@@ -22,11 +22,11 @@ public:
     static void resetForTesting();
 
     // Signs in with the password as typed.
-    void LoginWithAccount(const QString& account, const QString& password, Success success,
-                          Fail fail, bool isShowHUD);
+    void LoginWithAccount(const QString& account, const QString& password, const Success& success,
+                          const Fail& fail, bool isShowHUD);
     // Signs in with the stored digest of the password (the automatic sign-ins).
     void LoginWithAccountDigest(const QString& account, const QString& passwordDigest,
-                                Success success, Fail fail, bool isShowHUD);
+                                const Success& success, const Fail& fail, bool isShowHUD);
 
     VTNetworkingTool* networkingTool() const { return networkingTool_; }
 

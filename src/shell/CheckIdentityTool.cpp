@@ -47,7 +47,7 @@ void CheckIdentityTool::resetForTesting() {
     instance() = nullptr;
 }
 
-void CheckIdentityTool::checkIdentityToolBlock(std::function<void()> block) {
+void CheckIdentityTool::checkIdentityToolBlock(const std::function<void()>& block) {
     QPointer<QWidget> blocker;
     if (Window* window = Application::shared().keyWindow()) {
         blocker = new BlockingView(window);

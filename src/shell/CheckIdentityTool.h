@@ -14,7 +14,7 @@ public:
     static CheckIdentityTool* shareIdentityTool();
     static void resetForTesting();
 
-    void checkIdentityToolBlock(std::function<void()> block);
+    void checkIdentityToolBlock(const std::function<void()>& block);
 
 private:
     CheckIdentityTool() = default;
