@@ -3,11 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/BoundedNetwork.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -24,14 +24,16 @@ int readAnswer(const QByteArray& body, DistrictResult& result) {
     const QJsonObject center = place.value("center").toObject();
     result.center.latitude = center.value("lat").toDouble();
     result.center.longitude = center.value("lng").toDouble();
-    for (const QJsonValue& path : place.value("paths").toArray())
+    for (const auto& path : place.value("paths").toArray())
         if (path.isString()) result.paths.append(path.toString());
     return DistrictSearch::NoError;
 }
 }  // namespace
 
 DistrictSearch::DistrictSearch(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+    : QObject(parent),
+      network_(
+          new BoundedNetworkAccessManager(BoundedNetworkAccessManager::kMaxAnswerBytes, this)) {}
 
 bool DistrictSearch::districtSearch(const QString& city) {
     if (reply_) return false;
@@ -43,9 +45,6 @@ bool DistrictSearch::districtSearch(const QString& city) {
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes) reply->abort();
-    });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
     return true;
 }

@@ -24,8 +24,6 @@ class DistrictSearch : public QObject {
     Q_OBJECT
 public:
     enum ErrorCode { NoError = 0, ResultNotFound = 1, NetworkError = 2, BadAnswer = 3 };
-    // Answers larger than this are refused.
-    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
 
     explicit DistrictSearch(QObject* parent = nullptr);
 

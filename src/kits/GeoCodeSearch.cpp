@@ -2,11 +2,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/BoundedNetwork.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -40,7 +40,9 @@ int readAnswer(const QByteArray& body, ReverseGeoCodeResult& result) {
 }  // namespace
 
 GeoCodeSearch::GeoCodeSearch(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+    : QObject(parent),
+      network_(
+          new BoundedNetworkAccessManager(BoundedNetworkAccessManager::kMaxAnswerBytes, this)) {}
 
 bool GeoCodeSearch::reverseGeoCode(const GeoCoordinate& point) {
     if (reply_) return false;

@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 
 #include "kits/PictureReader.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/Home.h"
-#include "platform/ReplyBounds.h"
 #include "platform/Singletons.h"
 
 Q_LOGGING_CATEGORY(lcImageLoader, "vantiro.imageloader")
@@ -29,9 +28,8 @@ ImageLoader::Decoder& testDecoder() {
 }
 
 constexpr int kTimeoutMs = 15000;
-// No picture is longer, and no load lasts longer in all; over either, the load fails.
-constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
-constexpr int kOverallTimeoutMs = 60000;
+// No picture is longer (nor a cached one); the network manager fails a longer load.
+constexpr qint64 kMaxPictureBytes = BoundedNetworkAccessManager::kMaxPictureBytes;
 // Decoding is short work; a few threads keep a scrolling list fed without taking every core.
 constexpr int kMaxWorkers = 2;
 
@@ -95,7 +93,7 @@ ImageLoader::~ImageLoader() {
 }
 
 QNetworkAccessManager* ImageLoader::manager() {
-    if (!manager_) manager_ = new QNetworkAccessManager(this);
+    if (!manager_) manager_ = new BoundedNetworkAccessManager(kMaxPictureBytes, this);
     return manager_;
 }
 
@@ -199,7 +197,6 @@ void ImageLoader::download(const QUrl& url, const Completion& finish) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = manager()->get(request);
-    ReplyBounds::apply(reply, kMaxPictureBytes, kOverallTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, finish] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

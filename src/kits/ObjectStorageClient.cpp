@@ -1,13 +1,13 @@
 #include "kits/ObjectStorageClient.h"
 
-#include <QNetworkAccessManager>
-
 #include "kits/PutObjectTask.h"
+#include "platform/BoundedNetwork.h"
 
 ObjectStorageClient::ObjectStorageClient(Configuration configuration, QObject* parent)
     : QObject(parent),
       configuration_(std::move(configuration)),
-      manager_(new QNetworkAccessManager(this)) {}
+      manager_(
+          new BoundedNetworkAccessManager(BoundedNetworkAccessManager::kMaxAnswerBytes, this)) {}
 
 ObjectStorageClient::~ObjectStorageClient() {
     // Tasks go first, so no reply torn down with the manager reports into them.

@@ -33,6 +33,11 @@ void limitDuration(QNetworkReply* reply, int overallMs) {
         if (reply->isRunning()) reply->abort();
     });
     deadline->start(overallMs);
+    // A request's body may take its time to go out; the answer's time counts from then.
+    QObject::connect(reply, &QNetworkReply::uploadProgress, deadline,
+                     [deadline, overallMs](qint64 sent, qint64 total) {
+                         if (total > 0 && sent == total) deadline->start(overallMs);
+                     });
 }
 
 void apply(QNetworkReply* reply, qint64 maxBytes, int overallMs) {

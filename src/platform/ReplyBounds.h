@@ -11,7 +11,8 @@ namespace ReplyBounds {
 // arrives and by what arrives after.
 void limitSize(QNetworkReply* reply, qint64 maxBytes);
 // The whole exchange may last at most `overallMs` (a request's own time-out counts only
-// silence, so an answer that drips forever would never end).
+// silence, so an answer that drips forever would never end); for a request with a body,
+// counted again from when the body has gone out.
 void limitDuration(QNetworkReply* reply, int overallMs);
 // Both of the above.
 void apply(QNetworkReply* reply, qint64 maxBytes, int overallMs);

@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
 #include <memory>
 
+#include "platform/BoundedNetwork.h"
 #include "platform/Home.h"
 #include "platform/ReplyBounds.h"
 #include "platform/SafePath.h"
@@ -41,8 +41,8 @@ void FileDownloadTool::resetForTesting() {
     instance() = nullptr;
 }
 
-QNetworkAccessManager* FileDownloadTool::manager() {
-    if (!manager_) manager_ = new QNetworkAccessManager(this);
+BoundedNetworkAccessManager* FileDownloadTool::manager() {
+    if (!manager_) manager_ = new BoundedNetworkAccessManager(maxFileBytes_, this, kDeadlineMs);
     return manager_;
 }
 
@@ -82,8 +82,8 @@ void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fi
 
     QNetworkRequest request(address);
     request.setTransferTimeout(kTimeoutMs);
+    manager()->setMaxBodyBytes(maxFileBytes_);
     QNetworkReply* reply = manager()->get(request);
-    ReplyBounds::limitSize(reply, maxFileBytes_);
     downloadTask_ = reply;
     connect(reply, &QNetworkReply::readyRead, this, [reply, file] {
         const QByteArray chunk = reply->readAll();

@@ -6,7 +6,7 @@
 
 #include "services/UniqueTimeStamp.h"
 
-class QNetworkAccessManager;
+class BoundedNetworkAccessManager;
 #include <QNetworkReply>
 
 // Downloads one file from a web address into the caches folder under a new, time-stamped
@@ -21,6 +21,9 @@ public:
     // The largest file taken: a longer body is cut off as it arrives (or refused by its
     // declared length) and the download fails. Materials may be far larger than an API answer.
     static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+    // The longest a download may take in all: a material is far larger than an answer, so
+    // the one-minute deadline of answers would cut it off on any slow line.
+    static constexpr int kDeadlineMs = 10 * 60 * 1000;
     // The longest saved name in bytes: the file system's 255, less the suffix of the
     // temporary file the body is first written to.
     static constexpr qsizetype kMaxNameBytes = 255 - 7;
@@ -45,11 +48,11 @@ public:
 
 private:
     FileDownloadTool() = default;
-    QNetworkAccessManager* manager();
+    BoundedNetworkAccessManager* manager();
     void fail(const CompleteBlock& block);
 
     UniqueTimeStamp stamps_;
-    QNetworkAccessManager* manager_ = nullptr;
+    BoundedNetworkAccessManager* manager_ = nullptr;
     QPointer<QNetworkReply> downloadTask_;
     qint64 maxFileBytes_ = kMaxFileBytes;
 };

@@ -4,13 +4,13 @@
 #include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
 #include <QUrlQuery>
 #include <QtConcurrent>
 
 #include "platform/Application.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/ReplyBounds.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
@@ -25,18 +25,12 @@ VTNetworkingTool*& instance() {
     return value;
 }
 
-// Silence longer than this ends a request; so does a request that lasts longer in all.
+// Silence longer than this ends a request (the network manager bounds its whole length).
 constexpr int kTimeoutMs = 10000;
-constexpr int kOverallTimeoutMs = 60000;
 // No API answer is longer; a longer one fails as the transport does.
-constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+constexpr qint64 kMaxAnswerBytes = BoundedNetworkAccessManager::kMaxAnswerBytes;
 // Answers at least this long are read on a worker thread.
 constexpr qint64 kReadAsideBytes = 256 * 1024;
-
-int& overallTimeoutMs() {
-    static int value = kOverallTimeoutMs;
-    return value;
-}
 
 // An answer's body read as JSON, with what went wrong reading it.
 struct ParsedAnswer {
@@ -118,12 +112,7 @@ VTNetworkingTool* VTNetworkingTool::sharedInstance() {
     return instance();
 }
 
-void VTNetworkingTool::setOverallTimeoutForTesting(int milliseconds) {
-    overallTimeoutMs() = milliseconds > 0 ? milliseconds : kOverallTimeoutMs;
-}
-
 void VTNetworkingTool::resetForTesting() {
-    overallTimeoutMs() = kOverallTimeoutMs;
     if (instance() && instance()->hud_) delete instance()->hud_.data();
     delete instance();
     instance() = nullptr;
@@ -134,7 +123,7 @@ QString VTNetworkingTool::apiHost() {
 }
 
 QNetworkAccessManager* VTNetworkingTool::manager() {
-    if (!manager_) manager_ = new QNetworkAccessManager(this);
+    if (!manager_) manager_ = new BoundedNetworkAccessManager(kMaxAnswerBytes, this);
     return manager_;
 }
 
@@ -225,7 +214,6 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
         request.setUrl(withQuery);
         reply = manager()->get(request);
     }
-    ReplyBounds::apply(reply, kMaxAnswerBytes, overallTimeoutMs());
     if (owner.given) {
         // The owner's end cancels the request; abort() finishes the reply at once.
         connect(owner.object.data(), &QObject::destroyed, reply, [reply] {

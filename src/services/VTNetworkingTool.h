@@ -29,8 +29,6 @@ public:
 
     static VTNetworkingTool* sharedInstance();
     static void resetForTesting();
-    // Shortens the overall bound of every request (until reset); 0 restores it.
-    static void setOverallTimeoutForTesting(int milliseconds);
     // The API base URL of the settings; ends in "API/".
     static QString apiHost();
 

@@ -3,7 +3,9 @@
 #include "kits/GeoCodeSearch.h"
 #include "kits/LocationKit.h"
 #include "kits/LocationService.h"
+#include "platform/BoundedNetwork.h"
 #include "support/AppTest.h"
+#include "support/RawAnswerServer.h"
 
 using backend::Request;
 using backend::Response;
@@ -135,5 +137,53 @@ TEST_F(LocationKitTest, ReverseGeocodingReadsTheMapService) {
         EXPECT_EQ(got->first.streetName, "");
         EXPECT_EQ(backend->requests("/map/regeo").last().query.queryItemValue("location"),
                   "116.400000,39.900000");
+    }
+}
+
+// A map answer is held to the app's bounds: a stream without end is cut off soon after its
+// bound, and one that drips ends at the overall deadline; the search is free again after
+// either, so the next lookup goes out and is answered.
+TEST_F(LocationKitTest, AMapAnswerWithoutEndIsCutAndTheNextLookupIsAnswered) {
+    BoundedNetworkAccessManager::setDeadlineForTesting(1500);
+    backend->route("/map/regeo", [](const Request&) {
+        return Response::json(
+            {{"status", 0}, {"result", QJsonObject{{"city", "北京市"}, {"citycode", "131"}}}});
+    });
+    const struct Case {
+        const char* name;
+        QByteArray head;
+        RawAnswerServer::Mode mode;
+    } cases[] = {
+        {"a stream without end",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+         RawAnswerServer::Endless},
+        {"a drip",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
+         RawAnswerServer::Drip},
+    };
+    const QByteArray fakeMap = qgetenv("VANTIRO_MAP_BASE_URL");
+    GeoCodeSearch search;
+    std::optional<std::pair<ReverseGeoCodeResult, int>> got;
+    QObject::connect(&search, &GeoCodeSearch::onGetReverseGeoCodeResult,
+                     [&](const ReverseGeoCodeResult& r, int e) {
+                         got = {r, e};
+                     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawAnswerServer hostile(c.head, c.mode);
+        qputenv("VANTIRO_MAP_BASE_URL", hostile.baseUrl().toUtf8());
+        got.reset();
+        ASSERT_TRUE(search.reverseGeoCode({39.9, 116.4}));
+        qputenv("VANTIRO_MAP_BASE_URL", fakeMap);
+        ASSERT_TRUE(ui::waitUntil([&] { return got.has_value(); }, 20000));
+        EXPECT_EQ(got->second, GeoCodeSearch::NetworkError);
+        ASSERT_TRUE(ui::waitUntil([&] { return hostile.clientHungUp(); }));
+        EXPECT_LT(hostile.bodyBytesWritten(), 64 * 1024 * 1024);
+
+        got.reset();
+        ASSERT_TRUE(search.reverseGeoCode({39.9, 116.4}));
+        ASSERT_TRUE(ui::waitUntil([&] { return got.has_value(); }));
+        EXPECT_EQ(got->second, GeoCodeSearch::NoError);
+        EXPECT_EQ(got->first.city, "北京市");
     }
 }

@@ -1,8 +1,10 @@
 #include <QPointer>
 
 #include "kits/ObjectStorageClient.h"
+#include "platform/BoundedNetwork.h"
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
+#include "support/RawAnswerServer.h"
 
 using backend::Response;
 
@@ -154,6 +156,38 @@ TEST_F(ObjectStorageClientTest, TimeOutsEndTheTransfer) {
     outcome = put(second, "b.jpg", "x");
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.calls, 1);
+}
+
+// The storage service's answer to a put is held to the app's bounds like any other: a
+// stream without end is cut off soon after 8 MiB and one that drips ends at the overall
+// deadline, long before the transfer's own day-long bound.
+TEST_F(ObjectStorageClientTest, AnAnswerWithoutEndFailsThePutAtTheAppsBounds) {
+    BoundedNetworkAccessManager::setDeadlineForTesting(1500);
+    const struct Case {
+        const char* name;
+        QByteArray head;
+        RawAnswerServer::Mode mode;
+    } cases[] = {
+        {"a stream without end",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n",
+         RawAnswerServer::Endless},
+        {"a drip",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: 100000\r\n\r\n",
+         RawAnswerServer::Drip},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawAnswerServer hostile(c.head, c.mode);
+        auto bounded = config();
+        bounded.endpoint = hostile.baseUrl() + "storage/";
+        bounded.maxRetryCount = 0;
+        ObjectStorageClient client(bounded);
+        const Outcome outcome = put(client, "upload/a.jpg", QByteArray(64 * 1024, 'j'));
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_TRUE(outcome.error.has_value());
+        ASSERT_TRUE(ui::waitUntil([&] { return hostile.clientHungUp(); }));
+        EXPECT_LT(hostile.bodyBytesWritten(), 64 * 1024 * 1024);
+    }
 }
 
 TEST_F(ObjectStorageClientTest, ReleasedClientFinishesItsPutFirst) {

@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "platform/BoundedNetwork.h"
 #include "platform/Window.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
@@ -254,7 +255,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
 TEST_F(VTNetworkingToolTest, AnAnswerThatDripsEndsAtTheOverallBound) {
     makeWindow();
     // One byte every 100 ms never lets the 10 s of silence pass; the overall bound ends it.
-    VTNetworkingTool::setOverallTimeoutForTesting(1500);
+    BoundedNetworkAccessManager::setDeadlineForTesting(1500);
     RawAnswerServer drip(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
         RawAnswerServer::Drip, 100);

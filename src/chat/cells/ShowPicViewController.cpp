@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmap>
 
@@ -13,6 +12,7 @@
 #include "kits/PhotoAlbum.h"
 #include "kits/PictureReader.h"
 #include "platform/AlertController.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/FitImageView.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
@@ -20,7 +20,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcPicture, "vantiro.chat.picture")
 
-constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 constexpr int kSaveTimeoutMs = 30000;
 
 QImage decoded(const QByteArray& data) {
@@ -93,14 +92,11 @@ void ShowPicViewController::saveRemotePicture() const {
         return;
     }
     // The download outlives the screen: it still saves when the viewer has been closed.
-    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    auto* manager = new BoundedNetworkAccessManager(BoundedNetworkAccessManager::kMaxPictureBytes,
+                                                    QCoreApplication::instance());
     QNetworkRequest request(url);
     request.setTransferTimeout(kSaveTimeoutMs);
     QNetworkReply* reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply](qint64 received, qint64) {
-                         if (received > kMaxPictureBytes) reply->abort();
-                     });
     QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager] {
         const bool ok = reply->error() == QNetworkReply::NoError;
         const QImage picture = ok ? decoded(reply->readAll()) : QImage();
