@@ -19,6 +19,17 @@ namespace {
 constexpr qint64 kMaxNotificationLine = 64 * 1024;
 // Set on a connection while the rest of an over-long line is being dropped.
 constexpr char kSkippingLineProperty[] = "vantiroSkippingLine";
+// The most of its answers kept for a sender that does not read them; past it, the sender
+// is dropped.
+constexpr qint64 kMaxUnreadAnswers = 64 * 1024;
+
+// Answers a sender; false when it was dropped for leaving its answers unread.
+bool answer(QLocalSocket* socket, const char* line) {
+    socket->write(line);
+    if (socket->bytesToWrite() <= kMaxUnreadAnswers) return true;
+    socket->abort();
+    return false;
+}
 
 PushKit*& instance() {
     static PushKit* value = nullptr;
@@ -95,7 +106,7 @@ void PushKit::readNotifications(QLocalSocket* socket) {
         const bool skipping = socket->property(kSkippingLineProperty).toBool();
         if (!socket->canReadLine()) {
             if (skipping || socket->bytesAvailable() > kMaxNotificationLine) {
-                if (!skipping) socket->write("ignored\n");
+                if (!skipping && !answer(socket, "ignored\n")) return;
                 socket->setProperty(kSkippingLineProperty, true);
                 socket->skip(socket->bytesAvailable());
             }
@@ -103,7 +114,7 @@ void PushKit::readNotifications(QLocalSocket* socket) {
         }
         const QByteArray line = socket->readLine(kMaxNotificationLine + 1);
         if (skipping || !line.endsWith('\n')) {
-            if (!skipping) socket->write("ignored\n");
+            if (!skipping && !answer(socket, "ignored\n")) return;
             socket->setProperty(kSkippingLineProperty, !line.endsWith('\n'));
             continue;
         }
@@ -111,10 +122,10 @@ void PushKit::readNotifications(QLocalSocket* socket) {
         const QJsonValue action = message.value("action");
         const bool known = action.isUndefined() || action == "present" || action == "open";
         if (!known || !message.value("userInfo").isObject()) {
-            socket->write("ignored\n");
+            if (!answer(socket, "ignored\n")) return;
             continue;
         }
-        socket->write("delivered\n");
+        if (!answer(socket, "delivered\n")) return;
         deliverNotification(message.value("userInfo").toObject().toVariantMap(), action == "open");
     }
 }

@@ -19,8 +19,9 @@ struct PushKitDelegate {
 // The push service's client: registration id, alias, badge and the notifications that
 // reach the device. Once set up, a running app also takes notifications on a local socket
 // under the home folder (see tools/push-send): one JSON object a line,
-// {"action": "present" | "open", "userInfo": {...}}. They go to the registered delegate,
-// or without one to the application delegate's remote-notification hook.
+// {"action": "present" | "open", "userInfo": {...}}, each answered "delivered" or "ignored".
+// They go to the registered delegate, or without one to the application delegate's
+// remote-notification hook. A sender that leaves its answers unread is dropped.
 class PushKit : public QObject {
     Q_OBJECT
 public:

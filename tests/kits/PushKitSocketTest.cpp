@@ -1,3 +1,7 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,6 +129,39 @@ TEST_F(PushKitSocketTest, AnOverLongLineIsRefusedWholeUpToItsNewline) {
         ASSERT_EQ(presented.size(), 1);
         EXPECT_EQ(presented[0].userInfo.value("newsId"), "next");
     }
+}
+
+// A sender that sends and sends but never reads a single answer: the answers kept for it stay
+// bounded, because it is dropped; the next sender is served as before.
+TEST_F(PushKitSocketTest, ASenderThatNeverReadsItsAnswersIsDropped) {
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = PushKit::notificationSocketPath().toLocal8Bit();
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    // Each short line earns an answer four times its length.
+    const QByteArray lines = QByteArray("x\n").repeated(4096);
+    qint64 sent = 0;
+    bool dropped = false;
+    ui::waitUntil(
+        [&] {
+            const ssize_t written =
+                ::send(peer, lines.constData(), size_t(lines.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (written > 0) sent += written;
+            dropped = written < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+            return dropped || sent > 256 * 1024 * 1024;
+        },
+        20000);
+    ::close(peer);
+    EXPECT_TRUE(dropped) << sent << " bytes sent and never dropped";
+
+    Sender next;
+    ASSERT_TRUE(next.connected());
+    next.send(R"({"action":"present","userInfo":{"newsId":"12"}})");
+    EXPECT_EQ(next.answers(1), QList<QByteArray>{"delivered"});
 }
 
 TEST_F(PushKitSocketTest, OnlyTheOwnerMayConnect) {
