@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
+#include "devserver/DevRoutes.h"
 #include "kits/ObjectStorageClient.h"
 #include "kits/SignatureV4.h"
 #include "support/AppTest.h"
@@ -143,6 +144,20 @@ protected:
             },
             10000);
         return {answer, sent};
+    }
+
+    QString code(const QString& method, const QJsonObject& body) {
+        return api(method, body).value("retCode").toVariant().toString();
+    }
+
+    bool alive() {
+        return server.state() == QProcess::Running && code("Frame/checkUpgrade", {}) == "0";
+    }
+
+    bool signInDemoUser() {
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+        return code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}}) == "0";
     }
 
     QProcess server;
@@ -444,4 +459,59 @@ TEST_F(DevServerTest, ProfileValuesVerificationAndFeedbackAreKeptForTheSignedInU
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].toObject().value("content"), "  好用");
     EXPECT_EQ(modeOf(dataDir + "/feedback.json"), ownerOnly(false));
+}
+
+// Every route the dev back end has, sent ids and numbers no client sends: negative, beyond
+// any integer, not numbers at all, names out of their folder; by the demo user signed in
+// and by nobody. The server answers each and lives on.
+TEST_F(DevServerTest, HostileIdsOnEveryRouteLeaveTheServerAlive) {
+    backend::Server listing;
+    DevContext context{listing, homePath() + "/listing"};
+    installAllRoutes(context);
+    const QStringList routes = listing.routes();
+    ASSERT_GT(routes.size(), 50);
+    ASSERT_TRUE(signInDemoUser());
+
+    const QStringList names{
+        "-1",   "-9223372036854775808", "9223372036854775807", "99999999999999999999", "abc",
+        "-1.5", "..%2F..%2Fusers"};
+    const QStringList suffixes{"", ".svg", ".png", ".html"};
+    const QJsonArray values{-1,
+                            qint64(std::numeric_limits<qint64>::min()),
+                            qint64(std::numeric_limits<qint64>::max()),
+                            1e308,
+                            "-1",
+                            "99999999999999999999",
+                            "abc",
+                            QJsonArray{},
+                            QJsonObject{}};
+    const QStringList idKeys{
+        "id",        "compId",    "compID",   "instanceId", "instanceid", "Instanceid", "pid",
+        "cpId",      "cpid",      "NId",      "newsId",     "index",      "count",      "type",
+        "Pageindex", "Pagesize",  "fatherid", "cityList",   "citycode",   "CityID",     "cityId",
+        "cash",      "jdTime",    "kind",     "stat",       "isMy",       "result",     "sku",
+        "skuId",     "teamId",    "flag",     "ts",         "w",          "mobile",     "mobiles",
+        "latitude",  "longitude", "location", "startTime",  "endTime",    "data",       "url"};
+    for (const QString& route : routes) {
+        SCOPED_TRACE(route.toStdString());
+        if (route.endsWith('*')) {
+            for (const QString& name : names)
+                for (const QString& suffix : suffixes)
+                    send("GET", route.mid(1).chopped(1) + name + suffix, {});
+        } else {
+            for (const QJsonValue& value : values)
+                for (const QJsonValue& user : {QJsonValue(10001), value}) {
+                    QJsonObject body{{"userId", user}, {"userID", user}};
+                    QUrlQuery query;
+                    for (const QString& key : idKeys) {
+                        body.insert(key, value);
+                        query.addQueryItem(key, value.toVariant().toString());
+                    }
+                    query.addQueryItem("userId", user.toVariant().toString());
+                    send("POST", route.mid(1) + "?" + query.toString(QUrl::FullyEncoded),
+                         QJsonDocument(body).toJson(QJsonDocument::Compact));
+                }
+        }
+        ASSERT_TRUE(alive()) << qPrintable(output);
+    }
 }

@@ -69,6 +69,12 @@ void Server::removeRoute(const QString& path) {
     routes_.removeIf([&](const auto& r) { return r.first == path; });
 }
 
+QStringList Server::routes() const {
+    QStringList paths;
+    for (const auto& r : routes_) paths.append(r.first);
+    return paths;
+}
+
 QList<Request> Server::requests(const QString& path) const {
     QList<Request> list;
     for (const Request& r : log_)

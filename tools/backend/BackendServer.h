@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 #include <QtHttpServer/QAbstractHttpServer>
 #include <functional>
@@ -65,6 +66,8 @@ public:
     // starts with what comes before it. The latest route for a path wins.
     void route(const QString& path, Handler handler);
     void removeRoute(const QString& path);
+    // The paths routed so far, as given to route().
+    QStringList routes() const;
     // Whether a route answers `path`.
     bool hasRoute(const QString& path) const { return find(path) != nullptr; }
     // What the route of the request's path answers, without the network and the log.

@@ -84,7 +84,8 @@ Response noTeam() {
 Response teamPicture(const QString& path) {
     bool ok = false;
     const qint64 compId = path.section('/', -1).section('.', 0, 0).toLongLong(&ok);
-    if (!ok) return Response::notFound();
+    // No team has a negative id (nor could one pick a colour with it).
+    if (!ok || compId < 0) return Response::notFound();
     static const char* const colours[] = {"#FF7403", "#3A8EE6", "#2BB673", "#9B59B6", "#E74C3C"};
     const QString svg = QString(
                             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"80\">"
