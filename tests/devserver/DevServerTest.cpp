@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <limits>
@@ -43,13 +44,20 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         dataDir = homePath() + "/devserver-data";
+        start();
+    }
+
+    // Starts the program (again, after a stop) with the given extra arguments.
+    void start(const QStringList& arguments = {}) {
+        baseUrl.clear();
+        output.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VANTIRO_STORAGE_KEY_ID", kKeyId);
         environment.insert("VANTIRO_STORAGE_SECRET", kSecret);
         environment.insert("VANTIRO_STORAGE_BUCKET", kBucket);
         server.setProcessEnvironment(environment);
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(VANTIRO_DEVSERVER, {"--port", "0", "--data", dataDir});
+        server.start(VANTIRO_DEVSERVER, QStringList{"--port", "0", "--data", dataDir} + arguments);
         ASSERT_TRUE(server.waitForStarted());
         const QRegularExpression banner(QStringLiteral("on (http://127\\.0\\.0\\.1:\\d+/)"));
         ASSERT_TRUE(ui::waitUntil([&] {
@@ -62,9 +70,13 @@ protected:
     }
 
     void TearDown() override {
+        stop();
+        AppTest::TearDown();
+    }
+
+    void stop() {
         server.kill();
         server.waitForFinished();
-        AppTest::TearDown();
     }
 
     struct Answer {
@@ -148,6 +160,26 @@ protected:
 
     QString code(const QString& method, const QJsonObject& body) {
         return api(method, body).value("retCode").toVariant().toString();
+    }
+
+    // What the program printed last for `pattern`'s first group (e.g. a texted code).
+    QString printed(const QString& pattern) {
+        const QRegularExpression line(pattern);
+        QString found;
+        ui::waitUntil([&] {
+            output += QString::fromUtf8(server.readAllStandardOutput());
+            for (auto it = line.globalMatch(output); it.hasNext();) found = it.next().captured(1);
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
+    // Has a code texted to the number and returns it.
+    QString textedCode(const QString& mobile) {
+        EXPECT_EQ(
+            code("Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}, {"captcha", ""}}),
+            "0");
+        return printed(QString("REG code for %1: (\\d{6})").arg(mobile));
     }
 
     bool alive() {
@@ -514,4 +546,66 @@ TEST_F(DevServerTest, HostileIdsOnEveryRouteLeaveTheServerAlive) {
         }
         ASSERT_TRUE(alive()) << qPrintable(output);
     }
+}
+
+// A texted code can be guessed neither by many tries nor at leisure: it dies with its fifth
+// wrong try, and with its lifetime.
+TEST_F(DevServerTest, ATextedCodeDiesAfterAFewWrongTriesAndWithItsLifetime) {
+    const auto check = [&](const QString& mobile, const QString& regcode) {
+        return api("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", regcode}});
+    };
+    const QString guessed = "13900000001";
+    const QString right = textedCode(guessed);
+    ASSERT_FALSE(right.isEmpty());
+    const QString wrong = right == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5; ++i) EXPECT_NE(check(guessed, wrong).value("retCode"), "0");
+    EXPECT_NE(check(guessed, right).value("retCode"), "0") << "the right code after five wrong";
+    EXPECT_NE(code("User/registerUser", {{"mobile", guessed}, {"passWord", QString(32, 'a')}}),
+              "0");
+
+    // Four wrong tries leave it good.
+    const QString careful = "13900000002";
+    const QString kept = textedCode(careful);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(check(careful, wrong).value("retCode"), "0");
+    EXPECT_EQ(check(careful, kept).value("retCode"), "0");
+
+    // With a lifetime of no time at all, a code is dead as soon as it is sent.
+    stop();
+    start({"--code-lifetime", "0"});
+    const QString late = "13900000003";
+    const QString sent = textedCode(late);
+    const QJsonObject answer = check(late, sent);
+    EXPECT_NE(answer.value("retCode"), "0");
+    EXPECT_EQ(answer.value("retMsg"), "验证码已过期，请重新获取");
+}
+
+// Passwords cannot be guessed at sign-in either: after five wrong ones in a row the number
+// signs in with none, not even the right one.
+TEST_F(DevServerTest, WrongPasswordsShutANumbersSignIn) {
+    const QString wrong = QString(32, '0');
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", wrong}}), "0");
+    EXPECT_FALSE(signInDemoUser());
+    EXPECT_EQ(
+        api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", wrong}}).value("retMsg"),
+        "密码错误次数过多，请15分钟后再试");
+}
+
+// The picture code is drawn, not written: its picture holds no text that spells it.
+TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
+    const Answer picture = send("GET", "API/Frame/captcha.jpg?mobile=13900000004", {});
+    ASSERT_EQ(picture.status, 200);
+    const QString glyphs = printed("picture code for 13900000004: ([A-Z0-9]{4})");
+    ASSERT_EQ(glyphs.size(), 4);
+    EXPECT_FALSE(picture.body.contains("<text")) << picture.body.toStdString();
+    for (const QChar glyph : glyphs) {
+        SCOPED_TRACE(QString(glyph).toStdString());
+        EXPECT_FALSE(
+            QString::fromUtf8(picture.body)
+                .contains(QRegularExpression(
+                    QString(">\\s*%1\\s*<").arg(QRegularExpression::escape(QString(glyph))))));
+    }
+    EXPECT_GE(picture.body.count("<path"), 4);
+    QSvgRenderer renderer(picture.body);
+    EXPECT_TRUE(renderer.isValid());
 }

@@ -12,6 +12,8 @@ struct DevContext {
     QString dataDir;
     // The chat service's port on 127.0.0.1 (0: a free one).
     quint16 chatPort = 0;
+    // How long a texted code stays good, and a resend asks for the picture code.
+    qint64 codeLifetimeSeconds = 600;
 
     // Answers the API method (e.g. "MobileUser/login").
     void api(const QString& method, backend::Server::Handler handler) const {

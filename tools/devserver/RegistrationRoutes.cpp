@@ -21,25 +21,58 @@ using backend::Response;
 namespace {
 constexpr qint64 kResendSeconds = 60;
 constexpr qint64 kFirstTeamId = 500;
+// Wrong tries that kill a texted code.
+constexpr int kMaxCodeTries = 5;
+// Numbers the desk keeps at most; the ones texted longest ago make room.
+constexpr qsizetype kMaxNumbers = 1000;
+constexpr qsizetype kMaxLogLines = 200;
 
 struct CodeState {
     QString code;
     QString picture;
     qint64 sentAt = 0;
     int sends = 0;
+    int wrongTries = 0;
     bool checked = false;
 };
 
 struct SmsDesk {
+    qint64 lifetimeSeconds = 600;
     QHash<QString, CodeState> numbers;
     QStringList log;
 
     void note(const QString& line) {
         const QString stamped = QDateTime::currentDateTime().toString("HH:mm:ss ") + line;
         log.append(stamped);
-        while (log.size() > 200) log.removeFirst();
+        while (log.size() > kMaxLogLines) log.removeFirst();
         std::printf("[sms] %s\n", qPrintable(stamped));
         std::fflush(stdout);
+    }
+
+    bool expired(const CodeState& state, qint64 now) const {
+        return now - state.sentAt >= lifetimeSeconds;
+    }
+
+    // The number's state, made when missing: numbers whose code has died are forgotten
+    // first, and when the desk is still full, the one texted longest ago.
+    CodeState& state(const QString& mobile) {
+        if (numbers.contains(mobile)) return numbers[mobile];
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        numbers.removeIf([&](const auto& entry) { return expired(entry.value(), now); });
+        if (numbers.size() >= kMaxNumbers) {
+            auto oldest = numbers.begin();
+            for (auto it = numbers.begin(); it != numbers.end(); ++it)
+                if (it->sentAt < oldest->sentAt) oldest = it;
+            numbers.erase(oldest);
+        }
+        return numbers[mobile];
+    }
+
+    // Whether the number's code was checked and is still good.
+    bool checkedCode(const QString& mobile) const {
+        const auto it = numbers.constFind(mobile);
+        return it != numbers.constEnd() && it->checked &&
+               !expired(*it, QDateTime::currentSecsSinceEpoch());
     }
 };
 
@@ -59,16 +92,73 @@ QString text(const Request& request, const char* key) {
     return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
 
-// Four letters and digits drawn on a small grey picture, with a few stray lines.
+// The strokes of each glyph of the picture codes: polylines of "x,y" points on a grid two
+// wide and four high.
+const QHash<QChar, QStringList>& glyphStrokes() {
+    static const QHash<QChar, QStringList> strokes{
+        {'A', {"0,4 0,1 1,0 2,1 2,4", "0,2.5 2,2.5"}},
+        {'B', {"0,0 0,4 1.5,4 2,3.5 2,2.5 1.5,2 0,2", "0,0 1.5,0 2,0.5 2,1.5 1.5,2"}},
+        {'C', {"2,0 0,0 0,4 2,4"}},
+        {'D', {"0,0 0,4 1,4 2,3 2,1 1,0 0,0"}},
+        {'E', {"2,0 0,0 0,4 2,4", "0,2 1.5,2"}},
+        {'F', {"2,0 0,0 0,4", "0,2 1.5,2"}},
+        {'G', {"2,0 0,0 0,4 2,4 2,2 1,2"}},
+        {'H', {"0,0 0,4", "2,0 2,4", "0,2 2,2"}},
+        {'J', {"2,0 2,4 0,4 0,3"}},
+        {'K', {"0,0 0,4", "2,0 0,2 2,4"}},
+        {'L', {"0,0 0,4 2,4"}},
+        {'M', {"0,4 0,0 1,2 2,0 2,4"}},
+        {'N', {"0,4 0,0 2,4 2,0"}},
+        {'P', {"0,4 0,0 2,0 2,2 0,2"}},
+        {'Q', {"0,0 2,0 2,4 0,4 0,0", "1,3 2,4.5"}},
+        {'R', {"0,4 0,0 2,0 2,2 0,2 2,4"}},
+        {'S', {"2,0.5 1.5,0 0.5,0 0,0.5 0,1.5 0.5,2 1.5,2 2,2.5 2,3.5 1.5,4 0.5,4 0,3.5"}},
+        {'T', {"0,0 2,0", "1,0 1,4"}},
+        {'U', {"0,0 0,4 2,4 2,0"}},
+        {'V', {"0,0 1,4 2,0"}},
+        {'W', {"0,0 0.5,4 1,2 1.5,4 2,0"}},
+        {'X', {"0,0 2,4", "2,0 0,4"}},
+        {'Y', {"0,0 1,2 2,0", "1,2 1,4"}},
+        {'Z', {"0,0 2,0 0,4 2,4"}},
+        {'2', {"0,0 2,0 2,2 0,2 0,4 2,4"}},
+        {'3', {"0,0 2,0 2,4 0,4", "0,2 2,2"}},
+        {'4', {"0,0 0,2 2,2", "2,0 2,4"}},
+        {'5', {"2,0 0,0 0,2 2,2 2,4 0,4"}},
+        {'6', {"2,0 0,0 0,4 2,4 2,2 0,2"}},
+        {'7', {"0,0 2,0 1,4"}},
+        {'8', {"0,0 2,0 2,4 0,4 0,0", "0,2 2,2"}},
+        {'9', {"2,2 0,2 0,0 2,0 2,4 0,4"}},
+    };
+    return strokes;
+}
+
+// The glyphs drawn as jittered, rotated strokes on a small grey picture, with a few stray
+// lines: shapes only, so that no text of the picture spells the code.
 QByteArray captchaSvg(const QString& glyphs) {
     auto* random = QRandomGenerator::global();
+    const auto jitter = [random] { return random->bounded(-8, 9) / 10.0; };
     QString drawn;
-    for (int i = 0; i < glyphs.size(); ++i)
-        drawn += QString(R"svg(<text x="%1" y="%2" transform="rotate(%3 %1 %2)">%4</text>)svg")
-                     .arg(12 + i * 22)
-                     .arg(28 + random->bounded(6))
+    for (int i = 0; i < glyphs.size(); ++i) {
+        const double left = 14 + i * 22;
+        const double top = 8 + random->bounded(5);
+        QString path;
+        for (const QString& stroke : glyphStrokes().value(glyphs.at(i))) {
+            QChar command = 'M';
+            for (const QString& point : stroke.split(' ')) {
+                path +=
+                    QString("%1%2 %3 ")
+                        .arg(command)
+                        .arg(left + point.section(',', 0, 0).toDouble() * 6 + jitter(), 0, 'f', 1)
+                        .arg(top + point.section(',', 1, 1).toDouble() * 6 + jitter(), 0, 'f', 1);
+                command = 'L';
+            }
+        }
+        drawn += QString(R"svg(<path transform="rotate(%1 %2 %3)" d="%4"/>)svg")
                      .arg(random->bounded(-20, 21))
-                     .arg(glyphs.at(i));
+                     .arg(left + 6)
+                     .arg(top + 12)
+                     .arg(path.trimmed());
+    }
     QString lines;
     for (int i = 0; i < 3; ++i)
         lines += QString(R"svg(<line x1="0" y1="%1" x2="100" y2="%2"/>)svg")
@@ -77,7 +167,7 @@ QByteArray captchaSvg(const QString& glyphs) {
     return QString(
                R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="40">)svg"
                R"svg(<rect width="100" height="40" fill="#E8E8E8"/>)svg"
-               R"svg(<g font-family="sans-serif" font-size="22" font-weight="bold" fill="#3366AA">%1</g>)svg"
+               R"svg(<g fill="none" stroke="#3366AA" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round">%1</g>)svg"
                R"svg(<g stroke="#999999" stroke-width="1">%2</g></svg>)svg")
         .arg(drawn, lines)
         .toUtf8();
@@ -168,6 +258,7 @@ QJsonObject withAnswers(QJsonObject user, const Request& request) {
 DEV_ROUTES(registrationRoutes) {
     const QString dataDir = ctx.dataDir;
     auto desk = std::make_shared<SmsDesk>();
+    desk->lifetimeSeconds = ctx.codeLifetimeSeconds;
 
     ctx.api("User/checkMobile", [dataDir](const Request& request) {
         const QString mobile = text(request, "mobile");
@@ -186,10 +277,10 @@ DEV_ROUTES(registrationRoutes) {
             desk->note(QString("password for %1: %2").arg(mobile, text(request, "regcode")));
             return Response::envelope("0");
         }
-        CodeState& state = desk->numbers[mobile];
+        CodeState& state = desk->state(mobile);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         if (state.sends > 0 && now - state.sentAt < kResendSeconds) return Response::envelope("98");
-        if (state.sends > 0 && now - state.sentAt < 600) {
+        if (state.sends > 0 && !desk->expired(state, now)) {
             const QString captcha = text(request, "captcha");
             if (captcha.isEmpty()) return Response::envelope("80");
             if (state.picture.isEmpty() || captcha.compare(state.picture, Qt::CaseInsensitive) != 0)
@@ -197,6 +288,7 @@ DEV_ROUTES(registrationRoutes) {
         }
         state.code = digits(6);
         state.sentAt = now;
+        state.wrongTries = 0;
         state.checked = false;
         state.picture.clear();
         ++state.sends;
@@ -208,16 +300,28 @@ DEV_ROUTES(registrationRoutes) {
         const QString glyphs = pictureCode();
         const QString mobile = request.query.queryItemValue("mobile");
         if (isMobile(mobile)) {
-            desk->numbers[mobile].picture = glyphs;
+            desk->state(mobile).picture = glyphs;
             desk->note(QString("picture code for %1: %2").arg(mobile, glyphs));
         }
         return Response::bytes(captchaSvg(glyphs), "image/svg+xml");
     });
 
+    // A code dies with its lifetime, and with its kMaxCodeTries-th wrong try.
     ctx.api("Frame/CheckRegCode", [desk](const Request& request) {
         const auto it = desk->numbers.find(text(request, "mobile"));
-        if (it == desk->numbers.end() || it->code.isEmpty() || it->code != text(request, "regcode"))
+        if (it == desk->numbers.end() || it->code.isEmpty())
             return Response::envelope("1", "验证码错误");
+        if (desk->expired(*it, QDateTime::currentSecsSinceEpoch())) {
+            it->code.clear();
+            return Response::envelope("1", "验证码已过期，请重新获取");
+        }
+        if (it->code != text(request, "regcode")) {
+            if (++it->wrongTries >= kMaxCodeTries) {
+                it->code.clear();
+                return Response::envelope("1", "验证码错误次数过多，请重新获取");
+            }
+            return Response::envelope("1", "验证码错误");
+        }
         it->checked = true;
         return Response::envelope("0");
     });
@@ -231,9 +335,7 @@ DEV_ROUTES(registrationRoutes) {
         QJsonArray users = DevUsers::load(dataDir);
         if (!DevUsers::findByMobile(users, mobile).isEmpty())
             return Response::envelope("1", "该手机号已经注册");
-        const auto it = desk->numbers.constFind(mobile);
-        if (it == desk->numbers.constEnd() || !it->checked)
-            return Response::envelope("1", "请先获取并填写验证码");
+        if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
         qint64 id = DevUsers::kDemoUserId;
         for (const QJsonValue& user : users)
             id = std::max(id, user.toObject().value("userId").toInteger());
@@ -257,9 +359,7 @@ DEV_ROUTES(registrationRoutes) {
         QJsonArray users = DevUsers::load(dataDir);
         QJsonObject user = DevUsers::findByMobile(users, mobile);
         if (user.isEmpty()) return Response::envelope("1", "该手机号尚未注册");
-        const auto it = desk->numbers.constFind(mobile);
-        if (it == desk->numbers.constEnd() || !it->checked)
-            return Response::envelope("1", "请先获取并填写验证码");
+        if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
         user.insert("passWord", password);
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     parser.addOption({"data", "Folder of the demo world's state.", "folder", "devserver-data"});
     parser.addOption(
         {"chat-port", "Port of the customer-service chat (WebSocket).", "port", "8081"});
+    parser.addOption({"code-lifetime", "Seconds a texted code stays good.", "seconds", "600"});
     parser.process(app);
 
     backend::Server server;
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "VANTIRO_STORAGE_KEY_ID or VANTIRO_STORAGE_SECRET is not set: uploads are "
                      "refused\n");
-    DevContext context{server, dataDir, parser.value("chat-port").toUShort()};
+    DevContext context{server, dataDir, parser.value("chat-port").toUShort(),
+                       parser.value("code-lifetime").toLongLong()};
     installAllRoutes(context);
     const quint16 port = server.listenLocal(parser.value("port").toUShort());
     if (port == 0) {
