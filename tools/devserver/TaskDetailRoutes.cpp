@@ -2,14 +2,14 @@
 // materials, grabbing and giving up (a grabbed task becomes a case in the worker's list
 // and its open copies go down; a given-up case goes and the copy comes back), the case's
 // node, the share texts, and the map service's district outlines.
-#include <QFile>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QUrlQuery>
 #include <cmath>
 #include <numbers>
 
+#include "DevCases.h"
 #include "DevPictures.h"
 #include "DevRoutes.h"
 #include "InviteShare.h"
@@ -21,28 +21,6 @@ using DevPictures::hostOf;
 using DevPictures::picture;
 
 namespace {
-QJsonArray readArray(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).array();
-}
-
-void writeJson(const QString& path, const QJsonDocument& document) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(document.toJson());
-        file.commit();
-    }
-}
-
-// The worker's cases (shared with the my-tasks routes: cases.json).
-QJsonArray loadCases(const QString& dataDir) {
-    return readArray(dataDir + "/cases.json");
-}
-void saveCases(const QString& dataDir, const QJsonArray& cases) {
-    writeJson(dataDir + "/cases.json", QJsonDocument(cases));
-}
-
 QString stepsOf(qint64 pid) {
     QJsonArray steps{
         QJsonObject{
@@ -88,7 +66,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
     const qint64 user = request.json.value("userId").toInteger();
     const QJsonObject task = demoTask(pid, hostOf(request));
     if (task.isEmpty()) return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
-    QJsonArray cases = loadCases(dataDir);
+    QJsonArray cases = DevCases::load(dataDir);
     for (const QJsonValue& entry : cases) {
         const QJsonObject c = entry.toObject();
         if (c.value("pid").toString() == QString::number(pid) && c.value("type").toInt() == 1)
@@ -98,12 +76,13 @@ Response grabCase(const Request& request, const QString& dataDir) {
     const int held = counts.value(QString::number(pid)).toInt();
     if (task.value("count").toInt() - held <= 0)
         return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
-    const QString instanceId = QString::number(100000 + pid * 10 + held);
+    const QString instanceId = DevCases::nextInstanceId(dataDir);
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
     cases.append(QJsonObject{
         {"type", 1},
         {"userId", user},
         {"instanceId", instanceId},
+        {"caseNbr", "NO.2026" + instanceId},
         {"NId", "2"},
         {"pid", QString::number(pid)},
         {"cpId", QString::number(task.value("cpid").toInt())},
@@ -118,8 +97,8 @@ Response grabCase(const Request& request, const QString& dataDir) {
         {"HaveGrid", QString::number(task.value("havegrid").toInt())},
         {"isStop", QString::number(task.value("isStop").toInt())},
         {"areaList", task.value("arealist")},
-        {"deadLine", deadline.toString("yyyy/MM/dd HH:mm:ss")}});
-    saveCases(dataDir, cases);
+        {"deadLine", deadline.toString(DevCases::kTimeFormat)}});
+    DevCases::save(dataDir, cases);
     return Response::envelope(0, QString(), QJsonObject{{"code", 0}, {"instanceId", instanceId}});
 }
 
@@ -127,7 +106,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
 // back into progress with its answers.
 Response undoCase(const Request& request, const QString& dataDir) {
     const QString instance = request.json.value("Instanceid").toVariant().toString();
-    QJsonArray cases = loadCases(dataDir);
+    QJsonArray cases = DevCases::load(dataDir);
     for (int i = 0; i < cases.size(); ++i) {
         QJsonObject entry = cases.at(i).toObject();
         if (entry.value("instanceId").toString() != instance) continue;
@@ -136,11 +115,11 @@ Response undoCase(const Request& request, const QString& dataDir) {
             entry["type"] = 1;
             entry.remove("subTime");
             cases[i] = entry;
-            saveCases(dataDir, cases);
+            DevCases::save(dataDir, cases);
             return Response::envelope(0, QStringLiteral("撤销成功"));
         }
         cases.removeAt(i);
-        saveCases(dataDir, cases);
+        DevCases::save(dataDir, cases);
         return Response::envelope(0, QStringLiteral("弃单成功"));
     }
     return Response::envelope("1", QStringLiteral("工单不存在"));
@@ -207,7 +186,7 @@ Response district(const Request& request) {
 
 QJsonObject loadGrabCounts(const QString& dataDir) {
     QJsonObject counts;
-    for (const QJsonValue& entry : loadCases(dataDir)) {
+    for (const QJsonValue& entry : DevCases::load(dataDir)) {
         const QJsonObject c = entry.toObject();
         if (c.value("type").toInt() != 1 || !c.contains("pid")) continue;
         const QString pid = c.value("pid").toString();

@@ -72,11 +72,11 @@ public:
         save(wallets);
         return wallets;
     }
-    void save(const QJsonObject& wallets) const {
+    bool save(const QJsonObject& wallets) const {
         QDir().mkpath(QFileInfo(path_).absolutePath());
         QFile file(path_);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QJsonDocument(wallets).toJson());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(QJsonDocument(wallets).toJson()) > 0;
     }
 
 private:
@@ -133,6 +133,23 @@ qint64 DevWallets::availableFen(const QString& dataDir, qint64 userId) {
         .toObject()
         .value("feeMoney")
         .toInteger();
+}
+
+bool DevWallets::creditCommission(const QString& dataDir, qint64 userId, qint64 fen,
+                                  const QString& busiName, const QString& caseNbr) {
+    Wallets wallets(dataDir);
+    QJsonObject all = wallets.load();
+    QJsonObject wallet = all.value(QString::number(userId)).toObject();
+    wallet.insert("feeMoney", wallet.value("feeMoney").toInteger() + fen);
+    QJsonArray bill = wallet.value("comm").toArray();
+    bill.prepend(QJsonObject{{"happenTime", stamp(QDateTime::currentDateTime())},
+                             {"type", kSources[0]},
+                             {"busiName", busiName},
+                             {"money", fen},
+                             {"caseNbr", caseNbr}});
+    wallet.insert("comm", bill);
+    all.insert(QString::number(userId), wallet);
+    return wallets.save(all);
 }
 
 DEV_ROUTES(walletRoutes) {

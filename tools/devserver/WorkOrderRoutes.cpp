@@ -1,15 +1,18 @@
 // Work orders of the demo world: the form of each demo task ("Case/getCaseJsons") with
 // every kind of widget, the submission of a case ("Case/subCase"), which moves it to the
-// "in review" list, and a demo reviewer that passes, sends back or refuses a case under
-// review: GET /dev/review?instanceId=<id>&result=pass|change|fail.
+// "in review" list, and a demo reviewer that passes (paying the commission into the
+// worker's wallet), sends back or refuses a case under review:
+// GET /dev/review?instanceId=<id>&result=pass|change|fail.
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include "DevCases.h"
 #include "DevRoutes.h"
+#include "DevUsers.h"
+#include "DevWallets.h"
 
 using backend::Request;
 using backend::Response;
@@ -19,28 +22,6 @@ namespace {
 QString hostOf(const Request& request) {
     const QByteArray host = request.header("Host");
     return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
-}
-
-QJsonArray loadCases(const QString& dataDir) {
-    QFile file(dataDir + "/cases.json");
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QJsonDocument::fromJson(file.readAll()).array();
-}
-
-bool saveCases(const QString& dataDir, const QJsonArray& cases) {
-    QSaveFile file(dataDir + "/cases.json");
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(cases).toJson()) > 0 &&
-           file.commit();
-}
-
-// The index of the case with the instance id, or -1.
-qsizetype findCase(const QJsonArray& cases, const QString& instanceId) {
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonValue id = cases.at(i).toObject().value("instanceId");
-        const QString text = id.isString() ? id.toString() : QString::number(id.toInteger());
-        if (!instanceId.isEmpty() && text == instanceId) return i;
-    }
-    return -1;
 }
 
 QJsonArray options(std::initializer_list<std::pair<const char*, const char*>> list) {
@@ -153,8 +134,8 @@ void writeSamples(const QString& dataDir) {
 Response getCaseJsons(const QString& dataDir, const Request& request) {
     const QString instanceId = request.json.value("instanceid").toString();
     const qint64 pid = request.json.value("pid").toInteger();
-    const QJsonArray cases = loadCases(dataDir);
-    const qsizetype index = findCase(cases, instanceId);
+    const QJsonArray cases = DevCases::load(dataDir);
+    const qsizetype index = DevCases::find(cases, instanceId);
     // A case the world does not hold yet has its task's form without answers.
     const QJsonObject entry = index < 0 ? QJsonObject() : cases.at(index).toObject();
     const QJsonArray form = pid % 2 == 0 ? fullForm() : shortForm();
@@ -167,8 +148,8 @@ Response getCaseJsons(const QString& dataDir, const Request& request) {
 }
 
 Response subCase(const QString& dataDir, const Request& request) {
-    QJsonArray cases = loadCases(dataDir);
-    const qsizetype index = findCase(cases, request.json.value("instanceId").toString());
+    QJsonArray cases = DevCases::load(dataDir);
+    const qsizetype index = DevCases::find(cases, request.json.value("instanceId").toString());
     if (index < 0) return Response::envelope(1, "工单不存在");
     QJsonObject entry = cases.at(index).toObject();
     const QString node = entry.value("NId").toVariant().toString();
@@ -185,23 +166,23 @@ Response subCase(const QString& dataDir, const Request& request) {
     entry["specialValue"] = special;
     entry["NId"] = "3";
     entry["type"] = 2;
-    entry["subTime"] = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
+    entry["subTime"] = QDateTime::currentDateTime().toString(DevCases::kTimeFormat);
     cases[index] = entry;
-    if (!saveCases(dataDir, cases)) return Response::envelope(1, "保存失败");
+    if (!DevCases::save(dataDir, cases)) return Response::envelope(1, "保存失败");
     return Response::envelope(0, "提交成功");
 }
 
-// The demo reviewer: "pass" completes the case, "change" sends it back for changes and
-// "fail" refuses it.
+// The demo reviewer: "pass" completes the case and pays its commission into the worker's
+// wallet, "change" sends it back for changes and "fail" refuses it (and pays nothing).
 Response review(const QString& dataDir, const Request& request) {
-    QJsonArray cases = loadCases(dataDir);
-    const qsizetype index = findCase(cases, request.query.queryItemValue("instanceId"));
+    QJsonArray cases = DevCases::load(dataDir);
+    const qsizetype index = DevCases::find(cases, request.query.queryItemValue("instanceId"));
     if (index < 0) return Response::json({{"ok", false}, {"reason", "no such case"}}, 404);
     QJsonObject entry = cases.at(index).toObject();
     if (entry.value("NId").toVariant().toString() != "3")
         return Response::json({{"ok", false}, {"reason", "the case is not under review"}}, 409);
     const QString result = request.query.queryItemValue("result");
-    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm");
+    const QString now = QDateTime::currentDateTime().toString(DevCases::kTimeFormat);
     if (result == "pass") {
         entry["NId"] = "0";
         entry["type"] = 3;
@@ -217,7 +198,14 @@ Response review(const QString& dataDir, const Request& request) {
         return Response::json({{"ok", false}, {"reason", "result is pass, change or fail"}}, 400);
     }
     cases[index] = entry;
-    if (!saveCases(dataDir, cases)) return Response::json({{"ok", false}}, 500);
+    if (!DevCases::save(dataDir, cases)) return Response::json({{"ok", false}}, 500);
+    // Seeded cases belong to the demo worker.
+    const qint64 worker = entry.value("userId").toInteger(DevUsers::kDemoUserId);
+    if (result == "pass" &&
+        !DevWallets::creditCommission(dataDir, worker, entry.value("comm").toVariant().toLongLong(),
+                                      entry.value("busiName").toString(),
+                                      entry.value("caseNbr").toString()))
+        return Response::json({{"ok", false}}, 500);
     return Response::json({{"ok", true}, {"case", entry}});
 }
 }  // namespace
