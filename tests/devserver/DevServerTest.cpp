@@ -609,3 +609,36 @@ TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
     QSvgRenderer renderer(picture.body);
     EXPECT_TRUE(renderer.isValid());
 }
+
+// The tables that grow with requests keep a bound: the short parameters (one per invitation,
+// the newest thousand) and the SMS desk (the newest thousand numbers).
+TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
+    const auto shortParam = [&](const QString& inviter, const QString& team) {
+        const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
+        const QJsonObject answer = api(
+            "Frame/getShortParam",
+            {{"data", QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}});
+        return answer.value("retCode").toVariant().toString() == "0"
+                   ? answer.value("retObj").toString()
+                   : QString();
+    };
+    const auto page = [&](const QString& key) {
+        return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
+    };
+    const QString first = shortParam("10001", "301");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(shortParam("10001", "301"), first) << "the same invitation, the same key";
+    EXPECT_EQ(shortParam(QString(100000, '1'), "301"), "");
+    EXPECT_TRUE(page(first).contains("邀请您加入星火团队"));
+    for (int i = 0; i < 1000; ++i) shortParam(QString::number(20000 + i), "301");
+    EXPECT_TRUE(page(first).contains("邀请已失效"));
+
+    const QString mobile = "13900000100";
+    ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
+              "0");
+    for (int i = 0; i < 1000; ++i)
+        code("Frame/SendMessage",
+             {{"mobiles", QString("137%1").arg(i, 8, 10, QChar('0'))}, {"flag", "REG"}});
+    EXPECT_NE(code("User/registerUser", {{"mobile", mobile}, {"passWord", QString(32, 'a')}}), "0")
+        << "the number texted first is forgotten";
+}

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QStringList>
 #include <memory>
 
 #include "DevPictures.h"
@@ -129,9 +130,16 @@ Response contactStates(const QString& dataDir, const Request& request) {
     return Response::envelope(0, "", states);
 }
 
-// Short parameters issued so far: each names the inviting user and the team.
+// Short parameters issued so far: each names the inviting user and the team. The same
+// invitation gets the same one; the table keeps the kMaxShortParams newest.
+constexpr qsizetype kMaxShortParams = 1000;
+// The longest inviter or team id taken.
+constexpr qsizetype kMaxShortParamField = 32;
+
 struct ShortParams {
     QHash<QString, QJsonObject> issued;
+    QHash<QString, QString> keyOfInvitation;  // "<inviter>/<team>" -> key
+    QStringList order;                        // oldest first
     qint64 next = 1;
 };
 
@@ -142,9 +150,23 @@ Response shortParam(ShortParams& params, const Request& request) {
     const QJsonObject fields = data.object();
     const QString inviter = fields.value("invitecode").toVariant().toString();
     const QString team = fields.value("compId").toVariant().toString();
-    if (inviter.isEmpty()) return Response::envelope(1, "参数错误");
+    if (inviter.isEmpty() || inviter.size() > kMaxShortParamField ||
+        team.size() > kMaxShortParamField)
+        return Response::envelope(1, "参数错误");
+    const QString invitation = inviter + '/' + team;
+    if (const auto known = params.keyOfInvitation.constFind(invitation);
+        known != params.keyOfInvitation.constEnd())
+        return Response::envelope(0, "", *known);
+    if (params.order.size() >= kMaxShortParams) {
+        const QString oldest = params.order.takeFirst();
+        const QJsonObject fieldsOfOldest = params.issued.take(oldest);
+        params.keyOfInvitation.remove(fieldsOfOldest.value("invitecode").toString() + '/' +
+                                      fieldsOfOldest.value("compId").toString());
+    }
     const QString key = QString::number(params.next++, 36).toUpper().rightJustified(6, '0');
     params.issued.insert(key, QJsonObject{{"invitecode", inviter}, {"compId", team}});
+    params.keyOfInvitation.insert(invitation, key);
+    params.order.append(key);
     return Response::envelope(0, "", key);
 }
 

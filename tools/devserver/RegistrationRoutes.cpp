@@ -31,6 +31,7 @@ struct CodeState {
     QString code;
     QString picture;
     qint64 sentAt = 0;
+    quint64 sendOrder = 0;  // of the desk's sends, the last to this number
     int sends = 0;
     int wrongTries = 0;
     bool checked = false;
@@ -38,6 +39,7 @@ struct CodeState {
 
 struct SmsDesk {
     qint64 lifetimeSeconds = 600;
+    quint64 sends = 0;
     QHash<QString, CodeState> numbers;
     QStringList log;
 
@@ -62,7 +64,7 @@ struct SmsDesk {
         if (numbers.size() >= kMaxNumbers) {
             auto oldest = numbers.begin();
             for (auto it = numbers.begin(); it != numbers.end(); ++it)
-                if (it->sentAt < oldest->sentAt) oldest = it;
+                if (it->sendOrder < oldest->sendOrder) oldest = it;
             numbers.erase(oldest);
         }
         return numbers[mobile];
@@ -288,6 +290,7 @@ DEV_ROUTES(registrationRoutes) {
         }
         state.code = digits(6);
         state.sentAt = now;
+        state.sendOrder = ++desk->sends;
         state.wrongTries = 0;
         state.checked = false;
         state.picture.clear();
