@@ -642,3 +642,55 @@ TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
     EXPECT_NE(code("User/registerUser", {{"mobile", mobile}, {"passWord", QString(32, 'a')}}), "0")
         << "the number texted first is forgotten";
 }
+
+// The role wizard's answers are written only for the signed-in user's own record, only
+// under the keys the wizard sends and only as texts or numbers of a bounded length; they are
+// kept under "identity".
+TEST_F(DevServerTest, WizardAnswersAreKeptOnlyForTheSignedInUserAsTheWizardSendsThem) {
+    const auto answer = [&](const QString& method, const QString& key, const QJsonValue& value) {
+        return code(
+            method,
+            {{"userId", 10001}, {"mobile", "13800138000"}, {"type", "compB"}, {key, value}});
+    };
+    const auto storedUser = [&] {
+        QFile users(dataDir + "/users.json");
+        EXPECT_TRUE(users.open(QIODevice::ReadOnly));
+        for (const QJsonValue& user : QJsonDocument::fromJson(users.readAll()).array())
+            if (user.toObject().value("userId").toInteger() == 10001) return user.toObject();
+        return QJsonObject();
+    };
+    EXPECT_NE(answer("User/updateIdentityInfo", "pdName", "先锋"), "0") << "nobody signed in";
+    EXPECT_NE(answer("User/saveIdentityInfo", "pdName", "先锋"), "0") << "nobody signed in";
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_NE(code("User/updateIdentityInfo",
+                   {{"userId", 10001}, {"mobile", "13900000000"}, {"pdName", "先锋"}}),
+              "0")
+        << "another number";
+
+    EXPECT_EQ(answer("User/updateIdentityInfo", "pdName", "先锋"), "0");
+    EXPECT_EQ(answer("User/updateIdentityInfo", "workTime", 2), "0");
+    const struct Refused {
+        const char* name;
+        QString key;
+        QJsonValue value;
+    } refused[] = {
+        {"a key the wizard never sends", "isAdmin", "1"},
+        {"a key of the record itself", "passWord", QString(32, 'a')},
+        {"a text too long", "demand", QString(25 * 1024 * 1024, 'x')},
+        {"a list", "cityList", QJsonArray{1, 2}},
+        {"an object", "skuList", QJsonObject{{"a", 1}}},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_NE(answer("User/updateIdentityInfo", r.key, r.value), "0");
+        EXPECT_NE(answer("User/saveIdentityInfo", r.key, r.value), "0");
+    }
+    const QJsonObject user = storedUser();
+    const QJsonObject identity = user.value("identity").toObject();
+    EXPECT_EQ(identity.value("pdName"), "先锋");
+    EXPECT_EQ(identity.value("workTime"), 2);
+    EXPECT_FALSE(identity.contains("isAdmin"));
+    EXPECT_FALSE(identity.contains("demand"));
+    EXPECT_EQ(user.value("passWord").toString().size(), 32);
+    EXPECT_LT(QFileInfo(dataDir + "/users.json").size(), 64 * 1024);
+}

@@ -249,6 +249,7 @@ protected:
             // The team creator's steps that ask the back end: the name check and its answer,
             // the business list and its answer, and the final save.
             storeSignedInUser();
+            markSignedIn(10001);
             auto record = std::make_shared<IdentityModel>();
             record->setType("compB");
             record->setUserName("李队长");

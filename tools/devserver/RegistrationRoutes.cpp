@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "DevRoutes.h"
 #include "DevTeams.h"
@@ -240,18 +242,36 @@ QJsonArray cityNames(const QString& ids) {
     return found;
 }
 
-// The user a wizard request names, when its id and number belong together.
+// The user a wizard request names: signed in, with its own number.
 QJsonObject wizardUser(const QJsonArray& users, const Request& request) {
-    const QJsonObject user = DevUsers::findById(users, request.json.value("userId").toInteger());
+    const qint64 userId = request.json.value("userId").toInteger();
+    if (!hasSignedIn(userId)) return QJsonObject();
+    const QJsonObject user = DevUsers::findById(users, userId);
     if (user.isEmpty() || user.value("mobile").toString() != text(request, "mobile"))
         return QJsonObject();
     return user;
 }
 
-QJsonObject withAnswers(QJsonObject user, const Request& request) {
+// The answers the role wizard sends, each a text or a number of at most kMaxAnswerChars.
+constexpr qsizetype kMaxAnswerChars = 2000;
+bool isWizardAnswer(const QString& key, const QJsonValue& value) {
+    static const QSet<QString> keys{"type",         "userName",         "sex",      "birth",
+                                    "skuList",      "pdName",           "cityList", "joinType",
+                                    "headPortrait", "compHeadPortrait", "workTime", "position",
+                                    "demand"};
+    return keys.contains(key) &&
+           (value.isDouble() || (value.isString() && value.toString().size() <= kMaxAnswerChars));
+}
+
+// The request's answers kept with the user's earlier ones under "identity", or nothing
+// when one of them is not an answer of the wizard.
+std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request) {
     QJsonObject answers = user.value("identity").toObject();
-    for (auto it = request.json.begin(); it != request.json.end(); ++it)
-        if (it.key() != "userId" && it.key() != "mobile") answers.insert(it.key(), it.value());
+    for (auto it = request.json.begin(); it != request.json.end(); ++it) {
+        if (it.key() == "userId" || it.key() == "mobile") continue;
+        if (!isWizardAnswer(it.key(), it.value())) return std::nullopt;
+        answers.insert(it.key(), it.value());
+    }
     user.insert("identity", answers);
     return user;
 }
@@ -380,23 +400,28 @@ DEV_ROUTES(registrationRoutes) {
         return Response::envelope("0", "", answer);
     });
 
+    // Only for the signed-in user's own record, only what the wizard sends.
     ctx.api("User/updateIdentityInfo", [dataDir](const Request& request) {
         QJsonArray users = DevUsers::load(dataDir);
         const QJsonObject user = wizardUser(users, request);
-        if (user.isEmpty()) return Response::envelope("1", "用户不存在");
-        DevUsers::put(users, withAnswers(user, request));
+        if (user.isEmpty()) return Response::envelope("1", "请先登录");
+        const std::optional<QJsonObject> answered = withAnswers(user, request);
+        if (!answered) return Response::envelope("1", "参数错误");
+        DevUsers::put(users, *answered);
         DevUsers::save(dataDir, users);
         return Response::envelope("0");
     });
 
     ctx.api("User/saveIdentityInfo", [dataDir](const Request& request) {
         QJsonArray users = DevUsers::load(dataDir);
-        QJsonObject user = wizardUser(users, request);
+        const QJsonObject signedIn = wizardUser(users, request);
         const QString type = text(request, "type");
-        if (user.isEmpty()) return Response::envelope("1", "用户不存在");
+        if (signedIn.isEmpty()) return Response::envelope("1", "请先登录");
         if (type != "master" && type != "compB" && type != "compA")
             return Response::envelope("1", "身份不正确");
-        user = withAnswers(user, request);
+        const std::optional<QJsonObject> answered = withAnswers(signedIn, request);
+        if (!answered) return Response::envelope("1", "参数错误");
+        QJsonObject user = *answered;
         user.insert("type", type);
         QJsonValue teamId;
         if (type == "compB") {
