@@ -1,28 +1,21 @@
 #include "kits/AlbumViewController.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "kits/ImagePickerController.h"
 #include "kits/PhotoAlbum.h"
+#include "kits/PhotoLibrary.h"
+#include "kits/PictureButtonCell.h"
 #include "kits/PictureReader.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
 namespace {
 constexpr int kColumns = 4;
 constexpr int kSpacing = 2;
-
-// The middle square of the picture, `side` points wide.
-QImage squareThumbnail(const QString& path, int side) {
-    QImage picture = PictureReader::readScaled(path, QSize(side, side) * 4);
-    if (picture.isNull()) return picture;
-    const QImage filled =
-        picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
-}
+const QString kCellIdentifier = QStringLiteral("AlbumPicture");
 }  // namespace
 
 AlbumViewController::AlbumViewController() {
@@ -37,36 +30,34 @@ void AlbumViewController::loadView() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* scroll = new QScrollArea(root);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* grid = new QWidget();
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
-    gridLayout->setSpacing(kSpacing);
-    gridLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     const int side = (Screen::width() - (kColumns + 1) * kSpacing) / kColumns;
-    const QStringList pictures = PhotoAlbum::pictures();
-    for (int i = 0; i < pictures.size(); ++i) {
-        const QString& path = pictures[i];
-        auto* cell = new QPushButton(grid);
-        cell->setObjectName("AlbumPicture");
-        cell->setProperty("path", path);
-        cell->setFlat(true);
-        cell->setFixedSize(side, side);
-        cell->setIconSize(QSize(side, side));
-        cell->setIcon(QPixmap::fromImage(squareThumbnail(path, side)));
-        connect(cell, &QPushButton::clicked, this, [this, path] { choose(path); });
-        gridLayout->addWidget(cell, i / kColumns, i % kColumns);
-    }
-    if (pictures.isEmpty()) {
-        auto* empty = new QLabel("无照片", grid);
+    thumbnailSize_ = QSize(side, side);
+    pictures_ = PhotoAlbum::pictures();
+    auto* grid = new CollectionView(root);
+    grid->setObjectName("AlbumGrid");
+    grid->setBackgroundColor(grid->palette().color(QPalette::Window));
+    grid->setItemSize(thumbnailSize_);
+    grid->setSectionInset(QMargins(kSpacing, kSpacing, kSpacing, kSpacing));
+    grid->setMinimumLineSpacing(kSpacing);
+    grid->setMinimumInteritemSpacing(kSpacing);
+    grid->registerCell(kCellIdentifier, [this](const QString& identifier) {
+        auto* cell = new PictureButtonCell(identifier);
+        QPushButton* button = cell->button();
+        button->setObjectName("AlbumPicture");
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { choose(button->property("path").toString()); });
+        return cell;
+    });
+    grid->setDataSource(this);
+    grid->setDelegate(this);
+    if (pictures_.isEmpty()) {
+        auto* empty = new QLabel("无照片", grid->contentView());
         empty->setAlignment(Qt::AlignCenter);
-        gridLayout->addWidget(empty, 0, 0, 1, kColumns);
+        empty->move(kSpacing, kSpacing);
+        empty->adjustSize();
     }
-    scroll->setWidget(grid);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(grid, 1);
 
     auto* bar = new QWidget(root);
     bar->setFixedHeight(44);
@@ -85,7 +76,30 @@ void AlbumViewController::loadView() {
     setView(root);
 }
 
+int AlbumViewController::numberOfItemsInSection(CollectionView*, int) {
+    return int(pictures_.size());
+}
+
+CollectionCell* AlbumViewController::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                            const IndexPath& indexPath) {
+    auto* cell = static_cast<PictureButtonCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+    const QString& path = pictures_.at(indexPath.item());
+    cell->button()->setProperty("path", path);
+    PhotoLibrary::loadThumbnail(cell->button(), path, thumbnailSize_,
+                                [cell](const QImage& thumbnail) { cell->setPicture(thumbnail); });
+    return cell;
+}
+
 void AlbumViewController::choose(const QString& path) {
-    auto* picker = qobject_cast<ImagePickerController*>(navigationController());
-    if (picker) picker->finishPicking(PictureReader::read(path));
+    if (!choosing_.isEmpty()) return;
+    choosing_ = path;
+    // The whole picture is decoded aside; the screen keeps moving meanwhile.
+    runOnWorker(
+        this, [path] { return PictureReader::read(path); },
+        [this](const QImage& picture) {
+            choosing_.clear();
+            if (auto* picker = qobject_cast<ImagePickerController*>(navigationController()))
+                picker->finishPicking(picture);
+        });
 }

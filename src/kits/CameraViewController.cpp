@@ -7,6 +7,7 @@
 
 #include "kits/Camera.h"
 #include "kits/ImagePickerController.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -26,11 +27,19 @@ void CameraViewController::loadView() {
     auto* preview = new QLabel(root);
     preview->setObjectName("CameraPreview");
     preview->setAlignment(Qt::AlignCenter);
-    const QImage seen = Camera::takePicture();
-    if (!seen.isNull())
-        preview->setPixmap(QPixmap::fromImage(seen).scaled(Screen::width(), Screen::height() - 120,
-                                                           Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation));
+    // What the camera sees is read and scaled aside; the preview shows it when it is ready.
+    const QSize previewSize(Screen::width(), Screen::height() - 120);
+    runOnWorker(
+        preview,
+        [previewSize] {
+            const QImage seen = Camera::takePicture();
+            return seen.isNull()
+                       ? seen
+                       : seen.scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        },
+        [preview](const QImage& seen) {
+            if (!seen.isNull()) preview->setPixmap(QPixmap::fromImage(seen));
+        });
     layout->addWidget(preview, 1);
 
     auto* bar = new QWidget(root);
@@ -55,8 +64,13 @@ void CameraViewController::loadView() {
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (auto* picker = pickerOf(this)) picker->cancel();
     });
-    connect(shutter, &QPushButton::clicked, this, [this] {
-        if (auto* picker = pickerOf(this)) picker->finishPicking(Camera::takePicture());
+    connect(shutter, &QPushButton::clicked, this, [this, shutter] {
+        // The picture is read aside; the shutter takes no second one meanwhile.
+        shutter->setEnabled(false);
+        runOnWorker(this, &Camera::takePicture, [this, shutter](const QImage& picture) {
+            shutter->setEnabled(true);
+            if (auto* picker = pickerOf(this)) picker->finishPicking(picture);
+        });
     });
     setView(root);
 }

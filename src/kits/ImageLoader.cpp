@@ -219,10 +219,17 @@ void ImageLoader::download(const QUrl& url, const Completion& finish) {
 }
 
 void ImageLoader::loadFile(QObject* owner, const QString& path, Completion done) {
+    // No path, no key: the owner hears of a null picture at once.
+    const QString key = path.isEmpty() ? QString() : keyOf(QUrl::fromLocalFile(path));
+    loadMade(
+        owner, key, [path] { return PictureReader::read(path); }, std::move(done));
+}
+
+void ImageLoader::loadMade(QObject* owner, const QString& key, std::function<QImage()> make,
+                           Completion done) {
     if (!owner) return;
     Completion finish = ticketed(owner, std::move(done));
-    const QString key = keyOf(QUrl::fromLocalFile(path));
-    if (path.isEmpty()) {
+    if (key.isEmpty()) {
         finish(QImage());
         return;
     }
@@ -230,11 +237,10 @@ void ImageLoader::loadFile(QObject* owner, const QString& path, Completion done)
         finish(*hit);
         return;
     }
-    inWorker([path] { return PictureReader::read(path); },
-             [this, key, finish](const QImage& image) {
-                 if (!image.isNull()) remember(key, image);
-                 finish(image);
-             });
+    inWorker(std::move(make), [this, key, finish](const QImage& image) {
+        if (!image.isNull()) remember(key, image);
+        finish(image);
+    });
 }
 
 void ImageLoader::setImage(QLabel* view, const QUrl& url, const QPixmap& placeholder,

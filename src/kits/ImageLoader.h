@@ -46,6 +46,10 @@ public:
     void fetch(QObject* owner, const QUrl& url, Completion done);
     // Reads a picture file of the device for the owner, kept in the memory cache.
     void loadFile(QObject* owner, const QString& path, Completion done);
+    // Makes a picture of the device's files for the owner on a worker (a thumbnail decoded
+    // at the size it is shown, say), kept in the memory cache under `key`.
+    void loadMade(QObject* owner, const QString& key, std::function<QImage()> make,
+                  Completion done);
     // Forgets the owner's pending load; its answer will be dropped.
     void cancel(QObject* owner);
 

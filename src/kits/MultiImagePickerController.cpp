@@ -2,25 +2,40 @@
 
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
+#include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
+#include "kits/PictureButtonCell.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
-#include "platform/ScrollView.h"
 
 namespace {
 constexpr int kColumns = 4;
 constexpr int kGap = 2;
 constexpr int kBar = 64;
+const QString kCellIdentifier = QStringLiteral("picture");
 
-QPixmap thumbnail(const QString& path, int side) {
+// The picture decoded at the size that covers the square; the icon fits it in.
+QImage thumbnail(const QString& path, int side) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid())
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+// The pictures at full size in the order given; those that cannot be read are left out.
+QList<QImage> readAll(const QStringList& paths) {
+    QList<QImage> images;
+    for (const QString& path : paths) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) images.append(image);
+    }
+    return images;
 }
 
 QPushButton* barButton(const QString& title, QWidget* parent) {
@@ -60,29 +75,51 @@ void MultiImagePickerController::loadView() {
     doneButton_->setGeometry(w - 68, 20, 60, 44);
     connect(doneButton_, &QPushButton::clicked, this, [this] { finish(); });
 
-    auto* grid = new ScrollView(root);
-    grid->setGeometry(0, kBar, w, Screen::height() - kBar);
     pictures_ = PhotoAlbum::pictures();
-    const int side = (w - (kColumns + 1) * kGap) / kColumns;
-    for (int i = 0; i < pictures_.size(); ++i) {
-        auto* cell = new QPushButton(grid->contentView());
-        cell->setFocusPolicy(Qt::NoFocus);
-        cell->setObjectName(QStringLiteral("picture%1").arg(i));
-        cell->setIcon(thumbnail(pictures_[i], side));
-        cell->setIconSize(QSize(side, side));
-        cell->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
-        cell->setGeometry(kGap + (i % kColumns) * (side + kGap),
-                          kGap + (i / kColumns) * (side + kGap), side, side);
-        connect(cell, &QPushButton::clicked, this, [this, i] { toggle(i); });
-        auto* mark = new QLabel(cell);
+    side_ = (w - (kColumns + 1) * kGap) / kColumns;
+    grid_ = new CollectionView(root);
+    grid_->setGeometry(0, kBar, w, Screen::height() - kBar);
+    grid_->setItemSize(QSizeF(side_, side_));
+    grid_->setSectionInset(QMargins(kGap, kGap, kGap, kGap));
+    grid_->setMinimumLineSpacing(kGap);
+    grid_->setMinimumInteritemSpacing(kGap);
+    grid_->registerCell(kCellIdentifier, [this](const QString& identifier) {
+        auto* cell = new PictureButtonCell(identifier);
+        QPushButton* button = cell->button();
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { toggle(button->property("index").toInt()); });
+        auto* mark = new QLabel(button);
         mark->setObjectName(QStringLiteral("mark"));
         mark->setAlignment(Qt::AlignCenter);
-        mark->setGeometry(side - 26, 4, 22, 22);
-        cells_.append(cell);
-    }
-    const int rows = (int(pictures_.size()) + kColumns - 1) / kColumns;
-    grid->setContentSize(QSizeF(w, kGap + rows * (side + kGap)));
+        mark->setGeometry(side_ - 26, 4, 22, 22);
+        return cell;
+    });
+    grid_->setDataSource(this);
+    grid_->setDelegate(this);
     updateMarks();
+}
+
+int MultiImagePickerController::numberOfItemsInSection(CollectionView*, int) {
+    return int(pictures_.size());
+}
+
+CollectionCell* MultiImagePickerController::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                                   const IndexPath& indexPath) {
+    auto* cell = static_cast<PictureButtonCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+    const int index = indexPath.item();
+    const QString& path = pictures_.at(index);
+    QPushButton* button = cell->button();
+    button->setObjectName(QStringLiteral("picture%1").arg(index));
+    button->setProperty("index", index);
+    showMark(cell);
+    const int side = side_;
+    ImageLoader::shared().loadMade(
+        button, QStringLiteral("album cover %1 %2").arg(side).arg(path),
+        [path, side] { return thumbnail(path, side); },
+        [cell](const QImage& picture) { cell->setPicture(picture); });
+    return cell;
 }
 
 void MultiImagePickerController::toggle(int index) {
@@ -95,28 +132,35 @@ void MultiImagePickerController::toggle(int index) {
     updateMarks();
 }
 
+void MultiImagePickerController::showMark(PictureButtonCell* cell) const {
+    auto* mark = cell->button()->findChild<QLabel*>(QStringLiteral("mark"));
+    const int index = cell->button()->property("index").toInt();
+    const qsizetype order = chosen_.indexOf(pictures_.value(index));
+    mark->setText(order < 0 ? QString() : QString::number(order + 1));
+    mark->setStyleSheet(order < 0 ? QStringLiteral("border: 2px solid white; border-radius: 11px;")
+                                  : QStringLiteral("background: #1AAD19; color: white;"
+                                                   " border-radius: 11px; font-size: 13px;"));
+}
+
 void MultiImagePickerController::updateMarks() {
-    for (int i = 0; i < cells_.size(); ++i) {
-        auto* mark = cells_[i]->findChild<QLabel*>(QStringLiteral("mark"));
-        const qsizetype order = chosen_.indexOf(pictures_[i]);
-        mark->setText(order < 0 ? QString() : QString::number(order + 1));
-        mark->setStyleSheet(order < 0
-                                ? QStringLiteral("border: 2px solid white; border-radius: 11px;")
-                                : QStringLiteral("background: #1AAD19; color: white;"
-                                                 " border-radius: 11px; font-size: 13px;"));
-    }
+    if (grid_)
+        for (CollectionCell* cell : grid_->visibleCells())
+            showMark(static_cast<PictureButtonCell*>(cell));
     if (countLabel_)
         countLabel_->setText(QStringLiteral("%1/%2").arg(chosen_.size()).arg(maximumCount_));
-    if (doneButton_) doneButton_->setEnabled(!chosen_.isEmpty());
+    if (doneButton_) doneButton_->setEnabled(!chosen_.isEmpty() && !finishing_);
 }
 
 void MultiImagePickerController::finish() {
-    QList<QImage> images;
-    for (const QString& path : std::as_const(chosen_)) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (!image.isNull()) images.append(image);
-    }
-    if (onFinishPicking) onFinishPicking(images);
+    if (finishing_) return;
+    finishing_ = true;
+    updateMarks();
+    // The chosen pictures are decoded aside; the screen keeps moving meanwhile.
+    runOnWorker(
+        this, [paths = chosen_] { return readAll(paths); },
+        [this](const QList<QImage>& images) {
+            finishing_ = false;
+            updateMarks();
+            if (onFinishPicking) onFinishPicking(images);
+        });
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
 #include "kits/PictureReader.h"
 #include "platform/VideoFrameReader.h"
@@ -59,12 +60,21 @@ QList<PhotoLibrary::Asset> PhotoLibrary::fetchAssets(MediaType type) {
 
 QImage PhotoLibrary::thumbnail(const Asset& asset, const QSize& size) {
     if (asset.mediaType == MediaType::Video) return videoPlaceholder(size);
-    const QImage picture = PictureReader::readScaled(asset.path, size * 4);
-    if (picture.isNull()) return {};
-    const QImage filled =
-        picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return filled.copy(QRect(
-        QPoint((filled.width() - size.width()) / 2, (filled.height() - size.height()) / 2), size));
+    return pictureThumbnail(asset.path, size);
+}
+
+QImage PhotoLibrary::pictureThumbnail(const QString& path, const QSize& size) {
+    // Decoded at four times the size, then scaled down smoothly.
+    const QImage picture = PictureReader::readScaled(path, size * 4);
+    return picture.isNull() ? QImage() : filled(picture, size);
+}
+
+void PhotoLibrary::loadThumbnail(QObject* owner, const QString& path, const QSize& size,
+                                 const std::function<void(const QImage&)>& done) {
+    const QString key =
+        QStringLiteral("thumbnail %1x%2 %3").arg(size.width()).arg(size.height()).arg(path);
+    ImageLoader::shared().loadMade(
+        owner, key, [path, size] { return pictureThumbnail(path, size); }, done);
 }
 
 void PhotoLibrary::videoFrame(const Asset& asset, const QSize& size, QObject* context,

@@ -32,6 +32,12 @@ public:
     // A thumbnail of `size` pixels filling the square (aspect fill): the picture itself, or
     // for a video a drawn placeholder.
     static QImage thumbnail(const Asset& asset, const QSize& size);
+    // The thumbnail of the picture file, decoded near `size` and filling it.
+    static QImage pictureThumbnail(const QString& path, const QSize& size);
+    // The same made on a worker of the image loader and kept in its memory cache; `done`
+    // runs on the GUI thread while `owner` lives, unless the owner asked for another since.
+    static void loadThumbnail(QObject* owner, const QString& path, const QSize& size,
+                              const std::function<void(const QImage&)>& done);
     // A video's thumbnail from a frame that Qt Multimedia decodes, filling `size`; it comes
     // later, while `context` lives, and is a null image when no frame could be had.
     static void videoFrame(const Asset& asset, const QSize& size, QObject* context,

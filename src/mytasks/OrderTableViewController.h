@@ -155,6 +155,10 @@ private:
     void selectImageForWidgetView(WidgetView* widgetView,
                                   const std::shared_ptr<WidgetModel>& widgetModel, bool isHaveMark,
                                   bool isAllowFromPhone);
+    // Uploads the (watermarked) photo; once stored, the widget shows it and keeps its key.
+    void uploadPhoto(const QPointer<WidgetView>& target,
+                     const std::shared_ptr<WidgetModel>& widgetModel, const QImage& image,
+                     const QString& time, const QString& address);
     void showPhoto(WidgetView* widgetView, const QImage& image);
 
     // Drafts and leaving.

@@ -64,28 +64,38 @@ void OrderTableViewController::selectImageForWidgetView(
             if (!self) return;
             if (self->exmpleView_) delete self->exmpleView_.data();
             if (picked.isNull() || !target) return;
-            const QImage image = isHaveMark
-                                     ? PickPhotoViewController::addText(
-                                           picked, QStringLiteral("%1\n%2").arg(time, address))
-                                     : picked;
-            VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
-            tool->setUploadCallBack(
-                [self, target, widgetModel, image, time, address](bool ok, const QString& key) {
-                    if (!self) return;
-                    if (self->hud_) self->hud_->hideAnimated(true);
-                    if (!ok || !target) return;
-                    const QString id = widgetModel->WidgetID;
-                    self->infoDic_.insert(id, key);
-                    self->infoDic_.insert(id + "@time", time);
-                    self->infoDic_.insert(id + "@location", address);
-                    self->showPhoto(target, image);
-                });
-            tool->uploadIamge(image);
             if (self->hud_) {
                 self->hud_->raise();
                 self->hud_->showAnimated(true);
             }
+            const QString mark =
+                isHaveMark ? QStringLiteral("%1\n%2").arg(time, address) : QString();
+            PickPhotoViewController::markAside(
+                self, picked, mark,
+                [self, target, widgetModel, time, address](const QImage& image) {
+                    self->uploadPhoto(target, widgetModel, image, time, address);
+                });
         });
+}
+
+void OrderTableViewController::uploadPhoto(const QPointer<WidgetView>& target,
+                                           const std::shared_ptr<WidgetModel>& widgetModel,
+                                           const QImage& image, const QString& time,
+                                           const QString& address) {
+    const QPointer<OrderTableViewController> self(this);
+    VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
+    tool->setUploadCallBack(
+        [self, target, widgetModel, image, time, address](bool ok, const QString& key) {
+            if (!self) return;
+            if (self->hud_) self->hud_->hideAnimated(true);
+            if (!ok || !target) return;
+            const QString id = widgetModel->WidgetID;
+            self->infoDic_.insert(id, key);
+            self->infoDic_.insert(id + "@time", time);
+            self->infoDic_.insert(id + "@location", address);
+            self->showPhoto(target, image);
+        });
+    tool->uploadIamge(image);
 }
 
 void OrderTableViewController::showPhoto(WidgetView* widgetView, const QImage& image) {

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/FitImageView.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -110,15 +111,20 @@ void PickPhotoViewController::actionSheetUp() {
 
 void PickPhotoViewController::pickedImage(const QImage& picked, const QString& time,
                                           const QString& address) {
-    const QImage picture =
-        isShowMark_ ? addText(picked, QStringLiteral("%1\n%2").arg(time, address)) : picked;
+    if (hud_) hud_->showAnimated(true);
+    const QString mark = isShowMark_ ? QStringLiteral("%1\n%2").arg(time, address) : QString();
+    markAside(this, picked, mark,
+              [this, time, address](const QImage& picture) { upload(picture, time, address); });
+}
+
+void PickPhotoViewController::upload(const QImage& picture, const QString& time,
+                                     const QString& address) {
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
     const QPointer<PickPhotoViewController> self(this);
     tool->setUploadCallBack([self, picture, time, address](bool ok, const QString& key) {
         if (self) self->uploaded(ok, key, picture, time, address);
     });
     tool->uploadIamge(picture);
-    if (hud_) hud_->showAnimated(true);
 }
 
 void PickPhotoViewController::uploaded(bool ok, const QString& key, const QImage& picture,
@@ -132,6 +138,12 @@ void PickPhotoViewController::uploaded(bool ok, const QString& key, const QImage
     imageView_->setPixmap(QPixmap::fromImage(picture));
     if (delegate_)
         delegate_->didChangeImageForView(widgetView_, widgetModel_, picture, key, time, address);
+}
+
+void PickPhotoViewController::markAside(QObject* owner, const QImage& image, const QString& text,
+                                        const std::function<void(const QImage&)>& then) {
+    runOnWorker(
+        owner, [image, text] { return text.isEmpty() ? image : addText(image, text); }, then);
 }
 
 QImage PickPhotoViewController::addText(const QImage& image, const QString& text) {

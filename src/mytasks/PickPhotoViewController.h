@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "mytasks/PickPhotoViewControllerDelegate.h"
 #include "mytasks/WidgetModel.h"
@@ -50,6 +51,10 @@ public:
     static QString getCurrentTimeStr();
     // The picture with `text` drawn at its bottom left in red outlined in white.
     static QImage addText(const QImage& image, const QString& text);
+    // The same drawn on a worker (the picture as it is for an empty text); `then` gets it
+    // on the GUI thread while `owner` lives.
+    static void markAside(QObject* owner, const QImage& image, const QString& text,
+                          const std::function<void(const QImage&)>& then);
 
     QPushButton* closeBtn() const { return closeBtn_; }
     QPushButton* pickBtn() const { return pickBtn_; }
@@ -59,6 +64,7 @@ public:
 
 private:
     void pickedImage(const QImage& picked, const QString& time, const QString& address);
+    void upload(const QImage& picture, const QString& time, const QString& address);
     void uploaded(bool ok, const QString& key, const QImage& picture, const QString& time,
                   const QString& address);
 

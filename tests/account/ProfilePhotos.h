@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QSize>
 
+#include "shell/LMImagePicker.h"
 #include "support/Ui.h"
 
 // The camera of the tests: a picture file the camera screen hands out when its shutter is
@@ -19,7 +20,8 @@ inline void useCamera(const QString& homePath, const QColor& color = Qt::blue,
         .setValue("VANTIRO_CAMERA_SOURCE", path);
 }
 
-// "拍照" in the action sheet, then the camera's shutter (also titled "拍照").
+// "拍照" in the action sheet, then the camera's shutter (also titled "拍照"); done once the
+// camera has handed its picture over.
 inline bool takePhoto(QWidget* window) {
     QWidget* sheetButton = ui::findByText(window, "拍照");
     if (!sheetButton) return false;
@@ -28,6 +30,6 @@ inline bool takePhoto(QWidget* window) {
     if (!ui::waitUntil([&] { return (shutter = ui::findByText(window, "拍照")) != nullptr; }))
         return false;
     ui::tap(shutter);
-    return true;
+    return ui::waitUntil([] { return LMImagePicker::current() == nullptr; });
 }
 }  // namespace profilephotos

@@ -224,6 +224,7 @@ TEST_F(ChatFilePickersTest, PhotoPickerCopiesThePickedPictureUnderAFreeNameAndSe
         ASSERT_TRUE(ui::waitUntil(
             [&] { return shownCells<KFFileCollectionCell>(picker->view()).size() == 2; }));
         const auto tiles = shownCells<KFFileCollectionCell>(picker->view());
+        ASSERT_TRUE(ui::waitUntil([&] { return !tiles[0]->photoImageView()->image().isNull(); }));
         EXPECT_EQ(tiles[0]->photoImageView()->image().toImage().pixelColor(60, 60),
                   QColor(Qt::blue));
         ui::tap(tiles[1]);

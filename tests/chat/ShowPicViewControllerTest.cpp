@@ -61,7 +61,8 @@ TEST_F(ShowPicViewControllerTest, ShowsADevicePictureSavesItOnConfirmAndClosesOn
     file.close();
     ShowPicViewController* viewer = open("own.png", "0");
     EXPECT_EQ(viewer->bigImageView()->geometry(), QRect(0, 0, 375, 667));
-    EXPECT_EQ(centreColour(viewer->bigImageView()), QColor(Qt::green));
+    EXPECT_TRUE(
+        ui::waitUntil([&] { return centreColour(viewer->bigImageView()) == QColor(Qt::green); }));
 
     longPress(viewer->bigImageView());
     ASSERT_EQ(alerts().size(), 1) << "one alert per press, none on lifting";

@@ -13,6 +13,7 @@
 #include "chat/files/KFVideoTableCell.h"
 #include "kits/PhotoAlbum.h"
 #include "platform/Home.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "shell/LocalFileView.h"
@@ -64,8 +65,13 @@ TEST_F(ChatFilesGalleryTest, StartScreenAndEachPicker) {
 
     auto* photos = new KFPickedPhotoViewController();
     navigation->pushViewController(photos, false);
-    ASSERT_TRUE(ui::waitUntil(
-        [&] { return photos->view()->findChildren<KFFileCollectionCell*>().size() >= 4; }));
+    ASSERT_TRUE(ui::waitUntil([&] {
+        const auto tiles = photos->view()->findChildren<KFFileCollectionCell*>();
+        return tiles.size() >= 4 &&
+               std::all_of(tiles.begin(), tiles.end(), [](const KFFileCollectionCell* tile) {
+                   return !tile->photoImageView()->image().isNull();
+               });
+    }));
     photos->pickItemAtIndex(1);
     EXPECT_FALSE(saveToGallery(navigation->view()->window(), "chat_file_photo_picker").isEmpty());
 

@@ -110,9 +110,15 @@ TEST_F(PickersGalleryTest, PickerSheetAlbumAndConfirmScreen) {
     ui::tap(ui::findByText(window, "从相册选择"));
     auto* picker = qobject_cast<ImagePickerController*>(screen->presentedViewController());
     ASSERT_NE(picker, nullptr);
+    const auto cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return std::all_of(cells.begin(), cells.end(),
+                           [](const QPushButton* cell) { return !cell->icon().isNull(); });
+    }));
     EXPECT_FALSE(saveToGallery(window, "pickers_image_picker_album").isEmpty());
 
-    ui::tap(picker->view()->findChildren<QPushButton*>("AlbumPicture").first());
-    ASSERT_NE(qobject_cast<ImgViewController*>(picker->topViewController()), nullptr);
+    ui::tap(cells.first());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<ImgViewController*>(picker->topViewController()) != nullptr; }));
     EXPECT_FALSE(saveToGallery(window, "pickers_image_confirm").isEmpty());
 }

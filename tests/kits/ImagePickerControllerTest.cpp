@@ -2,6 +2,8 @@
 
 #include "kits/ImagePickerController.h"
 #include "kits/KitsTestSupport.h"
+#include "kits/PhotoAlbum.h"
+#include "platform/CollectionView.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
 
@@ -52,6 +54,7 @@ TEST_F(ImagePickerControllerTest, AlbumTapChoosesThePictureWithOrWithoutEditing)
         ASSERT_EQ(cells.size(), 1) << "the broken file is not offered";
         EXPECT_TRUE(ui::isShown(cells[0]));
         ui::tap(cells[0]);
+        ASSERT_TRUE(ui::waitUntil([&] { return !picked.isEmpty(); }));
         ASSERT_EQ(picked.size(), 1);
         EXPECT_EQ(picked[0].originalImage.size(), QSize(90, 30));
         if (editing) {
@@ -83,10 +86,53 @@ TEST_F(ImagePickerControllerTest, ShutterTakesTheCameraPicture) {
     auto* picker = present(ImagePickerController::SourceType::Camera, true);
     EXPECT_TRUE(picker->isNavigationBarHidden());
     ui::tap(ui::findByText(picker->view(), "拍照"));
+    ASSERT_TRUE(ui::waitUntil([&] { return !picked.isEmpty(); }));
     ASSERT_EQ(picked.size(), 1);
     EXPECT_EQ(picked[0].originalImage.size(), QSize(80, 40));
     EXPECT_EQ(picked[0].editedImage.size(), QSize(40, 40));
     EXPECT_EQ(picked[0].originalImage.pixelColor(0, 0), QColor(Qt::cyan));
+}
+
+// A large album: only the rows on screen get cells, their thumbnails arrive at the size
+// shown, and scrolling reuses the cells for the pictures further down.
+TEST_F(ImagePickerControllerTest, ALargeAlbumShowsOnlyTheRowsOnScreen) {
+    const int count = 600;
+    for (int i = 0; i < count; ++i)
+        writePicture(albumFolder() + QString("/p%1.png").arg(i, 3, 10, QChar('0')), QSize(60, 40),
+                     QColor::fromHsv(i * 360 / count, 255, 255));
+    const QStringList album = PhotoAlbum::pictures();
+    auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, false);
+    const auto shownCells = [&] {
+        QList<QPushButton*> shown;
+        for (QPushButton* cell : picker->view()->findChildren<QPushButton*>("AlbumPicture"))
+            if (ui::isShown(cell)) shown.append(cell);
+        return shown;
+    };
+    ASSERT_FALSE(shownCells().isEmpty());
+    EXPECT_LE(picker->view()->findChildren<QPushButton*>("AlbumPicture").size(), 40);
+    const auto thumbnailsShown = [&] {
+        for (QPushButton* cell : shownCells())
+            if (cell->icon().isNull()) return false;
+        return true;
+    };
+    ASSERT_TRUE(ui::waitUntil(thumbnailsShown));
+    const QPushButton* first = shownCells().first();
+    EXPECT_EQ(first->property("path").toString(), album.first());
+    EXPECT_EQ(first->icon().availableSizes().value(0), first->iconSize());
+
+    auto* grid = picker->view()->findChild<CollectionView*>("AlbumGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setContentOffset(QPointF(0, grid->contentSize().height() - grid->boundsSize().height()));
+    ui::processEvents();
+    EXPECT_LE(picker->view()->findChildren<QPushButton*>("AlbumPicture").size(), 40);
+    ASSERT_TRUE(ui::waitUntil(thumbnailsShown));
+    QPushButton* last = nullptr;
+    for (QPushButton* cell : shownCells())
+        if (cell->property("path").toString() == album.last()) last = cell;
+    ASSERT_NE(last, nullptr) << "the last picture is shown at the end";
+    ui::tap(last);
+    ASSERT_TRUE(ui::waitUntil([&] { return !picked.isEmpty(); }));
+    EXPECT_EQ(picked[0].originalImage.pixelColor(0, 0), QImage(album.last()).pixelColor(0, 0));
 }
 
 TEST_F(ImagePickerControllerTest, EmptyAlbumShowsNoPictures) {

@@ -96,6 +96,7 @@ TEST_F(LMImagePickerTest, CameraPhotoReturnsAtOnce) {
         EXPECT_EQ(picker()->sourceType(), ImagePickerController::SourceType::Camera);
         EXPECT_TRUE(LMImagePicker::current()->isFromCarm());
         choose("拍照");
+        ASSERT_TRUE(ui::waitUntil([&] { return !results.isEmpty(); }));
         ASSERT_EQ(results.size(), 1);
         EXPECT_EQ(results[0].size(), editing ? QSize(90, 90) : QSize(90, 160));
         ASSERT_TRUE(ui::waitUntil([&] { return pickerGone(); }));
@@ -107,6 +108,7 @@ TEST_F(LMImagePickerTest, AlbumPictureWithEditingReturnsTheEditedPicture) {
     pick(true, true);
     choose("从相册选择");
     tapAlbumPicture();
+    ASSERT_TRUE(ui::waitUntil([&] { return !results.isEmpty(); }));
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0].size(), QSize(60, 60));
     ASSERT_TRUE(ui::waitUntil([&] { return pickerGone(); }));
@@ -116,6 +118,10 @@ TEST_F(LMImagePickerTest, AlbumPictureWithoutEditingIsConfirmedFirst) {
     pick(false, true);
     choose("从相册选择");
     tapAlbumPicture();
+    const auto confirmShown = [&] {
+        return qobject_cast<ImgViewController*>(picker()->topViewController()) != nullptr;
+    };
+    ASSERT_TRUE(ui::waitUntil(confirmShown));
     EXPECT_TRUE(results.isEmpty());
     auto* confirm = qobject_cast<ImgViewController*>(picker()->topViewController());
     ASSERT_NE(confirm, nullptr);
@@ -131,6 +137,7 @@ TEST_F(LMImagePickerTest, AlbumPictureWithoutEditingIsConfirmedFirst) {
     EXPECT_TRUE(results.isEmpty());
 
     tapAlbumPicture();
+    ASSERT_TRUE(ui::waitUntil(confirmShown));
     confirm = qobject_cast<ImgViewController*>(picker()->topViewController());
     ASSERT_NE(confirm, nullptr);
     ui::tap(confirm->sureButton());

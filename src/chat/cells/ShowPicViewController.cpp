@@ -15,6 +15,7 @@
 #include "platform/BoundedNetwork.h"
 #include "platform/FitImageView.h"
 #include "platform/Gestures.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -44,9 +45,15 @@ void ShowPicViewController::viewDidLoad() {
     bigImageView_->setObjectName("bigImageView");
     bigImageView_->setGeometry(Screen::bounds());
     if (isLocal()) {
+        // The picture is decoded aside; the black screen shows at once.
         const QString path = localPath();
+        FitImageView* view = bigImageView_;
         if (!path.isEmpty())
-            bigImageView_->setPixmap(QPixmap::fromImage(PictureReader::read(path)));
+            runOnWorker(
+                view, [path] { return PictureReader::read(path); },
+                [view](QImage picture) {
+                    view->setPixmap(QPixmap::fromImage(std::move(picture)));
+                });
     } else {
         ImageLoader::shared().setImage(bigImageView_, QUrl(picName_), QPixmap::fromImage(image_));
     }
@@ -76,13 +83,18 @@ void ShowPicViewController::alertViewClickedButtonAtIndex(int index) {
         saveRemotePicture();
         return;
     }
+    // Read aside; the save outlives the screen.
     const QString path = localPath();
-    const QImage picture = path.isEmpty() ? QImage() : PictureReader::read(path);
-    if (picture.isNull()) {
-        qCInfo(lcPicture) << "nothing to save";
-        return;
-    }
-    PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});
+    runOnWorker(
+        QCoreApplication::instance(),
+        [path] { return path.isEmpty() ? QImage() : PictureReader::read(path); },
+        [](const QImage& picture) {
+            if (picture.isNull()) {
+                qCInfo(lcPicture) << "nothing to save";
+                return;
+            }
+            PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});
+        });
 }
 
 void ShowPicViewController::saveRemotePicture() const {

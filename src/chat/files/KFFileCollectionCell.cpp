@@ -19,7 +19,13 @@ KFFileCollectionCell::KFFileCollectionCell(const QString& reuseIdentifier, QWidg
 }
 
 void KFFileCollectionCell::setImageAsset(const PhotoLibrary::Asset& asset) {
-    photoImageView_->setImage(QPixmap::fromImage(PhotoLibrary::thumbnail(asset, kThumbnailSize)));
+    // The thumbnail comes from a worker (at once when the memory cache has it); the newest
+    // asset asked for wins.
+    photoImageView_->setImage(QPixmap());
+    ImageView* view = photoImageView_;
+    PhotoLibrary::loadThumbnail(view, asset.path, kThumbnailSize, [view](const QImage& thumbnail) {
+        view->setImage(QPixmap::fromImage(thumbnail));
+    });
 }
 
 void KFFileCollectionCell::layoutSubviews() {

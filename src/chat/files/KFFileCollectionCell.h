@@ -4,7 +4,7 @@
 
 class ImageView;
 
-// A picture tile of the photo picker: the thumbnail and the picked mark.
+// A picture tile of the photo picker: the thumbnail, decoded on a worker, and the picked mark.
 class KFFileCollectionCell : public CollectionCell {
     Q_OBJECT
 public:
