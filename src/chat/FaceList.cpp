@@ -25,7 +25,7 @@ QString picturePath(const QString& pictureName) {
     const QString base = QFileInfo(pictureName).completeBaseName();
     if (base.isEmpty()) return QString();
     for (const char* extension : {".svg", ".png"}) {
-        const QString path = bundlePath() + "/" + base + extension;
+        QString path = bundlePath() + "/" + base + extension;
         if (QFile::exists(path)) return path;
     }
     return QString();

@@ -84,10 +84,10 @@ void MapView::paintEvent(QPaintEvent*) {
     const int step = 64;
     const double ox = std::fmod(width() / 2.0 - centre.x(), step);
     const double oy = std::fmod(height() / 2.0 - centre.y(), step);
-    for (double x = ox - step; x < width() + step; x += step)
-        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-    for (double y = oy - step; y < height() + step; y += step)
-        painter.drawLine(QPointF(0, y), QPointF(width(), y));
+    for (int i = -1; ox + i * step < width() + step; ++i)
+        painter.drawLine(QPointF(ox + i * step, 0), QPointF(ox + i * step, height()));
+    for (int i = -1; oy + i * step < height() + step; ++i)
+        painter.drawLine(QPointF(0, oy + i * step), QPointF(width(), oy + i * step));
 
     for (const MapOverlay& overlay : overlays_) {
         QPolygonF polygon;

@@ -38,7 +38,7 @@ void storeUnknownPlace() {
 
 // The home screen's title: street and number, else the district, else the city.
 QString shortAddressOf(const ReverseGeoCodeResult& result) {
-    const QString street = result.streetName + result.streetNumber;
+    QString street = result.streetName + result.streetNumber;
     if (!street.isEmpty()) return street;
     return result.district.isEmpty() ? result.city : result.district;
 }

@@ -153,7 +153,7 @@ void MissionDetailViewController::applyJobDetail(const QJsonObject& retObj) {
 QString MissionDetailViewController::shownAnswer(const QJsonObject& widget) const {
     const QString answer = answerText(business_.value(answerText(widget.value("id"))));
     QString shown = answer;
-    for (const QJsonValue& item : widget.value("items").toArray()) {
+    for (const auto& item : widget.value("items").toArray()) {
         const QJsonObject option = item.toObject();
         if (answerText(option.value("id")) == answer) shown = answerText(option.value("text"));
     }
@@ -170,7 +170,7 @@ void MissionDetailViewController::addDetails() {
     QList<TextRow> texts;
     QStringList photoTitles;
     temArray_.clear();
-    for (const QJsonValue& entry : form_) {
+    for (const auto& entry : form_) {
         const QJsonObject widget = entry.toObject();
         const QString title = answerText(widget.value("title1"));
         if (widget.value("type").toString() == QLatin1String("img")) {

@@ -75,7 +75,7 @@ QList<OrderModel> OrderModel::casesOfMyCaseAnswer(const QJsonValue& retObj) {
     }
     const QString header = defaults.stringForKey(StoredKey::kImgURLHeader);
     QList<OrderModel> cases;
-    for (const QJsonValue& entry : result.value("caseList").toArray()) {
+    for (const auto& entry : result.value("caseList").toArray()) {
         if (!entry.isObject()) continue;
         OrderModel model = orderModelWithDictionary(entry.toObject());
         model.compLogo = header + model.compLogo;

@@ -166,7 +166,7 @@ void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonO
     infoDic_ = QJsonObject();
     const QJsonDocument form =
         QJsonDocument::fromJson(answerText(retObj.value("formJosn")).toUtf8());
-    for (const QJsonValue& entry : form.array()) {
+    for (const auto& entry : form.array()) {
         if (!entry.isObject()) continue;
         const QJsonObject definition = entry.toObject();
         auto model =

@@ -87,7 +87,7 @@ void OrderTableViewController::needToShowItems(const std::shared_ptr<WidgetModel
                                                QLabel* displayLabel, bool isMultiselect,
                                                const QList<qint64>& currentIndex) {
     QStringList titles;
-    for (const QJsonValue& item : model->items)
+    for (const auto& item : model->items)
         titles << ItemModel::itemModelWithDictionary(item.toObject()).text;
     delete multiselect_.data();
     multiselect_ = new Multiselect(QRect(0, 0, view()->width() - 80, 200), titles, isMultiselect,

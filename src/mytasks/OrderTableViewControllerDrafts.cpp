@@ -178,7 +178,7 @@ void OrderTableViewController::addMoneyBar() {
         targetMoney_ = moneyModel_->payMoneyStr;
     } else if (isDealAgain_ && bussinessDataDic_) {
         const QString chosen = bussinessDataDic_->value(moneyModel_->payCrlId).toString();
-        for (const QJsonValue& entry : moneyModel_->payMoneyArray) {
+        for (const auto& entry : moneyModel_->payMoneyArray) {
             const QJsonObject amount = entry.toObject();
             if (chosen.isEmpty() || JsonValue::describe(amount.value("id")) != chosen) continue;
             targetMoney_ = JsonValue::describe(amount.value("value"));

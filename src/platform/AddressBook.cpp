@@ -63,10 +63,11 @@ QStringList splitStructured(const QString& value) {
 
 void AddressBook::requestAccess(QObject* context, AccessCompletion completion) {
     const Access access = configuredAccess();
-    const QPointer<QObject> guard(context);
-    QTimer::singleShot(0, context, [guard, access, completion = std::move(completion)] {
-        if (guard && completion) completion(access == Access::Granted, access == Access::Error);
-    });
+    QTimer::singleShot(
+        0, context,
+        [guard = QPointer<QObject>(context), access, completion = std::move(completion)] {
+            if (guard && completion) completion(access == Access::Granted, access == Access::Error);
+        });
 }
 
 QList<AddressBook::Person> AddressBook::allPeople() {

@@ -22,7 +22,7 @@ QString ensured(const QString& dir) {
 
 QString root() {
     if (!overridden().isEmpty()) return overridden();
-    const QString env = qEnvironmentVariable("VANTIRO_HOME");
+    QString env = qEnvironmentVariable("VANTIRO_HOME");
     if (!env.isEmpty()) return env;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

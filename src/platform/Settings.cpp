@@ -10,7 +10,7 @@ const char* kDevHost = "http://127.0.0.1:8080/";
 
 namespace Settings {
 QString value(const char* name, const QString& fallback) {
-    const QString env = qEnvironmentVariable(name);
+    QString env = qEnvironmentVariable(name);
     if (!env.isEmpty()) return env;
     QSettings ini(Home::path() + "/vantiro.ini", QSettings::IniFormat);
     const QString stored = ini.value(QString::fromLatin1(name)).toString();

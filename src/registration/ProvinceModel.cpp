@@ -14,7 +14,7 @@ ProvinceModel::ProvinceModel(const QJsonObject& dictionary) {
     provinceID = JsonValue::describe(dictionary.value("id"));
     const QJsonArray cities = dictionary.value("city").toArray();
     city.reserve(cities.size());
-    for (const QJsonValue& value : cities)
+    for (const auto& value : cities)
         city.append(CityModel::cityModelWithDictionary(value.toObject()));
 }
 

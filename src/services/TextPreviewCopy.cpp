@@ -36,7 +36,7 @@ QString fileToShow(const QString& path, const QString& fileName, const QString& 
     if (!text) return path;
 
     QDir().mkpath(copyFolder);
-    const QString copy = SafePath::inside(copyFolder, fileName);
+    QString copy = SafePath::inside(copyFolder, fileName);
     QStringEncoder utf16(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = utf16.encode(*text);
     QSaveFile file(copy);

@@ -194,10 +194,9 @@ QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
         button->show();
         const QPointer<OrderDetailViewController> self(this);
         connect(button, &QPushButton::clicked, this, [self, tagBase, i] {
+            // The timer's context drops the call once the screen is gone.
             if (self)
-                QTimer::singleShot(0, self, [self, i] {
-                    if (self) self->selectTab(i);
-                });
+                QTimer::singleShot(0, self, [screen = self.data(), i] { screen->selectTab(i); });
             Q_UNUSED(tagBase);
         });
         if (tagBase == kStripTagFloating && i == 0) leftBtn_ = button;
@@ -236,7 +235,7 @@ void OrderDetailViewController::ensureMinimumContent() {
     // table can always scroll the task header away.
     qreal rows = kSectionHeaderHeight + 0.01;
     for (int r = 0; r < numberOfRowsInSection(detailTableView_, 0); ++r)
-        rows += heightForRowAtIndexPath(detailTableView_, IndexPath(0, r));
+        rows += heightForRowAtIndexPath(detailTableView_, IndexPath{0, r});
     const qreal minimum = Screen::height() - 113;
     const int pad = rows < minimum ? int(std::ceil(minimum - rows)) : 0;
     if (tableFooter_->height() != pad) {
@@ -347,8 +346,7 @@ void OrderDetailViewController::didSetStepDetailModel(qreal height) {
     // picture whose size arrived), reload the table once, on the next turn of the loop.
     if (!needRefresh_ && !changed) return;
     needRefresh_ = false;
-    const QPointer<OrderDetailViewController> self(this);
-    QTimer::singleShot(0, this, [self] {
+    QTimer::singleShot(0, this, [self = QPointer<OrderDetailViewController>(this)] {
         if (!self) return;
         self->detailTableView_->reloadData();
         self->ensureMinimumContent();
@@ -391,7 +389,7 @@ void OrderDetailViewController::applyDescription(const QJsonObject& answer) {
         const QJsonValue own = info.value("busiSelf");
         if (own.isString() && !own.toString().isEmpty()) {
             const QJsonDocument rows = QJsonDocument::fromJson(own.toString().toUtf8());
-            for (const QJsonValue& row : rows.array()) {
+            for (const auto& row : rows.array()) {
                 const QJsonObject entry = row.toObject();
                 const auto text = [&entry](const char* key) {
                     const QJsonValue v = entry.value(QLatin1String(key));
@@ -401,7 +399,7 @@ void OrderDetailViewController::applyDescription(const QJsonObject& answer) {
                     BussinessDetailModel(text("title"), "taskIntro_customize", text("content")));
             }
         }
-        for (const QJsonValue& entry : info.value("busiAttachment").toArray()) {
+        for (const auto& entry : info.value("busiAttachment").toArray()) {
             const QJsonObject attachment = entry.toObject();
             auto file = std::make_shared<FileModel>();
             file->fileName = attachment.value("title").toString();
@@ -501,7 +499,7 @@ void OrderDetailViewController::needToDownloadFile(FileModel& model) {
     download(shared);
 }
 
-void OrderDetailViewController::download(std::shared_ptr<FileModel> model) {
+void OrderDetailViewController::download(const std::shared_ptr<FileModel>& model) {
     HUDView::showMessage(QStringLiteral("正在下载"));
     const QPointer<OrderDetailViewController> self(this);
     FileDownloadTool::sharedInstance()->downloadFileFromURL(
@@ -886,7 +884,7 @@ void OrderDetailViewController::didClickShareButtonAtIndex(qint64 index) {
     };
     if (index >= 0 && index < qint64(std::size(kShareChannels))) {
         std::optional<QJsonObject> entry;
-        for (const QJsonValue& value : shareInfos_.value_or(QJsonArray())) {
+        for (const auto& value : shareInfos_.value_or(QJsonArray())) {
             const QJsonObject object = value.toObject();
             if (JsonValue::describe(object.value("type")) ==
                 QString::fromLatin1(kShareChannels[index].type)) {

@@ -104,7 +104,7 @@ private:
     void willAccessLink(const Notification& notification);
     void applyDescription(const QJsonObject& answer);
     void openVideo(const QString& content);
-    void download(std::shared_ptr<FileModel> model);
+    void download(const std::shared_ptr<FileModel>& model);
     void makeModeOneButtons();
     void resetBottomButton();
     void requestOrderDetailInfo();

@@ -114,7 +114,7 @@ void MethodViewController::getShareMessageWithShareType(const QString& channel) 
 }
 
 void MethodViewController::saveShareInfoForType(const QJsonArray& shareInfos) {
-    for (const QJsonValue& entry : shareInfos) {
+    for (const auto& entry : shareInfos) {
         if (!entry.isObject()) continue;
         const QString type = JsonValue::describe(entry.toObject().value("type"));
         if (kChannels.contains(type)) shareInfoDics_.insert(type, entry.toObject());

@@ -130,7 +130,7 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
                 return;
             }
             const QJsonValue list = Envelope::payload(answer);
-            for (const QJsonValue& entry : list.toArray())
+            for (const auto& entry : list.toArray())
                 if (entry.isObject())
                     self->checkResults_.append(
                         MobileCheckModel::checkModelWithDictionary(entry.toObject()));

@@ -85,7 +85,7 @@ void SearchViewController::handleAnswer(const QJsonObject& answer) {
         return;
     }
     dataArray_.clear();
-    for (const QJsonValue& entry : Envelope::payload(answer).toArray()) {
+    for (const auto& entry : Envelope::payload(answer).toArray()) {
         if (!entry.isObject()) continue;
         TeamListModel team = TeamListModel::teamListModelWithDictionary(entry.toObject());
         // A team without an id could not be opened.

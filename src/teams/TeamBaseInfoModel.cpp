@@ -5,7 +5,7 @@
 
 QStringList TeamBaseInfoModel::goodatTitles() const {
     QStringList titles;
-    for (const QJsonValue& item : goodatList.toArray()) {
+    for (const auto& item : goodatList.toArray()) {
         const QJsonValue title = item.toObject().value("title");
         if (title.isString()) titles.append(title.toString());
     }
@@ -14,7 +14,7 @@ QStringList TeamBaseInfoModel::goodatTitles() const {
 
 QStringList TeamBaseInfoModel::cityNames() const {
     QStringList names;
-    for (const QJsonValue& city : cityList.toArray())
+    for (const auto& city : cityList.toArray())
         if (city.isString()) names.append(city.toString());
     return names;
 }

@@ -111,7 +111,7 @@ void TeamDetailViewController::showTeam(const QJsonObject& team) {
         baseInfoModel_.isCer = true;
     }
     userCount_ = JsonValue::describe(team.value("userCount"));
-    for (const QJsonValue& good : team.value("goodatList").toArray())
+    for (const auto& good : team.value("goodatList").toArray())
         if (good.isObject())
             goodAtArray_.append(TeamGoodAtModel::goodAtModelWithDictionary(good.toObject()));
     const QJsonValue join = team.value("joinType");
@@ -126,10 +126,10 @@ void TeamDetailViewController::showTeam(const QJsonObject& team) {
         joinType_ = 3;
         joinStr_ = QString::fromUtf8(kAppliedText);
     }
-    for (const QJsonValue& member : team.value("userList").toArray())
+    for (const auto& member : team.value("userList").toArray())
         if (member.isObject())
             teamMemberArray_.append(TeamMemberModel::memberModelWithDictionary(member.toObject()));
-    for (const QJsonValue& city : team.value("cityList").toArray())
+    for (const auto& city : team.value("cityList").toArray())
         if (city.isString()) areaArray_.append(city.toString());
     creatTableView();
 }

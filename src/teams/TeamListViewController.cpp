@@ -66,7 +66,7 @@ void TeamListViewController::handleList(const QJsonObject& answer) {
         return;
     }
     teamListArray_.clear();
-    for (const QJsonValue& entry : Envelope::payload(answer).toArray()) {
+    for (const auto& entry : Envelope::payload(answer).toArray()) {
         if (!entry.isObject()) continue;
         TeamListModel team = TeamListModel::teamListModelWithDictionary(entry.toObject());
         // A team without an id could not be opened.
@@ -160,8 +160,8 @@ void TeamListViewController::showSearchView() {
 void TeamListViewController::hideSearchView(bool hide) {
     if (!hide || !searchController_) return;
     // A search tap while the overlay slides away makes a new one.
-    const QPointer<SearchViewController> overlay = searchController_;
-    searchController_ = nullptr;
+    QPointer<SearchViewController> overlay;
+    overlay.swap(searchController_);
     Animations::animate(overlay->view(), "geometry",
                         QRect(QPoint(0, Screen::height()), Screen::size()), kSlideMs, [overlay] {
                             if (!overlay) return;

@@ -99,7 +99,7 @@ void TeamMemeberViewController::handleMembers(const QJsonObject& answer) {
     teamCreaterModel_ =
         MemeberInfoModel::memberInfoModelWithDictionary(payload.value("regUser").toObject());
     QList<MemeberInfoModel> members;
-    for (const QJsonValue& entry : payload.value("userList").toArray())
+    for (const auto& entry : payload.value("userList").toArray())
         if (entry.isObject())
             members.append(MemeberInfoModel::memberInfoModelWithDictionary(entry.toObject()));
     sortMemberByAWord(members);

@@ -130,7 +130,7 @@ void MoneyListViewController::handlePage(const QJsonObject& answer) {
     if (RefreshFooter* footer = moneyTableView_->refreshFooter())
         footer->setTitle(entries.size() < kPageSize ? "数据全部加载完毕" : "上拉加载更多",
                          RefreshControl::Idle);
-    for (const QJsonValue& entry : entries)
+    for (const auto& entry : entries)
         if (entry.isObject())
             dataSource_.append(MoneyListModel::moneyListWithDictionary(entry.toObject()));
     moneyTableView_->reloadData();

@@ -87,7 +87,7 @@ QList<KFFileModel> KFProfileManager::getFilesAttributes(int kind) const {
 }
 
 QString KFProfileManager::checkFileExtension(const QString& name) const {
-    const QString safe = SafePath::component(name);
+    QString safe = SafePath::component(name);
     const QString user = currentUser();
     if (user.isEmpty()) return safe;
     return kindFolder(user, kindOfName(safe)) + '/' + safe;

@@ -21,7 +21,7 @@ struct LameDeleter {
 
 QString PVVoiceTransform::stransformToMp3ByUrlWithUrl(const QString& path) {
     if (path.isEmpty()) return {};
-    const QString output = path + ".mp3";
+    QString output = path + ".mp3";
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
         qCInfo(lcVoice) << "recording cannot be read:" << input.errorString();
