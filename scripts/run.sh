@@ -12,6 +12,8 @@ chat_port="${VANTIRO_CHAT_PORT:-8081}"
 # The dev back end checks uploads against this key; real storage needs real keys.
 export VANTIRO_STORAGE_KEY_ID="${VANTIRO_STORAGE_KEY_ID:-dev-key}"
 export VANTIRO_STORAGE_SECRET="${VANTIRO_STORAGE_SECRET:-dev-secret}"
+# The dev chat service takes sign-ins with this access id only.
+export VANTIRO_CHAT_ACCESS_ID="${VANTIRO_CHAT_ACCESS_ID:-dev-chat}"
 build-release/vantiro-devserver --port "$port" --chat-port "$chat_port" --data "$home/devserver" &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT

@@ -1,5 +1,9 @@
 // The dev back end as a local attacker meets it: the real program, started on a free port
 // with a data folder of its own, sent hostile requests over the network.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,6 +17,7 @@
 #include <QSvgRenderer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QWebSocket>
 #include <limits>
 
 #include "devserver/DevRoutes.h"
@@ -24,6 +29,7 @@ namespace {
 constexpr char kKeyId[] = "dev-test-key";
 constexpr char kSecret[] = "dev-test-secret";
 constexpr char kBucket[] = "tk-image";
+constexpr char kChatAccessId[] = "dev-test-chat";
 constexpr qint64 kMiB = 1024 * 1024;
 
 QFileDevice::Permissions ownerOnly(bool folder) {
@@ -36,6 +42,63 @@ QFileDevice::Permissions ownerOnly(bool folder) {
 QFileDevice::Permissions modeOf(const QString& path) {
     return QFileInfo(path).permissions() &
            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+// A chat client as the app's kit is one: requests out, replies and pushed frames in.
+class ChatClient {
+public:
+    explicit ChatClient(const QString& url) {
+        QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            frames_.append(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        socket_.open(QUrl(url));
+        EXPECT_TRUE(
+            ui::waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }));
+    }
+    // Sends the request and returns whether its reply was "ok".
+    bool request(QJsonObject frame) {
+        frame.insert("seq", ++seq_);
+        socket_.sendTextMessage(
+            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+        QJsonObject reply;
+        EXPECT_TRUE(ui::waitUntil([&] {
+            for (const QJsonObject& f : frames_)
+                if (f.value("type") == "reply" && f.value("seq").toInt() == seq_) reply = f;
+            return !reply.isEmpty();
+        }));
+        return reply.value("ok").toBool();
+    }
+    bool login(const QString& userId, const QString& accessId = kChatAccessId) {
+        return request(
+            {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
+    }
+    // The texts of the messages pushed so far.
+    QStringList texts() const {
+        QStringList list;
+        for (const QJsonObject& f : frames_)
+            if (f.value("type") == "message") list.append(f.value("text").toString());
+        return list;
+    }
+
+private:
+    QWebSocket socket_;
+    QList<QJsonObject> frames_;
+    int seq_ = 0;
+};
+
+// A WebSocket text frame as a client sends it (masked).
+QByteArray clientFrame(quint8 opcode, const QByteArray& payload) {
+    QByteArray frame(1, char(0x80 | opcode));
+    const quint64 size = quint64(payload.size());
+    if (size < 126) {
+        frame.append(char(0x80 | size));
+    } else {
+        frame.append(char(0x80 | 127));
+        for (int shift = 56; shift >= 0; shift -= 8) frame.append(char((size >> shift) & 0xFF));
+    }
+    const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i) frame.append(char(payload[i] ^ mask[i % 4]));
+    return frame;
 }
 }  // namespace
 
@@ -55,9 +118,11 @@ protected:
         environment.insert("VANTIRO_STORAGE_KEY_ID", kKeyId);
         environment.insert("VANTIRO_STORAGE_SECRET", kSecret);
         environment.insert("VANTIRO_STORAGE_BUCKET", kBucket);
+        environment.insert("VANTIRO_CHAT_ACCESS_ID", kChatAccessId);
         server.setProcessEnvironment(environment);
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(VANTIRO_DEVSERVER, QStringList{"--port", "0", "--data", dataDir} + arguments);
+        server.start(VANTIRO_DEVSERVER,
+                     QStringList{"--port", "0", "--chat-port", "0", "--data", dataDir} + arguments);
         ASSERT_TRUE(server.waitForStarted());
         const QRegularExpression banner(QStringLiteral("on (http://127\\.0\\.0\\.1:\\d+/)"));
         ASSERT_TRUE(ui::waitUntil([&] {
@@ -181,6 +246,8 @@ protected:
             "0");
         return printed(QString("REG code for %1: (\\d{6})").arg(mobile));
     }
+
+    QString chatUrl() { return printed("Customer-service chat on (ws://\\S+)"); }
 
     bool alive() {
         return server.state() == QProcess::Running && code("Frame/checkUpgrade", {}) == "0";
@@ -693,4 +760,104 @@ TEST_F(DevServerTest, WizardAnswersAreKeptOnlyForTheSignedInUserAsTheWizardSends
     EXPECT_FALSE(identity.contains("demand"));
     EXPECT_EQ(user.value("passWord").toString().size(), 32);
     EXPECT_LT(QFileInfo(dataDir + "/users.json").size(), 64 * 1024);
+}
+
+// The chat takes a sign-in only from a user who signed in to the back end, with the back
+// end's chat access id, and what the agent says to one user reaches that user alone.
+TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUser) {
+    // A second account besides the demo user's.
+    ASSERT_EQ(code("User/checkMobile", {{"mobile", "13800138000"}}), "0");
+    QFile usersFile(dataDir + "/users.json");
+    ASSERT_TRUE(usersFile.open(QIODevice::ReadOnly));
+    QJsonArray users = QJsonDocument::fromJson(usersFile.readAll()).array();
+    usersFile.close();
+    const QString otherDigest =
+        QString::fromLatin1(QCryptographicHash::hash("other123", QCryptographicHash::Md5).toHex());
+    users.append(
+        QJsonObject{{"userId", 10002}, {"mobile", "13800138001"}, {"passWord", otherDigest}});
+    ASSERT_TRUE(usersFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    usersFile.write(QJsonDocument(users).toJson());
+    usersFile.close();
+
+    const QString url = chatUrl();
+    ASSERT_FALSE(url.isEmpty());
+    ChatClient demo(url);
+    ChatClient other(url);
+    EXPECT_FALSE(demo.login("10001")) << "not signed in to the back end";
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_FALSE(demo.login("10001", "another-access-id"));
+    EXPECT_FALSE(demo.login("10001", ""));
+    EXPECT_TRUE(demo.login("10001"));
+    EXPECT_FALSE(other.login("10002")) << "not signed in to the back end";
+    ASSERT_EQ(code("MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}}),
+              "0");
+    EXPECT_TRUE(other.login("10002"));
+
+    const auto say = [&](const QJsonObject& body) {
+        return send("POST", "chat/agent/say", QJsonDocument(body).toJson(QJsonDocument::Compact))
+            .status;
+    };
+    EXPECT_EQ(say({{"userId", "10002"}, {"text", "给第二位"}}), 200);
+    EXPECT_EQ(say({{"userId", 10001}, {"text", "给演示用户"}}), 200);
+    ASSERT_TRUE(ui::waitUntil([&] { return demo.texts().contains("给演示用户"); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return other.texts().contains("给第二位"); }));
+    // The service writes to a connection in order: the second text came after the first.
+    EXPECT_EQ(demo.texts(), QStringList{"给演示用户"});
+    // Without a user named, the text goes to the newest sign-in alone.
+    EXPECT_EQ(say({{"text", "给最新的"}}), 200);
+    ASSERT_TRUE(ui::waitUntil([&] { return other.texts().contains("给最新的"); }));
+    EXPECT_EQ(say({{"userId", 10001}, {"text", "再给演示用户"}}), 200);
+    ASSERT_TRUE(ui::waitUntil([&] { return demo.texts().contains("再给演示用户"); }));
+    EXPECT_EQ(demo.texts(), (QStringList{"给演示用户", "再给演示用户"}));
+}
+
+// A chat client that signs in and then never reads is dropped once its backlog passes the
+// service's bound, and the back end serves on.
+TEST_F(DevServerTest, AChatClientThatNeverReadsIsDropped) {
+    ASSERT_TRUE(signInDemoUser());
+    const QUrl url(chatUrl());
+    // A bare connection, written to and never read after the handshake.
+    const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(url.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const QByteArray upgrade =
+        "GET /chat HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+        "Sec-WebSocket-Version: 13\r\n\r\n";
+    ASSERT_EQ(::send(peer, upgrade.constData(), size_t(upgrade.size()), MSG_NOSIGNAL),
+              upgrade.size());
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n")) {
+        char byte = 0;
+        ASSERT_EQ(::recv(peer, &byte, 1, 0), 1) << answer.toStdString();
+        answer.append(byte);
+    }
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.toStdString();
+    const QByteArray login = QJsonDocument(QJsonObject{{"type", "login"},
+                                                       {"seq", 1},
+                                                       {"accessId", kChatAccessId},
+                                                       {"userName", "x"},
+                                                       {"userId", "10001"}})
+                                 .toJson(QJsonDocument::Compact);
+    const QByteArray loginFrame = clientFrame(0x1, login);
+    ASSERT_EQ(::send(peer, loginFrame.constData(), size_t(loginFrame.size()), MSG_NOSIGNAL),
+              loginFrame.size());
+    const QByteArray text =
+        QJsonDocument(QJsonObject{{"userId", 10001}, {"text", QString(2 * 1024 * 1024, 'x')}})
+            .toJson(QJsonDocument::Compact);
+    const QByteArray ping = clientFrame(0x9, {});
+    bool dropped = false;
+    for (int said = 0; said < 80 && !dropped; ++said) {
+        send("POST", "chat/agent/say", text);
+        dropped =
+            ::send(peer, ping.constData(), size_t(ping.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+            errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+    ::close(peer);
+    EXPECT_TRUE(dropped) << "160 MiB said to a client that never reads, and it is still served";
+    EXPECT_TRUE(alive());
 }

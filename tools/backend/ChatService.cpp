@@ -66,8 +66,22 @@ void ChatService::accept() {
     }
 }
 
-void ChatService::send(QWebSocket* socket, const QJsonObject& frame) {
+bool ChatService::send(QWebSocket* socket, const QJsonObject& frame) {
+    if (socket->bytesToWrite() > kMaxBacklogBytes) {
+        socket->abort();
+        return false;
+    }
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    return true;
+}
+
+QList<QWebSocket*> ChatService::socketsOf(const QString& userId) const {
+    const QString user = userId.isEmpty() ? newestUser_ : userId;
+    QList<QWebSocket*> sockets;
+    if (user.isEmpty()) return sockets;
+    for (QWebSocket* socket : sockets_)
+        if (users_.value(socket) == user) sockets.append(socket);
+    return sockets;
 }
 
 void ChatService::reply(QWebSocket* socket, const QJsonObject& request, bool ok, QJsonObject fields,
@@ -106,11 +120,12 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
     }
     if (type == "login") {
         const QString userId = request.value("userId").toString();
-        if (refusesLogin_ || userId.isEmpty()) {
+        if (refusesLogin_ || userId.isEmpty() || (loginCheck_ && !loginCheck_(request))) {
             reply(socket, request, false, {}, QStringLiteral("sign-in refused"));
             return;
         }
         users_.insert(socket, userId);
+        newestUser_ = userId;
         reply(socket, request, true);
         return;
     }
@@ -126,6 +141,7 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
     if (type == "groups") {
         reply(socket, request, true, {{"groups", groups_}});
     } else if (type == "begin") {
+        newestUser_ = users_.value(socket);
         humanServes_ = false;
         reply(socket, request, true, {{"survey", true}});
         send(socket, {{"type", "state"}, {"name", "robotService"}});
@@ -186,14 +202,13 @@ void ChatService::robotAnswer(QWebSocket* socket, const QString& text) {
     send(socket, messageFrame({{"kind", "text"}, {"text", answer}}));
 }
 
-void ChatService::agentSay(const QString& text) {
-    pushMessage({{"kind", "text"}, {"text", text}});
+void ChatService::agentSay(const QString& text, const QString& userId) {
+    pushMessage({{"kind", "text"}, {"text", text}}, userId);
 }
 
-void ChatService::pushMessage(QJsonObject message) {
+void ChatService::pushMessage(QJsonObject message, const QString& userId) {
     const QJsonObject frame = messageFrame(std::move(message));
-    for (QWebSocket* socket : sockets_)
-        if (users_.contains(socket)) send(socket, frame);
+    for (QWebSocket* socket : socketsOf(userId)) send(socket, frame);
 }
 
 void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) {
@@ -204,11 +219,13 @@ void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) 
     }
     const QByteArray data = files_.value(id);
     for (qint64 offset = 0; offset < data.size(); offset += kChunkBytes) {
-        send(socket, {{"type", "chunk"},
-                      {"seq", request.value("seq")},
-                      {"offset", double(offset)},
-                      {"total", double(data.size())},
-                      {"data", QString::fromLatin1(data.mid(offset, kChunkBytes).toBase64())}});
+        if (!send(socket,
+                  {{"type", "chunk"},
+                   {"seq", request.value("seq")},
+                   {"offset", double(offset)},
+                   {"total", double(data.size())},
+                   {"data", QString::fromLatin1(data.mid(offset, kChunkBytes).toBase64())}}))
+            return;
         if (fault_ == Fault::DropDownload) {
             socket->abort();
             return;
@@ -217,32 +234,32 @@ void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) 
     reply(socket, request, true, {{"total", double(data.size())}});
 }
 
-void ChatService::pushFile(const QString& name, const QByteArray& data) {
+void ChatService::pushFile(const QString& name, const QByteArray& data, const QString& userId) {
     const QString id = QStringLiteral("svc-%1").arg(nextId_++);
     files_.insert(id, data);
     const QString size = data.size() < 1024 * 1024
                              ? QString::asprintf("%.f KB", data.size() / 1024.0)
                              : QString::asprintf("%.1f MB", data.size() / (1024.0 * 1024.0));
     pushMessage(
-        {{"id", id}, {"kind", "file"}, {"text", name}, {"fileName", name}, {"fileSize", size}});
+        {{"id", id}, {"kind", "file"}, {"text", name}, {"fileName", name}, {"fileSize", size}},
+        userId);
 }
 
-void ChatService::pushVoice(const QByteArray& mp3, int seconds) {
+void ChatService::pushVoice(const QByteArray& mp3, int seconds, const QString& userId) {
     const QString id = QStringLiteral("svc-%1").arg(nextId_++);
     files_.insert(id, mp3);
-    pushMessage({{"id", id}, {"kind", "voice"}, {"voiceLength", QString::number(seconds)}});
+    pushMessage({{"id", id}, {"kind", "voice"}, {"voiceLength", QString::number(seconds)}}, userId);
 }
 
-void ChatService::pushState(const QString& name) {
-    for (QWebSocket* socket : sockets_)
-        if (users_.contains(socket)) send(socket, {{"type", "state"}, {"name", name}});
+void ChatService::pushState(const QString& name, const QString& userId) {
+    for (QWebSocket* socket : socketsOf(userId)) send(socket, {{"type", "state"}, {"name", name}});
 }
 
-void ChatService::endSession() {
+void ChatService::endSession(const QString& userId) {
     humanServes_ = false;
-    pushState("customsrvfinish");
-    pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}});
-    pushState("customsrvInvestigate");
+    pushState("customsrvfinish", userId);
+    pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}}, userId);
+    pushState("customsrvInvestigate", userId);
 }
 
 void ChatService::dropConnections() {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QWebSocket;
 class QWebSocketServer;
@@ -22,7 +23,10 @@ namespace backend {
 // email, message: a left message) and "logout". The service
 // pushes {"type": "message", id, kind, text, time, ...} and {"type": "state", name}.
 // A robot answers every text until the user is handed to a human agent, whose part is
-// played through agentSay() (the dev back end's agent routes, or a test).
+// played through agentSay() (the dev back end's agent routes, or a test). What the service
+// pushes goes to one user's connections alone: the user named, or else the user of the
+// newest sign-in or conversation. A connection whose unread frames pass kMaxBacklogBytes is
+// dropped.
 class ChatService : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +36,11 @@ public:
         QString userId;
         QJsonObject frame;  // what the user's kit sent
     };
+    // Decides whether a "login" frame may sign in (by default every one naming a user may).
+    using LoginCheck = std::function<bool(const QJsonObject& login)>;
+    // The most kept for a connection that does not read: a file being downloaded and then
+    // some.
+    static constexpr qint64 kMaxBacklogBytes = 64LL * 1024 * 1024;
 
     explicit ChatService(QObject* parent = nullptr);
     ~ChatService() override;
@@ -45,6 +54,7 @@ public:
     void setSurveyOptions(const QJsonArray& options) { surveyOptions_ = options; }
     void setAgentOnline(bool online) { agentOnline_ = online; }
     void setRefusesLogin(bool refuses) { refusesLogin_ = refuses; }
+    void setLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
     // Whether the robot answers texts and greets a new conversation (on by default).
     void setRobotAnswers(bool answers) { robotAnswers_ = answers; }
     // Whether sent messages are refused (the kit then marks them failed).
@@ -54,19 +64,20 @@ public:
     // only the users' messages, without their files, and only the latest ones.
     void setKeepsLog(bool keeps) { keepsLog_ = keeps; }
 
-    // Sends a text from the human agent (or the robot) to every signed-in user.
-    void agentSay(const QString& text);
-    // Pushes a message of any kind to every signed-in user; id and time are added when
-    // missing.
-    void pushMessage(QJsonObject message);
+    // What follows goes to the user `userId`, or without one to the user of the newest
+    // sign-in or conversation.
+    // Sends a text from the human agent (or the robot).
+    void agentSay(const QString& text, const QString& userId = QString());
+    // Pushes a message of any kind; id and time are added when missing.
+    void pushMessage(QJsonObject message, const QString& userId = QString());
     // Pushes a file from the agent; the kits download it by the message's id.
-    void pushFile(const QString& name, const QByteArray& data);
+    void pushFile(const QString& name, const QByteArray& data, const QString& userId = QString());
     // Pushes a voice message (MP3 bytes) of `seconds` from the agent.
-    void pushVoice(const QByteArray& mp3, int seconds);
-    // Pushes an agent state ("robotService", "CustomOnline", ...) to every signed-in user.
-    void pushState(const QString& name);
+    void pushVoice(const QByteArray& mp3, int seconds, const QString& userId = QString());
+    // Pushes an agent state ("robotService", "CustomOnline", ...).
+    void pushState(const QString& name, const QString& userId = QString());
     // The agent ends the conversation: "customsrvfinish", then the survey prompt.
-    void endSession();
+    void endSession(const QString& userId = QString());
     // Closes every connection.
     void dropConnections();
 
@@ -85,7 +96,10 @@ private:
     void handle(QWebSocket* socket, const QString& text);
     void reply(QWebSocket* socket, const QJsonObject& request, bool ok, QJsonObject fields = {},
                const QString& reason = QString());
-    void send(QWebSocket* socket, const QJsonObject& frame);
+    // False when the connection was dropped for its backlog instead.
+    bool send(QWebSocket* socket, const QJsonObject& frame);
+    // The signed-in connections of the user (see above for an empty id).
+    QList<QWebSocket*> socketsOf(const QString& userId) const;
     void robotAnswer(QWebSocket* socket, const QString& text);
     void sendFileParts(QWebSocket* socket, const QJsonObject& request);
     QJsonObject messageFrame(QJsonObject message);
@@ -93,6 +107,8 @@ private:
     QWebSocketServer* server_;
     QList<QWebSocket*> sockets_;
     QHash<QWebSocket*, QString> users_;
+    QString newestUser_;
+    LoginCheck loginCheck_;
     QJsonArray groups_;
     QJsonArray surveyOptions_;
     QList<Entry> log_;

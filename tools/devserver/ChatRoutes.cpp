@@ -1,7 +1,9 @@
 // The customer-service chat of the demo world: the chat service on its own port, and the
-// agent's routes, so that a person can answer as the human agent with curl:
+// agent's routes, so that a person can answer as the human agent with curl. What the agent
+// sends goes to the user named by "userId", or without one to the user of the newest
+// sign-in or conversation:
 //   GET  /chat/agent           what the users sent (the latest messages, without files)
-//   POST /chat/agent/say       {"text": "..."} a text from the agent to every signed-in user
+//   POST /chat/agent/say       {"text": "..."} a text from the agent
 //   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
 //   POST /chat/agent/file      {"name": "a.pdf", "data": "<base64>"} a file from the agent
 //   POST /chat/agent/online    {"online": false} whether "转人工" finds an agent
@@ -24,15 +26,33 @@ Response refused(const QString& reason) {
 Response done() {
     return Response::json({{"ok", true}});
 }
+
+// The user an agent's request names, or none.
+QString userOf(const Request& request) {
+    const QJsonValue user = request.json.value("userId");
+    return user.isDouble() ? QString::number(user.toInteger()) : user.toString();
+}
+
+// A chat sign-in is taken from a user who signed in to the back end since it started, and,
+// when the back end has a chat access id, with that id. The login carries nothing that
+// proves the user is who the id says.
+bool mayChat(const QJsonObject& login) {
+    const QString accessId = qEnvironmentVariable("VANTIRO_CHAT_ACCESS_ID");
+    if (!accessId.isEmpty() && login.value("accessId").toString() != accessId) return false;
+    bool numeric = false;
+    const qint64 userId = login.value("userId").toString().toLongLong(&numeric);
+    return numeric && hasSignedIn(userId);
+}
 }  // namespace
 
 DEV_ROUTES(chatRoutes) {
     auto* chat = new backend::ChatService(&ctx.server);
     chat->setKeepsLog(false);
+    chat->setLoginCheck(mayChat);
     if (chat->listenLocal(ctx.chatPort) == 0)
         std::fprintf(stderr, "cannot listen for the chat on 127.0.0.1:%u\n",
                      unsigned(ctx.chatPort));
-    else if (ctx.chatPort != 0)
+    else
         std::printf("Customer-service chat on %s (set VANTIRO_CHAT_URL to it)\n",
                     qPrintable(chat->url()));
 
@@ -48,14 +68,14 @@ DEV_ROUTES(chatRoutes) {
     ctx.server.route("/chat/agent/say", [chat](const Request& request) {
         const QString text = request.json.value("text").toString();
         if (request.method != "POST" || text.isEmpty()) return refused("POST {\"text\": ...}");
-        chat->agentSay(text);
+        chat->agentSay(text, userOf(request));
         return done();
     });
     ctx.server.route("/chat/agent/picture", [chat](const Request& request) {
         const QString url = request.json.value("url").toString();
         if (request.method != "POST" || !(url.startsWith("http://") || url.startsWith("https://")))
             return refused("POST {\"url\": \"http://...\"}");
-        chat->pushMessage({{"kind", "image"}, {"text", url}});
+        chat->pushMessage({{"kind", "image"}, {"text", url}}, userOf(request));
         return done();
     });
     ctx.server.route("/chat/agent/file", [chat](const Request& request) {
@@ -64,7 +84,7 @@ DEV_ROUTES(chatRoutes) {
             QByteArray::fromBase64(request.json.value("data").toString().toLatin1());
         if (request.method != "POST" || name.isEmpty() || data.isEmpty())
             return refused("POST {\"name\": ..., \"data\": \"<base64>\"}");
-        chat->pushFile(name, data);
+        chat->pushFile(name, data, userOf(request));
         return done();
     });
     ctx.server.route("/chat/agent/online", [chat](const Request& request) {
@@ -75,7 +95,7 @@ DEV_ROUTES(chatRoutes) {
     });
     ctx.server.route("/chat/agent/end", [chat](const Request& request) {
         if (request.method != "POST") return refused("POST");
-        chat->endSession();
+        chat->endSession(userOf(request));
         return done();
     });
 }
