@@ -175,6 +175,26 @@ TEST_F(VTImageUploadToolTest, CompressionGivesWhatTheStepByStepWalkGives) {
     }
 }
 
+namespace {
+QStringList jpegWarnings;
+void keepJpegWarnings(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0) jpegWarnings.append(message);
+}
+}  // namespace
+
+// Qualities found too long are stopped on purpose: no warning says so, while a broken
+// picture file still gets its own.
+TEST_F(VTImageUploadToolTest, StoppedTrialsLogNothing) {
+    const QtMessageHandler previous = qInstallMessageHandler(keepJpegWarnings);
+    jpegWarnings.clear();
+    const auto result = JpegCompressor::compress(noise(600, 400), 20000);
+    EXPECT_GT(result.tries, 1);
+    EXPECT_EQ(jpegWarnings, QStringList());
+    EXPECT_TRUE(QImage::fromData(QByteArray("\xff\xd8\xff\xe0 broken"), "JPG").isNull());
+    EXPECT_FALSE(jpegWarnings.isEmpty());
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(VTImageUploadToolTest, FailedPutGivesNoWithTheKeyAndAToast) {
     Response dropped;
     dropped.dropConnection = true;
