@@ -3,18 +3,26 @@
 #include "taskdetail/OrderHeaderModel.h"
 
 namespace {
-// The number fields, in the order the detail's model takes them.
-const std::pair<QString OrderHeaderModel::*, qint64 HomeOrderModel::*> kNumbers[] = {
-    {&OrderHeaderModel::totlecount, &HomeOrderModel::totlecount},
-    {&OrderHeaderModel::count, &HomeOrderModel::count},
-    {&OrderHeaderModel::limit, &HomeOrderModel::limit},
-    {&OrderHeaderModel::cpid, &HomeOrderModel::cpid},
-    {&OrderHeaderModel::havegrid, &HomeOrderModel::havegrid},
-    {&OrderHeaderModel::pid, &HomeOrderModel::pid},
-    {&OrderHeaderModel::inside, &HomeOrderModel::inside},
-    {&OrderHeaderModel::pcompid, &HomeOrderModel::pcompid},
-    {&OrderHeaderModel::isStop, &HomeOrderModel::isStop},
+// The number fields by key, in the order the detail's model takes them.
+struct NumberField {
+    const char* key;
+    QString OrderHeaderModel::*target;
+    qint64 HomeOrderModel::*source;
 };
+const NumberField kNumbers[] = {
+    {"totlecount", &OrderHeaderModel::totlecount, &HomeOrderModel::totlecount},
+    {"count", &OrderHeaderModel::count, &HomeOrderModel::count},
+    {"limit", &OrderHeaderModel::limit, &HomeOrderModel::limit},
+    {"cpid", &OrderHeaderModel::cpid, &HomeOrderModel::cpid},
+    {"havegrid", &OrderHeaderModel::havegrid, &HomeOrderModel::havegrid},
+    {"pid", &OrderHeaderModel::pid, &HomeOrderModel::pid},
+    {"inside", &OrderHeaderModel::inside, &HomeOrderModel::inside},
+    {"pcompid", &OrderHeaderModel::pcompid, &HomeOrderModel::pcompid},
+    {"isStop", &OrderHeaderModel::isStop, &HomeOrderModel::isStop},
+};
+
+// The text of a number the task came without.
+constexpr QLatin1StringView kMissingNumber("(null)");
 
 const std::pair<QString OrderHeaderModel::*, QString HomeOrderModel::*> kTexts[] = {
     {&OrderHeaderModel::pname, &HomeOrderModel::pname},
@@ -62,10 +70,18 @@ const QList<RootModel::Field>& HomeOrderModel::fields() const {
 HomeOrderModel HomeOrderModel::homeOrderModelWithDictionary(const QJsonObject& dictionary) {
     HomeOrderModel model;
     model.setValuesForKeysWithDictionary(dictionary);
+    for (const NumberField& field : kNumbers) {
+        const QJsonValue value = dictionary.value(QLatin1String(field.key));
+        if (value.isUndefined() || value.isNull())
+            model.missingNumbers_.append(QLatin1String(field.key));
+    }
     return model;
 }
 
 void HomeOrderModel::fillOrderHeaderModel(OrderHeaderModel& header) const {
-    for (const auto& [target, source] : kNumbers) header.*target = QString::number(this->*source);
+    for (const NumberField& field : kNumbers)
+        header.*field.target = missingNumbers_.contains(QLatin1String(field.key))
+                                   ? kMissingNumber
+                                   : QString::number(this->*field.source);
     for (const auto& [target, source] : kTexts) header.*target = this->*source;
 }

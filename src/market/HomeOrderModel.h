@@ -1,6 +1,7 @@
 #pragma once
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "services/LazyModelList.h"
 #include "services/RootModel.h"
@@ -9,7 +10,9 @@ class OrderHeaderModel;
 
 // One task offered on the market: an element of the answer of "MobileBusi/recommendList".
 // Numbers that arrive as text take their leading integer; a missing or mistyped number
-// stays 0 and a missing or null text stays empty.
+// stays 0 and a missing or null text stays empty. The numbers the task came without (absent
+// or null) are remembered: the detail's model reads them as "(null)", a text that equals no
+// code.
 class HomeOrderModel : public RootModel {
 public:
     qint64 totlecount = 0;  // copies of the task in all
@@ -45,6 +48,10 @@ public:
 
 protected:
     const QList<Field>& fields() const override;
+
+private:
+    // The keys of the number fields that the task came without.
+    QStringList missingNumbers_;
 };
 
 // The tasks of a market list answer; a task's model is made when its row is first shown.

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "platform/JsonValue.h"
+
 namespace caseIds {
 bool isNumber(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}$"));
@@ -11,5 +13,9 @@ bool isNumber(const QString& text) {
 bool isId(const QString& text) {
     static const QRegularExpression id(QStringLiteral("^0*[1-9][0-9]{0,17}$"));
     return id.match(text).hasMatch();
+}
+
+QString grabbedInstanceId(const QJsonValue& id) {
+    return id.isString() || id.isDouble() ? JsonValue::describe(id) : QString();
 }
 }  // namespace caseIds

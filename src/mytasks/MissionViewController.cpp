@@ -35,7 +35,6 @@
 namespace {
 constexpr int kNavigationBarHeight = 64;
 constexpr int kTabHeight = 40;
-constexpr int kBottomGap = 50;
 constexpr int kTabBarHeight = 49;
 constexpr int kFirstTabTag = 1001;
 const char kMissionCell[] = "Mission";
@@ -128,9 +127,9 @@ void MissionViewController::placeSelectView() {
 void MissionViewController::viewDidLayoutSubviews() {
     RootViewController::viewDidLayoutSubviews();
     if (!tableView_) return;
+    // The view ends at the tab bar's top edge, and so does the list.
     const int top = selectView_->geometry().bottom() + 1;
-    tableView_->setGeometry(0, top, view()->width(),
-                            std::max(0, view()->height() - kBottomGap - top));
+    tableView_->setGeometry(0, top, view()->width(), std::max(0, view()->height() - top));
 }
 
 void MissionViewController::creatMessageButton() {

@@ -60,5 +60,4 @@ public:
     // The time left until `deadLine`, counted from `now`: "已过期", "剩余…" or nothing
     // (an empty text) when there is no deadline or less than a minute is left.
     QString countInfo(const QDateTime& now) const;
-    QString countInfo() const { return countInfo(QDateTime::currentDateTime()); }
 };

@@ -21,7 +21,4 @@ struct OrderState {
     bool wideStateImage = false;  // the task lies outside the promotion range
 
     static OrderState ofOrder(const OrderModel& order, const QDateTime& now);
-    static OrderState ofOrder(const OrderModel& order) {
-        return ofOrder(order, QDateTime::currentDateTime());
-    }
 };

@@ -36,11 +36,15 @@ void OrderTableViewController::readLocalBussinssData() {
     if (!drafts.isEmpty()) localBussinessDataStr_ = drafts.first().bussinessDataStr;
 }
 
-// Every answer counts: one that differs from what was loaded is a change.
+// An answer that differs from what was loaded is a change; keys the loaded answers lack (the
+// amount a failed submission added, say) never count.
 bool OrderTableViewController::isChangeBussinessData() const {
     if (!oldBussinessDic_) return false;
-    for (auto it = infoDic_.constBegin(); it != infoDic_.constEnd(); ++it)
-        if (oldBussinessDic_->value(it.key()).toString() != it.value().toString()) return true;
+    for (auto it = infoDic_.constBegin(); it != infoDic_.constEnd(); ++it) {
+        const auto loaded = oldBussinessDic_->constFind(it.key());
+        if (loaded != oldBussinessDic_->constEnd() && loaded->toString() != it.value().toString())
+            return true;
+    }
     return false;
 }
 

@@ -237,10 +237,7 @@ void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
     const qint64 code = JsonValue::integerValue(result.value("code"));
     if (code == 0) {
         if (!onceMoreCallBack_) return;
-        // A number is taken as its text; a missing or null id is no case.
-        const QJsonValue id = result.value("instanceId");
-        const QString instanceId =
-            id.isString() || id.isDouble() ? JsonValue::describe(id) : QString();
+        const QString instanceId = caseIds::grabbedInstanceId(result.value("instanceId"));
         const OnceMoreCallBack callBack = onceMoreCallBack_;
         const CloseCallBack closed = colseCallBack_;
         dismissViewController(false, [callBack, closed, instanceId] {

@@ -4,6 +4,7 @@
 
 #include "kits/ImageLoader.h"
 #include "mytasks/OrderModel.h"
+#include "platform/Clock.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -33,7 +34,7 @@ MapView* OrderDetailHeaderOtherView::mapView() const {
 QString OrderDetailHeaderOtherView::countInfo() const {
     OrderModel deadline;
     deadline.deadLine = orderModel_->deadLine;
-    return deadline.countInfo();
+    return deadline.countInfo(Clock::now());
 }
 
 bool OrderDetailHeaderOtherView::judgeInCircle() const {

@@ -73,7 +73,11 @@ void OrderDetailHeaderView::resetSelf() {
         avatar->setPixmap(placeholder);
     else
         ImageLoader::shared().setImage(avatar, QUrl(orderModel_->headportrait), placeholder);
-    QLabel* arrow = DetailViews::image(sectionTwo_, "list_arrow");
+    // The arrow's picture is drawn larger than its place: it is scaled to fit whole.
+    auto* arrow = new QLabel(sectionTwo_);
+    arrow->setObjectName("teamArrow");
+    arrow->setPixmap(AppImages::imageNamed("list_arrow")
+                         .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     arrow->setGeometry(w - kMargin - 7, 23, 7, 14);
     QLabel* team = DetailViews::label(sectionTwo_, 14, "#404040", orderModel_->compname);
     team->setObjectName("teamNameLabel");

@@ -12,12 +12,14 @@
 #include "kits/AnalyticsKit.h"
 #include "kits/ShareKit.h"
 #include "market/CityRequestTool.h"
+#include "mytasks/CaseIds.h"
 #include "mytasks/FormDataManager.h"
 #include "mytasks/OrderModel.h"
 #include "mytasks/OrderTableViewController.h"
 #include "platform/ActivityViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/Clock.h"
 #include "platform/DocumentInteractionController.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
@@ -658,6 +660,12 @@ void OrderDetailViewController::grabOrder() {
             if (!payload.isObject()) return;
             const QJsonObject result = payload.toObject();
             const qint64 code = JsonValue::integerValue(result.value("code"));
+            const QString instanceId = caseIds::grabbedInstanceId(result.value("instanceId"));
+            // A grab without its new case gives nothing to work on: no id is made up.
+            if (code == 0 && instanceId.isEmpty()) {
+                toast(QStringLiteral("抢单失败"));
+                return;
+            }
             if (const grabResults::GrabResult* row = grabResults::find(code)) {
                 if (!row->alert)
                     toast(QString::fromUtf8(row->text));
@@ -666,7 +674,7 @@ void OrderDetailViewController::grabOrder() {
                                     {QStringLiteral("知道了")}, {}, {});
             }
             if (code != 0 || !self) return;
-            self->orderModel_->orderID = JsonValue::describe(result.value("instanceId"));
+            self->orderModel_->orderID = instanceId;
             if (self->grabCallBack_) self->grabCallBack_();
             if (self) self->resetBottomButton();
         },
@@ -797,7 +805,7 @@ bool OrderDetailViewController::isOutDeadLine() const {
     const QString& deadLine = orderModel_->deadLine;
     if (deadLine.isEmpty() || deadLine.contains(QLatin1String("null"))) return false;
     const QDateTime end = QDateTime::fromString(deadLine, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    const qint64 s = end.isValid() ? QDateTime::currentDateTime().msecsTo(end) / 1000 : 0;
+    const qint64 s = end.isValid() ? Clock::now().msecsTo(end) / 1000 : 0;
     return s < 1;
 }
 

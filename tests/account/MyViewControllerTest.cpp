@@ -277,3 +277,17 @@ TEST_F(MyViewControllerTest, TheTabBarMakesItByName) {
     std::unique_ptr<ViewController> made(ClassRegistry::create("MyViewController"));
     EXPECT_NE(qobject_cast<MyViewController*>(made.get()), nullptr);
 }
+
+// The table runs down to the tab bar's top edge on the large and the small screen.
+TEST_F(MyViewControllerTest, TheTableRunsDownToTheTabBar) {
+    backend->replyEnvelope("User/GetDetailUsrMsg", 0, "", profile(1250, "1"));
+    for (const QSize size : {QSize(375, 667), QSize(320, 480)}) {
+        SCOPED_TRACE(size.height());
+        install(size);
+        ASSERT_NE(my, nullptr);
+        const QRect table = ui::frameInWindow(my->tableView());
+        const QRect bar = ui::frameInWindow(tabs->tabBar());
+        EXPECT_EQ(table.bottom() + 1, bar.top());
+        EXPECT_EQ(bar.bottom() + 1, window->height());
+    }
+}

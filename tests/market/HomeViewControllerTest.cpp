@@ -26,6 +26,7 @@
 #include "shell/URLViewController.h"
 #include "shell/WebView.h"
 #include "support/AppTest.h"
+#include "taskdetail/OrderDetailHeaderView.h"
 #include "taskdetail/OrderDetailViewController.h"
 
 using namespace homeFixtures;
@@ -363,6 +364,32 @@ TEST_F(HomeViewControllerTest, ATaskRowIsCheckedAgainstTheListReloadedDuringTheR
     store("type", "master");
     tapRow(0);
     EXPECT_EQ(top(), home);
+}
+
+// A task that comes without some of its numbers opens with them as texts that match no code:
+// neither sold out nor outside the promotion range, so it may be grabbed.
+TEST_F(HomeViewControllerTest, ATaskWithoutSomeNumbersOpensGrabbableAndInsideItsRange) {
+    QJsonObject partial = task("缺数任务");
+    for (const char* key : {"count", "inside", "limit"}) partial.remove(key);
+    partial["totlecount"] = QJsonValue::Null;
+    // Without a grid any place counts as inside, unless the task is outside the range.
+    partial["havegrid"] = 0;
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", QJsonArray{partial});
+    showHome();
+    tapRow(0);
+    auto* detail = qobject_cast<OrderDetailViewController*>(top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->orderModel()->count, "(null)");
+    EXPECT_EQ(detail->orderModel()->inside, "(null)");
+    EXPECT_EQ(detail->orderModel()->totlecount, "(null)");
+    EXPECT_EQ(detail->orderModel()->pid, "7");
+    ASSERT_NE(detail->grabBtn(), nullptr);
+    EXPECT_TRUE(detail->grabBtn()->isEnabled());
+    auto* badge = ui::findByName<QLabel>(detail->headerView(), "rangeBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), "在推广范围内");
+    ui::tap(detail->grabBtn());
+    EXPECT_FALSE(ui::findAllByText(window, "我要抢单").isEmpty());
 }
 
 TEST_F(HomeViewControllerTest, UnreadCountTitleAndPopUpFollowTheirNotifications) {

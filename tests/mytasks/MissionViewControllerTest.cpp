@@ -235,6 +235,26 @@ TEST_F(MissionViewControllerTest, AnEmptyListShowsOneEmptyRow) {
     EXPECT_EQ(stack()->viewControllers().size(), 1);
 }
 
+// The list runs from the tab row's selection bar down to the tab bar's top edge, and its last
+// row shows whole above the bar.
+TEST_F(MissionViewControllerTest, TheListRunsDownToTheTabBar) {
+    lists[1] = list(1, 8);
+    openTab();
+    const QRect table = ui::frameInWindow(mission->tableView());
+    const QRect bar = ui::frameInWindow(tabs->tabBar());
+    EXPECT_EQ(table.top(), 64 + 40 + 2);
+    EXPECT_EQ(table.bottom() + 1, bar.top());
+    EXPECT_EQ(bar.bottom() + 1, window->height());
+    TableView* listView = mission->tableView();
+    listView->setContentOffset(QPointF(
+        0, std::max<qreal>(0, listView->contentSize().height() - listView->viewport()->height())));
+    ui::processEvents();
+    MissionOrder* last = rowAt(7);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(ui::frameInWindow(last).bottom() + 1, bar.top());
+    EXPECT_TRUE(ui::isShown(last));
+}
+
 TEST_F(MissionViewControllerTest, SwitchingTabsEmptiesTheListAndDropsTheAnswersOfTheOneLeft) {
     lists[1] = list(1, 5);
     lists[2] = list(2, 4);

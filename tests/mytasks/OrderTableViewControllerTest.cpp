@@ -579,6 +579,42 @@ TEST_F(OrderTableViewControllerTest, LeavingWithChangesAsksToSaveAndADraftComesB
               "南山店二号");
 }
 
+// The amount that a refused or a blocked submission adds to the answers was never loaded: an
+// untouched form leaves without the prompt and keeps no draft.
+TEST_F(OrderTableViewControllerTest, AnUntouchedFormLeavesQuietlyAfterAFailedOrBlockedSubmission) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked without a position" : "refused");
+        if (blocked) {
+            LocationKit::shared().setAuthorizationStatusForTesting(
+                LocationKit::AuthorizationStatus::Denied);
+            LocationKit::shared().setPositionForTesting(std::nullopt);
+        }
+        backend->replyEnvelope("Case/subCase", 3, "任务已结束");
+        serveForm(*backend,
+                  QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}},
+                             QJsonObject{{"id", "2"}, {"type", "ispay"}, {"payMoney", "15"}}});
+        open([](OrderTableViewController* f) { f->setIsHaveGrid("0"); });
+        if (blocked) store("Latitude", "");
+        const int sent = backend->apiCount("Case/subCase");
+        submit();
+        tapAlertButton("确认提交");
+        if (blocked) {
+            auto* settings = window->findChild<AlertController*>();
+            ASSERT_NE(settings, nullptr);
+            settings->tapAction(0);
+            ui::processEvents();
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] { return toastShown("任务已结束"); }));
+        }
+        EXPECT_EQ(backend->apiCount("Case/subCase"), sent + (blocked ? 0 : 1));
+        ASSERT_TRUE(form->infoDic().contains("paymoney"));
+        tapThroughWindow(form->customNavBar()->backButton());
+        EXPECT_EQ(alert(), nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+        EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("5001").isEmpty());
+    }
+}
+
 TEST_F(OrderTableViewControllerTest, ARedoneCaseLeavesAtOnceAndOneMoreReturnsToTheRoot) {
     serveForm(*backend, everyWidget());
     auto* middle = new ViewController();

@@ -3,6 +3,7 @@
 #include "kits/AnalyticsKit.h"
 #include "mytasks/FormDataManager.h"
 #include "mytasks/OrderTableViewController.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/DetailFixture.h"
@@ -401,4 +402,88 @@ TEST_F(OrderDetailViewControllerTest, StartWorkOpensTheFormUnlessTheDeadlineHasP
     auto* form = qobject_cast<OrderTableViewController*>(navigation->topViewController());
     EXPECT_EQ(form->orderNID(), "2");
     EXPECT_EQ(form->auditStandard(), "");
+}
+
+// A grab answered as a success without the new case's id has no case to work on: it fails,
+// the screen stays a market task and no request names a made-up case.
+TEST_F(OrderDetailViewControllerTest, AGrabWithoutTheNewCasesIdFailsAndNamesNoCase) {
+    NotificationRecorder recorder({"RedFlagNoti"});
+    int grabbed = 0;
+    OrderDetailViewController* detail = open(marketTask());
+    detail->setGrabCallBack([&] { ++grabbed; });
+    const QJsonObject answers[] = {QJsonObject{{"code", 0}},
+                                   QJsonObject{{"code", 0}, {"instanceId", QJsonValue::Null}},
+                                   QJsonObject{{"code", 0}, {"instanceId", ""}},
+                                   QJsonObject{{"code", "0"}, {"instanceId", QJsonArray{}}}};
+    for (const QJsonObject& answer : answers) {
+        SCOPED_TRACE(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString());
+        backend->replyEnvelope("Case/grabCase", 0, "", answer);
+        const int before = backend->apiCount("Case/grabCase");
+        ui::tap(detail->grabBtn());
+        ASSERT_TRUE(tapText("我要抢单"));
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return backend->apiCount("Case/grabCase") == before + 1; }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("抢单失败"); }));
+        EXPECT_FALSE(ui::toasts().contains("抢单成功"));
+        ASSERT_TRUE(detail->grabBtn());
+        EXPECT_FALSE(detail->giveUpBtn());
+        EXPECT_TRUE(detail->orderModel()->orderID.isEmpty());
+    }
+    EXPECT_EQ(grabbed, 0);
+    EXPECT_EQ(recorder.count("RedFlagNoti"), 0);
+    EXPECT_EQ(backend->apiCount("Case/getMyCase"), 0);
+    EXPECT_EQ(backend->apiCount("Case/getNodeByFlag"), 0);
+
+    // An id given as a number is taken as its text.
+    backend->replyEnvelope("Case/grabCase", 0, "", QJsonObject{{"code", 0}, {"instanceId", 90017}});
+    backend->replyEnvelope("Case/getMyCase", 0, "", QJsonObject{{"caseList", QJsonArray{}}});
+    ui::tap(detail->grabBtn());
+    ASSERT_TRUE(tapText("我要抢单"));
+    ASSERT_TRUE(ui::waitUntil([&] { return detail->giveUpBtn() != nullptr; }));
+    EXPECT_EQ(detail->orderModel()->orderID, "90017");
+}
+
+// The deadline gate and the time left in the header read the device's clock, as the lists do.
+TEST_F(OrderDetailViewControllerTest, TheDeadlineGateAndTheTimeLeftReadTheDevicesClock) {
+    Clock::setNowForTesting(QDateTime(QDate(2040, 1, 1), QTime(12, 0, 0)));
+    OrderDetailViewController* late = open(grabbedTask("2039/12/31 12:00:00"));
+    ASSERT_TRUE(ui::waitUntil([&] { return late->otherHeaderView() != nullptr; }));
+    EXPECT_EQ(late->otherHeaderView()->countLabel()->text(), "已过期");
+    ui::tap(late->earnBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return shows("该工单已过期，请弃单后重新抢单"); }));
+    ASSERT_TRUE(tapText("知道了"));
+    EXPECT_EQ(navigation->topViewController(), late);
+    navigation->popToRootViewController(false);
+    ui::processEvents();
+
+    // A deadline the real clock has long passed still lies ahead on the device's clock.
+    Clock::setNowForTesting(QDateTime(QDate(2016, 10, 20), QTime(9, 30, 0)));
+    OrderDetailViewController* early = open(grabbedTask("2016/10/21 11:00:00"));
+    ASSERT_TRUE(ui::waitUntil([&] { return early->otherHeaderView() != nullptr; }));
+    EXPECT_EQ(early->otherHeaderView()->countLabel()->text(),
+              early->otherHeaderView()->countInfo());
+    EXPECT_TRUE(early->otherHeaderView()->countLabel()->text().startsWith("剩余"))
+        << early->otherHeaderView()->countLabel()->text().toStdString();
+    ui::tap(early->earnBtn());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<OrderTableViewController*>(navigation->topViewController()); }));
+}
+
+// The arrow at the right end of the team row shows whole: its picture fits its place, which
+// lies inside the row and the screen.
+TEST_F(OrderDetailViewControllerTest, TheTeamRowShowsItsWholeArrow) {
+    OrderDetailViewController* detail = open(marketTask());
+    auto* row = ui::findByName<QWidget>(detail->headerView(), "teamRow");
+    ASSERT_NE(row, nullptr);
+    QLabel* arrow = nullptr;
+    for (QLabel* label : row->findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && (!arrow || label->x() > arrow->x())) arrow = label;
+    ASSERT_NE(arrow, nullptr);
+    const QSize picture = arrow->pixmap().deviceIndependentSize().toSize();
+    EXPECT_LE(picture.width(), arrow->width());
+    EXPECT_LE(picture.height(), arrow->height());
+    EXPECT_TRUE(row->rect().contains(arrow->geometry()));
+    EXPECT_LE(ui::frameInWindow(arrow).right(), window->width() - 14);
+    EXPECT_GT(ui::frameInWindow(arrow).right(), ui::frameInWindow(row).center().x());
 }
