@@ -175,6 +175,8 @@ TEST_F(DemoCasesTest, TheReviewersPassPaysTheCommissionIntoTheWalletAndARefusalP
     const qint64 commission = entry.value("comm").toString().toLongLong();
     ASSERT_GT(commission, 0);
     EXPECT_TRUE(review(passed, "pass").value("ok").toBool());
+    // The newest case of a list comes first in it.
+    EXPECT_EQ(list(3).first().toObject().value("instanceId").toString(), passed);
     EXPECT_EQ(wallet().value("feeMoney").toInteger(), before + commission);
     const QJsonObject top = bill().first().toObject();
     EXPECT_EQ(top.value("money").toInteger(), commission);

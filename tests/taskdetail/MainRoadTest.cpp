@@ -1,11 +1,13 @@
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 
 #include "../mytasks/FormTestSupport.h"
 #include "account/LoginViewController.h"
+#include "account/MyViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
 #include "kits/ImagePickerController.h"
@@ -27,6 +29,7 @@
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/MoneyFormat.h"
 #include "services/QWDatePicker.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
@@ -37,11 +40,19 @@
 #include "support/AppTest.h"
 #include "support/DemoWorld.h"
 #include "taskdetail/OrderDetailViewController.h"
+#include "wallet/BillViewController.h"
+#include "wallet/ExtensionView.h"
+#include "wallet/MoneyCell.h"
+#include "wallet/WalletViewController.h"
 
 // The app against the demo world of the dev back end, from the guide to a grabbed task, its
-// work order filled in with a proof photo and submitted, and the case under review.
+// work order filled in with a proof photo, saved as a draft and opened again, submitted, passed
+// by the demo reviewer, and its commission in the wallet's balance and bill.
 class MainRoadTest : public AppTest {
 protected:
+    // The demo worker's available balance before any case is passed.
+    static constexpr qint64 kDemoBalanceFen = 1234567;
+
     void SetUp() override {
         AppTest::SetUp();
         ScreenRegistry::registerScreens();
@@ -92,7 +103,7 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
 };
 
-TEST_F(MainRoadTest, SignInGrabATaskDoItsWorkOrderAndMyTasksShowsItUnderReview) {
+TEST_F(MainRoadTest, FromTheMarketThroughTheWorkOrderAndItsReviewToTheWallet) {
     auto* guideStack = qobject_cast<NavigationController*>(root());
     ASSERT_NE(guideStack, nullptr);
     auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController());
@@ -205,6 +216,26 @@ TEST_F(MainRoadTest, SignInGrabATaskDoItsWorkOrderAndMyTasksShowsItUnderReview) 
     EXPECT_TRUE(QFile::exists(homePath() + "/devserver/storage/tk-image/" + key))
         << key.toStdString();
 
+    // Saved as a draft on the way back to the task; the form opens again with its answers.
+    const QString caseId = form->instanceid();
+    tapThroughWindow(form->customNavBar()->backButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() != nullptr; }));
+    EXPECT_EQ(window->findChild<VTAlertView*>()->title(), "工单保存提醒");
+    tapThroughWindow(ui::findByText(window->findChild<VTAlertView*>(), "我要保存"));
+    ASSERT_TRUE(ui::waitUntil([&] { return stack->topViewController() == detail; }));
+    EXPECT_TRUE(ui::toasts().contains("内容已保存成功"));
+    ui::tap(detail->earnBtn());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            form = qobject_cast<OrderTableViewController*>(stack->topViewController());
+            return form && form->bottomBtn();
+        },
+        10000));
+    EXPECT_EQ(form->instanceid(), caseId);
+    EXPECT_EQ(widget(form, "101")->textView()->text(), "南山科技园店");
+    EXPECT_EQ(form->infoDic().value("102").toString(), "2");
+    EXPECT_EQ(form->infoDic().value("107").toString(), key);
+
     // Submitted after the review standard is confirmed; the result closes back to the market.
     tapThroughWindow(form->bottomBtn());
     ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() != nullptr; }));
@@ -228,13 +259,66 @@ TEST_F(MainRoadTest, SignInGrabATaskDoItsWorkOrderAndMyTasksShowsItUnderReview) 
         return mission && ui::isShown(mission->tableView());
     }));
     ASSERT_TRUE(ui::waitForRequestsToFinish());
+    const auto listed = [&](int type) -> MissionOrder* {
+        if (mission->currentType() != type) return nullptr;
+        for (MissionCell* cell : mission->tableView()->findChildren<MissionCell*>())
+            if (ui::isShown(cell) && cell->orderView()->titleLabel()->text() == taskName)
+                return cell->orderView();
+        return nullptr;
+    };
     ui::tap(mission->tabButtons()[1]);
+    ASSERT_TRUE(ui::waitUntil([&] { return listed(2) != nullptr; }, 10000));
+
+    // The demo reviewer passes it: "已完成" lists it with its commission.
+    backend::Request review;
+    review.method = "GET";
+    review.path = "/dev/review";
+    review.query.addQueryItem("instanceId", caseId);
+    review.query.addQueryItem("result", "pass");
+    const backend::Response passed = devServer.answer(review);
+    ASSERT_EQ(passed.status, 200) << passed.body.toStdString();
+    const qint64 commission = QJsonDocument::fromJson(passed.body)
+                                  .object()
+                                  .value("case")
+                                  .toObject()
+                                  .value("comm")
+                                  .toVariant()
+                                  .toLongLong();
+    ASSERT_GT(commission, 0);
+    ui::tap(mission->tabButtons()[2]);
+    ASSERT_TRUE(ui::waitUntil([&] { return listed(3) != nullptr; }, 10000));
+    EXPECT_EQ(listed(3)->priceLabel()->text(),
+              QString("+%1元").arg(MoneyFormat::yuanText(commission)));
+
+    // The wallet holds the commission on top of the demo balance, and the bill lists it first.
+    ui::tap(tabs->myView()->buttons()[2]);
+    MyViewController* my = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        my = root()->findChild<MyViewController*>();
+        return my && ui::isShown(my->tableView());
+    }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::tap(my->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    WalletViewController* wallet = nullptr;
     ASSERT_TRUE(ui::waitUntil(
         [&] {
-            for (MissionCell* cell : mission->tableView()->findChildren<MissionCell*>())
-                if (ui::isShown(cell) && cell->orderView()->titleLabel()->text() == taskName)
-                    return mission->currentType() == 2;
-            return false;
+            wallet = root()->findChild<WalletViewController*>();
+            return wallet && !wallet->extensionView()->moneyLabel()->text().isEmpty();
         },
         10000));
+    EXPECT_EQ(wallet->extensionView()->moneyLabel()->text(),
+              MoneyFormat::yuanText(kDemoBalanceFen + commission));
+    ui::tap(wallet->customNavBar()->findChild<QPushButton*>("billButton"));
+    BillViewController* bill = nullptr;
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            bill = root()->findChild<BillViewController*>();
+            return bill && bill->moneyTableView()->numberOfRowsInSection(0) > 1;
+        },
+        10000));
+    auto* first = qobject_cast<MoneyCell*>(bill->moneyTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->businessLabe()->text(), taskName);
+    EXPECT_EQ(first->sourceLabel()->text(), "任务佣金");
+    EXPECT_EQ(first->moneyLabel()->text(), MoneyFormat::yuanText(commission) + "元");
 }

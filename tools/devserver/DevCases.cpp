@@ -98,6 +98,11 @@ bool save(const QString& dataDir, const QJsonArray& cases) {
     return write(dataDir + "/cases.json", QJsonDocument(cases).toJson());
 }
 
+void moveToFront(QJsonArray& cases, qsizetype index, const QJsonObject& entry) {
+    cases.removeAt(index);
+    cases.prepend(entry);
+}
+
 qsizetype find(const QJsonArray& cases, const QString& instanceId) {
     if (instanceId.isEmpty()) return -1;
     for (qsizetype i = 0; i < cases.size(); ++i)

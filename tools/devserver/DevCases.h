@@ -2,9 +2,9 @@
 #include <QJsonArray>
 #include <QString>
 
-// The demo worker's cases, kept in cases.json of the data folder: each with its list "type"
-// (1 to do, 2 in review, 3 done, 4 failed) and its node "NId". The store is seeded with cases
-// in every list and state on first use, whichever route reads or writes it first.
+// The demo worker's cases, kept in cases.json of the data folder, newest first: each with its
+// list "type" (1 to do, 2 in review, 3 done, 4 failed) and its node "NId". The store is seeded with
+// cases in every list and state on first use, whichever route reads or writes it first.
 namespace DevCases {
 // The one format of the case times ("deadLine", "subTime", "completeTime").
 inline constexpr char kTimeFormat[] = "yyyy/MM/dd HH:mm:ss";
@@ -12,6 +12,9 @@ inline constexpr char kTimeFormat[] = "yyyy/MM/dd HH:mm:ss";
 QJsonArray load(const QString& dataDir);
 // False when the store could not be written.
 bool save(const QString& dataDir, const QJsonArray& cases);
+// Puts `entry` in place of the case at `index` and moves it first: a case that is new or
+// changes its list comes first in the list, as the newest.
+void moveToFront(QJsonArray& cases, qsizetype index, const QJsonObject& entry);
 // The index of the case with the instance id, or -1.
 qsizetype find(const QJsonArray& cases, const QString& instanceId);
 // A new instance id, never given before: a counter kept in the data folder (case-counter),

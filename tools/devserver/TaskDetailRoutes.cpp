@@ -78,7 +78,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
         return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
     const QString instanceId = DevCases::nextInstanceId(dataDir);
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
-    cases.append(QJsonObject{
+    cases.prepend(QJsonObject{
         {"type", 1},
         {"userId", user},
         {"instanceId", instanceId},
@@ -114,7 +114,7 @@ Response undoCase(const Request& request, const QString& dataDir) {
             entry["NId"] = "2";
             entry["type"] = 1;
             entry.remove("subTime");
-            cases[i] = entry;
+            DevCases::moveToFront(cases, i, entry);
             DevCases::save(dataDir, cases);
             return Response::envelope(0, QStringLiteral("撤销成功"));
         }

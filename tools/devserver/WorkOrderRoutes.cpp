@@ -167,7 +167,7 @@ Response subCase(const QString& dataDir, const Request& request) {
     entry["NId"] = "3";
     entry["type"] = 2;
     entry["subTime"] = QDateTime::currentDateTime().toString(DevCases::kTimeFormat);
-    cases[index] = entry;
+    DevCases::moveToFront(cases, index, entry);
     if (!DevCases::save(dataDir, cases)) return Response::envelope(1, "保存失败");
     return Response::envelope(0, "提交成功");
 }
@@ -197,7 +197,7 @@ Response review(const QString& dataDir, const Request& request) {
     } else {
         return Response::json({{"ok", false}, {"reason", "result is pass, change or fail"}}, 400);
     }
-    cases[index] = entry;
+    DevCases::moveToFront(cases, index, entry);
     if (!DevCases::save(dataDir, cases)) return Response::json({{"ok", false}}, 500);
     // Seeded cases belong to the demo worker.
     const qint64 worker = entry.value("userId").toInteger(DevUsers::kDemoUserId);
