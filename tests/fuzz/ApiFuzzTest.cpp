@@ -1,9 +1,12 @@
 // The fuzz run of the app's API: while the app is made to send each path of api-paths.txt,
 // again and again for under a minute, the back end answers with hostile forms (extreme
-// numbers, wrong types, huge lists, junk, HTTP faults) of what the dev back end answers to
-// the same request. The sanitizers of the test build catch what the readers get wrong.
+// numbers, wrong types, huge lists, junk, overlong bodies, HTTP faults) of what the dev back
+// end answers to the same request. The map service's answers, the storage service's answer
+// to an upload and the chat service's frames get the same. The sanitizers of the test build
+// catch what the readers get wrong.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -22,13 +25,16 @@
 #include "account/WorkCityViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
+#include "backend/ChatService.h"
 #include "devserver/DevRoutes.h"
+#include "kits/ChatKit.h"
 #include "kits/LocationKit.h"
 #include "kits/Reachability.h"
 #include "market/CategpriesViewController.h"
 #include "market/CityRequestTool.h"
 #include "market/HomeViewController.h"
 #include "market/JudgeBussinessCycleTool.h"
+#include "market/LocationTool.h"
 #include "messages/MessageListViewController.h"
 #include "messages/MsgContentViewController.h"
 #include "mytasks/MissionDetailViewController.h"
@@ -56,11 +62,13 @@
 #include "registration/TeamNameViewController.h"
 #include "services/StringMD5.h"
 #include "services/VTAlertView.h"
+#include "services/VTImageUploadTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CheckIdentityTool.h"
 #include "shell/GuiderViewController.h"
 #include "shell/IdentityModel.h"
 #include "support/AppTest.h"
+#include "taskdetail/MapViewController.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "teams/InviteWayViewController.h"
 #include "teams/MethodViewController.h"
@@ -83,6 +91,30 @@ namespace {
 constexpr qint64 kBudgetMs = 30000;
 const QString kEveryPath = QStringLiteral("*");
 constexpr int kSettleMs = 20000;
+// The chat's requests fail after this long without their answer.
+constexpr char kChatTimeoutMs[] = "1000";
+
+// The other services' answers the run reaches, by what stands for them in a run and the
+// trigger that asks for them: a route of the back end, or the chat service's frames that
+// answer a sign-in, a download, any other request, or that it pushes of its own.
+struct ServiceAnswer {
+    QString target;
+    QString trigger;
+};
+const QList<ServiceAnswer>& serviceAnswers() {
+    static const QList<ServiceAnswer> list{{"/map/regeo", "map"},     {"/map/district", "map"},
+                                           {"/storage/*", "upload"},  {"chat:login", "chat"},
+                                           {"chat:download", "chat"}, {"chat:push", "chat"},
+                                           {"chat:other", "chat"}};
+    return list;
+}
+
+// What stands in a run for a frame of the chat service answering `answering`.
+QString chatTarget(const QString& answering) {
+    if (answering.isEmpty()) return "chat:push";
+    if (answering == "login" || answering == "download") return "chat:" + answering;
+    return "chat:other";
+}
 
 quint32 seed() {
     bool ok = false;
@@ -118,11 +150,18 @@ protected:
         DevContext context{devServer, homePath() + "/devserver"};
         installAllRoutes(context);
         ASSERT_NE(devServer.listenLocal(), 0);
+        chat = std::make_unique<backend::ChatService>();
+        ASSERT_NE(chat->listenLocal(), 0);
+        qputenv("VANTIRO_CHAT_URL", chat->url().toUtf8());
+        qputenv("VANTIRO_CHAT_TIMEOUT_MS", kChatTimeoutMs);
     }
 
     void TearDown() override {
         closeApp();
         AppTest::TearDown();
+        chat.reset();
+        qunsetenv("VANTIRO_CHAT_URL");
+        qunsetenv("VANTIRO_CHAT_TIMEOUT_MS");
     }
 
     // A user who signed in before, in a city of the demo world, inside a business circle.
@@ -602,6 +641,37 @@ protected:
             settle();
             if (details && details->presentedViewController())
                 details->dismissViewController(false);
+        } else if (name == "map") {
+            // The position's address, then a city's outlines on the map screen.
+            storeSignedInUser();
+            LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+            const qsizetype addresses = backend->requests("/map/regeo").size();
+            LocationTool::shareTool()->startLZKLocation();
+            ui::waitUntil([this, addresses] {
+                return backend->requests("/map/regeo").size() > addresses &&
+                       LocationTool::shareTool()->findChildren<QNetworkReply*>().isEmpty();
+            });
+            QPointer<MapViewController> map = new MapViewController();
+            map->setAreaLists("131");
+            showInNavigation(new ViewController())->pushViewController(map, false);
+            ui::processEvents();
+            const qsizetype outlines = backend->requests("/map/district").size();
+            if (map) map->searhArea("北京市");
+            ui::waitUntil([this, map, outlines] {
+                return !map || (backend->requests("/map/district").size() > outlines &&
+                                map->findChildren<QNetworkReply*>().isEmpty());
+            });
+        } else if (name == "upload") {
+            storeSignedInUser();
+            auto done = std::make_shared<bool>(false);
+            VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
+            tool->setUploadCallBack([done](bool, const QString&) { *done = true; });
+            QImage photo(64, 48, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            tool->uploadIamge(photo);
+            ui::waitUntil([done] { return *done; });
+        } else if (name == "chat") {
+            openChat();
         } else {
             ADD_FAILURE() << "no trigger named " << qPrintable(name)
                           << "; add it to ApiFuzzTest::trigger";
@@ -641,6 +711,37 @@ protected:
         tapButton("确定");
     }
 
+    // The customer-service chat as the kit talks to it: sign-in, groups, a conversation, a
+    // text, the survey, a human agent; then what the agent pushes, and a pushed file
+    // downloaded.
+    void openChat() {
+        storeSignedInUser();
+        NotificationRecorder signIn({ChatKit::kLoginSucceed, ChatKit::kLoginErrorUser});
+        ChatKit* kit = ChatKit::sharedInstance();
+        kit->registerUser("fuzz-access-id", "演示用户", "10001");
+        if (!ui::waitUntil([&] { return !signIn.posts.isEmpty(); })) return;
+        auto pending = std::make_shared<int>(0);
+        const auto answered = [pending] { return [pending](auto&&...) { --*pending; }; };
+        *pending += 5;
+        kit->agentGroups(answered(), answered());
+        kit->beginSession("1001", answered(), answered());
+        kit->sendText("你好", answered(), answered());
+        kit->surveyOptions(answered(), answered());
+        kit->transferToHuman(answered(), answered());
+        ui::waitUntil([pending] { return *pending == 0; });
+        chat->agentSay("您好，人工客服为您服务。");
+        chat->pushMessage({{"kind", "image"}, {"text", backend->baseUrl() + "images/a.jpg"}});
+        chat->pushFile("说明.pdf", QByteArray(100 * 1024, 'p'));
+        chat->endSession();
+        ui::waitUntil([kit] { return kit->newestMessages(50).size() > 3; }, 2000);
+        for (const ChatMessage& message : kit->newestMessages(50)) {
+            if (message.kind != ChatMessageKind::kFile) continue;
+            ++*pending;
+            kit->downloadFile(message, "fuzz-" + message.id, {}, answered(), answered());
+        }
+        ui::waitUntil([pending] { return *pending == 0; });
+    }
+
     // The code the dev back end last texted to the number ("REG code for <number>: <code>").
     QString textedCode(const QString& number) {
         Request sms;
@@ -654,6 +755,7 @@ protected:
     }
 
     backend::Server devServer;
+    std::unique_ptr<backend::ChatService> chat;
     std::unique_ptr<AppDelegate> delegate;
     QPointer<Window> window;
     int registrations_ = 0;
@@ -681,11 +783,27 @@ TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
             const Response valid = devServer.answer(request);
             return hostile == kEveryPath || hostile == path ? answers.mutate(valid) : valid;
         });
+    for (const ServiceAnswer& service : serviceAnswers()) {
+        if (!triggers.contains(service.trigger)) triggers.append(service.trigger);
+        if (service.target.startsWith("chat:")) continue;
+        backend->route(service.target, [this, &answers, &hostile,
+                                        target = service.target](const Request& request) {
+            const Response valid = devServer.answer(request);
+            return hostile == kEveryPath || hostile == target ? answers.mutate(valid) : valid;
+        });
+    }
+    chat->setFrameWriter([&answers, &hostile](const QJsonObject& frame, const QString& answering) {
+        return hostile == kEveryPath || hostile == chatTarget(answering)
+                   ? answers.mutateFrame(frame)
+                   : QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    });
 
     // First each path alone with each trigger that lists it, then each trigger with every
     // path hostile at once; then again with every path hostile until the time is up.
     QList<QPair<QString, QString>> runs;
     for (const ListedPath& entry : paths) runs.append({entry.trigger, entry.path});
+    for (const ServiceAnswer& service : serviceAnswers())
+        runs.append({service.trigger, service.target});
     for (const QString& name : triggers) runs.append({name, kEveryPath});
     QElapsedTimer clock;
     clock.start();
@@ -711,4 +829,11 @@ TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
     for (const QString& path : sent)
         EXPECT_TRUE(listed.contains(path))
             << "the app sent " << qPrintable(path) << ", which api-paths.txt does not list";
+    EXPECT_FALSE(backend->requests("/map/regeo").isEmpty());
+    EXPECT_FALSE(backend->requests("/map/district").isEmpty());
+    for (const char* request : {"login", "send", "download"}) EXPECT_GT(chat->count(request), 0);
+    qsizetype puts = 0;
+    for (const Request& request : backend->requests())
+        if (request.method == "PUT" && request.path.startsWith("/storage/")) ++puts;
+    EXPECT_GT(puts, 0);
 }

@@ -8,6 +8,8 @@ using backend::Response;
 namespace {
 // Lists grow to at most this many bytes of JSON, so one answer stays a few megabytes.
 constexpr qsizetype kGrownListBytes = 3 * 1024 * 1024;
+// Longer than any answer the app takes (8 MiB).
+constexpr qsizetype kOverlongBytes = 9 * 1024 * 1024;
 constexpr int kMaxDepth = 8;
 }  // namespace
 
@@ -141,9 +143,13 @@ Response HostileAnswers::mutate(const Response& valid) {
     const bool json = error.error == QJsonParseError::NoError && document.isObject();
     chance_ = 3;
     growAll_ = false;
-    switch (below(12)) {
+    switch (below(13)) {
         case 0:
             return answer;  // now and then the answer goes through, so what follows runs too
+        case 12:
+            // Well-formed, but longer than any answer may be.
+            answer.body += QByteArray(kOverlongBytes, ' ');
+            return answer;
         case 1:
             answer.body = junk();
             return answer;
@@ -185,4 +191,27 @@ Response HostileAnswers::mutate(const Response& valid) {
         object.insert("retCode", document.object().value("retCode"));
     answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
     return answer;
+}
+
+QString HostileAnswers::mutateFrame(const QJsonObject& frame) {
+    chance_ = 3;
+    growAll_ = false;
+    QJsonObject hostile = frame;
+    switch (below(8)) {
+        case 0:
+            break;  // now and then the frame goes through, so what follows runs too
+        case 1:
+            return QString::fromLatin1(junk());
+        case 2:
+            hostile.insert("type", extreme());
+            break;
+        default:
+            hostile = mutateValue(frame, 0).toObject();
+            // The frame's kind and its request number mostly stay, so the readers of the
+            // rest get their turn.
+            for (const char* key : {"type", "seq"})
+                if (below(4) != 0 && frame.contains(key)) hostile.insert(key, frame.value(key));
+            break;
+    }
+    return QString::fromUtf8(QJsonDocument(hostile).toJson(QJsonDocument::Compact));
 }

@@ -17,6 +17,8 @@ public:
 
     // A hostile form of `valid` (the answer of the dev back end to the same request).
     backend::Response mutate(const backend::Response& valid);
+    // A hostile form of a frame of the chat service, as the text that goes out.
+    QString mutateFrame(const QJsonObject& frame);
 
     // The extreme values every reader must survive.
     static QJsonArray extremeValues();

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -71,7 +72,9 @@ bool ChatService::send(QWebSocket* socket, const QJsonObject& frame) {
         socket->abort();
         return false;
     }
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(
+        frameWriter_ ? frameWriter_(frame, answering_)
+                     : QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     return true;
 }
 
@@ -104,6 +107,8 @@ QJsonObject ChatService::messageFrame(QJsonObject message) {
 void ChatService::handle(QWebSocket* socket, const QString& text) {
     const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString type = request.value("type").toString();
+    answering_ = type;
+    const auto pushedNext = qScopeGuard([this] { answering_.clear(); });
     if (keepsLog_) {
         log_.append({users_.value(socket), request});
     } else if (type == "send") {

@@ -38,6 +38,10 @@ public:
     };
     // Decides whether a "login" frame may sign in (by default every one naming a user may).
     using LoginCheck = std::function<bool(const QJsonObject& login)>;
+    // Writes a frame as the text that goes out (by default its compact JSON); a fuzz run
+    // makes hostile ones. `answering` is the type of the request being answered, empty for
+    // what the service pushes of its own.
+    using FrameWriter = std::function<QString(const QJsonObject& frame, const QString& answering)>;
     // The most kept for a connection that does not read: a file being downloaded and then
     // some.
     static constexpr qint64 kMaxBacklogBytes = 64LL * 1024 * 1024;
@@ -55,6 +59,7 @@ public:
     void setAgentOnline(bool online) { agentOnline_ = online; }
     void setRefusesLogin(bool refuses) { refusesLogin_ = refuses; }
     void setLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
+    void setFrameWriter(FrameWriter writer) { frameWriter_ = std::move(writer); }
     // Whether the robot answers texts and greets a new conversation (on by default).
     void setRobotAnswers(bool answers) { robotAnswers_ = answers; }
     // Whether sent messages are refused (the kit then marks them failed).
@@ -109,6 +114,8 @@ private:
     QHash<QWebSocket*, QString> users_;
     QString newestUser_;
     LoginCheck loginCheck_;
+    FrameWriter frameWriter_;
+    QString answering_;
     QJsonArray groups_;
     QJsonArray surveyOptions_;
     QList<Entry> log_;
