@@ -1,10 +1,15 @@
 #include "chat/KFChatRoomViewController.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QUuid>
+#include <QtConcurrent>
+#include <algorithm>
+#include <optional>
 
 #include "chat/KFChatRoomGuestBookViewController.h"
 #include "chat/KFChatRoomTopView.h"
@@ -14,6 +19,7 @@
 #include "chat/cells/KFChatRoomCellFactory.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/cells/KFChatTextLayouts.h"
 #include "chat/cells/KFTransferProgress.h"
 #include "chat/files/KFFileManagerController.h"
 #include "chat/input/KFChatRoomInputView.h"
@@ -51,6 +57,10 @@ constexpr int kMoreHeight = 100;
 constexpr int kFaceHeight = 216;
 constexpr int kPickLimit = 5;
 constexpr quint64 kTimeGapMs = 180000;
+// The store's notices within one frame make one update.
+constexpr int kUpdateDelayMs = 16;
+// How many of the newest records are tried as the point after which new ones are read.
+constexpr int kNewestTried = 10;
 const QString kNoMore = QStringLiteral("没有更多消息");
 
 QPushButton* barButton(const QString& title) {
@@ -126,6 +136,8 @@ private:
 }  // namespace
 
 KFChatRoomViewController::KFChatRoomViewController() {
+    updateTimer_.setSingleShot(true);
+    connect(&updateTimer_, &QTimer::timeout, this, [this] { updateFromStore(); });
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(this, Keyboard::kWillChangeFrameNotification, [this](const Notification& n) {
         keyboardFrameChange(Keyboard::frameEnd(n));
@@ -173,6 +185,8 @@ void KFChatRoomViewController::viewDidLoad() {
     dataArray_.clear();
     if (dataNum_ == 0) dataNum_ = kFirstCount;
     createUI();
+    connect(&KFChatTextLayouts::shared(), &KFChatTextLayouts::ready, this,
+            [this](const QString& messageId) { textLaidOut(messageId); });
     getData();
     // The table may have laid out its rows while it was built, before the records were read.
     chatTableView_->reloadData();
@@ -292,7 +306,9 @@ bool KFChatRoomViewController::isOnScreen() const {
 // ---- the message list ----
 
 void KFChatRoomViewController::getData() {
-    dataArray_ = ChatKit::sharedInstance()->newestMessages(dataNum_);
+    ChatKit* kit = ChatKit::sharedInstance();
+    revision_ = kit->storeRevision();
+    dataArray_ = kit->newestMessages(dataNum_);
 }
 
 void KFChatRoomViewController::getInvestigateData() {
@@ -306,15 +322,122 @@ void KFChatRoomViewController::getInvestigateData() {
         [store](const QString&) { store(); });
 }
 
+// A notice is taken at once; the ones that follow it within a frame make one update.
 void KFChatRoomViewController::getNewReload() {
+    if (updateTimer_.isActive()) return;
+    const qint64 since = lastUpdate_.isValid() ? lastUpdate_.elapsed() : kUpdateDelayMs;
+    if (since >= kUpdateDelayMs)
+        updateFromStore();
+    else
+        updateTimer_.start(int(kUpdateDelayMs - since));
+}
+
+void KFChatRoomViewController::reloadFromStore() {
     getData();
     reloadTableView();
 }
 
-// The notice arrives on the GUI thread, so the table reads the new list at once.
 void KFChatRoomViewController::reloadTableView() {
     if (!chatTableView_) return;
     chatTableView_->reloadData();
+    scrollToEnd();
+}
+
+void KFChatRoomViewController::updateFromStore() {
+    updateTimer_.stop();
+    lastUpdate_.start();
+    ChatKit* kit = ChatKit::sharedInstance();
+    quint64 now = 0;
+    const std::optional<QStringList> changed = kit->changedSince(revision_, &now);
+    if (!changed || !chatTableView_) {
+        reloadFromStore();
+        return;
+    }
+    // Records stored after the newest one held (which may itself be gone).
+    std::optional<QList<ChatMessage>> fresh;
+    if (dataArray_.isEmpty()) fresh = kit->newestMessages(dataNum_);
+    for (int i = 0; !fresh && i < std::min<qsizetype>(kNewestTried, dataArray_.size()); ++i)
+        fresh = kit->messagesAfter(dataArray_[i].id, dataNum_);
+    if (!fresh) {
+        reloadFromStore();
+        return;
+    }
+    revision_ = now;
+    QSet<QString> handled;
+    for (const ChatMessage& message : std::as_const(*fresh)) handled.insert(message.id);
+
+    // Held records that changed or went.
+    const int oldCount = int(dataArray_.size());
+    QList<int> goneRows;
+    QStringList updated;
+    for (const QString& id : *changed) {
+        if (handled.contains(id)) continue;
+        handled.insert(id);
+        const auto held = std::find_if(dataArray_.cbegin(), dataArray_.cend(),
+                                       [&id](const ChatMessage& m) { return m.id == id; });
+        if (held == dataArray_.cend()) continue;
+        const int index = int(held - dataArray_.cbegin());
+        if (std::optional<ChatMessage> record = kit->message(id)) {
+            dataArray_[index] = *record;
+            updated.append(id);
+        } else {
+            goneRows.append(oldCount - 1 - index);
+        }
+    }
+    // From the top row down, that is from the highest index of the list on.
+    std::sort(goneRows.begin(), goneRows.end());
+    for (int row : std::as_const(goneRows)) {
+        textHeights_.remove(dataArray_[oldCount - 1 - row].id);
+        dataArray_.removeAt(oldCount - 1 - row);
+    }
+    for (auto it = fresh->crbegin(); it != fresh->crend(); ++it) dataArray_.prepend(*it);
+
+    // Beyond `_dataNum` the oldest leave; a list that lost records takes older ones.
+    QList<int> deleted = goneRows;
+    int trimmed = int(dataArray_.size()) - dataNum_;
+    for (int row = 0; trimmed > 0 && row < oldCount; ++row) {
+        if (std::binary_search(goneRows.cbegin(), goneRows.cend(), row)) continue;
+        textHeights_.remove(dataArray_.last().id);
+        dataArray_.removeLast();
+        deleted.append(row);
+        --trimmed;
+    }
+    int filled = 0;
+    if (!goneRows.isEmpty() && !dataArray_.isEmpty() && dataArray_.size() < dataNum_) {
+        const auto older =
+            kit->messagesBefore(dataArray_.last().id, dataNum_ - int(dataArray_.size()));
+        if (older) {
+            dataArray_.append(*older);
+            filled = int(older->size());
+        }
+    }
+
+    const int count = int(dataArray_.size());
+    QList<int> inserted;
+    for (int row = 0; row < filled; ++row) inserted.append(row);
+    for (int row = count - int(fresh->size()); row < count; ++row) inserted.append(row);
+    // Changed records, and rows whose row above changed (their time line may have).
+    QList<int> reloaded;
+    for (const QString& id : std::as_const(updated)) {
+        const auto held = std::find_if(dataArray_.cbegin(), dataArray_.cend(),
+                                       [&id](const ChatMessage& m) { return m.id == id; });
+        if (held != dataArray_.cend()) reloaded.append(count - 1 - int(held - dataArray_.cbegin()));
+    }
+    std::sort(deleted.begin(), deleted.end());
+    for (int row : std::as_const(deleted)) {
+        const int before =
+            int(std::lower_bound(deleted.cbegin(), deleted.cend(), row) - deleted.cbegin());
+        reloaded.append(row - before + filled);
+    }
+    if (!deleted.isEmpty() || filled > 0) reloaded.append(filled);
+    reloaded.erase(std::remove_if(reloaded.begin(), reloaded.end(),
+                                  [&](int row) {
+                                      return row < 0 || row >= count ||
+                                             std::binary_search(inserted.cbegin(), inserted.cend(),
+                                                                row);
+                                  }),
+                   reloaded.end());
+    chatTableView_->updateRowsInSection(0, deleted, inserted, reloaded);
     scrollToEnd();
 }
 
@@ -335,9 +458,31 @@ void KFChatRoomViewController::Refresh() {
     }
     dataNum_ = dataNum_ > std::numeric_limits<int>::max() - kFirstCount ? dataNum_
                                                                         : dataNum_ + kFirstCount;
-    getData();
-    chatTableView_->reloadData();
+    loadOlder();
     header->endRefreshing();
+}
+
+void KFChatRoomViewController::loadOlder() {
+    // Changes still waiting are taken first, so that the older records join a current list.
+    if (updateTimer_.isActive()) updateFromStore();
+    if (dataArray_.isEmpty()) {
+        getData();
+        chatTableView_->reloadData();
+        return;
+    }
+    const auto older = ChatKit::sharedInstance()->messagesBefore(dataArray_.last().id,
+                                                                 dataNum_ - int(dataArray_.size()));
+    if (!older) {
+        getData();
+        chatTableView_->reloadData();
+        return;
+    }
+    if (older->isEmpty()) return;
+    dataArray_.append(*older);
+    QList<int> inserted;
+    for (int row = 0; row < older->size(); ++row) inserted.append(row);
+    // The row that was first now follows them: its time line may change.
+    chatTableView_->updateRowsInSection(0, {}, inserted, {int(older->size())});
 }
 
 int KFChatRoomViewController::numberOfRowsInSection(TableView*, int) {
@@ -378,17 +523,43 @@ qreal KFChatRoomViewController::heightForRowAtIndexPath(TableView*, const IndexP
     if (indexPath.row < 0 || indexPath.row >= count) return 0;
     const ChatMessage& message = dataArray_[count - 1 - indexPath.row];
     const int base = showsTime(indexPath.row) ? 45 : 15;
-    if (message.kind == ChatMessageKind::kText) {
-        std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
-        label->setEmojiText(message.text);
-        const int h = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
-        return qMax(base + h + 21, 65);
-    }
+    if (message.kind == ChatMessageKind::kText) return qMax(base + textHeight(message) + 21, 65);
     if (message.kind == ChatMessageKind::kVoice) return base + 45;
     if (message.kind == ChatMessageKind::kImage) return base + 140;
     if (message.kind == ChatMessageKind::kInvestigate) return base + 145;
     if (message.kind == ChatMessageKind::kFile) return base + 100;
     return base;
+}
+
+int KFChatRoomViewController::textHeight(const ChatMessage& message) {
+    const auto kept = textHeights_.constFind(message.id);
+    if (kept != textHeights_.constEnd() && kept->text == message.text) return kept->height;
+    int height = 0;
+    if (KFChatTextLayouts::isLong(message.text)) {
+        // Until a worker has laid the text out the row is as low as a row can be.
+        const auto laidOut = KFChatTextLayouts::shared().laidOut(message);
+        if (!laidOut) return 0;
+        height = laidOut->size.height();
+    } else {
+        if (!measureLabel_) measureLabel_.reset(KFChatRoomTextCell::makeTextLabel());
+        measureLabel_->setEmojiText(message.text);
+        height = measureLabel_->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        measureLabel_->setEmojiText(QString());
+    }
+    textHeights_.insert(message.id, {message.text, height});
+    return height;
+}
+
+void KFChatRoomViewController::textLaidOut(const QString& messageId) {
+    if (!chatTableView_) return;
+    const int count = int(dataArray_.size());
+    for (int index = 0; index < count; ++index) {
+        if (dataArray_[index].id != messageId) continue;
+        textHeights_.remove(messageId);
+        chatTableView_->updateRowsInSection(0, {}, {}, {count - 1 - index});
+        scrollToEnd();
+        return;
+    }
 }
 
 // ---- keyboard and panels ----
@@ -601,17 +772,26 @@ void KFChatRoomViewController::RecordBtnEnd() {
     audio.endRecord();
     if (seconds < 1.0) return;
     const QString recording = KFAudioManager::documentsPath(audio.audioFileName());
-    // A voice message goes only with its MP3; a failed conversion sends nothing.
-    if (recording.isEmpty() || PVVoiceTransform::stransformToMp3ByUrlWithUrl(recording).isEmpty())
-        return;
-    QString error;
-    const auto player = AudioPlayer::create(recording, &error);
-    sendAudio(player ? QString::number(player->duration(), 'f', 0) : QString());
+    if (recording.isEmpty()) return;
+    const QString mp3Name = audio.audioFileName() + ".mp3";
+    // The MP3 encoding takes a worker. A voice message goes only with its MP3 (a failed
+    // conversion sends nothing), and it goes also when the room has closed meanwhile.
+    auto* encoding = new QFutureWatcher<std::optional<QString>>(ChatKit::sharedInstance());
+    connect(encoding, &QFutureWatcherBase::finished, encoding, [encoding, mp3Name] {
+        encoding->deleteLater();
+        if (const std::optional<QString> duration = encoding->result())
+            sendAudio(mp3Name, *duration);
+    });
+    encoding->setFuture(QtConcurrent::run([recording]() -> std::optional<QString> {
+        if (PVVoiceTransform::stransformToMp3ByUrlWithUrl(recording).isEmpty()) return std::nullopt;
+        QString error;
+        const auto player = AudioPlayer::create(recording, &error);
+        return player ? QString::number(player->duration(), 'f', 0) : QString();
+    }));
 }
 
-void KFChatRoomViewController::sendAudio(const QString& duration) {
-    ChatKit::sharedInstance()->sendVoice(KFAudioManager::sharedInstance().audioFileName() + ".mp3",
-                                         duration, {}, {});
+void KFChatRoomViewController::sendAudio(const QString& mp3Name, const QString& duration) {
+    ChatKit::sharedInstance()->sendVoice(mp3Name, duration, {}, {});
 }
 
 // ---- survey ----

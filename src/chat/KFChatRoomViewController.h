@@ -1,7 +1,11 @@
 #pragma once
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
+#include <memory>
 
 #include "chat/files/KFFileMessageSender.h"
 #include "chat/input/KFChatRoomMoreView.h"
@@ -11,6 +15,7 @@
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 
+class EmojiLabel;
 class KFChatRoomInputView;
 class KFChatRoomTopView;
 class KFChatTileView;
@@ -77,6 +82,17 @@ private:
     void createUI();
     void getData();
     void getInvestigateData();
+    // Brings the list and the table up to the store's changes since they were last read:
+    // new records join at the bottom, changed ones are replaced, removed ones go, and the
+    // oldest leave the list beyond `_dataNum`; only rows that changed are measured.
+    void updateFromStore();
+    void reloadFromStore();
+    // Reads the next older records into the top of the table.
+    void loadOlder();
+    // The height of a text record's text, measured once per record and text.
+    int textHeight(const ChatMessage& message);
+    // A long text has been laid out: its row takes its height.
+    void textLaidOut(const QString& messageId);
     void reloadTableView();
     void scrollToEnd();
     void Refresh();
@@ -103,7 +119,7 @@ private:
     void RecordBtnEnter();
     void cancelRecord();
     void changeButtonStatus(bool held);
-    void sendAudio(const QString& duration);
+    static void sendAudio(const QString& mp3Name, const QString& duration);
 
     void robotAction();
     void customOnline();
@@ -122,6 +138,17 @@ private:
     KFChatTileView* titleView_ = nullptr;
     QList<ChatMessage> dataArray_;
     int dataNum_ = 0;
+    // The store's revision that dataArray_ shows.
+    quint64 revision_ = 0;
+    // Gathers the store's notices of one burst into one update.
+    QTimer updateTimer_;
+    QElapsedTimer lastUpdate_;
+    struct TextHeight {
+        QString text;
+        int height = 0;
+    };
+    QHash<QString, TextHeight> textHeights_;
+    std::unique_ptr<EmojiLabel> measureLabel_;
     QList<QVariantMap> investigateArray_;
     TableView* chatTableView_ = nullptr;
     KFChatRoomInputView* chatInputView_ = nullptr;

@@ -69,6 +69,30 @@ std::optional<QByteArray> documentBytes(const QString& relativePath) {
     if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }
+
+// Whether documentBytes finds the file, without reading it.
+bool hasDocument(const QString& relativePath) {
+    const QString path = documentPath(relativePath);
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && info.size() <= kMaxFileBytes;
+}
+
+// The picture as the JPEG file the message names in Documents; its bytes, or none with
+// the reason.
+std::optional<QByteArray> keepPicture(const QImage& image, const QString& path, QString* reason) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 80)) {
+        *reason = QStringLiteral("not a picture");
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+        *reason = QStringLiteral("the picture could not be kept: ") + file.errorString();
+        return std::nullopt;
+    }
+    return jpeg;
+}
 }  // namespace
 
 ChatKit* ChatKit::sharedInstance() {
@@ -166,6 +190,26 @@ QList<ChatMessage> ChatKit::newestMessages(int count) const {
     return store_->newest(count);
 }
 
+std::optional<ChatMessage> ChatKit::message(const QString& id) const {
+    return store_->find(id);
+}
+
+std::optional<QList<ChatMessage>> ChatKit::messagesBefore(const QString& id, int count) const {
+    return store_->olderThan(id, count);
+}
+
+std::optional<QList<ChatMessage>> ChatKit::messagesAfter(const QString& id, int count) const {
+    return store_->newerThan(id, count);
+}
+
+quint64 ChatKit::storeRevision() const {
+    return store_->revision();
+}
+
+std::optional<QStringList> ChatKit::changedSince(quint64 revision, quint64* now) const {
+    return store_->changedSince(revision, now);
+}
+
 void ChatKit::removeMessage(const QString& id) {
     store_->remove(id);
 }
@@ -186,9 +230,7 @@ void ChatKit::sendText(const QString& text, const Success& success, const Failur
 }
 
 void ChatKit::sendImage(const QImage& image, const Success& success, const Failure& failure) {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 80)) {
+    if (image.isNull()) {
         if (failure) failure(QStringLiteral("not a picture"));
         return;
     }
@@ -197,23 +239,22 @@ void ChatKit::sendImage(const QImage& image, const Success& success, const Failu
     m.kind = ChatMessageKind::kImage;
     m.text = m.id + ".jpg";
     m.createTime = nowText();
-    QFile file(Home::documents() + "/" + m.text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
-        if (failure)
-            failure(QStringLiteral("the picture could not be kept: ") + file.errorString());
-        return;
-    }
-    file.close();
-    const QString data = QString::fromLatin1(jpeg.toBase64());
-    onKitThread([m, data, success, failure](ChatConnection& c) {
-        c.sendMessage(m, {{"data", data}}, success, failure);
+    const QString path = Home::documents() + "/" + m.text;
+    // Encoding, writing and packing the picture take the kit's thread, not the caller's.
+    onKitThread([m, image, path, success, failure](ChatConnection& c) {
+        QString reason;
+        const std::optional<QByteArray> jpeg = keepPicture(image, path, &reason);
+        if (!jpeg) {
+            if (failure) failure(reason);
+            return;
+        }
+        c.sendMessage(m, {{"data", QString::fromLatin1(jpeg->toBase64())}}, success, failure);
     });
 }
 
 void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, const Success& success,
                         const Failure& failure) {
-    const auto bytes = documentBytes(mp3Name);
-    if (!bytes || bytes->isEmpty()) {
+    if (!hasDocument(mp3Name)) {
         if (failure) failure(QStringLiteral("no recording named ") + mp3Name);
         return;
     }
@@ -223,17 +264,23 @@ void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, const S
     m.text = mp3Name;
     m.voiceLength = duration;
     m.createTime = nowText();
-    const QString data = QString::fromLatin1(bytes->toBase64());
-    onKitThread([m, data, success, failure](ChatConnection& c) {
-        c.sendMessage(m, {{"data", data}, {"duration", m.voiceLength}}, success, failure);
+    // The recording is read and packed on the kit's thread.
+    onKitThread([m, success, failure](ChatConnection& c) {
+        const auto bytes = documentBytes(m.text);
+        if (!bytes || bytes->isEmpty()) {
+            if (failure) failure(QStringLiteral("no recording named ") + m.text);
+            return;
+        }
+        c.sendMessage(
+            m, {{"data", QString::fromLatin1(bytes->toBase64())}, {"duration", m.voiceLength}},
+            success, failure);
     });
 }
 
 QString ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
                           const Progress& progress, const Success& success,
                           const Failure& failure) {
-    const auto bytes = documentBytes(path);
-    if (!bytes) {
+    if (!hasDocument(path)) {
         if (failure) failure(QStringLiteral("no file at ") + path);
         return QString();
     }
@@ -245,9 +292,17 @@ QString ChatKit::sendFile(const QString& name, const QString& path, const QStrin
     m.fileName = name;
     m.fileSize = size;
     m.createTime = nowText();
-    const QString data = QString::fromLatin1(bytes->toBase64());
-    onKitThread([m, data, progress, success, failure](ChatConnection& c) {
-        c.sendMessage(m, {{"data", data}, {"fileName", m.fileName}, {"fileSize", m.fileSize}},
+    // The file is read and packed on the kit's thread.
+    onKitThread([m, progress, success, failure](ChatConnection& c) {
+        const auto bytes = documentBytes(m.localPath);
+        if (!bytes) {
+            if (failure) failure(QStringLiteral("no file at ") + m.localPath);
+            return;
+        }
+        c.sendMessage(m,
+                      {{"data", QString::fromLatin1(bytes->toBase64())},
+                       {"fileName", m.fileName},
+                       {"fileSize", m.fileSize}},
                       success, failure, progress);
     });
     return m.id;
@@ -274,24 +329,25 @@ void ChatKit::resendMessage(const ChatMessage& message, const Success& success,
         if (failure) failure(QStringLiteral("no failed message to send again"));
         return;
     }
-    ChatMessage m = *stored;
-    QJsonObject payload;
-    if (m.kind == ChatMessageKind::kText) {
-        payload.insert("text", m.text);
-    } else {
-        const auto bytes = documentBytes(m.kind == ChatMessageKind::kFile ? m.localPath : m.text);
-        if (!bytes) {
-            if (failure) failure(QStringLiteral("the message's file is gone"));
-            return;
+    // A file of the message is read and packed on the kit's thread.
+    onKitThread([m = *stored, success, failure](ChatConnection& c) {
+        QJsonObject payload;
+        if (m.kind == ChatMessageKind::kText) {
+            payload.insert("text", m.text);
+        } else {
+            const auto bytes =
+                documentBytes(m.kind == ChatMessageKind::kFile ? m.localPath : m.text);
+            if (!bytes) {
+                if (failure) failure(QStringLiteral("the message's file is gone"));
+                return;
+            }
+            payload.insert("data", QString::fromLatin1(bytes->toBase64()));
+            if (m.kind == ChatMessageKind::kVoice) payload.insert("duration", m.voiceLength);
+            if (m.kind == ChatMessageKind::kFile) {
+                payload.insert("fileName", m.fileName);
+                payload.insert("fileSize", m.fileSize);
+            }
         }
-        payload.insert("data", QString::fromLatin1(bytes->toBase64()));
-        if (m.kind == ChatMessageKind::kVoice) payload.insert("duration", m.voiceLength);
-        if (m.kind == ChatMessageKind::kFile) {
-            payload.insert("fileName", m.fileName);
-            payload.insert("fileSize", m.fileSize);
-        }
-    }
-    onKitThread([m, payload, success, failure](ChatConnection& c) {
         c.sendMessage(m, payload, success, failure);
     });
 }

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kits/ChatMessage.h"
 #include "kits/ChatMessageStore.h"
@@ -59,6 +60,14 @@ public:
 
     // The newest `count` records of the store, newest first. Read on the calling thread.
     QList<ChatMessage> newestMessages(int count) const;
+    // What a reader needs to follow the store without reading it whole: the record `id`,
+    // the newest `count` records before or after it (none when there is no record `id`),
+    // and the ids changed since a revision of the store (see ChatMessageStore).
+    std::optional<ChatMessage> message(const QString& id) const;
+    std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const;
+    std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const;
+    quint64 storeRevision() const;
+    std::optional<QStringList> changedSince(quint64 revision, quint64* now) const;
     void removeMessage(const QString& id);
 
     void sendText(const QString& text, const Success& success, const Failure& failure);

@@ -16,6 +16,8 @@ constexpr char kSchema[] =
     " id TEXT NOT NULL UNIQUE, text TEXT, kind TEXT, createTime TEXT, direction TEXT,"
     " sendStatus TEXT, voiceLength TEXT, localPath TEXT, fileName TEXT, fileSize TEXT,"
     " downloadState TEXT, remotePath TEXT)";
+// How many changes the store remembers for its readers.
+constexpr size_t kKeptChanges = 4096;
 constexpr char kColumns[] =
     "id, text, kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, "
     "fileSize, downloadState, remotePath";
@@ -79,6 +81,7 @@ ChatMessageStore::~ChatMessageStore() {
 
 bool ChatMessageStore::open(const QString& path, QString* error) {
     QMutexLocker lock(&mutex_);
+    forgetChanges();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -128,6 +131,7 @@ bool ChatMessageStore::openFile(const QString& path, QString* error) {
 
 void ChatMessageStore::close() {
     QMutexLocker lock(&mutex_);
+    forgetChanges();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     path_.clear();
@@ -181,7 +185,9 @@ bool ChatMessageStore::insert(const ChatMessage& message) {
     if (!s.ok() || message.id.isEmpty()) return false;
     s.bind(1, message.id);
     bindFields(s, 2, message);
-    return s.step() == SQLITE_DONE;
+    if (s.step() != SQLITE_DONE) return false;
+    noteChange(message.id);
+    return true;
 }
 
 bool ChatMessageStore::update(const ChatMessage& message) {
@@ -193,7 +199,9 @@ bool ChatMessageStore::update(const ChatMessage& message) {
     if (!s.ok()) return false;
     s.bind(1, message.id);
     bindFields(s, 2, message);
-    return s.step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    if (s.step() != SQLITE_DONE || sqlite3_changes(db_) <= 0) return false;
+    noteChange(message.id);
+    return true;
 }
 
 bool ChatMessageStore::setSendStatus(const QString& id, const QString& status) {
@@ -202,7 +210,9 @@ bool ChatMessageStore::setSendStatus(const QString& id, const QString& status) {
     if (!s.ok()) return false;
     s.bind(1, id);
     s.bind(2, status);
-    return s.step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    if (s.step() != SQLITE_DONE || sqlite3_changes(db_) <= 0) return false;
+    noteChange(id);
+    return true;
 }
 
 bool ChatMessageStore::remove(const QString& id) {
@@ -210,5 +220,66 @@ bool ChatMessageStore::remove(const QString& id) {
     Statement s(db_, "DELETE FROM messages WHERE id = ?1");
     if (!s.ok()) return false;
     s.bind(1, id);
-    return s.step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    if (s.step() != SQLITE_DONE || sqlite3_changes(db_) <= 0) return false;
+    noteChange(id);
+    return true;
+}
+
+void ChatMessageStore::noteChange(const QString& id) {
+    ++revision_;
+    changes_.push_back(id);
+    if (changes_.size() > kKeptChanges) {
+        changes_.pop_front();
+        forgotten_ = revision_ - changes_.size();
+    }
+}
+
+void ChatMessageStore::forgetChanges() {
+    changes_.clear();
+    forgotten_ = ++revision_;
+}
+
+quint64 ChatMessageStore::revision() const {
+    QMutexLocker lock(&mutex_);
+    return revision_;
+}
+
+std::optional<QStringList> ChatMessageStore::changedSince(quint64 revision, quint64* now) const {
+    QMutexLocker lock(&mutex_);
+    if (now) *now = revision_;
+    if (revision < forgotten_ || revision > revision_) return std::nullopt;
+    QStringList ids;
+    const auto count = revision_ - revision;
+    ids.reserve(qsizetype(count));
+    for (auto it = changes_.end() - std::ptrdiff_t(count); it != changes_.end(); ++it)
+        ids.append(*it);
+    return ids;
+}
+
+std::optional<QList<ChatMessage>> ChatMessageStore::olderThan(const QString& id, int count) const {
+    return around(id, count, true);
+}
+
+std::optional<QList<ChatMessage>> ChatMessageStore::newerThan(const QString& id, int count) const {
+    return around(id, count, false);
+}
+
+std::optional<QList<ChatMessage>> ChatMessageStore::around(const QString& id, int count,
+                                                           bool older) const {
+    QMutexLocker lock(&mutex_);
+    Statement at(db_, "SELECT seq FROM messages WHERE id = ?1");
+    if (!at.ok()) return std::nullopt;
+    at.bind(1, id);
+    if (at.step() != SQLITE_ROW) return std::nullopt;
+    const qint64 seq = at.integer(0);
+    QList<ChatMessage> list;
+    if (count <= 0) return list;
+    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM messages WHERE seq " +
+                           (older ? "< ?1" : "> ?1") + " ORDER BY seq DESC LIMIT ?2";
+    Statement s(db_, sql.constData());
+    if (!s.ok()) return std::nullopt;
+    s.bind(1, seq);
+    s.bind(2, qint64(count));
+    while (s.step() == SQLITE_ROW) list.append(readRow(s));
+    return list;
 }

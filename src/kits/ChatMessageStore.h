@@ -2,6 +2,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <deque>
 #include <optional>
 
 #include "kits/ChatMessage.h"
@@ -38,10 +39,31 @@ public:
     bool setSendStatus(const QString& id, const QString& status);
     bool remove(const QString& id);
 
+    // Every change made through the store raises its revision by one. changedSince tells
+    // the ids changed after `revision`, oldest change first (an id may repeat), and sets
+    // `now` to the current revision; none when those changes are no longer known (the store
+    // was opened or closed since, or too many changes passed).
+    quint64 revision() const;
+    std::optional<QStringList> changedSince(quint64 revision, quint64* now) const;
+    // The newest `count` records stored before (or after) the record `id`, newest first;
+    // none when there is no record `id`.
+    std::optional<QList<ChatMessage>> olderThan(const QString& id, int count) const;
+    std::optional<QList<ChatMessage>> newerThan(const QString& id, int count) const;
+
 private:
     bool openFile(const QString& path, QString* error);
+    // Called with the lock held.
+    void noteChange(const QString& id);
+    void forgetChanges();
+    std::optional<QList<ChatMessage>> around(const QString& id, int count, bool older) const;
 
     mutable QMutex mutex_;
     sqlite3* db_ = nullptr;
     QString path_;
+    // The ids of the latest changes; the oldest of them raised the revision to
+    // revision_ - changes_.size() + 1.
+    std::deque<QString> changes_;
+    quint64 revision_ = 0;
+    // Changes up to this revision are not in changes_.
+    quint64 forgotten_ = 0;
 };

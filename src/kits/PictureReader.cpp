@@ -35,4 +35,19 @@ QImage readScaled(const QString& path, const QSize& bounds) {
     reader.setScaledSize(reader.size().scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }
+
+QImage readCovering(const QString& path, const QSize& size) {
+    QImageReader reader;
+    if (!openReader(reader, path)) return QImage();
+    const QSize full = reader.size();
+    // The size is asked of the picture as shown, which a quarter turn makes the stored one
+    // the other way round.
+    const QSize shown = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                            ? size.transposed()
+                            : size;
+    const QSize covering = full.scaled(shown, Qt::KeepAspectRatioByExpanding);
+    if (covering.width() < full.width() && covering.height() < full.height())
+        reader.setScaledSize(covering.expandedTo(QSize(1, 1)));
+    return reader.read();
+}
 }  // namespace PictureReader

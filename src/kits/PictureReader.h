@@ -14,4 +14,7 @@ bool isPicture(const QString& path);
 QImage read(const QString& path);
 // The picture scaled to fit `bounds` while it is decoded, or a null image.
 QImage readScaled(const QString& path, const QSize& bounds);
+// The picture decoded just large enough to cover `size` with its proportions kept (never
+// enlarged), or a null image.
+QImage readCovering(const QString& path, const QSize& size);
 }  // namespace PictureReader

@@ -1,124 +1,245 @@
 #include "platform/EmojiLabel.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QMutex>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QThread>
 
 namespace {
 
-QRegularExpression linkPattern(bool mentionsAndTopics) {
-    QString pattern = QStringLiteral(
+QRegularExpression compiled(const QString& pattern) {
+    QRegularExpression expression(pattern);
+    expression.optimize();
+    return expression;
+}
+
+// The link patterns, compiled once for every label.
+const QRegularExpression& linkPattern(bool mentionsAndTopics) {
+    static const QString links = QStringLiteral(
         "((?:https?://|www\\.)[^\\s\\x{4e00}-\\x{9fa5}]+)"
         "|([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,})"
         "|(\\+?\\d[\\d-]{5,}\\d)");
-    if (mentionsAndTopics) pattern += QStringLiteral("|(@[\\w\\x{4e00}-\\x{9fa5}]+)|(#[^#\\s]+#)");
-    return QRegularExpression(pattern);
+    static const QRegularExpression plain = compiled(links);
+    static const QRegularExpression withMentions =
+        compiled(links + QStringLiteral("|(@[\\w\\x{4e00}-\\x{9fa5}]+)|(#[^#\\s]+#)"));
+    return mentionsAndTopics ? withMentions : plain;
+}
+
+// Face patterns by their text, each compiled once.
+QRegularExpression facePatternOf(const QString& pattern) {
+    static QMutex mutex;
+    static QHash<QString, QRegularExpression> patterns;
+    const QMutexLocker lock(&mutex);
+    auto it = patterns.find(pattern);
+    if (it == patterns.end()) it = patterns.insert(pattern, compiled(pattern));
+    return it.value();
+}
+
+void setUpDocument(QTextDocument* document, const QFont& font) {
+    document->setDocumentMargin(0);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    document->setDefaultTextOption(option);
+    document->setDefaultFont(font);
+}
+
+struct Markup {
+    QString html;
+    QStringList links;
+    int faces = 0;
+};
+
+void appendMarked(Markup& markup, const QString& plain, bool mentionsAndTopics) {
+    qsizetype at = 0;
+    for (auto it = linkPattern(mentionsAndTopics).globalMatch(plain); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        markup.html += plain.mid(at, match.capturedStart() - at).toHtmlEscaped();
+        markup.links.append(match.captured());
+        markup.html += QStringLiteral("<span style=\"color:#1E6FD9;\">%1</span>")
+                           .arg(match.captured().toHtmlEscaped());
+        at = match.capturedEnd();
+    }
+    markup.html += plain.mid(at).toHtmlEscaped();
+}
+
+// The text as the label's rich text: faces as pictures, links marked.
+Markup markUp(const QString& text, const EmojiLabel::Style& style,
+              const QRegularExpression& facePattern) {
+    Markup markup;
+    const int face = QFontMetrics(style.font).height();
+    markup.html = QStringLiteral("<span style=\"color:%1; white-space:pre-wrap;\">")
+                      .arg(style.color.name(QColor::HexArgb));
+    qsizetype at = 0;
+    if (facePattern.isValid() && !facePattern.pattern().isEmpty()) {
+        for (auto it = facePattern.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const auto picture = style.faceTable.constFind(match.captured());
+            if (picture == style.faceTable.constEnd()) continue;
+            appendMarked(markup, text.mid(at, match.capturedStart() - at), style.mentionsAndTopics);
+            markup.html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">")
+                               .arg(picture.value().toHtmlEscaped())
+                               .arg(face);
+            ++markup.faces;
+            at = match.capturedEnd();
+        }
+    }
+    appendMarked(markup, text.mid(at), style.mentionsAndTopics);
+    markup.html += QStringLiteral("</span>");
+    markup.html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return markup;
+}
+
+// What sizeThatFits tells of a document laid out within `maxWidth`.
+QSize fittingSize(const QTextDocument* document, int maxWidth) {
+    const qreal ideal = qMin<qreal>(document->idealWidth(), maxWidth);
+    return QSize(int(std::ceil(ideal)), int(std::ceil(document->size().height())));
 }
 }  // namespace
 
+LaidOutText::LaidOutText() = default;
+LaidOutText::~LaidOutText() = default;
+
 EmojiLabel::EmojiLabel(QWidget* parent) : QWidget(parent), document_(new QTextDocument(this)) {
-    document_->setDocumentMargin(0);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    document_->setDefaultTextOption(option);
+    setUpDocument(document_, font());
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
 EmojiLabel::~EmojiLabel() = default;
 
 void EmojiLabel::setFaceTable(const QHash<QString, QString>& table) {
-    faceTable_ = table;
-    rebuild();
+    style_.faceTable = table;
+    changed();
 }
 
 void EmojiLabel::setFacePattern(const QString& pattern) {
-    facePattern_ = QRegularExpression(pattern);
-    rebuild();
+    if (pattern == style_.facePattern && facePattern_.pattern() == pattern) return;
+    style_.facePattern = pattern;
+    facePattern_ = facePatternOf(pattern);
+    changed();
 }
 
 void EmojiLabel::setDetectsMentionsAndTopics(bool detects) {
-    mentionsAndTopics_ = detects;
-    rebuild();
+    if (detects == style_.mentionsAndTopics) return;
+    style_.mentionsAndTopics = detects;
+    changed();
 }
 
 void EmojiLabel::setTextFont(const QFont& font) {
     setFont(font);
+    style_.font = font;
     document_->setDefaultFont(font);
-    rebuild();
+    changed();
 }
 
 void EmojiLabel::setTextColor(const QColor& color) {
-    color_ = color;
-    rebuild();
+    if (color == style_.color) return;
+    style_.color = color;
+    changed();
+}
+
+void EmojiLabel::setStyle(const Style& style) {
+    setTextFont(style.font);
+    setTextColor(style.color);
+    setFacePattern(style.facePattern);
+    setFaceTable(style.faceTable);
+    setDetectsMentionsAndTopics(style.mentionsAndTopics);
 }
 
 void EmojiLabel::setEmojiText(const QString& text) {
     text_ = text;
-    rebuild();
+    laidOut_.reset();
+    changed();
+}
+
+void EmojiLabel::setLaidOutText(std::shared_ptr<const LaidOutText> laidOut) {
+    text_ = laidOut ? laidOut->text : QString();
+    laidOut_ = std::move(laidOut);
+    changed();
+}
+
+void EmojiLabel::changed() {
+    stale_ = true;
+    update();
+}
+
+QStringList EmojiLabel::links() const {
+    if (laidOut_) return laidOut_->links;
+    ensureBuilt();
+    return links_;
+}
+
+int EmojiLabel::faceCount() const {
+    if (laidOut_) return laidOut_->faces;
+    ensureBuilt();
+    return faces_;
+}
+
+void EmojiLabel::ensureBuilt() const {
+    if (stale_ && !laidOut_) const_cast<EmojiLabel*>(this)->rebuild();
+}
+
+QTextDocument* EmojiLabel::shownDocument() const {
+    return laidOut_ ? laidOut_->document.get() : document_;
 }
 
 QString EmojiLabel::plainText() const {
-    QString plain = document_->toPlainText();
+    ensureBuilt();
+    QString plain = shownDocument()->toPlainText();
     // A paragraph break of the document is the line break of the text.
     plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return plain;
 }
 
-QString EmojiLabel::markedHtml(const QString& plain) {
-    QString html;
-    const QRegularExpression links = linkPattern(mentionsAndTopics_);
-    qsizetype at = 0;
-    for (auto it = links.globalMatch(plain); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        html += plain.mid(at, match.capturedStart() - at).toHtmlEscaped();
-        links_.append(match.captured());
-        html += QStringLiteral("<span style=\"color:#1E6FD9;\">%1</span>")
-                    .arg(match.captured().toHtmlEscaped());
-        at = match.capturedEnd();
-    }
-    html += plain.mid(at).toHtmlEscaped();
-    return html;
+void EmojiLabel::rebuild() {
+    stale_ = false;
+    Markup markup = markUp(text_, style_, facePattern_);
+    links_ = std::move(markup.links);
+    faces_ = markup.faces;
+    document_->setHtml(markup.html);
 }
 
-void EmojiLabel::rebuild() {
-    links_.clear();
-    faces_ = 0;
-    const int face = QFontMetrics(font()).height();
-    QString html = QStringLiteral("<span style=\"color:%1; white-space:pre-wrap;\">")
-                       .arg(color_.name(QColor::HexArgb));
-    qsizetype at = 0;
-    if (facePattern_.isValid() && !facePattern_.pattern().isEmpty()) {
-        for (auto it = facePattern_.globalMatch(text_); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const auto picture = faceTable_.constFind(match.captured());
-            if (picture == faceTable_.constEnd()) continue;
-            html += markedHtml(text_.mid(at, match.capturedStart() - at));
-            html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">")
-                        .arg(picture.value().toHtmlEscaped())
-                        .arg(face);
-            ++faces_;
-            at = match.capturedEnd();
-        }
-    }
-    html += markedHtml(text_.mid(at));
-    html += QStringLiteral("</span>");
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    document_->setHtml(html);
-    update();
+void EmojiLabel::layOut(qreal width) const {
+    // A new width lays the whole text out again: only when it differs.
+    if (document_->textWidth() != width) document_->setTextWidth(width);
 }
 
 QSize EmojiLabel::sizeThatFits(int maxWidth) const {
     if (text_.isEmpty()) return QSize(0, 0);
-    document_->setTextWidth(qMax(1, maxWidth));
-    const qreal ideal = qMin<qreal>(document_->idealWidth(), maxWidth);
-    const int height = int(std::ceil(document_->size().height()));
-    document_->setTextWidth(-1);
-    return QSize(int(std::ceil(ideal)), height);
+    if (laidOut_ && laidOut_->maxWidth == maxWidth) return laidOut_->size;
+    if (laidOut_) return QSize(0, 0);
+    ensureBuilt();
+    layOut(qMax(1, maxWidth));
+    return fittingSize(document_, maxWidth);
 }
 
-void EmojiLabel::paintEvent(QPaintEvent*) {
+std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, const Style& style,
+                                                          int maxWidth, QThread* owner) {
+    auto laidOut = std::make_shared<LaidOutText>();
+    laidOut->text = text;
+    laidOut->maxWidth = maxWidth;
+    Markup markup = markUp(text, style, facePatternOf(style.facePattern));
+    laidOut->links = std::move(markup.links);
+    laidOut->faces = markup.faces;
+    laidOut->document = std::make_unique<QTextDocument>();
+    QTextDocument* document = laidOut->document.get();
+    setUpDocument(document, style.font);
+    document->setHtml(markup.html);
+    if (!text.isEmpty()) {
+        document->setTextWidth(qMax(1, maxWidth));
+        laidOut->size = fittingSize(document, maxWidth);
+        // The layout itself is built when it is first asked for.
+        document->documentLayout()->documentSize();
+    }
+    if (owner && owner != QThread::currentThread()) document->moveToThread(owner);
+    return laidOut;
+}
+
+void EmojiLabel::paintEvent(QPaintEvent* event) {
+    ensureBuilt();
     QPainter painter(this);
-    document_->setTextWidth(width());
-    document_->drawContents(&painter, QRectF(rect()));
+    if (!laidOut_) layOut(width());
+    shownDocument()->drawContents(&painter, QRectF(event->rect()));
 }

@@ -1,10 +1,29 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QRegularExpression>
 #include <QWidget>
+#include <memory>
 
 class QTextDocument;
+class QThread;
+
+// A text laid out once for labels to draw as it is, made by EmojiLabel::layOutText.
+struct LaidOutText {
+    LaidOutText();
+    ~LaidOutText();
+    LaidOutText(const LaidOutText&) = delete;
+    LaidOutText& operator=(const LaidOutText&) = delete;
+
+    std::unique_ptr<QTextDocument> document;
+    QString text;
+    QStringList links;
+    int faces = 0;
+    // What sizeThatFits tells for `maxWidth`.
+    QSize size;
+    int maxWidth = 0;
+};
 
 // A label for chat text: every face code that matches the face pattern and is listed in
 // the face table is drawn as the face's picture, and web links, phone numbers, e-mail
@@ -14,43 +33,64 @@ class QTextDocument;
 class EmojiLabel : public QWidget {
     Q_OBJECT
 public:
+    // How a label marks its text up and draws it.
+    struct Style {
+        QFont font;
+        QColor color = Qt::black;
+        QString facePattern;
+        // Face code text -> picture path (a resource path such as ":/KFEmoticon/emoji_1.svg").
+        QHash<QString, QString> faceTable;
+        bool mentionsAndTopics = false;
+    };
+
     explicit EmojiLabel(QWidget* parent = nullptr);
     ~EmojiLabel() override;
 
-    // Face code text -> picture path (a resource path such as ":/KFEmoticon/emoji_1.svg").
     void setFaceTable(const QHash<QString, QString>& table);
     void setFacePattern(const QString& pattern);
     void setDetectsMentionsAndTopics(bool detects);
     void setTextFont(const QFont& font);
     void setTextColor(const QColor& color);
-    QColor textColor() const { return color_; }
+    QColor textColor() const { return style_.color; }
+    void setStyle(const Style& style);
 
     void setEmojiText(const QString& text);
     QString emojiText() const { return text_; }
     // The text as drawn, each drawn face as one U+FFFC.
     QString plainText() const;
     // The texts marked as links, in their order.
-    QStringList links() const { return links_; }
+    QStringList links() const;
     // How many faces are drawn as pictures.
-    int faceCount() const { return faces_; }
+    int faceCount() const;
 
     // The size the text needs within `maxWidth`: as wide as its longest line (at most
     // maxWidth) and as high as its lines.
     QSize sizeThatFits(int maxWidth) const;
 
+    // Lays `text` out as a label of `style` does within `maxWidth`. Safe on any thread; the
+    // document is handed to `owner` (the thread of the labels that draw it).
+    static std::shared_ptr<const LaidOutText> layOutText(const QString& text, const Style& style,
+                                                         int maxWidth, QThread* owner);
+    // Shows a text laid out before, as it is, until another text is set.
+    void setLaidOutText(std::shared_ptr<const LaidOutText> laidOut);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The text is marked up again when it is next measured, drawn or read.
+    void changed();
+    void ensureBuilt() const;
     void rebuild();
-    QString markedHtml(const QString& plain);
+    void layOut(qreal width) const;
+    QTextDocument* shownDocument() const;
 
-    QHash<QString, QString> faceTable_;
+    Style style_;
     QRegularExpression facePattern_;
-    bool mentionsAndTopics_ = false;
-    QColor color_ = Qt::black;
     QString text_;
     QStringList links_;
     int faces_ = 0;
+    bool stale_ = true;
     QTextDocument* document_;
+    std::shared_ptr<const LaidOutText> laidOut_;
 };

@@ -153,6 +153,91 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {
     updateLayout();
 }
 
+void TableView::updateRowsInSection(int section, QList<int> deleted, QList<int> inserted,
+                                    const QList<int>& reloaded) {
+    std::sort(deleted.begin(), deleted.end());
+    deleted.erase(std::unique(deleted.begin(), deleted.end()), deleted.end());
+    std::sort(inserted.begin(), inserted.end());
+    inserted.erase(std::unique(inserted.begin(), inserted.end()), inserted.end());
+    const int oldRows = numberOfRowsInSection(section);
+    const int newRows = oldRows - int(deleted.size()) + int(inserted.size());
+    const auto outside = [](const QList<int>& rows, int count) {
+        return !rows.isEmpty() && (rows.front() < 0 || rows.back() >= count);
+    };
+    if (section < 0 || section >= numberOfSections() || !dataSource_ ||
+        dataSource_->numberOfRowsInSection(this, section) != newRows || outside(deleted, oldRows) ||
+        outside(inserted, newRows)) {
+        reloadData();
+        return;
+    }
+    Section& s = sections_[section];
+    // Where each old row goes (-1: deleted), and which new rows are measured.
+    std::vector<int> moved(oldRows, -1);
+    std::vector<qreal> heights(newRows, 0);
+    std::vector<bool> measure(newRows, false);
+    qsizetype nextDeleted = 0;
+    qsizetype nextInserted = 0;
+    int old = 0;
+    for (int row = 0; row < newRows; ++row) {
+        if (nextInserted < inserted.size() && inserted[nextInserted] == row) {
+            measure[row] = true;
+            ++nextInserted;
+            continue;
+        }
+        while (nextDeleted < deleted.size() && deleted[nextDeleted] == old) {
+            ++old;
+            ++nextDeleted;
+        }
+        moved[old] = row;
+        heights[row] = s.rowTops[old + 1] - s.rowTops[old];
+        ++old;
+    }
+    for (int row : reloaded)
+        if (row >= 0 && row < newRows) measure[row] = true;
+    for (int row = 0; row < newRows; ++row)
+        if (measure[row])
+            heights[row] = sane(delegate_ ? delegate_->heightForRowAtIndexPath(this, {section, row})
+                                          : rowHeight_);
+    const qreal oldBottom = s.bottom();
+    qreal y = s.top + s.headerHeight;
+    s.rowTops.resize(newRows + 1);
+    for (int row = 0; row < newRows; ++row) {
+        s.rowTops[row] = y;
+        y += heights[row];
+    }
+    s.rowTops[newRows] = y;
+    const qreal shift = s.bottom() - oldBottom;
+    for (int later = section + 1; later < numberOfSections(); ++later) {
+        sections_[later].top += shift;
+        for (qreal& top : sections_[later].rowTops) top += shift;
+    }
+
+    endSwipe();
+    QMap<IndexPath, TableCell*> visible;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) {
+        if (it.key().section != section) {
+            visible.insert(it.key(), it.value());
+            continue;
+        }
+        const int row = moved[it.key().row];
+        if (row < 0 || measure[row])
+            enqueue(it.value());
+        else
+            visible.insert({section, row}, it.value());
+    }
+    visible_ = visible;
+    if (selected_ && selected_->section == section) {
+        const int row = moved[selected_->row];
+        if (row < 0)
+            selected_.reset();
+        else
+            selected_->row = row;
+    }
+    updateContentSize();
+    if (!isDragging()) setContentOffset(clamped(contentOffset()));
+    updateLayout();
+}
+
 void TableView::deleteRowsAtIndexPaths(const QList<IndexPath>&) {
     reloadData();
 }

@@ -127,6 +127,13 @@ public:
     // else the table is reloaded.
     void insertSections(int first, int count);
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
+    // The data source has changed the rows of one section: the rows `deleted` (numbered as
+    // before the change) are gone, the rows `inserted` are new and the rows `reloaded`
+    // changed (both numbered as after it). Only those rows are measured and get cells
+    // anew; the others keep their heights and cells and move with the change. The content
+    // offset stays. Rows that do not add up to the data source's count reload the table.
+    void updateRowsInSection(int section, QList<int> deleted, QList<int> inserted,
+                             const QList<int>& reloaded);
     // The data source has already removed the rows from its data.
     void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths);
     void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);

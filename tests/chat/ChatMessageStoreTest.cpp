@@ -96,3 +96,36 @@ TEST(ChatMessageStoreTest, ThreadsWriteWhileAnotherReads) {
     EXPECT_EQ(store.count(), 300);
     EXPECT_GT(reads, 0);
 }
+
+TEST(ChatMessageStoreTest, ReadersFollowTheChangesAndReadAroundARecord) {
+    QTemporaryDir dir;
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(dir.path() + "/u/messages.sqlite"));
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
+    const quint64 seen = store.revision();
+    ASSERT_TRUE(store.insert(record("7", "t")));
+    ASSERT_TRUE(store.setSendStatus("2", "1"));
+    EXPECT_FALSE(store.setSendStatus("missing", "1")) << "no change, no revision";
+    ASSERT_TRUE(store.remove("4"));
+    ASSERT_TRUE(store.update(record("7", "changed")));
+    quint64 now = 0;
+    EXPECT_EQ(store.changedSince(seen, &now), QStringList({"7", "2", "4", "7"}));
+    EXPECT_EQ(now, seen + 4);
+    EXPECT_EQ(store.changedSince(now, &now), QStringList());
+
+    EXPECT_EQ(idsOf(*store.olderThan("6", 2)), QStringList({"5", "3"}));
+    EXPECT_EQ(idsOf(*store.olderThan("6", 10)), QStringList({"5", "3", "2", "1"}));
+    EXPECT_EQ(idsOf(*store.newerThan("3", 10)), QStringList({"7", "6", "5"}));
+    EXPECT_EQ(idsOf(*store.newerThan("3", 2)), QStringList({"7", "6"})) << "the newest of them";
+    EXPECT_FALSE(store.olderThan("4", 2)) << "a removed record has nothing around it";
+
+    // Changes before the store was opened again, or too long ago, are not known any more.
+    const quint64 before = store.revision();
+    ASSERT_TRUE(store.open(dir.path() + "/u/messages.sqlite"));
+    EXPECT_FALSE(store.changedSince(before, &now));
+    EXPECT_TRUE(store.changedSince(now, &now));
+    const quint64 old = now;
+    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(store.setSendStatus("1", QString::number(i % 3)));
+    EXPECT_FALSE(store.changedSince(old, &now));
+    EXPECT_EQ(store.changedSince(now - 10, &now)->size(), 10);
+}

@@ -2,15 +2,100 @@
 #include <QTest>
 
 #include "ChatRoomFixture.h"
+#include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/input/KFChatRoomMoreView.h"
 #include "chat/input/TCMessageManagerFaceView.h"
+#include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/RotatingImageView.h"
 #include "platform/Screen.h"
 
-class ChatRoomTest : public ChatRoomFixture {};
+class ChatRoomTest : public ChatRoomFixture {
+protected:
+    // Texts of many lengths, so that rows differ in height.
+    static QString textNumber(int i) {
+        return QString("消息%1 ").arg(i) + QString("长").repeated(i % 7 * 9);
+    }
+    void receiveTexts(int first, int count, qint64 startTime) {
+        const int before = int(ChatKit::sharedInstance()->newestMessages(100000).size());
+        for (int i = first; i < first + count; ++i)
+            chat->pushMessage(
+                {{"kind", "text"},
+                 {"text", textNumber(i)},
+                 // Some rows follow the one above within three minutes.
+                 {"time", QString::number(startTime + i * (i % 3 ? 60000 : 200000))}});
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return ChatKit::sharedInstance()->newestMessages(100000).size() == before + count;
+        }));
+    }
+    // The rows are the store's newest records, oldest on top, each once, at the height of
+    // its text and time line, and every row on screen shows its record.
+    void expectRowsShowTheStore() {
+        const QList<ChatMessage> newest =
+            ChatKit::sharedInstance()->newestMessages(room->dataNum());
+        ASSERT_EQ(rows(), newest.size());
+        QStringList ids;
+        for (const ChatMessage& m : room->dataArray()) ids.append(m.id);
+        QStringList expected;
+        for (const ChatMessage& m : newest) expected.append(m.id);
+        ASSERT_EQ(ids.join(' ').toStdString(), expected.join(' ').toStdString());
+        TableView* table = room->chatTableView();
+        std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+        qreal y = 0;
+        for (int row = 0; row < rows(); ++row) {
+            const ChatMessage& m = newest[newest.size() - 1 - row];
+            label->setEmojiText(m.text);
+            const int text = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+            const qreal height = qMax((room->showsTime(row) ? 45 : 15) + text + 21, 65);
+            ASSERT_EQ(table->rectForRowAtIndexPath({0, row}).top(), y) << row;
+            ASSERT_EQ(table->rectForRowAtIndexPath({0, row}).height(), height) << row;
+            y += height;
+        }
+        for (TableCell* cell : table->visibleCells()) {
+            auto* chatCell = qobject_cast<KFChatRoomBaseCell*>(cell);
+            const auto path = table->indexPathForCell(cell);
+            ASSERT_TRUE(chatCell && path);
+            EXPECT_EQ(chatCell->message().id, newest[newest.size() - 1 - path->row].id);
+            EXPECT_EQ(!chatCell->timeLabel()->isHidden(), room->showsTime(path->row));
+        }
+    }
+};
+
+TEST_F(ChatRoomTest, ArrivalsDeletionsAndOlderPagesKeepTheRowsTrue) {
+    receiveTexts(0, 25, 1700000000000);
+    openRoom();
+    RefreshHeader* header = room->chatTableView()->refreshHeader();
+    header->beginRefreshing();
+    header->beginRefreshing();
+    ASSERT_EQ(room->dataNum(), 30);
+    expectRowsShowTheStore();
+
+    // A burst of arrivals: the newest thirty show, each once, in order.
+    receiveTexts(25, 40, 1700000000000);
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray().first().text == textNumber(64); }));
+    expectRowsShowTheStore();
+    EXPECT_EQ(room->chatTableView()->contentOffset().y(),
+              room->chatTableView()->maximumContentOffset().y())
+        << "the room shows the newest row";
+
+    // Records deleted from the store leave; older ones fill the list to thirty.
+    const QString middle = room->dataArray()[12].id;
+    const QString newest = room->dataArray()[0].id;
+    ChatKit::sharedInstance()->removeMessage(middle);
+    ChatKit::sharedInstance()->removeMessage(newest);
+    NotificationCenter::defaultCenter().post(ChatKit::kMsgReload);
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray()[0].id != newest; }));
+    expectRowsShowTheStore();
+
+    // An older page joins at the top; the rows below keep their places after it.
+    const qreal before = room->chatTableView()->contentSize().height();
+    header->beginRefreshing();
+    ASSERT_EQ(room->dataNum(), 40);
+    expectRowsShowTheStore();
+    EXPECT_GT(room->chatTableView()->contentSize().height(), before);
+}
 
 TEST_F(ChatRoomTest, ARoomOpenedAfterTheLastReloadShowsTheStoredRecords) {
     QObject observer;
@@ -139,6 +224,34 @@ TEST_F(ChatRoomTest, RowHeightsByKind) {
     auto* plain = table->cellForRowAtIndexPath(IndexPath::indexPathForRow(4, 0));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->reuseIdentifier(), "KFChatRoomBaseCell");
+}
+
+TEST_F(ChatRoomTest, AVeryLongTextShowsWholeAtItsHeight) {
+    receiveTexts(0, 3, 1700000000000);
+    // Lines of letters, a link and digits, longer than a screen many times over.
+    QString text;
+    for (int i = 0; text.size() < 60000; ++i)
+        text += QString("第%1行 www.example.com/%1 abcdefghij\n").arg(i);
+    chat->pushMessage({{"kind", "text"}, {"text", text}, {"time", "1700000900000"}});
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return room->dataArray().first().text == text; }));
+    std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+    label->setEmojiText(text);
+    const int expected = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+    TableView* table = room->chatTableView();
+    const IndexPath last = IndexPath::indexPathForRow(3, 0);
+    ASSERT_TRUE(ui::waitUntil([&] { return table->rectForRowAtIndexPath(last).height() > 1000; }));
+    EXPECT_EQ(table->rectForRowAtIndexPath(last).height(), 45 + expected + 21);
+    expectRowsShowTheStore();
+    // The row's cell shows the whole text, and the rows above stay as they were.
+    room->chatTableView()->scrollToRowAtIndexPath(last, TableView::ScrollPositionTop, false);
+    ASSERT_TRUE(ui::waitUntil([&] {
+        auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(last));
+        return cell && cell->textLabel()->plainText() == label->plainText();
+    }));
+    auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(last));
+    EXPECT_EQ(cell->textLabel()->height(), expected);
+    EXPECT_EQ(cell->textLabel()->links(), label->links());
 }
 
 TEST_F(ChatRoomTest, AgentStatesInTheTitle) {

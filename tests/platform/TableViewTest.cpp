@@ -197,6 +197,67 @@ TEST_F(TableViewTest, SectionsAddedAtTheEndLeaveTheShownRowsAlone) {
     EXPECT_EQ(table->numberOfSections(), 36);
 }
 
+TEST_F(TableViewTest, RowsUpdatedInPlaceMeasureOnlyWhatChanged) {
+    source.sections = {rows(1000)};
+    source.rowHeight = [](const IndexPath& path) { return 40.0 + path.row % 3; };
+    load();
+    const auto bottom = [&] { return table->maximumContentOffset().y(); };
+    table->setContentOffset(QPointF(0, bottom()));
+    const auto shown = [&] {
+        const QList<TableCell*> cells = table->visibleCells();
+        return QSet<TableCell*>(cells.begin(), cells.end());
+    };
+    const QSet<TableCell*> shownBefore = shown();
+    const qreal offset = table->contentOffset().y();
+    QList<IndexPath> measured;
+    QStringList measuredTexts;
+    // Heights follow the text now, so that moved rows keep the height of their text.
+    source.rowHeight = [&](const IndexPath& path) {
+        measured.append(path);
+        measuredTexts.append(source.sections[0][path.row]);
+        return 60.0;
+    };
+    // Three rows go from the top, one from the middle; two join at the top and two at the
+    // bottom; the row at 500 changes.
+    QStringList& list = source.sections[0];
+    list.removeAt(600);
+    list.remove(0, 3);
+    list.insert(0, "Top A");
+    list.insert(1, "Top B");
+    list.append("End A");
+    list.append("End B");
+    list[500] = "Changed";
+    table->updateRowsInSection(0, {0, 1, 2, 600}, {0, 1, 998, 999}, {500});
+    EXPECT_EQ(measuredTexts, QStringList({"Top A", "Top B", "Changed", "End A", "End B"}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1000);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), offset) << "the content offset stays";
+    EXPECT_TRUE(shown().intersects(shownBefore)) << "cells of unchanged rows stay";
+    // Every row lies where its height puts it: the kept ones with their old heights.
+    qreal y = 0;
+    for (int row = 0; row < 1000; ++row) {
+        const QString& text = list[row];
+        const bool fresh = text.startsWith("Top") || text.startsWith("End") || text == "Changed";
+        const int old = text.mid(4).toInt();
+        const qreal height = fresh ? 60.0 : 40.0 + old % 3;
+        ASSERT_EQ(table->rectForRowAtIndexPath({0, row}), QRectF(0, y, 375, height)) << row;
+        y += height;
+    }
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), y);
+    table->setContentOffset(QPointF(0, bottom()));
+    EXPECT_EQ(shownTexts(table).last(), "End B");
+    for (TableCell* cell : table->visibleCells()) {
+        const auto path = table->indexPathForCell(cell);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(cell->textLabel()->text(), list[path->row]) << "each cell shows its row";
+    }
+
+    // Rows that do not add up to the data source's count reload the table.
+    measured.clear();
+    list.append("Unannounced");
+    table->updateRowsInSection(0, {}, {}, {});
+    EXPECT_EQ(measured.size(), 1001);
+}
+
 TEST_F(TableViewTest, TappingARowSelectsItAndTellsTheDelegate) {
     source.sections = {rows(20)};
     load();

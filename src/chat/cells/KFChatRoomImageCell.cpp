@@ -7,6 +7,7 @@
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/files/KFFileManager.h"
 #include "kits/ImageLoader.h"
+#include "kits/PictureReader.h"
 #include "platform/Application.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
@@ -43,15 +44,21 @@ void KFChatRoomImageCell::setData(const ChatMessage& message) {
     };
     if (isOwnMessage()) {
         imageView_->setGeometry(avatar.x() - 5 - 120, top + 10, 120, 140);
-        // The own picture's file is read and decoded off the GUI thread.
+        // The own picture's file is read and decoded off the GUI thread, at the size it is
+        // shown at (the viewer reads it whole).
         imageView_->setPixmap(QPixmap());
         const QPointer<KFBubbleImageView> view(imageView_);
-        ImageLoader::shared().loadFile(imageView_, KFFileManager::fullPath(message.text),
-                                       [view, keep](const QImage& image) {
-                                           if (view && !image.isNull())
-                                               view->setPixmap(QPixmap::fromImage(image));
-                                           keep(image);
-                                       });
+        const QString path = KFFileManager::fullPath(message.text);
+        const QSize shown = imageView_->size() * imageView_->devicePixelRatioF();
+        const QString key =
+            QStringLiteral("shown %1x%2 %3").arg(shown.width()).arg(shown.height()).arg(path);
+        ImageLoader::shared().loadMade(
+            imageView_, path.isEmpty() ? QString() : key,
+            [path, shown] { return PictureReader::readCovering(path, shown); },
+            [view, keep](const QImage& image) {
+                if (view && !image.isNull()) view->setPixmap(QPixmap::fromImage(image));
+                keep(image);
+            });
         picture->setBubble(AppImages::imageNamed("SenderTextNodeBkg"), 20, 30);
         sendStatus()->setGeometry(imageView_->x() - 25, imageView_->y() + 140 - 32, 20, 20);
     } else {

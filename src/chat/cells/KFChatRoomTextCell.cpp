@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "chat/FaceList.h"
+#include "chat/cells/KFChatTextLayouts.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
@@ -24,12 +25,19 @@ KFChatRoomTextCell::KFChatRoomTextCell(CellStyle style, const QString& reuseIden
     createUI();
 }
 
+EmojiLabel::Style KFChatRoomTextCell::textStyle() {
+    EmojiLabel::Style style;
+    style.font = Fonts::systemFont(14);
+    style.color = Qt::black;
+    style.mentionsAndTopics = true;
+    style.facePattern = FaceList::kPattern;
+    style.faceTable = FaceList::pictureTable();
+    return style;
+}
+
 EmojiLabel* KFChatRoomTextCell::makeTextLabel(QWidget* parent) {
     auto* label = new EmojiLabel(parent);
-    label->setTextFont(Fonts::systemFont(14));
-    label->setDetectsMentionsAndTopics(true);
-    label->setFacePattern(FaceList::kPattern);
-    label->setFaceTable(FaceList::pictureTable());
+    label->setStyle(textStyle());
     return label;
 }
 
@@ -41,13 +49,25 @@ void KFChatRoomTextCell::createUI() {
     textLabel_ = makeTextLabel(chatBackgroudImage());
     textLabel_->setObjectName(QStringLiteral("textLabel"));
     Gestures::onLongPress(textLabel_, [this] { longPressTapGesture(); });
+    // A long text shows once a worker has laid it out.
+    connect(&KFChatTextLayouts::shared(), &KFChatTextLayouts::ready, this,
+            [this](const QString& messageId) {
+                if (messageId != message().id) return;
+                const ChatMessage shown = message();
+                setData(shown);
+            });
 }
 
 void KFChatRoomTextCell::setData(const ChatMessage& message) {
     KFChatRoomBaseCell::setData(message);
     const int t = layoutSharedParts(message);
     textLabel_->setTextColor(Qt::black);
-    textLabel_->setEmojiText(message.text);
+    if (!KFChatTextLayouts::isLong(message.text))
+        textLabel_->setEmojiText(message.text);
+    else if (auto laidOut = KFChatTextLayouts::shared().laidOut(message))
+        textLabel_->setLaidOutText(std::move(laidOut));
+    else
+        textLabel_->setEmojiText(QString());
     const QSize text = textLabel_->sizeThatFits(maxTextWidth());
     textLabel_->setGeometry(kTextLeft, kTextTop, text.width(), text.height());
     const int bubbleWidth = text.width() + 2 * kTextLeft;

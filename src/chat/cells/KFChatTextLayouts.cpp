@@ -1,0 +1,65 @@
+#include "chat/cells/KFChatTextLayouts.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+#include "chat/cells/KFChatRoomTextCell.h"
+#include "platform/EmojiLabel.h"
+#include "platform/Singletons.h"
+
+namespace {
+// Texts longer than this (in UTF-16 units) are laid out on a worker.
+constexpr qsizetype kLongText = 16 * 1024;
+// How many laid out texts are kept; each may be large.
+constexpr qsizetype kKept = 2;
+
+KFChatTextLayouts*& instance() {
+    static KFChatTextLayouts* value = nullptr;
+    return value;
+}
+}  // namespace
+
+KFChatTextLayouts& KFChatTextLayouts::shared() {
+    if (!instance()) {
+        instance() = new KFChatTextLayouts();
+        static const bool registered = [] {
+            Singletons::registerReset(&KFChatTextLayouts::resetForTesting);
+            return true;
+        }();
+        Q_UNUSED(registered);
+    }
+    return *instance();
+}
+
+void KFChatTextLayouts::resetForTesting() {
+    delete std::exchange(instance(), nullptr);
+}
+
+bool KFChatTextLayouts::isLong(const QString& text) {
+    return text.size() > kLongText;
+}
+
+std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage& message) {
+    for (qsizetype i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].messageId != message.id || kept_[i].text->text != message.text) continue;
+        kept_.move(i, 0);
+        return kept_.first().text;
+    }
+    if (working_.contains(message.id)) return nullptr;
+    working_.insert(message.id);
+    auto* work = new QFutureWatcher<std::shared_ptr<const LaidOutText>>(this);
+    connect(work, &QFutureWatcherBase::finished, this, [this, work, id = message.id] {
+        work->deleteLater();
+        working_.remove(id);
+        for (qsizetype i = 0; i < kept_.size(); ++i)
+            if (kept_[i].messageId == id) kept_.removeAt(i--);
+        kept_.prepend({id, work->result()});
+        while (kept_.size() > kKept) kept_.removeLast();
+        emit ready(id);
+    });
+    work->setFuture(QtConcurrent::run(&EmojiLabel::layOutText, message.text,
+                                      KFChatRoomTextCell::textStyle(),
+                                      KFChatRoomTextCell::maxTextWidth(), thread()));
+    return nullptr;
+}

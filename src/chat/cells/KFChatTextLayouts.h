@@ -1,0 +1,40 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <memory>
+
+#include "kits/ChatMessage.h"
+
+struct LaidOutText;
+
+// Long chat texts laid out once, on a worker: the room measures their rows by it and the
+// text cells draw it as it is, so that a text of megabytes never holds the GUI thread.
+// Shorter texts the cells lay out themselves. Used on the GUI thread.
+class KFChatTextLayouts : public QObject {
+    Q_OBJECT
+public:
+    static KFChatTextLayouts& shared();
+    static void resetForTesting();
+
+    // Whether a text is laid out here rather than by the cell.
+    static bool isLong(const QString& text);
+    // The record's text laid out as the text cell shows it, or none while a worker lays it
+    // out; `ready` tells when it is done.
+    std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
+
+signals:
+    void ready(const QString& messageId);
+
+private:
+    KFChatTextLayouts() = default;
+
+    struct Kept {
+        QString messageId;
+        std::shared_ptr<const LaidOutText> text;
+    };
+    // The latest laid out texts, newest first.
+    QList<Kept> kept_;
+    QSet<QString> working_;
+};
