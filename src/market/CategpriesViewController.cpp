@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 
 #include "market/CityRequestTool.h"
 #include "market/EmptySkuCell.h"
@@ -84,7 +85,16 @@ void CategpriesViewController::requestAllClasses() {
         {});
 }
 
-void CategpriesViewController::sortSkuDataInArray(const QList<SkuModel>& models) {
+void CategpriesViewController::sortSkuDataInArray(const QList<SkuModel>& listed) {
+    // A category listed again is the same category: it is kept once, so that the lists
+    // stay as long as the answer and not its square.
+    QList<SkuModel> models;
+    QSet<QString> seen;
+    for (const SkuModel& model : listed) {
+        if (!model.skuID.isEmpty() && seen.contains(model.skuID)) continue;
+        seen.insert(model.skuID);
+        models.append(model);
+    }
     // The children of each parent in one pass, so a long list takes linear time.
     QHash<QString, QList<SkuModel>> childrenOf;
     for (const SkuModel& child : models) childrenOf[child.FatherId].append(child);

@@ -53,7 +53,7 @@ private:
     void commonUIConfig();
     void getLocaCitiesList();
     void requestAllClasses();
-    void sortSkuDataInArray(const QList<SkuModel>& models);
+    void sortSkuDataInArray(const QList<SkuModel>& listed);
     void setSortView(const QList<SkuModel>& first, const QList<QList<SkuModel>>& second);
     void initOrdersTableView();
     void setTableRefresh();

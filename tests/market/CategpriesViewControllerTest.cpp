@@ -314,3 +314,21 @@ TEST_F(CategpriesViewControllerTest, MalformedTasksShowWithoutCrashing) {
         EXPECT_TRUE(qobject_cast<HomeOrderCell*>(
             screen->tableView()->cellForRowAtIndexPath(IndexPath{s, 0})));
 }
+
+// A category list that names the same parents again and again (as a broken or hostile
+// service may) shows each parent once, with its children once: the lists stay as long as
+// the answer, not its square.
+TEST_F(CategpriesViewControllerTest, ParentsListedManyTimesShowOnceWithTheirChildren) {
+    QJsonArray repeated;
+    for (int i = 0; i < 3000; ++i) {
+        repeated.append(QJsonObject{{"Id", 1}, {"Name", "餐饮"}, {"FatherId", 0}, {"Level", 1}});
+        repeated.append(QJsonObject{{"Id", 11}, {"Name", "快餐"}, {"FatherId", "1"}, {"Level", 2}});
+    }
+    backend->replyEnvelope("Frame/GetAllSku", "0", "", repeated);
+    open();
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(screen->sortView());
+    ClassSortView* categories = screen->sortView()->skuView();
+    EXPECT_EQ(categories->leftTableView()->numberOfRowsInSection(0), 2);   // "全部品类", 餐饮
+    EXPECT_EQ(categories->rightTableView()->numberOfRowsInSection(0), 2);  // "全部", 快餐
+}
