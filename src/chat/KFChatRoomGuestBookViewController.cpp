@@ -164,11 +164,15 @@ void KFChatRoomGuestBookViewController::submitAction() {
                 });
             });
         },
-        [self](const QString&) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
+        [self](const QString& reason) {
+            // A form that never reached the service says so.
+            const QString text = ChatKit::isUnreachable(reason)
+                                     ? QStringLiteral("连接客服失败，留言未发出")
+                                     : QStringLiteral("留言失败");
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, text] {
                 if (!self) return;
                 self->submitting_ = false;
-                self->showAlertViewControllerWithTitle("留言失败");
+                self->showAlertViewControllerWithTitle(text);
             });
         });
 }

@@ -48,6 +48,7 @@
 #include "platform/ViewTag.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/HUDTool.h"
 
 namespace {
 constexpr int kBarHeight = 50;
@@ -62,6 +63,10 @@ constexpr int kUpdateDelayMs = 16;
 // How many of the newest records are tried as the point after which new ones are read.
 constexpr int kNewestTried = 10;
 const QString kNoMore = QStringLiteral("没有更多消息");
+const QString kWaiting = QStringLiteral("等待连接");
+// What the room tells when a request found no connection to the service.
+const QString kUnreachable = QStringLiteral("连接客服失败，请重试");
+constexpr double kToastSeconds = 2.0;
 
 QPushButton* barButton(const QString& title) {
     auto* button = new QPushButton(title);
@@ -152,6 +157,10 @@ KFChatRoomViewController::KFChatRoomViewController() {
     center.addObserver(this, ChatKit::kCustomClaim, [this](const Notification&) { customClaim(); });
     center.addObserver(this, ChatKit::kCustomFinish,
                        [this](const Notification&) { customFinish(); });
+    center.addObserver(this, ChatKit::kDisconnected,
+                       [this](const Notification&) { connectionLost(); });
+    center.addObserver(this, ChatKit::kReconnected,
+                       [this](const Notification&) { connectionBack(); });
 }
 
 KFChatRoomViewController::~KFChatRoomViewController() {
@@ -180,7 +189,7 @@ void KFChatRoomViewController::viewDidLoad() {
     view()->setStyleSheet(QStringLiteral("background: #F8F8FF;"));
     titleView_ = new KFChatTileView(QRect(0, 0, 150, 44));
     titleView_->nameLabel()->setText(QStringLiteral("客服"));
-    titleView_->stateInfoLabel()->setText(QStringLiteral("等待连接"));
+    titleView_->stateInfoLabel()->setText(kWaiting);
     NavigationItem::of(this).titleView = titleView_;
     dataArray_.clear();
     if (dataNum_ == 0) dataNum_ = kFirstCount;
@@ -278,7 +287,8 @@ void KFChatRoomViewController::beginSession() {
     sessionAsked_ = true;
     QPointer<KFChatRoomMoreView> more = addView_;
     auto show = std::make_shared<bool>(true);
-    auto apply = onMainQueue([more, show] {
+    auto apply = onMainQueue([this, more, show] {
+        sessionBegun_ = true;
         if (!more) return;
         more->evaluateBtn()->setVisible(*show);
         more->evaluateLabel()->setVisible(*show);
@@ -707,6 +717,7 @@ void KFChatRoomViewController::sendFileMessageWithName(const QString& name, cons
     // The kit names the message when it takes the file; its progress reaches the GUI
     // thread after that.
     auto id = std::make_shared<QString>();
+    auto reason = std::make_shared<QString>();
     *id = ChatKit::sharedInstance()->sendFile(
         name, path, size,
         [id](float fraction) {
@@ -715,7 +726,20 @@ void KFChatRoomViewController::sendFileMessageWithName(const QString& name, cons
                 [id, fraction] { KFTransferProgress::shared().setFraction(*id, fraction); },
                 Qt::QueuedConnection);
         },
-        {}, {});
+        {},
+        [reason,
+         refused = onMainQueue([this, reason] { fileNotSent(*reason); })](const QString& why) {
+            *reason = why;
+            refused();
+        });
+}
+
+// A file the kit did not take makes no row: the room says why.
+void KFChatRoomViewController::fileNotSent(const QString& reason) {
+    if (reason == ChatKit::kFileTooLarge)
+        HUDTool::showErrorOnTheWindow(QStringLiteral("文件超过10M，无法发送"), kToastSeconds);
+    else if (reason == ChatKit::kFileMissing)
+        HUDTool::showErrorOnTheWindow(QStringLiteral("文件不存在，无法发送"), kToastSeconds);
 }
 
 // ---- voice ----
@@ -823,15 +847,20 @@ void KFChatRoomViewController::customInvestigate() {
 
 // ---- agent state ----
 
+void KFChatRoomViewController::showState(const QString& text) {
+    agentState_ = text;
+    titleView_->stateInfoLabel()->setText(text);
+}
+
 void KFChatRoomViewController::robotAction() {
     if (!titleView_) return;
-    titleView_->stateInfoLabel()->setText(QStringLiteral("机器人客服"));
+    showState(QStringLiteral("机器人客服"));
     manualButotn_->show();
 }
 
 void KFChatRoomViewController::customOnline() {
     if (!titleView_) return;
-    titleView_->stateInfoLabel()->setText(QStringLiteral("客服在线"));
+    showState(QStringLiteral("客服在线"));
     manualButotn_->hide();
 }
 
@@ -841,20 +870,46 @@ void KFChatRoomViewController::customClaim() {
 
 void KFChatRoomViewController::customOffline() {
     if (!titleView_) return;
-    titleView_->stateInfoLabel()->setText(QStringLiteral("客服离线"));
+    showState(QStringLiteral("客服离线"));
     manualButotn_->show();
     showGuestBookViewController();
 }
 
 void KFChatRoomViewController::customFinish() {
     if (!titleView_) return;
-    titleView_->stateInfoLabel()->setText(QStringLiteral("客服结束会话"));
+    showState(QStringLiteral("客服结束会话"));
 }
 
+void KFChatRoomViewController::connectionLost() {
+    if (titleView_) titleView_->stateInfoLabel()->setText(kWaiting);
+}
+
+// The agent state from before the drop shows again; what could not be asked of the
+// service without a connection (the conversation, the survey's options) is asked now.
+void KFChatRoomViewController::connectionBack() {
+    if (!titleView_) return;
+    titleView_->stateInfoLabel()->setText(agentState_.isEmpty() ? kWaiting : agentState_);
+    if (sessionAsked_ && !sessionBegun_) {
+        sessionAsked_ = false;
+        beginSession();
+    }
+    if (investigateArray_.isEmpty()) getInvestigateData();
+}
+
+// Only the service's refusal means that no agent is online; a request that found no
+// connection says so.
 void KFChatRoomViewController::customClick() {
-    ChatKit::sharedInstance()->transferToHuman({}, [offline = onMainQueue([this] {
-                                                        showGuestBookViewController();
-                                                    })](const QString&) { offline(); });
+    auto reason = std::make_shared<QString>();
+    ChatKit::sharedInstance()->transferToHuman(
+        {}, [reason, failed = onMainQueue([this, reason] {
+                         if (ChatKit::isUnreachable(*reason))
+                             HUDTool::showErrorOnTheWindow(kUnreachable, kToastSeconds);
+                         else
+                             showGuestBookViewController();
+                     })](const QString& why) {
+            *reason = why;
+            failed();
+        });
 }
 
 void KFChatRoomViewController::showGuestBookViewController() {

@@ -65,6 +65,7 @@ public:
     // A picked file (path relative to Documents) sent through the kit.
     void sendFileMessageWithName(const QString& name, const QString& size,
                                  const QString& path) override;
+    void fileNotSent(const QString& reason) override;
     void SendTheFaceStr(const QString& faceStr, bool isDelete) override;
 
     // Table data and rows.
@@ -128,6 +129,9 @@ private:
     void customFinish();
     void customInvestigate();
     void customClick();
+    void connectionLost();
+    void connectionBack();
+    void showState(const QString& text);
     void logoutAction();
     void showGuestBookViewController();
     void beginSession();
@@ -163,6 +167,9 @@ private:
     bool observesInvestigate_ = false;
     bool noMoreMessages_ = false;
     bool sessionAsked_ = false;
+    bool sessionBegun_ = false;
+    // The agent state the service told last, shown again when a dropped connection is back.
+    QString agentState_;
     // Whether a recording runs that a release (or the time limit) ends.
     bool recording_ = false;
 };

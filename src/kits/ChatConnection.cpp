@@ -21,6 +21,9 @@ namespace {
 constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 // Files larger than this are not downloaded.
 constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
+// The pauses before connecting again: doubling from the first to the longest.
+constexpr int kFirstReconnectMs = 1000;
+constexpr int kLongestReconnectMs = 30000;
 
 const QStringList& stateNames() {
     static const QStringList names{ChatKit::kRobotService, ChatKit::kCustomOnline,
@@ -49,7 +52,13 @@ struct ChatConnection::Download {
 };
 
 ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int timeoutMs)
-    : store_(std::move(store)), timeoutMs_(timeoutMs) {}
+    : store_(std::move(store)),
+      timeoutMs_(timeoutMs),
+      reconnectTimer_(new QTimer(this)),
+      reconnectDelayMs_(kFirstReconnectMs) {
+    reconnectTimer_->setSingleShot(true);
+    connect(reconnectTimer_, &QTimer::timeout, this, &ChatConnection::reconnect);
+}
 
 ChatConnection::~ChatConnection() {
     failAll(QStringLiteral("the chat kit was shut down"));
@@ -80,6 +89,13 @@ void ChatConnection::openSocket(const QUrl& url) {
         guard->stop();
         settle(true);
     });
+    // A connection refused is known at once, before the guard's time.
+    connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, guard, settle] {
+                if (socket_->state() == QAbstractSocket::ConnectedState) return;
+                guard->stop();
+                settle(false);
+            });
     connect(socket_, &QWebSocket::disconnected, this, [this, guard, settle] {
         guard->stop();
         settle(false);
@@ -92,14 +108,20 @@ void ChatConnection::openSocket(const QUrl& url) {
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
     signedIn_ = false;
-    whenOpen_.append([this, storePath, login](bool open) {
+    login_.reset();
+    reconnecting_ = false;
+    againAtOnce_ = false;
+    reconnectTimer_->stop();
+    // What waited for the socket this one replaces waits no more.
+    whenOpen_.clear();
+    whenOpen_.append([this, url, storePath, login](bool open) {
         if (!open) {
             post(ChatKit::kLoginErrorUser);
             return;
         }
-        request(
+        send(
             login,
-            [this, storePath](const QJsonObject&) {
+            [this, url, storePath, login](const QJsonObject&) {
                 QString error;
                 if (!store_->open(storePath, &error)) {
                     qCWarning(lcChat) << "cannot open the message store:" << error;
@@ -107,6 +129,8 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
                     return;
                 }
                 signedIn_ = true;
+                login_ = Login{url, login};
+                reconnectDelayMs_ = kFirstReconnectMs;
                 post(ChatKit::kLoginSucceed);
             },
             [](const QString& reason) {
@@ -122,28 +146,93 @@ void ChatConnection::signOut() {
         socket_->sendTextMessage(QString::fromUtf8(
             QJsonDocument(QJsonObject{{"type", "logout"}}).toJson(QJsonDocument::Compact)));
     signedIn_ = false;
+    login_.reset();
+    reconnecting_ = false;
+    againAtOnce_ = false;
+    reconnectTimer_->stop();
     if (socket_) {
         socket_->disconnect(this);
         socket_->close();
         socket_->deleteLater();
         socket_ = nullptr;
     }
+    whenOpen_.clear();
     failAll(QStringLiteral("signed out"));
     store_->close();
 }
 
+void ChatConnection::reconnectNow() {
+    if (!login_ || signedIn_) return;
+    reconnectDelayMs_ = kFirstReconnectMs;
+    // An attempt under way that fails is followed by another at once.
+    if (reconnecting_) {
+        againAtOnce_ = true;
+        return;
+    }
+    reconnectTimer_->stop();
+    reconnect();
+}
+
+void ChatConnection::scheduleReconnect() {
+    if (!login_ || signedIn_ || reconnecting_) return;
+    if (std::exchange(againAtOnce_, false)) {
+        reconnectTimer_->start(0);
+        return;
+    }
+    if (reconnectTimer_->isActive()) return;
+    reconnectTimer_->start(reconnectDelayMs_);
+    reconnectDelayMs_ = qMin(reconnectDelayMs_ * 2, kLongestReconnectMs);
+}
+
+// Opens the connection again and signs in with the kept login; the store stays open.
+void ChatConnection::reconnect() {
+    if (!login_ || signedIn_ || reconnecting_) return;
+    reconnecting_ = true;
+    whenOpen_.append([this](bool open) {
+        if (!open || !login_) {
+            reconnecting_ = false;
+            scheduleReconnect();
+            return;
+        }
+        send(
+            login_->frame,
+            [this](const QJsonObject&) {
+                reconnecting_ = false;
+                againAtOnce_ = false;
+                signedIn_ = true;
+                reconnectDelayMs_ = kFirstReconnectMs;
+                qCInfo(lcChat) << "signed in to the chat service again";
+                post(ChatKit::kReconnected);
+            },
+            [this](const QString& reason) {
+                qCInfo(lcChat) << "signing in again failed:" << reason;
+                reconnecting_ = false;
+                if (socket_) socket_->abort();
+                scheduleReconnect();
+            });
+    });
+    openSocket(login_->url);
+}
+
 QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
+    if (!signedIn_) {
+        if (failure) failure(ChatKit::kNotConnected);
+        return QString();
+    }
+    return send(std::move(frame), std::move(answer), std::move(failure));
+}
+
+QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
-        if (failure) failure(QStringLiteral("not connected to the chat service"));
+        if (failure) failure(ChatKit::kNotConnected);
         return QString();
     }
     QString seq = QString::number(nextSeq_++);
     frame.insert("seq", seq);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, seq] {
-        finish(seq, nullptr, QStringLiteral("the chat service did not answer"));
-    });
+    connect(timer, &QTimer::timeout, this,
+            [this, seq] { finish(seq, nullptr, ChatKit::kNoAnswer); });
     pending_.insert(seq, {std::move(answer), std::move(failure), timer});
     timer->start(timeoutMs_);
     socket_->sendTextMessage(
@@ -347,9 +436,14 @@ void ChatConnection::failAll(const QString& reason) {
 }
 
 void ChatConnection::onDisconnected() {
-    if (signedIn_) qCInfo(lcChat) << "chat service closed the connection";
-    signedIn_ = false;
-    failAll(QStringLiteral("the connection to the chat service dropped"));
+    const bool wasSignedIn = std::exchange(signedIn_, false);
+    failAll(ChatKit::kConnectionDropped);
+    if (!login_) return;
+    if (wasSignedIn) {
+        qCInfo(lcChat) << "chat service closed the connection";
+        post(ChatKit::kDisconnected);
+    }
+    scheduleReconnect();
 }
 
 void ChatConnection::postReload() {

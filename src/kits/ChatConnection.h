@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kits/ChatKit.h"
 
@@ -15,6 +16,12 @@ class QWebSocket;
 // The chat kit's side of the conversation with the chat service, living on the kit's
 // thread: the WebSocket, requests with their time-outs, and the store's updates for what
 // is sent and received.
+//
+// Once signed in, the connection holds until signOut(): when the service drops it, what
+// was waiting for an answer fails (a message being sent is marked failed), the kit posts
+// "chatDisconnected", and the connection is opened and signed in again with the same
+// login after a pause that doubles from one second up to half a minute (at once on
+// reconnectNow()); then the kit posts "chatReconnected".
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -25,11 +32,14 @@ public:
 
     void signIn(const QUrl& url, const QString& storePath, const QJsonObject& login);
     void signOut();
+    // Connects again now when the connection of a signed-in user is down.
+    void reconnectNow();
     bool isSignedIn() const { return signedIn_; }
 
     // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
-    // the reason of a refusal, a time-out or a dropped connection. Returns the request's
-    // sequence number (empty when it could not be sent).
+    // the reason of a refusal, a time-out or a dropped connection (ChatKit::kNotConnected
+    // while not signed in). Returns the request's sequence number (empty when it could not
+    // be sent).
     QString request(QJsonObject frame, Answer answer, ChatKit::Failure failure);
 
     // Stores an own message as being sent and sends it with `payload` (the frame's fields
@@ -54,7 +64,16 @@ private:
         QTimer* timer = nullptr;
     };
 
+    struct Login {
+        QUrl url;
+        QJsonObject frame;
+    };
+
     void openSocket(const QUrl& url);
+    // Sends a request on an open socket, signed in or not.
+    QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+    void reconnect();
+    void scheduleReconnect();
     void onText(const QString& text);
     void onDisconnected();
     void received(const QJsonObject& frame);
@@ -73,4 +92,11 @@ private:
     QList<std::function<void(bool)>> whenOpen_;
     quint64 nextSeq_ = 1;
     bool signedIn_ = false;
+    // The login of the signed-in user, kept for signing in again until signOut().
+    std::optional<Login> login_;
+    QTimer* reconnectTimer_ = nullptr;
+    int reconnectDelayMs_ = 0;
+    // An attempt to connect again is under way; the next one follows at once.
+    bool reconnecting_ = false;
+    bool againAtOnce_ = false;
 };

@@ -5,15 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSaveFile>
 #include <QThread>
 #include <QUuid>
 
 #include "kits/ChatConnection.h"
+#include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
+#include "platform/Window.h"
 
 const QString ChatKit::kLoginSucceed = QStringLiteral("customLoginSucceed");
 const QString ChatKit::kLoginErrorUser = QStringLiteral("customLoginErrorUser");
@@ -24,11 +27,17 @@ const QString ChatKit::kCustomClaim = QStringLiteral("customClaim");
 const QString ChatKit::kCustomOffline = QStringLiteral("CustomOffline");
 const QString ChatKit::kCustomFinish = QStringLiteral("customsrvfinish");
 const QString ChatKit::kInvestigate = QStringLiteral("customsrvInvestigate");
+const QString ChatKit::kDisconnected = QStringLiteral("chatDisconnected");
+const QString ChatKit::kReconnected = QStringLiteral("chatReconnected");
+const QString ChatKit::kNotConnected = QStringLiteral("not connected to the chat service");
+const QString ChatKit::kConnectionDropped =
+    QStringLiteral("the connection to the chat service dropped");
+const QString ChatKit::kNoAnswer = QStringLiteral("the chat service did not answer");
+const QString ChatKit::kFileTooLarge = QStringLiteral("the file is larger than 10 MiB");
+const QString ChatKit::kFileMissing = QStringLiteral("the file cannot be read");
 
 namespace {
 constexpr int kDefaultTimeoutMs = 10000;
-// Files larger than this are not sent (the service takes one frame per message).
-constexpr qint64 kMaxFileBytes = 10LL * 1024 * 1024;
 
 ChatKit*& instance() {
     static ChatKit* kit = nullptr;
@@ -60,21 +69,30 @@ QString documentPath(const QString& relativePath) {
     return path;
 }
 
-// The bytes of a file in Documents named by a relative path, or none when the path leaves
-// the folder, the file is missing or too large.
-std::optional<QByteArray> documentBytes(const QString& relativePath) {
+// The bytes of a file in Documents named by a relative path; without them the reason:
+// the path leaves the folder or the file is missing (kFileMissing), or it is too large.
+std::optional<QByteArray> documentBytes(const QString& relativePath, QString* reason = nullptr) {
     const QString path = documentPath(relativePath);
-    if (path.isEmpty()) return std::nullopt;
     QFile file(path);
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!path.isEmpty() && file.size() > ChatKit::kMaxFileBytes) {
+        if (reason) *reason = ChatKit::kFileTooLarge;
+        return std::nullopt;
+    }
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (reason) *reason = ChatKit::kFileMissing;
+        return std::nullopt;
+    }
     return file.readAll();
 }
 
-// Whether documentBytes finds the file, without reading it.
-bool hasDocument(const QString& relativePath) {
+// Why documentBytes would give no bytes for the file (kFileMissing, kFileTooLarge), found
+// without reading it; empty when it would give them.
+QString documentRefusal(const QString& relativePath) {
     const QString path = documentPath(relativePath);
     const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && info.size() <= kMaxFileBytes;
+    if (path.isEmpty() || !info.isFile()) return ChatKit::kFileMissing;
+    if (info.size() > ChatKit::kMaxFileBytes) return ChatKit::kFileTooLarge;
+    return QString();
 }
 
 // The picture as the JPEG file the message names in Documents; its bytes, or none with
@@ -86,9 +104,11 @@ std::optional<QByteArray> keepPicture(const QImage& image, const QString& path, 
         *reason = QStringLiteral("not a picture");
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+    // Written whole or not at all: a failed write leaves no part of a picture behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit()) {
         *reason = QStringLiteral("the picture could not be kept: ") + file.errorString();
+        file.cancelWriting();
         return std::nullopt;
     }
     return jpeg;
@@ -98,11 +118,7 @@ std::optional<QByteArray> keepPicture(const QImage& image, const QString& path, 
 ChatKit* ChatKit::sharedInstance() {
     if (!instance()) {
         instance() = new ChatKit();
-        static const bool registered = [] {
-            Singletons::registerReset(&ChatKit::resetForTesting);
-            return true;
-        }();
-        Q_UNUSED(registered);
+        Singletons::registerReset(&ChatKit::resetForTesting);
     }
     return instance();
 }
@@ -121,6 +137,15 @@ ChatKit::ChatKit() : store_(std::make_shared<ChatMessageStore>()) {
     connection_ = new ChatConnection(store_, ok && timeout > 0 ? timeout : kDefaultTimeoutMs);
     connection_->moveToThread(thread_);
     thread_->start();
+    connect(&Application::shared(), &Application::becameActive, this, &ChatKit::reconnectNow);
+}
+
+bool ChatKit::isUnreachable(const QString& reason) {
+    return reason == kNotConnected || reason == kConnectionDropped;
+}
+
+void ChatKit::reconnectNow() {
+    onKitThread([](ChatConnection& c) { c.reconnectNow(); });
 }
 
 ChatKit::~ChatKit() {
@@ -254,7 +279,7 @@ void ChatKit::sendImage(const QImage& image, const Success& success, const Failu
 
 void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, const Success& success,
                         const Failure& failure) {
-    if (!hasDocument(mp3Name)) {
+    if (!documentRefusal(mp3Name).isEmpty()) {
         if (failure) failure(QStringLiteral("no recording named ") + mp3Name);
         return;
     }
@@ -280,8 +305,8 @@ void ChatKit::sendVoice(const QString& mp3Name, const QString& duration, const S
 QString ChatKit::sendFile(const QString& name, const QString& path, const QString& size,
                           const Progress& progress, const Success& success,
                           const Failure& failure) {
-    if (!hasDocument(path)) {
-        if (failure) failure(QStringLiteral("no file at ") + path);
+    if (const QString reason = documentRefusal(path); !reason.isEmpty()) {
+        if (failure) failure(reason);
         return QString();
     }
     ChatMessage m;

@@ -21,8 +21,13 @@ class QThread;
 // The connection runs on the kit's own thread. Callbacks are called there, and the kit
 // posts its notifications from there (the notification centre hands them to the GUI
 // thread). Every message the user sends is first put into the store with the send status
-// "2", then marked "0" when the service has taken it or "1" when it could not be sent;
+// "2", then marked "0" when the service has taken it or "1" when it could not be sent
+// (also when the process ended before: the store fails such messages when it opens);
 // each change of the store posts "chatMsgReload". Failures carry their reason.
+//
+// A signed-in user stays signed in until logout(): a dropped connection posts
+// "chatDisconnected" and is opened and signed in again by itself, with pauses that grow,
+// and at once when the application becomes active; then the kit posts "chatReconnected".
 class ChatKit : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +46,21 @@ public:
     static const QString kCustomOffline;   // "CustomOffline"
     static const QString kCustomFinish;    // "customsrvfinish"
     static const QString kInvestigate;     // "customsrvInvestigate"
+    static const QString kDisconnected;    // "chatDisconnected"
+    static const QString kReconnected;     // "chatReconnected"
+
+    // Reasons of failures where the service refused nothing: the request found no
+    // connection, the connection dropped before the answer, no answer came in time.
+    static const QString kNotConnected;
+    static const QString kConnectionDropped;
+    static const QString kNoAnswer;
+    // Whether the request found no connection to the service or lost it.
+    static bool isUnreachable(const QString& reason);
+    // Reasons of a file that is not sent.
+    static const QString kFileTooLarge;
+    static const QString kFileMissing;
+    // Files larger than this are not sent (the service takes one frame per message).
+    static constexpr qint64 kMaxFileBytes = 10LL * 1024 * 1024;
 
     static ChatKit* sharedInstance();
     static void resetForTesting();
@@ -76,7 +96,8 @@ public:
     void sendVoice(const QString& mp3Name, const QString& duration, const Success& success,
                    const Failure& failure);
     // A file by its path relative to Documents; progress runs from 0 to 1. Returns the new
-    // message's id (empty when the file cannot be sent).
+    // message's id (empty when the file cannot be sent: `failure` has then been called with
+    // kFileTooLarge or kFileMissing before the return).
     QString sendFile(const QString& name, const QString& path, const QString& size,
                      const Progress& progress, const Success& success, const Failure& failure);
     // Downloads the file of a received file message to `path` (relative to Documents);
@@ -103,6 +124,7 @@ private:
     ChatKit();
     // Runs `work` on the kit's thread with the connection.
     void onKitThread(std::function<void(ChatConnection&)> work);
+    void reconnectNow();
 
     QThread* thread_ = nullptr;
     ChatConnection* connection_ = nullptr;

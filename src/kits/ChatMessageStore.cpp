@@ -18,6 +18,10 @@ constexpr char kSchema[] =
     " downloadState TEXT, remotePath TEXT)";
 // How many changes the store remembers for its readers.
 constexpr size_t kKeptChanges = 4096;
+// The user's own messages that a process ended while sending.
+constexpr char kFailUnsent[] =
+    "UPDATE messages SET sendStatus = '1' WHERE direction = '0' AND"
+    " IFNULL(sendStatus, '') NOT IN ('0', '1')";
 constexpr char kColumns[] =
     "id, text, kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, "
     "fileSize, downloadState, remotePath";
@@ -73,6 +77,30 @@ void bindFields(Statement& s, int first, const ChatMessage& m) {
     int index = first;
     for (const QString* field : fields) s.bind(index++, *field);
 }
+
+// Whether SQLite calls the file damaged (a lock, a full disk or a missing right is not).
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The first of "<path>.corrupt", "<path>.corrupt-2" ... that does not exist yet.
+QString asideName(const QString& path) {
+    QString aside = path + ".corrupt";
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + "-journal"); ++n)
+        aside = path + ".corrupt-" + QString::number(n);
+    return aside;
+}
+
+// Moves a damaged store aside with its journal, which would otherwise be played back into
+// the new store.
+bool moveAside(const QString& path) {
+    const QString aside = asideName(path);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix))
+            return false;
+    return !QFileInfo::exists(path) || QFile::rename(path, aside);
+}
 }  // namespace
 
 ChatMessageStore::~ChatMessageStore() {
@@ -89,44 +117,50 @@ bool ChatMessageStore::open(const QString& path, QString* error) {
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString reason;
-    if (openFile(path, &reason)) return true;
-    // Not a store we can read: keep it aside for a look and start afresh.
-    qCWarning(lcChatStore) << "message store unreadable, starting a new one:" << reason;
-    const QString aside = path + ".corrupt";
-    QFile::remove(aside);
-    if (QFile::exists(path) && !QFile::rename(path, aside)) QFile::remove(path);
-    return openFile(path, error);
+    const Opening opening = openFile(path, &reason);
+    if (opening == Opening::Opened) return true;
+    if (opening == Opening::Failed) {
+        qCWarning(lcChatStore) << "message store cannot be opened:" << reason;
+        if (error) *error = reason;
+        return false;
+    }
+    // Damaged: keep it aside for a look and start afresh.
+    qCWarning(lcChatStore) << "message store damaged, starting a new one:" << reason;
+    if (!moveAside(path)) {
+        if (error) *error = QStringLiteral("the damaged store cannot be moved aside");
+        return false;
+    }
+    return openFile(path, error) == Opening::Opened;
 }
 
-bool ChatMessageStore::openFile(const QString& path, QString* error) {
+ChatMessageStore::Opening ChatMessageStore::openFile(const QString& path, QString* error) {
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(path);
     int rc =
         sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    QString reason;
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, busyTimeoutMs_);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    bool damaged = false;
     if (rc == SQLITE_OK) {
-        char* message = nullptr;
-        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
-        if (rc == SQLITE_OK) {
-            // A file that opens is still checked: a damaged page shows here.
-            Statement check(db, "PRAGMA quick_check");
-            if (!check.ok() || check.step() != SQLITE_ROW || check.text(0) != "ok")
-                reason = QStringLiteral("the store fails its check");
-        } else {
-            reason = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        }
-        sqlite3_free(message);
-    } else {
-        reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+        // A file that opens is still checked: a damaged page shows here.
+        Statement check(db, "PRAGMA quick_check");
+        rc = check.ok() ? check.step() : sqlite3_errcode(db);
+        damaged = rc == SQLITE_ROW && check.text(0) != "ok";
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
     }
-    if (!reason.isEmpty()) {
-        sqlite3_close(db);
-        if (error) *error = reason;
-        return false;
+    if (rc == SQLITE_OK && !damaged) rc = sqlite3_exec(db, kFailUnsent, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !damaged) {
+        db_ = db;
+        path_ = path;
+        return Opening::Opened;
     }
-    db_ = db;
-    path_ = path;
-    return true;
+    damaged = damaged || isDamage(rc);
+    if (error)
+        *error = damaged && rc == SQLITE_OK
+                     ? QStringLiteral("the store fails its check")
+                     : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return damaged ? Opening::Damaged : Opening::Failed;
 }
 
 void ChatMessageStore::close() {

@@ -10,17 +10,23 @@
 struct sqlite3;
 
 // The chat kit's message store: one SQLite file per signed-in user. Every operation may be
-// called from any thread; one lock serialises them. A file that is not a readable store is
-// moved aside (".corrupt") and a new, empty store takes its place.
+// called from any thread; one lock serialises them. A file held locked by another process
+// is waited for (the busy time-out) and otherwise left as it is; only a file that SQLite
+// finds damaged is moved aside (".corrupt", then ".corrupt-2" ..., never replacing an
+// earlier one) and a new, empty store takes its place.
 class ChatMessageStore {
 public:
-    ChatMessageStore() = default;
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    explicit ChatMessageStore(int busyTimeoutMs = kBusyTimeoutMs) : busyTimeoutMs_(busyTimeoutMs) {}
     ~ChatMessageStore();
     ChatMessageStore(const ChatMessageStore&) = delete;
     ChatMessageStore& operator=(const ChatMessageStore&) = delete;
 
-    // Opens (or creates) the store at `path`, closing any other first. On failure the
-    // store stays closed and `error` tells why.
+    // Opens (or creates) the store at `path`, closing any other first. The user's own
+    // messages still marked as being sent (a send that the process did not live to end)
+    // become failed ("1"), so that they can be sent again. On failure the store stays
+    // closed and `error` tells why.
     bool open(const QString& path, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -51,12 +57,14 @@ public:
     std::optional<QList<ChatMessage>> newerThan(const QString& id, int count) const;
 
 private:
-    bool openFile(const QString& path, QString* error);
+    enum class Opening { Opened, Damaged, Failed };
+    Opening openFile(const QString& path, QString* error);
     // Called with the lock held.
     void noteChange(const QString& id);
     void forgetChanges();
     std::optional<QList<ChatMessage>> around(const QString& id, int count, bool older) const;
 
+    const int busyTimeoutMs_;
     mutable QMutex mutex_;
     sqlite3* db_ = nullptr;
     QString path_;

@@ -45,6 +45,7 @@ void Application::becomeActive() {
     state_ = State::Active;
     qCDebug(lcApp) << "became active";
     if (delegate_) delegate_->didBecomeActive();
+    emit becameActive();
 }
 
 void Application::resignActive() {

@@ -77,6 +77,8 @@ public:
 
 signals:
     void urlOpened(const QUrl& url);
+    // After the delegate has heard of it: for the kits that follow the application's life.
+    void becameActive();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

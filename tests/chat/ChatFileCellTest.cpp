@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "ChatRoomFixture.h"
@@ -8,6 +9,9 @@
 #include "chat/cells/KFChatRoomFileCell.h"
 #include "chat/cells/KFChatRoomShowFileController.h"
 #include "chat/cells/KFTransferProgress.h"
+#include "chat/files/KFFileTabbarView.h"
+#include "chat/files/KFFileTableCell.h"
+#include "chat/files/KFPickedDocViewController.h"
 #include "chat/files/KFProfileManager.h"
 #include "platform/Home.h"
 #include "platform/StretchableImageView.h"
@@ -186,6 +190,66 @@ TEST_F(ChatFileCellTest, NamesFromOutsideStayOneFileInsideTheUsersFolder) {
     }
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_FALSE(QFile::exists("/etc/escaped.txt"));
+}
+
+// A name longer than a file name can be is shortened, keeping its extension, and the
+// download lands under it.
+TEST_F(ChatFileCellTest, AReceivedFileWithANameOverAFileSystemsLimitStillDownloads) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QString name = QString(120, QChar(0x62A5)) + ".pdf";  // 364 bytes of UTF-8
+    receiveFile(name, pattern(1000));
+    ui::tapOnWindow(rowOf(name)->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf(name) == "已下载"; }));
+    const QString local = rowOf(name)->message().localPath;
+    EXPECT_TRUE(local.startsWith("42/Other/")) << qPrintable(local);
+    EXPECT_TRUE(local.endsWith(".pdf")) << qPrintable(local);
+    EXPECT_LE(QFileInfo(local).fileName().toUtf8().size(), 255);
+    QFile stored(Home::documents() + "/" + local);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), pattern(1000));
+}
+
+// A picked file the kit refuses makes no row: the room says why.
+TEST_F(ChatFileCellTest, APickedFileThatCannotBeSentMakesNoRowAndTheRoomSaysWhy) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    const QString folder = Home::documents() + "/42/Doc/";
+    QFile big(folder + "big.doc");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ChatKit::kMaxFileBytes + 1));
+    big.close();
+    QFile gone(folder + "gone.txt");
+    ASSERT_TRUE(gone.open(QIODevice::WriteOnly));
+    gone.write("soon gone");
+    gone.close();
+    openRoom();
+    struct Case {
+        QString name;
+        bool removedBeforeDone;
+        QString told;
+    } cases[] = {{"big.doc", false, "文件超过10M，无法发送"},
+                 {"gone.txt", true, "文件不存在，无法发送"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto* picker = new KFPickedDocViewController();
+        nav->pushViewController(picker, false);
+        KFFileTableCell* row = nullptr;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            for (auto* cell : picker->view()->findChildren<KFFileTableCell*>())
+                if (ui::isShown(cell) && cell->fileName()->text() == c.name) row = cell;
+            return row != nullptr;
+        }));
+        ui::tap(row);
+        if (c.removedBeforeDone) {
+            ASSERT_TRUE(QFile::remove(folder + c.name));
+        }
+        ui::tap(picker->tabbarView()->doneButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return nav->topViewController() == room; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.told); }));
+        ui::processEvents();
+        EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(ChatKit::sharedInstance()->newestMessages(1).isEmpty());
+    }
 }
 
 TEST_F(ChatFileCellTest, ProgressShowsOnItsOwnMessagesRowOnlyAlsoAfterRowsAreReused) {

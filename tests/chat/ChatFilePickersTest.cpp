@@ -17,6 +17,7 @@
 #include "chat/files/KFPickedVideoViewController.h"
 #include "chat/files/KFProfileManager.h"
 #include "chat/files/KFVideoTableCell.h"
+#include "kits/ChatKit.h"
 #include "kits/PhotoAlbum.h"
 #include "platform/Home.h"
 #include "platform/ImageView.h"
@@ -38,7 +39,9 @@ public:
                                  const QString& path) override {
         sent.append({name, size, path});
     }
+    void fileNotSent(const QString& reason) override { refused.append(reason); }
     QList<Sent> sent;
+    QStringList refused;
 };
 
 class ChatFilePickersTest : public AppTest {
@@ -255,6 +258,7 @@ TEST_F(ChatFilePickersTest, ALibraryItemGoneBeforeDoneSendsNothing) {
     ui::tap(picker->tabbarView()->doneButton());
     ASSERT_TRUE(ui::waitUntil([&] { return roomOnTop(); }));
     EXPECT_TRUE(room->sent.isEmpty());
+    EXPECT_EQ(room->refused, QStringList{ChatKit::kFileMissing});
     EXPECT_FALSE(QFile::exists(Home::documents() + "/Picked/IMG_0001.JPG"));
 }
 

@@ -1,6 +1,11 @@
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QThread>
+#include <atomic>
+#include <csignal>
 
 #include "kits/ChatKit.h"
 #include "platform/Home.h"
@@ -19,6 +24,29 @@ ChatMessage newest() {
     const auto list = ChatKit::sharedInstance()->newestMessages(1);
     return list.isEmpty() ? ChatMessage() : list.first();
 }
+
+// While it lives, files of the process grow to `bytes` only, as on a disk that is full: a
+// write past it fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 }  // namespace
 
 class ChatKitTest : public ChatTest {};
@@ -260,4 +288,31 @@ TEST_F(ChatKitTest, SigningOutClosesTheStoreAndTheUserCanComeBack) {
     ASSERT_TRUE(ui::waitUntil([&] { return chat->connectionCount() == 0; }));
     ASSERT_TRUE(signIn());
     EXPECT_EQ(ChatKit::sharedInstance()->newestMessages(10).size(), 1);
+}
+
+// A picture that cannot be written whole leaves no part of itself and makes no record.
+TEST_F(ChatKitTest, APictureThatCannotBeWrittenWholeLeavesNothing) {
+    ASSERT_TRUE(signIn());
+    QImage noise(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xff, (x * y) & 0xff, (x ^ y) & 0xff));
+    const auto documentFiles = [] {
+        return QDir(Home::documents()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    const QStringList before = documentFiles();
+    QString reason;
+    std::atomic<bool> failed = false;
+    {
+        const FileSizeLimit limit(4096);
+        ChatKit::sharedInstance()->sendImage(noise, {}, [&](const QString& why) {
+            reason = why;
+            failed = true;
+        });
+        ASSERT_TRUE(ui::waitUntil([&] { return failed.load(); }));
+    }
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(documentFiles(), before);
+    ui::processEvents();
+    EXPECT_TRUE(ChatKit::sharedInstance()->newestMessages(10).isEmpty());
 }

@@ -179,21 +179,60 @@ TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
     ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
 }
 
-TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsOneStarAndStaysWhenSubmitted) {
+// Only stars that choose an option show: with the service's four options, four stars.
+TEST_F(ChatMediaCellsTest, EveryShownStarChoosesAnOption) {
+    struct Case {
+        int options;
+        QString shownAtFirst;  // empty: nothing chosen, "提交" waits for a star
+        int star;
+        QString chosen;
+    } cases[] = {{4, "满意", 4, "非常满意"}, {2, "", 1, "满意"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        QJsonArray options{QJsonObject{{"name", "非常满意"}, {"value", "5"}},
+                           QJsonObject{{"name", "满意"}, {"value", "4"}},
+                           QJsonObject{{"name", "一般"}, {"value", "3"}},
+                           QJsonObject{{"name", "不满意"}, {"value", "1"}}};
+        while (options.size() > c.options) options.removeLast();
+        chat->setSurveyOptions(options);
+        openRoom();
+        ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == c.options; }));
+        chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+        ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
+        KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
+        for (int n = 1; n <= 5; ++n) {
+            EXPECT_EQ(ui::isShown(survey->star(n)), n <= c.options) << n;
+            EXPECT_EQ(survey->star(n)->isChecked(), !c.shownAtFirst.isEmpty() && n <= 3) << n;
+        }
+        EXPECT_EQ(survey->investigateLabel()->text(), c.shownAtFirst);
+        EXPECT_EQ(survey->submitButton()->isEnabled(), !c.shownAtFirst.isEmpty());
+        ui::tap(survey->star(c.star));
+        EXPECT_EQ(survey->investigateLabel()->text(), c.chosen);
+        ASSERT_TRUE(survey->submitButton()->isEnabled());
+        const int before = chat->count("survey");
+        ui::tap(survey->submitButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == before + 1; }));
+        EXPECT_EQ(chat->frames("survey").last().value("name").toString(), c.chosen);
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    }
+}
+
+// With no options there is nothing to rate: no star shows and "提交" dismisses the
+// invitation without a rating.
+TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsNoStarAndIsDismissed) {
     chat->setSurveyOptions(QJsonArray());
     openRoom();
     chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
     ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
     KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
-    EXPECT_TRUE(survey->star(1)->isVisible());
-    for (int n = 2; n <= 5; ++n) EXPECT_FALSE(survey->star(n)->isVisible()) << n;
-    ui::tap(survey->star(1));
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(ui::isShown(survey->star(n))) << n;
     EXPECT_EQ(survey->investigateLabel()->text(), "");
-    EXPECT_TRUE(survey->star(1)->isChecked());
+    ASSERT_TRUE(survey->submitButton()->isEnabled());
     ui::tap(survey->submitButton());
-    ui::processEvents();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
     EXPECT_EQ(chat->count("survey"), 0);
-    EXPECT_EQ(rows(), 1);
 }
 
 // Without a test double the sound goes through the media engine, loaded by the first tap.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <memory>
 
 #include "kits/ChatMessageStore.h"
+#include "support/Ui.h"
 
 namespace {
 ChatMessage record(const QString& id, const QString& text, const QString& status = "0") {
@@ -68,6 +72,120 @@ TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {
     EXPECT_EQ(store.count(), 0);
     EXPECT_TRUE(store.insert(record("1", "after")));
     EXPECT_TRUE(QFile::exists(path + ".corrupt"));
+}
+
+// A second damaged store goes aside under a new name; the first one set aside stays.
+TEST(ChatMessageStoreTest, AnEarlierStoreSetAsideIsNeverReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    const QByteArray junks[] = {QByteArray(8192, 'x'), QByteArray(8192, 'y'),
+                                QByteArray(8192, 'z')};
+    for (const QByteArray& bytes : junks) {
+        ChatMessageStore store;
+        ASSERT_TRUE(store.open(path));
+        store.close();
+        QFile junk(path);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(bytes);
+    }
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    const QString asides[] = {path + ".corrupt", path + ".corrupt-2"};
+    for (int i = 0; i < 2; ++i) {
+        QFile aside(asides[i]);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << asides[i].toStdString();
+        EXPECT_EQ(aside.readAll(), junks[i]);
+    }
+}
+
+namespace {
+// Another process's hold on the store: an exclusive transaction on a connection of its own.
+class Locker {
+public:
+    explicit Locker(const QString& path) {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+        ok_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Locker() { release(); }
+    Locker(const Locker&) = delete;
+    Locker& operator=(const Locker&) = delete;
+    bool ok() const { return ok_; }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool ok_ = false;
+};
+
+void storeMessages(const QString& path, int count) {
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    for (int i = 1; i <= count; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
+}
+}  // namespace
+
+// A store locked by another process is not damaged: opening it waits for the lock, and
+// when the lock outlasts the wait the store stays closed and untouched.
+TEST(ChatMessageStoreTest, ALockedStoreIsWaitedForAndNeverSetAside) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    storeMessages(path, 3);
+    {
+        Locker lock(path);
+        ASSERT_TRUE(lock.ok());
+        ChatMessageStore store(100);
+        QString error;
+        EXPECT_FALSE(store.open(path, &error));
+        EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+        EXPECT_FALSE(store.isOpen());
+    }
+    EXPECT_FALSE(QFile::exists(path + ".corrupt"));
+
+    // The lock ends while the store waits for it.
+    auto lock = std::make_unique<Locker>(path);
+    ASSERT_TRUE(lock->ok());
+    ChatMessageStore store;
+    std::atomic<bool> opened = false, done = false;
+    QThread* opener = QThread::create([&] {
+        opened = store.open(path);
+        done = true;
+    });
+    opener->start();
+    ASSERT_TRUE(ui::waitUntil([&] { return opener->isRunning(); }));
+    lock->release();
+    ASSERT_TRUE(ui::waitUntil([&] { return done.load(); }));
+    opener->wait();
+    delete opener;
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_FALSE(QFile::exists(path + ".corrupt"));
+}
+
+// A send the process did not live to end stays no "sending" row for ever.
+TEST(ChatMessageStoreTest, OwnMessagesLeftSendingAreFailedWhenTheStoreOpens) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    {
+        ChatMessageStore store;
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(store.insert(record("sending", "t", "2")));
+        ASSERT_TRUE(store.insert(record("sent", "t", "0")));
+        ASSERT_TRUE(store.insert(record("failed", "t", "1")));
+        ChatMessage received = record("received", "t", "2");
+        received.direction = "1";
+        ASSERT_TRUE(store.insert(received));
+    }
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.find("sending")->sendStatus, "1");
+    EXPECT_EQ(store.find("sent")->sendStatus, "0");
+    EXPECT_EQ(store.find("failed")->sendStatus, "1");
+    EXPECT_EQ(store.find("received")->sendStatus, "2");
 }
 
 TEST(ChatMessageStoreTest, AClosedStoreHoldsNothing) {

@@ -60,8 +60,14 @@ TEST_F(ChatMediaGalleryTest, SurveyInvitationAndLeaveAMessage) {
         options.append({{"name", QString::fromUtf8(name)}, {"value", QString::fromUtf8(name)}});
     survey->setInvestigateArray(options);
     survey->setGeometry(0, 100, 375, 160);
+    // With the chat service's four options: four stars.
+    auto* four =
+        new KFChatRoomInvestigateCell(TableCell::StyleDefault, "KFChatRoomInvestigateCell", holder);
+    four->setInvestigateArray(options.mid(0, 4));
+    four->setGeometry(0, 280, 375, 160);
     holder->show();
     survey->show();
+    four->show();
     EXPECT_FALSE(saveToGallery(window, "chat_survey").isEmpty());
     delete holder;
 

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "chat/KFChatRoomViewController.h"
+#include "chat/KFChatTileView.h"
 #include "chat/input/KFChatRoomInputView.h"
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
@@ -95,4 +96,21 @@ TEST_F(ChatRoomGalleryTest, RoomPanelsAndAlerts) {
     ASSERT_TRUE(ui::waitUntil([&] { return !window->findChildren<AlertController*>().isEmpty(); }));
     ui::processEvents();
     EXPECT_FALSE(saveToGallery(window, "chat_room_offline").isEmpty());
+}
+
+// The service gone: the title waits, a message typed meanwhile shows failed, and "转人工"
+// says that the service cannot be reached.
+TEST_F(ChatRoomGalleryTest, RoomWaitingForTheService) {
+    chat.reset();
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return room->titleView()->stateInfoLabel()->text() == "等待连接"; }));
+    TextView* field = room->chatInputView()->inputView();
+    ui::type(field, "还在吗？");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return room->chatTableView()->numberOfRowsInSection(0) == 9; }));
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return !ui::toasts().isEmpty(); }));
+    ui::processEvents();
+    EXPECT_FALSE(saveToGallery(window, "chat_room_waiting").isEmpty());
 }

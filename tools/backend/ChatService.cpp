@@ -17,6 +17,12 @@ constexpr int kMaxTextLength = 2000;
 constexpr qint64 kChunkBytes = 64 * 1024;
 // The messages a long-running service keeps for its agent.
 constexpr int kTranscriptLength = 200;
+// The message ids remembered to answer a message sent again as taken.
+constexpr int kTakenIds = 10000;
+
+QString takenKey(const QString& userId, const QJsonObject& request) {
+    return userId + '\n' + request.value("id").toString();
+}
 
 const QStringList& messageKinds() {
     static const QStringList kinds{"text", "voice", "image", "file"};
@@ -109,9 +115,12 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
     const QString type = request.value("type").toString();
     answering_ = type;
     const auto pushedNext = qScopeGuard([this] { answering_.clear(); });
+    // A message sent again (its answer was lost) is answered as taken, and only once in
+    // the agent's transcript.
+    const bool again = type == "send" && wasTaken(socket, request);
     if (keepsLog_) {
         log_.append({users_.value(socket), request});
-    } else if (type == "send") {
+    } else if (type == "send" && !again) {
         QJsonObject kept = request;
         kept.remove("data");
         log_.append({users_.value(socket), kept});
@@ -163,8 +172,17 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
                                 !request.value("id").toString().isEmpty() &&
                                 (kind != "text" || body.size() <= kMaxTextLength) &&
                                 (kind == "text" || !request.value("data").toString().isEmpty());
+        if (again) {
+            reply(socket, request, true);
+            return;
+        }
         if (refusesMessages_ || !wellFormed) {
             reply(socket, request, false, {}, QStringLiteral("message refused"));
+            return;
+        }
+        take(socket, request);
+        if (fault_ == Fault::DropAnswer) {
+            socket->abort();
             return;
         }
         reply(socket, request, true);
@@ -194,6 +212,23 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
     } else {
         reply(socket, request, false, {}, QStringLiteral("unknown request"));
     }
+}
+
+bool ChatService::wasTaken(QWebSocket* socket, const QJsonObject& request) const {
+    return users_.contains(socket) && taken_.contains(takenKey(users_.value(socket), request));
+}
+
+void ChatService::take(QWebSocket* socket, const QJsonObject& request) {
+    const QString key = takenKey(users_.value(socket), request);
+    taken_.insert(key);
+    takenOrder_.append(key);
+    if (takenOrder_.size() > kTakenIds) taken_.remove(takenOrder_.takeFirst());
+}
+
+QStringList ChatService::takenIds() const {
+    QStringList ids;
+    for (const QString& key : takenOrder_) ids.append(key.section('\n', 1));
+    return ids;
 }
 
 void ChatService::robotAnswer(QWebSocket* socket, const QString& text) {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -16,7 +17,8 @@ namespace backend {
 //
 // Requests carry a "type" and a "seq" and get one {"type": "reply", "seq", "ok", ...}:
 // "login" (accessId, userName, userId), "groups", "begin" (peerId; answers "survey"),
-// "send" (id, kind, text or base64 data), "surveyOptions", "survey" (name, value),
+// "send" (id, kind, text or base64 data; a message id the user sent before is answered
+// as taken without being taken again), "surveyOptions", "survey" (name, value),
 // "download" (id of a file or voice message the service pushed: answered by "chunk" frames
 // {seq, offset, total, data} and then the reply with "total"),
 // "transfer" (to a human agent; refused while none is online), "leave" (peerId, phone,
@@ -30,8 +32,9 @@ namespace backend {
 class ChatService : public QObject {
     Q_OBJECT
 public:
-    // DropDownload closes the connection after the first part of a download.
-    enum class Fault { None, NoAnswer, DropConnection, DropDownload };
+    // DropDownload closes the connection after the first part of a download; DropAnswer
+    // takes a sent message and closes the connection instead of answering.
+    enum class Fault { None, NoAnswer, DropConnection, DropDownload, DropAnswer };
     struct Entry {
         QString userId;
         QJsonObject frame;  // what the user's kit sent
@@ -91,6 +94,8 @@ public:
     QList<QJsonObject> frames(const QString& type) const;
     int count(const QString& type) const { return int(frames(type).size()); }
     int connectionCount() const { return int(sockets_.size()); }
+    // The ids of the messages taken from the users, oldest first, each once.
+    QStringList takenIds() const;
     bool humanServes() const { return humanServes_; }
 
 signals:
@@ -108,6 +113,8 @@ private:
     void robotAnswer(QWebSocket* socket, const QString& text);
     void sendFileParts(QWebSocket* socket, const QJsonObject& request);
     QJsonObject messageFrame(QJsonObject message);
+    bool wasTaken(QWebSocket* socket, const QJsonObject& request) const;
+    void take(QWebSocket* socket, const QJsonObject& request);
 
     QWebSocketServer* server_;
     QList<QWebSocket*> sockets_;
@@ -121,6 +128,10 @@ private:
     QList<Entry> log_;
     // The files and voice messages pushed, by message id.
     QHash<QString, QByteArray> files_;
+    // The messages taken, by user and message id ("<user>\n<id>"), the latest ones only,
+    // oldest first in takenOrder_.
+    QSet<QString> taken_;
+    QStringList takenOrder_;
     Fault fault_ = Fault::None;
     bool agentOnline_ = true;
     bool refusesLogin_ = false;

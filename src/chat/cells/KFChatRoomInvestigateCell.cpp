@@ -63,22 +63,33 @@ void KFChatRoomInvestigateCell::createUI() {
     connect(submitButton_, &QPushButton::clicked, this, [this] { submitAction(); });
 }
 
+// A star is shown only where it chooses an option: star n of N options chooses option
+// N - n, so N stars (at most five). Three start lit, choosing option N - 3, when there are
+// three options or more; with fewer none is lit and "提交" waits for a choice.
 void KFChatRoomInvestigateCell::setInvestigateArray(const QList<QVariantMap>& options) {
     // The same options again keep the stars as the user left them.
     if (options == investigateArray_ && !stars_.isEmpty() && initialised_) return;
     initialised_ = true;
     investigateArray_ = options;
-    const qsizetype shown = qMin<qsizetype>(options.size() + 1, kStars);
+    const qsizetype shown = qMin<qsizetype>(options.size(), kStars);
+    const int lit = shown >= 3 ? 3 : 0;
     for (int n = 1; n <= kStars; ++n) {
         stars_[n - 1]->setVisible(n <= shown);
-        stars_[n - 1]->setChecked(n <= 3);
+        stars_[n - 1]->setChecked(n <= lit);
     }
-    choose(int(options.size()) - 3);
+    choose(lit == 0 ? -1 : int(options.size()) - lit);
 }
 
 void KFChatRoomInvestigateCell::setData(const ChatMessage& message) {
-    if (message.id != messageId_) submitButton_->setEnabled(true);
+    if (message.id != messageId_) submitting_ = false;
     messageId_ = message.id;
+    updateSubmitButton();
+}
+
+// "提交" takes a chosen option, or dismisses an invitation that has none to choose from.
+void KFChatRoomInvestigateCell::updateSubmitButton() {
+    submitButton_->setEnabled(
+        !submitting_ && (investigateArray_.isEmpty() || !investigateLabel_->text().isEmpty()));
 }
 
 void KFChatRoomInvestigateCell::choose(int index) {
@@ -87,31 +98,36 @@ void KFChatRoomInvestigateCell::choose(int index) {
     investigateLabel_->setText(inside ? investigateArray_[index].value("name").toString()
                                       : QString());
     investigateValue_ = inside ? investigateArray_[index].value("value").toString() : QString();
+    if (submitButton_) updateSubmitButton();
 }
 
 void KFChatRoomInvestigateCell::buttonAction(int n) {
-    if (n < 1 || n > kStars) return;
+    if (n < 1 || n > qMin<qsizetype>(investigateArray_.size(), kStars)) return;
     choose(int(investigateArray_.size()) - n);
     for (int i = 1; i <= kStars; ++i) stars_[i - 1]->setChecked(i <= n);
 }
 
 void KFChatRoomInvestigateCell::submitAction() {
+    const QString id = messageId_;
+    auto dismiss = [id] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [id] {
+            ChatKit::sharedInstance()->removeMessage(id);
+            NotificationCenter::defaultCenter().post(ChatKit::kMsgReload);
+        });
+    };
+    // Without options there is nothing to rate: the invitation is only dismissed.
+    if (investigateArray_.isEmpty()) return dismiss();
     // Without a chosen option there is nothing to submit, and the invitation stays.
     if (investigateLabel_->text().isEmpty()) return;
-    const QString id = messageId_;
-    submitButton_->setEnabled(false);
+    submitting_ = true;
+    updateSubmitButton();
     QPointer<KFChatRoomInvestigateCell> self(this);
     ChatKit::sharedInstance()->submitSurvey(
-        investigateLabel_->text(), investigateValue_,
-        [id] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [id] {
-                ChatKit::sharedInstance()->removeMessage(id);
-                NotificationCenter::defaultCenter().post(ChatKit::kMsgReload);
-            });
-        },
-        [self](const QString&) {
+        investigateLabel_->text(), investigateValue_, dismiss, [self](const QString&) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
-                if (self) self->submitButton_->setEnabled(true);
+                if (!self) return;
+                self->submitting_ = false;
+                self->updateSubmitButton();
             });
         });
 }

@@ -8,7 +8,8 @@ class QLabel;
 class QPushButton;
 
 // A survey invitation: a notice, up to five stars choosing one of the survey's options and
-// "提交", which hands the chosen option to the kit and then removes the invitation.
+// "提交", which hands the chosen option to the kit and then removes the invitation (or,
+// with no options to choose from, only removes it).
 class KFChatRoomInvestigateCell : public KFChatRoomBaseCell {
     Q_OBJECT
 public:
@@ -17,7 +18,7 @@ public:
                                        QWidget* parent = nullptr);
 
     // The survey's options, each with its "name" (shown) and "value" (submitted); the
-    // stars follow them (one more star than options, at most five).
+    // stars follow them (one star per option, at most five).
     void setInvestigateArray(const QList<QVariantMap>& options);
     void setData(const ChatMessage& message) override;
     // Star `n` (1 to 5) chooses option N - n of N options.
@@ -33,6 +34,7 @@ public:
 private:
     void createUI();
     void choose(int index);
+    void updateSubmitButton();
 
     QWidget* backgrounView_ = nullptr;
     QLabel* warnLabel_ = nullptr;
@@ -43,4 +45,6 @@ private:
     QList<QPushButton*> stars_;
     QString messageId_;
     bool initialised_ = false;
+    // A submission of this invitation waits for the kit.
+    bool submitting_ = false;
 };

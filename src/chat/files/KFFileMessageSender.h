@@ -9,4 +9,7 @@ public:
     // `size` is the size text of the row, `path` the file's path relative to Documents.
     virtual void sendFileMessageWithName(const QString& name, const QString& size,
                                          const QString& path) = 0;
+    // A picked file that cannot be sent (ChatKit::kFileTooLarge or kFileMissing): the room
+    // tells the user why.
+    virtual void fileNotSent(const QString& reason) = 0;
 };

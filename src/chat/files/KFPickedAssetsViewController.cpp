@@ -7,6 +7,7 @@
 
 #include "chat/files/KFFileManager.h"
 #include "chat/files/KFFileMessageSender.h"
+#include "kits/ChatKit.h"
 #include "platform/SafePath.h"
 
 namespace {
@@ -53,8 +54,9 @@ void KFPickedAssetsViewController::sendPickedItem(int index, KFFileMessageSender
     if (index >= assets_.size()) return;
     const PhotoLibrary::Asset& asset = assets_[index];
     const auto bytes = PhotoLibrary::data(asset);
-    if (!bytes) {
-        qCInfo(lcPicker) << "picked item cannot be read; nothing sent";
+    if (!bytes || bytes->size() > ChatKit::kMaxFileBytes) {
+        qCInfo(lcPicker) << "picked item cannot be read or is too large; nothing sent";
+        room->fileNotSent(bytes ? ChatKit::kFileTooLarge : ChatKit::kFileMissing);
         return;
     }
     const QString name = SafePath::component(asset.fileName);

@@ -7,6 +7,7 @@
 #include "chat/files/KFFileManager.h"
 #include "platform/SafePath.h"
 #include "platform/Singletons.h"
+#include "services/FileDownloadTool.h"
 
 namespace {
 const char* kLastLoginFile = "lastlogin.plist";
@@ -87,7 +88,8 @@ QList<KFFileModel> KFProfileManager::getFilesAttributes(int kind) const {
 }
 
 QString KFProfileManager::checkFileExtension(const QString& name) const {
-    QString safe = SafePath::component(name);
+    // The name is written through a temporary file beside it: both must fit the file system.
+    QString safe = SafePath::fitted(SafePath::component(name), FileDownloadTool::kMaxNameBytes);
     const QString user = currentUser();
     if (user.isEmpty()) return safe;
     return kindFolder(user, kindOfName(safe)) + '/' + safe;

@@ -19,7 +19,7 @@ public:
     QList<KFFileModel> getFilesAttributes(int kind) const;
     // Where a file of this name belongs, relative to Documents: the kind folder of the
     // current user, or the top of Documents without one. The name becomes one safe
-    // path component.
+    // path component, shortened (keeping its extension) to what a file name can hold.
     QString checkFileExtension(const QString& name) const;
 
     static Kind kindOfName(const QString& name);

@@ -1,0 +1,238 @@
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include "ChatRoomFixture.h"
+#include "chat/KFChatRoomGuestBookViewController.h"
+#include "platform/Application.h"
+#include "platform/Home.h"
+#include "platform/RotatingImageView.h"
+#include "platform/TextField.h"
+
+using backend::ChatService;
+
+namespace {
+const char* const kKilledHome = "VANTIRO_CHAT_KILLED_HOME";
+const char* const kKilledUrl = "VANTIRO_CHAT_KILLED_URL";
+
+// A signed-in user in the chat room while the chat service goes away and comes back on
+// the same port, as a restart of the service does.
+class ChatConnectionTest : public ChatRoomFixture {
+protected:
+    void SetUp() override {
+        ChatRoomFixture::SetUp();
+        port = quint16(QUrl(chat->url()).port());
+    }
+    void stopService() { chat.reset(); }
+    void startService() {
+        chat = std::make_unique<ChatService>();
+        ASSERT_EQ(chat->listenLocal(port), port);
+        chat->setRobotAnswers(false);
+    }
+    void typeAndSend(const QString& text) {
+        ui::type(field(), text);
+        QTest::keyClick(field(), Qt::Key_Return);
+    }
+    // The record of the row, oldest at 0.
+    ChatMessage rowRecord(int row) const {
+        const auto& list = room->dataArray();
+        return row < list.size() ? list[list.size() - 1 - row] : ChatMessage();
+    }
+    void resend(int row) {
+        auto* cell = qobject_cast<KFChatRoomBaseCell*>(
+            room->chatTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(ui::isShown(cell->sendStatus()));
+        ui::tap(cell->sendStatus());
+        ASSERT_NE(shownAlert(), nullptr);
+        ui::tap(ui::findByText(shownAlert(), "确定"));
+    }
+    QStringList texts() const {
+        QStringList list;
+        for (int row = 0; row < rows(); ++row) list.append(rowRecord(row).text);
+        return list;
+    }
+
+    quint16 port = 0;
+};
+}  // namespace
+
+// Every typed message reaches the service or shows failed with a resend that works once
+// the connection is back; meanwhile the title waits and "转人工" says it found no service.
+TEST_F(ChatConnectionTest, TheRoomWaitsForARestartedServiceAndLosesNothingTyped) {
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }));
+    typeAndSend("before");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1 && rowRecord(0).sendStatus == "0"; }));
+
+    stopService();
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "等待连接"; }));
+    typeAndSend("while down");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 2 && rowRecord(1).sendStatus == "1"; }));
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("连接客服失败，请重试"); }));
+    EXPECT_EQ(shownAlert(), nullptr);
+
+    startService();
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }, 10000));
+    // Signed in again with the same login.
+    ASSERT_EQ(chat->count("login"), 1);
+    const QJsonObject login = chat->frames("login")[0];
+    EXPECT_EQ(login.value("userId").toString(), "42");
+    EXPECT_EQ(login.value("userName").toString(), "小王");
+    EXPECT_EQ(login.value("accessId").toString(), "test-access-id");
+
+    resend(1);
+    ASSERT_TRUE(ui::waitUntil([&] { return rowRecord(1).sendStatus == "0"; }));
+    typeAndSend("after");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 3 && rowRecord(2).sendStatus == "0"; }));
+    EXPECT_EQ(texts(), (QStringList{"before", "while down", "after"}));
+    EXPECT_EQ(chat->takenIds(), (QStringList{rowRecord(1).id, rowRecord(2).id}));
+
+    // With the service back, "转人工" asks it again.
+    chat->setAgentOnline(false);
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->message(), "客服不在线，请输入留言信息");
+}
+
+// The service took the message but the connection dropped before its answer: the row shows
+// failed, and its resend is answered without the service taking it twice.
+TEST_F(ChatConnectionTest, AMessageTakenBeforeTheDropIsTakenOnce) {
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }));
+    chat->setFault(ChatService::Fault::DropAnswer);
+    typeAndSend("taken");
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1 && rowRecord(0).sendStatus == "1"; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "等待连接"; }));
+    chat->setFault(ChatService::Fault::None);
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }, 10000));
+    resend(0);
+    ASSERT_TRUE(ui::waitUntil([&] { return rowRecord(0).sendStatus == "0"; }));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(chat->count("send"), 2);
+    EXPECT_EQ(chat->takenIds(), QStringList{rowRecord(0).id});
+}
+
+// The pause before the next try grows; the application becoming active tries at once.
+TEST_F(ChatConnectionTest, BecomingActiveConnectsAgainAtOnce) {
+    NotificationRecorder recorder({ChatKit::kDisconnected, ChatKit::kReconnected});
+    stopService();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kDisconnected) == 1; }));
+    // Something on the port that turns every try away, counting them.
+    QTcpServer turnsAway;
+    int tries = 0;
+    QObject::connect(&turnsAway, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = turnsAway.nextPendingConnection()) {
+            ++tries;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    ASSERT_TRUE(turnsAway.listen(QHostAddress::LocalHost, port));
+    // Tries one and three seconds after the drop; the next one only four seconds later.
+    ASSERT_TRUE(ui::waitUntil([&] { return tries == 2; }, 10000)) << tries;
+    turnsAway.close();
+    startService();
+    Application::shared().resignActive();
+    Application::shared().becomeActive();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 2500));
+    EXPECT_EQ(chat->count("login"), 1);
+    EXPECT_EQ(tries, 2);
+}
+
+// A left message that never reached the service says so, and goes once it is back.
+TEST_F(ChatConnectionTest, ALeftMessageWithoutTheServiceSaysItWasNotSent) {
+    openRoom("group-7");
+    chat->pushState("CustomOffline");
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+    ui::tap(ui::findByText(shownAlert(), "留言"));
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return qobject_cast<KFChatRoomGuestBookViewController*>(nav->topViewController());
+    }));
+    auto* form = qobject_cast<KFChatRoomGuestBookViewController*>(nav->topViewController());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(form->submitBtn()); }));
+    NotificationRecorder recorder({ChatKit::kDisconnected, ChatKit::kReconnected});
+    stopService();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kDisconnected) == 1; }));
+    form->messageTextView()->setText("help");
+    form->phoneTextField()->setText("12345678");
+    auto message = [&] { return shownAlert() ? shownAlert()->message() : QString(); };
+    ui::tap(form->submitBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return message() == "连接客服失败，留言未发出"; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }, 3000));
+    startService();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 10000));
+    ui::tap(form->submitBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return message() == "留言成功"; }));
+    EXPECT_EQ(chat->count("leave"), 1);
+}
+
+// The test runs itself as a child process (the app) on the same home, which signs in,
+// types a message and is killed while the message is being sent. Started again, the app
+// shows the message failed, and its resend reaches the service.
+TEST_F(ChatConnectionTest, AMessageSendingWhenTheAppIsKilledShowsFailedAndResends) {
+    ChatKit::sharedInstance()->logout();
+    ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+    if (qEnvironmentVariableIsSet(kKilledHome)) {
+        Home::setPath(qEnvironmentVariable(kKilledHome));
+        qputenv("VANTIRO_CHAT_URL", qgetenv(kKilledUrl));
+        // No time-out fails the message before the kill.
+        qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
+        ChatKit::resetForTesting();
+        ASSERT_TRUE(signIn());
+        nav = new NavigationController(new ViewController());
+        window->setRootViewController(nav);
+        room = new KFChatRoomViewController();
+        room->setIsPush(true);
+        nav->pushViewController(room, false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room->view()->isVisible(); }));
+        typeAndSend("typed before the kill");
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return rows() == 1 && rowRecord(0).sendStatus == "2"; }, 60000));
+        printf("sending\n");
+        fflush(stdout);
+        ui::waitUntil([] { return false; }, 600000);
+        std::abort();  // never reached: the parent kills the process first
+    }
+    // The service keeps the message unanswered.
+    const auto holding =
+        QObject::connect(chat.get(), &ChatService::frameReceived, [this](const QString& type) {
+            if (type == "send") chat->setFault(ChatService::Fault::NoAnswer);
+        });
+    const QString test = QString("%1.%2").arg(
+        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name(),
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kKilledHome, homePath());
+    environment.insert(kKilledUrl, chat->url());
+    QDir().mkpath(homePath() + "/tmp");
+    environment.insert("TMPDIR", homePath() + "/tmp");
+    app.setProcessEnvironment(environment);
+    app.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + test});
+    QByteArray output;
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            output += app.readAllStandardOutput();
+            return output.contains("sending\n") && chat->count("send") == 1;
+        },
+        60000))
+        << output.toStdString();
+    app.kill();
+    ASSERT_TRUE(app.waitForFinished(10000));
+
+    QObject::disconnect(holding);
+    chat->setFault(ChatService::Fault::None);
+    ASSERT_TRUE(signIn());
+    openRoom();
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(rowRecord(0).text, "typed before the kill");
+    EXPECT_EQ(rowRecord(0).sendStatus, "1");
+    resend(0);
+    ASSERT_TRUE(ui::waitUntil([&] { return rowRecord(0).sendStatus == "0"; }));
+    EXPECT_EQ(chat->takenIds(), QStringList{rowRecord(0).id});
+    EXPECT_EQ(chat->frames("send").last().value("text").toString(), "typed before the kill");
+}
