@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QLabel>
 #include <QTest>
 
 #include "chat/KFChatRoomViewController.h"
@@ -105,7 +106,7 @@ TEST_F(ChatRoomGalleryTest, RoomWaitingForTheService) {
     ASSERT_TRUE(
         ui::waitUntil([&] { return room->titleView()->stateInfoLabel()->text() == "等待连接"; }));
     TextView* field = room->chatInputView()->inputView();
-    ui::type(field, "还在吗？");
+    field->setText("还在吗？");
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(
         ui::waitUntil([&] { return room->chatTableView()->numberOfRowsInSection(0) == 9; }));
