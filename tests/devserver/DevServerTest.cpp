@@ -861,3 +861,19 @@ TEST_F(DevServerTest, AChatClientThatNeverReadsIsDropped) {
     EXPECT_TRUE(dropped) << "160 MiB said to a client that never reads, and it is still served";
     EXPECT_TRUE(alive());
 }
+
+// Changing a password is no way around the sign-in: only a signed-in user may, and wrong
+// old passwords count with the wrong ones at sign-in.
+TEST_F(DevServerTest, APasswordChangeNeedsTheSignInAndItsWrongGuessesCount) {
+    const QString right = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    const auto change = [&](const QString& old) {
+        return api("User/changePassword",
+                   {{"userId", 10001}, {"passWord", old}, {"newPassword", QString(32, 'b')}});
+    };
+    EXPECT_NE(change(right).value("retCode").toVariant().toString(), "0") << "nobody signed in";
+    ASSERT_TRUE(signInDemoUser()) << "the password is unchanged";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(change(QString(32, '0')).value("retMsg"), "旧密码错误");
+    EXPECT_EQ(change(right).value("retMsg"), "密码错误次数过多，请15分钟后再试");
+    EXPECT_FALSE(signInDemoUser());
+}

@@ -104,14 +104,21 @@ DEV_ROUTES(accountRoutes) {
     ctx.server.route(kAvatarPath,
                      [](const Request&) { return Response::bytes(avatarSvg(), "image/svg+xml"); });
 
-    // A changed password works at the next sign-in.
+    // A changed password works at the next sign-in. Only for a signed-in user, and wrong old
+    // passwords count as wrong ones at sign-in do.
     ctx.api("User/changePassword", [dataDir](const Request& request) {
-        QJsonObject user =
-            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userId").toInteger());
+        const qint64 userId = request.json.value("userId").toInteger();
+        if (!hasSignedIn(userId)) return Response::envelope(1, "请先登录");
+        QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         const QString newDigest = request.json.value("newPassword").toString();
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
-        if (user.value("passWord").toString() != request.json.value("passWord").toString())
+        const QString mobile = user.value("mobile").toString();
+        if (passwordShut(mobile)) return Response::envelope(2, "密码错误次数过多，请15分钟后再试");
+        if (user.value("passWord").toString() != request.json.value("passWord").toString()) {
+            passwordWrong(mobile);
             return Response::envelope(2, "旧密码错误");
+        }
+        passwordRight(mobile);
         if (!isDigest(newDigest)) return Response::envelope(3, "新密码格式错误");
         user.insert("passWord", newDigest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");

@@ -1,11 +1,27 @@
 #include "DevRoutes.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <vector>
 
 namespace {
+constexpr int kMaxWrongPasswords = 5;
+constexpr qint64 kShutSeconds = 15 * 60;
+
 QSet<qint64>& signedIn() {
     static QSet<qint64> value;
+    return value;
+}
+
+struct WrongPasswords {
+    int inARow = 0;
+    qint64 lastAt = 0;
+};
+
+// By number; only registered numbers are counted, so no more entries than users.
+QHash<QString, WrongPasswords>& wrongPasswords() {
+    static QHash<QString, WrongPasswords> value;
     return value;
 }
 
@@ -30,4 +46,21 @@ void markSignedIn(qint64 userId) {
 
 bool hasSignedIn(qint64 userId) {
     return signedIn().contains(userId);
+}
+
+bool passwordShut(const QString& mobile) {
+    const WrongPasswords count = wrongPasswords().value(mobile);
+    return count.inARow >= kMaxWrongPasswords &&
+           QDateTime::currentSecsSinceEpoch() - count.lastAt < kShutSeconds;
+}
+
+void passwordWrong(const QString& mobile) {
+    WrongPasswords& count = wrongPasswords()[mobile];
+    if (count.inARow >= kMaxWrongPasswords) count.inARow = 0;  // the shut time has passed
+    ++count.inARow;
+    count.lastAt = QDateTime::currentSecsSinceEpoch();
+}
+
+void passwordRight(const QString& mobile) {
+    wrongPasswords().remove(mobile);
 }

@@ -26,6 +26,12 @@ struct DevContext {
 void markSignedIn(qint64 userId);
 bool hasSignedIn(qint64 userId);
 
+// Wrong passwords in a row of a registered number, at sign-in and when changing it: five
+// shut the number's password out for 15 minutes; a right one starts the count anew.
+bool passwordShut(const QString& mobile);
+void passwordWrong(const QString& mobile);
+void passwordRight(const QString& mobile);
+
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);
 void installAllRoutes(DevContext& context);

@@ -1,8 +1,5 @@
 // Sign-in, the start image and the version check of the demo world.
-#include <QDateTime>
-#include <QHash>
 #include <QJsonArray>
-#include <memory>
 
 #include "DevRoutes.h"
 #include "DevUsers.h"
@@ -12,31 +9,6 @@ using backend::Response;
 
 namespace {
 constexpr const char* kStartImagePath = "/static/start-image.svg";
-// Wrong passwords in a row after which a number's sign-in is shut for kLockSeconds.
-constexpr int kMaxWrongPasswords = 5;
-constexpr qint64 kLockSeconds = 15 * 60;
-
-// The wrong passwords of each registered number since its last sign-in (so no more
-// numbers than users).
-struct WrongPasswords {
-    struct Count {
-        int inARow = 0;
-        qint64 lastAt = 0;
-    };
-    QHash<QString, Count> numbers;
-
-    bool locked(const QString& mobile, qint64 now) const {
-        const Count count = numbers.value(mobile);
-        return count.inARow >= kMaxWrongPasswords && now - count.lastAt < kLockSeconds;
-    }
-    void wrong(const QString& mobile, qint64 now) {
-        Count& count = numbers[mobile];
-        if (count.inARow >= kMaxWrongPasswords) count.inARow = 0;  // the lock has passed
-        ++count.inARow;
-        count.lastAt = now;
-    }
-};
-
 const char* startImageSvg() {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="375" height="667" viewBox="0 0 375 667">
 <rect width="375" height="667" fill="#FF7403"/>
@@ -55,19 +27,16 @@ DEV_ROUTES(shellRoutes) {
     const QString dataDir = ctx.dataDir;
     backend::Server* server = &ctx.server;
 
-    auto wrongPasswords = std::make_shared<WrongPasswords>();
-    ctx.api("MobileUser/login", [dataDir, wrongPasswords](const Request& request) {
+    ctx.api("MobileUser/login", [dataDir](const Request& request) {
         const QString mobile = request.json.value("mobile").toString();
         const QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir), mobile);
         if (user.isEmpty()) return Response::envelope(1, "手机号或密码错误");
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        if (wrongPasswords->locked(mobile, now))
-            return Response::envelope(1, "密码错误次数过多，请15分钟后再试");
+        if (passwordShut(mobile)) return Response::envelope(1, "密码错误次数过多，请15分钟后再试");
         if (user.value("passWord").toString() != request.json.value("passWord").toString()) {
-            wrongPasswords->wrong(mobile, now);
+            passwordWrong(mobile);
             return Response::envelope(1, "手机号或密码错误");
         }
-        wrongPasswords->numbers.remove(mobile);
+        passwordRight(mobile);
         markSignedIn(user.value("userId").toInteger());
         return Response::envelope(0, "", user.value("userId"));
     });
