@@ -65,6 +65,7 @@ qreal TableView::sectionsTop() const {
 }
 
 void TableView::computeLayout() {
+    loaded_ = loaded_ || dataSource_;
     sections_.clear();
     const int count = dataSource_ ? std::max(0, dataSource_->numberOfSectionsInTableView(this)) : 0;
     sections_.reserve(count);
@@ -137,6 +138,7 @@ void TableView::insertSections(int first, int count) {
         reloadData();
         return;
     }
+    loaded_ = true;
     sections_.reserve(total);
     for (int s = first; s < total; ++s)
         sections_.push_back(
@@ -409,15 +411,21 @@ void TableView::layoutSectionViews(qreal top, qreal bottom) {
     }
 }
 
+void TableView::adoptTableView(QWidget* view) {
+    if (!view) return;
+    // A widget never sized keeps Qt's default size, which is nobody's wish for its height.
+    if (!view->testAttribute(Qt::WA_Resized))
+        view->resize(view->width(), std::max(0, view->sizeHint().height()));
+    view->setParent(viewport());
+    view->installEventFilter(this);
+    view->show();
+}
+
 void TableView::setTableHeaderView(QWidget* view) {
     if (tableHeaderView_ == view) return;
     if (tableHeaderView_) tableHeaderView_->deleteLater();
     tableHeaderView_ = view;
-    if (view) {
-        view->setParent(viewport());
-        view->installEventFilter(this);
-        view->show();
-    }
+    adoptTableView(view);
     computeLayout();
 }
 
@@ -425,11 +433,7 @@ void TableView::setTableFooterView(QWidget* view) {
     if (tableFooterView_ == view) return;
     if (tableFooterView_) tableFooterView_->deleteLater();
     tableFooterView_ = view;
-    if (view) {
-        view->setParent(viewport());
-        view->installEventFilter(this);
-        view->show();
-    }
+    adoptTableView(view);
     computeLayout();
 }
 
@@ -586,6 +590,11 @@ void TableView::endSwipe() {
     if (swipedCell_) swipedCell_->hideDeleteButton();
     swipedCell_ = nullptr;
     swipedPath_.reset();
+}
+
+void TableView::showEvent(QShowEvent* event) {
+    ScrollView::showEvent(event);
+    if (!loaded_) reloadData();
 }
 
 void TableView::resizeEvent(QResizeEvent* event) {

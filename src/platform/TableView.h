@@ -163,7 +163,9 @@ public:
     qreal sectionFooterHeight() const { return sectionFooterHeight_; }
     void setSectionFooterHeight(qreal height) { sectionFooterHeight_ = height; }
 
-    // The table takes these views; their height is kept, their width follows the table.
+    // The table takes these views; their width follows the table and their height is the
+    // one they were given (a view never sized takes the height its layout asks for, none
+    // without one).
     QWidget* tableHeaderView() const { return tableHeaderView_; }
     void setTableHeaderView(QWidget* view);
     QWidget* tableFooterView() const { return tableFooterView_; }
@@ -185,6 +187,8 @@ protected:
     void swipeEnded(int dx) override;
     void touchBegan(const QPoint& pos) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A table that never counted its rows loads them the first time it shows.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -205,6 +209,7 @@ private:
     void layoutCells(qreal top, qreal bottom);
     void layoutSectionViews(qreal top, qreal bottom);
     void layoutTableViews();
+    void adoptTableView(QWidget* view);
     void updateIndexBar();
     void jumpToIndexTitle(int index);
     void endSwipe();
@@ -230,5 +235,6 @@ private:
     QPointer<TableCell> swipedCell_;
     std::optional<IndexPath> swipedPath_;
     bool layingOut_ = false;
+    bool loaded_ = false;
     bool dismissedSwipe_ = false;
 };

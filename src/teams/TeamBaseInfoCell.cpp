@@ -1,6 +1,5 @@
 #include "teams/TeamBaseInfoCell.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
@@ -12,6 +11,7 @@
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
+#include "platform/WrappingLabel.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 
@@ -56,8 +56,10 @@ void TeamBaseInfoCell::setupUI() {
     cerImg_->setObjectName("cerImg");
     cerImg_->setScaledContents(true);
     cerImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));
-    teamNameLabel_ = styledLabel(content, "teamNameLabel", "#404040", 18);
-    teamNameLabel_->setWordWrap(true);
+    teamNameLabel_ = new WrappingLabel(content);
+    teamNameLabel_->setObjectName("teamNameLabel");
+    teamNameLabel_->setFont(Fonts::systemFont(18));
+    teamNameLabel_->setStyleSheet("color: #404040; background: transparent;");
     teamNameLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     teamCreatTimeLabel_ = styledLabel(content, "teamCreatTimeLabel", "#808080", 12);
     teamCreatTimeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -83,10 +85,8 @@ void TeamBaseInfoCell::setupUI() {
 }
 
 int TeamBaseInfoCell::nameHeight(const QString& name) {
-    const QFontMetrics metrics(Fonts::systemFont(18));
-    const int width = Screen::width() - 98;
     const int height =
-        metrics.boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, name).height();
+        WrappingLabel::heightForText(name, Fonts::systemFont(18), Screen::width() - 98);
     return qBound(kNameLineHeight, height, kNameMaxHeight);
 }
 

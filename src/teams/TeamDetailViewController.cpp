@@ -1,6 +1,5 @@
 #include "teams/TeamDetailViewController.h"
 
-#include <QFontMetrics>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "platform/WrappingLabel.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -201,10 +201,8 @@ void TeamDetailViewController::changeFooterView() {
 }
 
 int TeamDetailViewController::headerHeightForName(const QString& name) {
-    const QFontMetrics metrics(Fonts::systemFont(18));
-    const int width = qMax(1, Screen::width() - 98);
     const int height =
-        metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, name).height();
+        WrappingLabel::heightForText(name, Fonts::systemFont(18), Screen::width() - 98);
     return height > 30 ? 170 : 155;
 }
 

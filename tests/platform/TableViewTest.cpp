@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -343,6 +344,61 @@ TEST_F(TableViewTest, TableHeaderViewPushesTheRowsDown) {
     header->resize(375, 120);
     EXPECT_EQ(cellWithText("Row 0")->y(), 120);
     EXPECT_EQ(header->width(), 375);
+}
+
+TEST_F(TableViewTest, ATableNeverLoadedShowsItsRowsTheFirstTimeItShows) {
+    // A screen's table is made and given its data before its screen is on the window.
+    source.sections = {rows(20, "City")};
+    auto* page = new QWidget(window);
+    page->setGeometry(window->rect());
+    auto* fresh = new TableView(TableView::StyleGrouped, page);
+    fresh->setGeometry(0, 64, 375, 603);
+    fresh->setDataSource(&source);
+    fresh->setDelegate(&source);
+    fresh->show();
+    EXPECT_TRUE(fresh->visibleCells().isEmpty());
+    page->show();
+    ui::processEvents();
+    QStringList shown;
+    for (TableCell* cell : fresh->visibleCells())
+        if (cell->isVisible()) shown.append(cell->textLabel()->text());
+    EXPECT_EQ(shown.size(), 14);  // 603 / 44, rounded up
+    EXPECT_TRUE(shown.contains("City 0"));
+    EXPECT_DOUBLE_EQ(fresh->contentSize().height(), 20 * 44);
+
+    // Shown again, a loaded table keeps its rows as they are.
+    const int made = source.cellsMade;
+    page->hide();
+    page->show();
+    ui::processEvents();
+    EXPECT_EQ(source.cellsMade, made);
+}
+
+TEST_F(TableViewTest, AHeaderOrFooterNeverSizedTakesNoHeight) {
+    source.sections = {rows(3)};
+    load();
+    table->setTableHeaderView(new QWidget());
+    table->setTableFooterView(new QWidget());
+    EXPECT_EQ(cellWithText("Row 0")->y(), 0);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 3 * 44);
+    // Three short rows do not scroll into blank space.
+    ui::drag(table->viewport(), QPoint(100, 500), QPoint(100, 100));
+    ui::processEvents();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
+
+    // A footer given its height keeps it; one laid out takes what its layout asks.
+    auto* sized = new QWidget();
+    sized->resize(375, 60);
+    table->setTableFooterView(sized);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 3 * 44 + 60);
+    auto* laidOut = new QWidget();
+    auto* button = new QPushButton("加入团队", laidOut);
+    button->setFixedHeight(50);
+    (new QVBoxLayout(laidOut))->addWidget(button);
+    const int asked = laidOut->sizeHint().height();
+    ASSERT_GT(asked, 50);
+    table->setTableFooterView(laidOut);
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 3 * 44 + asked);
 }
 
 // A data source that misbehaves: negative counts, no cells, heights that are no numbers.

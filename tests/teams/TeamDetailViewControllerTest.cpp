@@ -354,9 +354,9 @@ TEST_F(TeamDetailViewControllerTest, TheCityRowWithoutCitiesOpensNothing) {
 }
 
 TEST_F(TeamDetailViewControllerTest, TheMoreCitiesPictureOpensTheWholeList) {
-    backend->replyEnvelope(
-        "Comp/getCompInfo", 0, "",
-        team({{"cityList", QJsonArray{"上海市", "杭州市", "苏州市", "南京市", "宁波市"}}}));
+    QJsonArray names;
+    for (int i = 1; i <= 20; ++i) names.append(QString("城市%1").arg(i));
+    backend->replyEnvelope("Comp/getCompInfo", 0, "", team({{"cityList", names}}));
     openPage("301");
     auto* areas = cellOf<AreaCell>(4);
     ASSERT_NE(areas, nullptr);
@@ -365,7 +365,21 @@ TEST_F(TeamDetailViewControllerTest, TheMoreCitiesPictureOpensTheWholeList) {
     tapInWindow(more);
     auto* cities = top<CoverCityViewController>();
     ASSERT_NE(cities, nullptr);
-    EXPECT_EQ(cities->coverCities().size(), 5);
+    EXPECT_EQ(cities->coverCities().size(), 20);
+    // The rows a person sees: the first cities under the bar, the last at the bottom.
+    ASSERT_TRUE(ui::waitUntil([&] { return !cities->areaTable()->visibleCells().isEmpty(); }));
+    TableView* table = cities->areaTable();
+    const auto shown = [&] {
+        QMap<int, QString> byTop;
+        for (TableCell* cell : table->visibleCells())
+            if (ui::isShown(cell)) byTop.insert(cell->y(), cell->textLabel()->text());
+        return byTop.values();
+    };
+    EXPECT_EQ(shown().value(0), "城市1");
+    EXPECT_EQ(shown().size(), 14);  // 8 + 14 rows of 44 fill the 603 points under the bar
+    table->setContentOffset(table->maximumContentOffset());
+    ui::processEvents();
+    EXPECT_EQ(shown().value(shown().size() - 1), "城市20");
 }
 
 TEST_F(TeamDetailViewControllerTest, TheCallButtonDialsOnlyTheDigitsOfThePhone) {
@@ -405,15 +419,19 @@ TEST_F(TeamDetailViewControllerTest, TheHeaderRowGrowsForANameOfMoreThanOneLine)
     for (const QSize size : {QSize(320, 568), QSize(375, 667), QSize(414, 736)}) {
         SCOPED_TRACE(size.width());
         open(size);
-        for (const auto& [name, height] : {std::pair<QString, int>{"星火团队", 155},
-                                           {QString("超长的团队名字").repeated(4), 170},
-                                           {QString("很").repeated(5000), 170}}) {
+        for (const auto& [name, height] :
+             {std::pair<QString, int>{"星火团队", 155},
+              {QString("超长的团队名字").repeated(4), 170},
+              {"PneumonoultramicroscopicsilicovolcanoconiosisTeam", 170},
+              {QString("很").repeated(5000), 170}}) {
             backend->replyEnvelope("Comp/getCompInfo", 0, "", team({{"compName", name}}));
             openPage("301");
             EXPECT_EQ(page->tableView()->rectForRowAtIndexPath(IndexPath{0, 0}).height(), height);
             auto* header = cellOf<TeamBaseInfoCell>(0);
             ASSERT_NE(header, nullptr);
             EXPECT_LE(header->teamNameLabel()->height(), 45);
+            // A name of more than one line shows a second line, also inside one long word.
+            EXPECT_EQ(header->teamNameLabel()->height() > 30, height == 170) << name.toStdString();
             EXPECT_EQ(header->teamNameLabel()->width(), size.width() - 98);
             navigation->popViewController(false);
         }

@@ -75,6 +75,19 @@ TEST_F(TeamListViewControllerTest, ListsTheUsersTeamsWithCreatorAndCertifiedMark
     EXPECT_EQ(first->teamDetailLabel()->font().pixelSize(), 13);
 }
 
+TEST_F(TeamListViewControllerTest, AShortListDoesNotScrollIntoBlankSpace) {
+    backend->replyEnvelope("Comp/getCompList", 0, "",
+                           QJsonArray{entry(301, "星火团队"), entry(302, "蓝海推广")});
+    openList();
+    TableView* table = list->teamListTableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    // Two rows of 75 and nothing under them.
+    EXPECT_DOUBLE_EQ(table->contentSize().height(), 2 * 75);
+    ui::drag(table->viewport(), QPoint(150, 500), QPoint(150, 100));
+    ui::processEvents();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+}
+
 TEST_F(TeamListViewControllerTest, OnANarrowScreenTheDetailLineIsSmaller) {
     open(QSize(320, 568));
     backend->replyEnvelope("Comp/getCompList", 0, "", QJsonArray{entry(301, "星火团队")});
