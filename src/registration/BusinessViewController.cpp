@@ -113,7 +113,7 @@ void BusinessViewController::setNotification() {
             return;
         }
         Application::shared().openURL(QUrl(kOpenSettingsURLString));
-        self->setNextButtonInteractive(true);
+        self->nextButtonFollowsInput();
     });
 }
 

@@ -31,6 +31,7 @@ protected:
     int bottomSpace() const override { return 50; }
     QString markFor(const MasterBusinessModel& category) const override;
     void headerBuilt(QWidget* header, QLabel* question) override;
+    bool hasUsableAnswer() const override { return !submitArray_.isEmpty(); }
 
 private:
     void showCount();

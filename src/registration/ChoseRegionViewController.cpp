@@ -204,7 +204,7 @@ void ChoseRegionViewController::alertView() {
             return;
         }
         Application::shared().openURL(QUrl("app-settings:"));
-        self->setNextButtonInteractive(true);
+        self->nextButtonFollowsInput();
     });
 }
 

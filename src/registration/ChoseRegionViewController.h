@@ -46,6 +46,9 @@ public:
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
+protected:
+    bool hasUsableAnswer() const override { return !submitArray_.isEmpty(); }
+
 private:
     void buildList(const QJsonValue& payload);
     // Ticks or clears the city and every row of the same city.

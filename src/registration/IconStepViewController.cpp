@@ -86,7 +86,7 @@ void IconStepViewController::nextStep() {
         self->uploading_ = false;
         if (!ok) {
             HUDTool::showErrorOnTheWindow("头像上传失败，请重试", 1.5);
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
             return;
         }
         self->storeKey(key);

@@ -49,6 +49,9 @@ public:
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
+protected:
+    bool hasUsableAnswer() const override { return !submitArray_.isEmpty(); }
+
 private:
     void buildList(const QJsonValue& payload);
     void untick(int section, const Row& row);

@@ -32,16 +32,20 @@ void TextStepViewController::setUI() {
     creatNextButton("下一步", [this] { nextStep(); });
     observeKeyboard();
     bringProgressToFront();
-    if (!isCompact()) field->setFocus(Qt::OtherFocusReason);
+    focusOnEntry(field);
+}
+
+bool TextStepViewController::hasUsableAnswer() const {
+    const qsizetype length = nameField_ ? nameField_->text().size() : 0;
+    return length >= minimumLength() && length <= maximumLength();
 }
 
 void TextStepViewController::textfieldChange() {
-    const qsizetype length = nameField_->text().size();
-    setNextButtonEnabled(length >= minimumLength() && length <= maximumLength());
+    setNextButtonEnabled(hasUsableAnswer());
 }
 
 void TextStepViewController::nextStep() {
-    if (checking_ || isSending()) return;
+    if (checking_ || isSending() || !hasUsableAnswer()) return;
     nameField_->clearFocus();
     giveAnswer(nameField_->text());
 }
@@ -57,18 +61,18 @@ void TextStepViewController::checkCompNameIfExist(const QString& name,
             if (!self) return;
             self->checking_ = false;
             if (!Envelope::succeeded(answer)) {
-                self->setNextButtonInteractive(true);
+                self->nextButtonFollowsInput();
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
             } else if (JsonValue::describe(Envelope::payload(answer)) == "1") {
                 free();
             } else {
-                self->setNextButtonInteractive(true);
+                self->nextButtonFollowsInput();
                 HUDTool::showErrorOnTheWindow("团队名称已存在,请重新输入", 1.0);
             }
         },
         [self] {
             if (!self) return;
             self->checking_ = false;
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
         });
 }

@@ -34,6 +34,8 @@ protected:
     virtual int maximumLength() const { return std::numeric_limits<int>::max(); }
     // "下一步" with the keyboard closed: the step gives its answer.
     virtual void giveAnswer(const QString& text) = 0;
+    // The text's length keeps the step's rule.
+    bool hasUsableAnswer() const override;
 
     // Asks "Comp/checkCompName" whether the name is free; `free` runs when the back end
     // says so ("retObj" "1"). A taken name, a refusal or a lost answer end the check with

@@ -104,13 +104,17 @@ void ToDoViewController::setUI() {
     creatNextButton("下一步", [this] { nextStep(); });
     observeKeyboard();
     bringProgressToFront();
-    if (H > 480) input->setFocus(Qt::OtherFocusReason);
+    focusOnEntry(input);
+}
+
+bool ToDoViewController::hasUsableAnswer() const {
+    return textView_ && !textView_->text().isEmpty();
 }
 
 void ToDoViewController::textfieldChange() {
     const bool empty = textView_->text().isEmpty();
     holderLabel_->setVisible(empty);
-    setNextButtonEnabled(!empty);
+    setNextButtonEnabled(hasUsableAnswer());
 }
 
 void ToDoViewController::heightChanged(int height) {

@@ -30,6 +30,7 @@ public:
     void nextStep();
 
 protected:
+    bool hasUsableAnswer() const override;
     void keyboardWillShow(const Notification& notification) override;
     void keyboardWillHide(const Notification& notification) override;
 

@@ -76,6 +76,16 @@ void WizardStepViewController::viewDidLoad() {
     setUI();
 }
 
+void WizardStepViewController::viewDidAppear(bool animated) {
+    RootViewController::viewDidAppear(animated);
+    if (entryInput_ && !isCompact()) entryInput_->setFocus(Qt::OtherFocusReason);
+    entryInput_ = nullptr;
+}
+
+void WizardStepViewController::focusOnEntry(QWidget* input) {
+    entryInput_ = input;
+}
+
 void WizardStepViewController::navigationgBar() {
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(stepTitle());
@@ -207,7 +217,7 @@ QPushButton* WizardStepViewController::creatNextButton(const QString& title,
     button->setGeometry(0, nextButtonY_, Screen::width(), 50);
     nextAction_ = std::move(action);
     connect(button, &QPushButton::clicked, this, [this] {
-        if (nextAction_ && !sending_) nextAction_();
+        if (nextAction_ && !sending_ && hasUsableAnswer()) nextAction_();
     });
     button->show();
     nextButton_ = button;
@@ -225,6 +235,10 @@ void WizardStepViewController::setNextButtonEnabled(bool enabled) {
 
 void WizardStepViewController::setNextButtonInteractive(bool interactive) {
     if (nextButton_) nextButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+}
+
+void WizardStepViewController::nextButtonFollowsInput() {
+    setNextButtonEnabled(hasUsableAnswer());
 }
 
 void WizardStepViewController::observeKeyboard() {
@@ -295,12 +309,12 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
             } else {
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
             }
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
         },
         [self] {
             if (!self) return;
             self->sending_ = false;
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
         });
 }
 
@@ -320,7 +334,7 @@ void WizardStepViewController::callSaveIdentityInfo(
         [self, accepted, usable](const QJsonObject& answer) {
             if (!self) return;
             self->sending_ = false;
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
             if (!Envelope::succeeded(answer)) {
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
@@ -334,7 +348,7 @@ void WizardStepViewController::callSaveIdentityInfo(
         [self] {
             if (!self) return;
             self->sending_ = false;
-            self->setNextButtonInteractive(true);
+            self->nextButtonFollowsInput();
         });
 }
 

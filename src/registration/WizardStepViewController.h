@@ -29,6 +29,8 @@ public:
 
     // The base set-up, then navigationgBar and setUI.
     void viewDidLoad() override;
+    // The input named by focusOnEntry takes the focus the first time the step shows.
+    void viewDidAppear(bool animated) override;
     virtual void navigationgBar();
     // Lays out the progress bar; steps add their own views after calling it.
     virtual void setUI();
@@ -61,6 +63,9 @@ public:
     void setNextButtonEnabled(bool enabled);
     // Whether taps reach the button; its colour stays.
     void setNextButtonInteractive(bool interactive);
+    // After a request, a check or a prompt: "下一步" is usable again only while the step's
+    // input holds an answer.
+    void nextButtonFollowsInput();
     // The question, 300 wide and centred, its top `top` points below the screen's top.
     QLabel* creatQuestionLabel(const QString& text, int top);
     // The white answer row between two grey lines, its top line at `top`; returns the row.
@@ -85,6 +90,9 @@ public:
     // Text-entry steps: the "下一步" button rides on the keyboard (screens taller than 480
     // points) and a tap on the background ends editing.
     void observeKeyboard();
+    // Text-entry steps: `input` takes the focus once the step is on the screen, so the
+    // keyboard opens (not on a 480-point screen).
+    void focusOnEntry(QWidget* input);
 
     // Sends one answer: "userId", "mobile", "type" and the field. The button takes no taps
     // until the answer comes; on acceptance the next step is pushed.
@@ -101,6 +109,8 @@ public:
     void endWizard();
 
 protected:
+    // Whether the step's input holds an answer "下一步" may give now.
+    virtual bool hasUsableAnswer() const { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void keyboardWillShow(const Notification& notification);
     virtual void keyboardWillHide(const Notification& notification);
@@ -113,6 +123,7 @@ private:
     QPointer<QWidget> progressFill_;
     QPointer<QPushButton> nextButton_;
     QPointer<QLabel> questionLabel_;
+    QPointer<QWidget> entryInput_;
     QJsonObject identityDict_;
     std::function<void()> nextAction_;
     int nextButtonY_ = 0;

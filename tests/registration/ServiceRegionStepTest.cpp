@@ -184,6 +184,26 @@ TEST_F(ServiceRegionStepTest, TheTeamCreatorSendsTheChoiceAndGoesOnOnlyWhenAccep
     ClassRegistry::unregisterClass("InviteMethodViewController");
 }
 
+TEST_F(ServiceRegionStepTest, AChoiceEmptiedWhileTheAnswerRunsLeavesNothingToSend) {
+    SelectRegionViewController* step = open(1);
+    tapRow(step->tableView(), kHot, 0);
+    Response refused = Response::envelope("6", "地域不可用");
+    refused.delayMs = 300;
+    backend->reply("User/updateIdentityInfo", refused);
+    regtest::tapInWindow(step->submitButton());
+    ASSERT_TRUE(step->isSending());
+    tapRow(step->tableView(), kHot, 0);
+    EXPECT_TRUE(step->submitArray().isEmpty());
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("地域不可用"); }));
+    ui::waitForRequestsToFinish();
+    EXPECT_EQ(regtest::styleColour(step->submitButton(), "background-color"), "#CECECE");
+    EXPECT_FALSE(regtest::takesTaps(step->submitButton()));
+    step->submitButton()->click();
+    ui::waitForRequestsToFinish();
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+    EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("cityList"), "1");
+}
+
 TEST_F(ServiceRegionStepTest, TheSuccessScreenEndsTheWizardOnTheMainScreens) {
     for (bool onMainTabBar : {false, true}) {
         auto* success =

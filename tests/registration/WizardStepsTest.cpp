@@ -1,4 +1,5 @@
 #include <QSettings>
+#include <functional>
 
 #include "platform/Application.h"
 #include "platform/ChineseCalendar.h"
@@ -151,6 +152,148 @@ TEST_F(WizardStepsTest, TapsWhileTheCheckRunsSendOneCheckAndPushOneScreen) {
     EXPECT_EQ(backend->apiCount("Comp/checkCompName"), 1);
     EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
     EXPECT_EQ(wizard->viewControllers().size(), 2);
+}
+
+TEST_F(WizardStepsTest, AfterAnAnswerOrACheckTheButtonFollowsTheInputAsItIsThen) {
+    // The user gives a valid answer, then changes the input while the back end thinks; the
+    // answer refuses (or the name check finds the name taken). "下一步" then takes a tap only
+    // when what the input holds now is an answer of the step.
+    Response refused = Response::envelope("6", "请稍后再试");
+    refused.delayMs = 300;
+    Response taken = Response::envelope("0", "", "0");
+    taken.delayMs = 300;
+    struct Case {
+        const char* name;
+        std::function<TextStepViewController*()> make;
+        QString typed;
+        QString changedTo;  // edits applied while the request runs
+        bool usableAfter;
+    } cases[] = {
+        {"name emptied", [&] { return present<PersonNameViewController>(0, recordOf("master")); },
+         "张三", "", false},
+        {"name changed", [&] { return present<PersonNameViewController>(0, recordOf("master")); },
+         "张三", "李四", true},
+        {"position emptied", [&] { return present<PositionViewController>(2, recordOf("compA")); },
+         "经理", "", false},
+        {"company name emptied",
+         [&] { return present<CompanyNameViewController>(2, recordOf("compA")); }, "蜂鸟推广", "",
+         false},
+        {"team name cut to two",
+         [&] { return present<TeamNameViewController>(1, recordOf("compB")); }, "星火团队", "星火",
+         false},
+        {"team name grown to nine",
+         [&] { return present<TeamNameViewController>(1, recordOf("compB")); }, "星火团队",
+         "星火团队星火团队星", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->reply("User/updateIdentityInfo", refused);
+        backend->reply("Comp/checkCompName", taken);
+        TextStepViewController* step = c.make();
+        regtest::edit(step->nameField(), "paste:" + c.typed);
+        regtest::tapInWindow(step->nextButton());
+        ASSERT_TRUE(step->isSending() || step->isChecking());
+        regtest::edit(step->nameField(), "^A");
+        regtest::edit(step->nameField(), c.changedTo.isEmpty() ? "⌫" : "paste:" + c.changedTo);
+        ASSERT_TRUE(ui::waitUntil([&] { return !step->isSending() && !step->isChecking(); }));
+        ui::waitForRequestsToFinish();
+        EXPECT_EQ(usable(step->nextButton()), c.usableAfter);
+        EXPECT_EQ(regtest::takesTaps(step->nextButton()), c.usableAfter);
+        const int updates = backend->apiCount("User/updateIdentityInfo");
+        const int checks = backend->apiCount("Comp/checkCompName");
+        step->nextButton()->click();  // even a tap that got through sends nothing invalid
+        ui::waitForRequestsToFinish();
+        EXPECT_EQ(
+            backend->apiCount("User/updateIdentityInfo") + backend->apiCount("Comp/checkCompName"),
+            updates + checks + (c.usableAfter ? 1 : 0));
+        backend->clearLog();
+    }
+}
+
+TEST_F(WizardStepsTest, ABusinessListOrDemandEmptiedDuringARefusedAnswerEndsGrey) {
+    Response refused = Response::envelope("6", "请稍后再试");
+    refused.delayMs = 300;
+    for (bool business : {true, false}) {
+        SCOPED_TRACE(business ? "business" : "demand");
+        backend->reply("User/updateIdentityInfo", refused);
+        WizardStepViewController* step = nullptr;
+        if (business) {
+            auto* list = listStep<BusinessViewController>(0, "master");
+            tapRow(list->tableView(), 0, 1);
+            step = list;
+        } else {
+            auto* demand = present<ToDoViewController>(2, recordOf("compA"));
+            demand->textView()->setFocus();
+            QTest::keyClicks(demand->textView(), "flyers");
+            ui::processEvents();
+            step = demand;
+        }
+        ASSERT_TRUE(usable(step->nextButton()));
+        regtest::tapInWindow(step->nextButton());
+        ASSERT_TRUE(step->isSending());
+        if (business) {
+            tapRow(static_cast<BusinessViewController*>(step)->tableView(), 0, 1);
+        } else {
+            auto* demand = static_cast<ToDoViewController*>(step);
+            demand->textView()->selectAll();
+            QTest::keyClick(demand->textView(), Qt::Key_Backspace);
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return !step->isSending(); }));
+        ui::waitForRequestsToFinish();
+        EXPECT_EQ(regtest::styleColour(step->nextButton(), "background-color"), "#CECECE");
+        EXPECT_FALSE(regtest::takesTaps(step->nextButton()));
+        step->nextButton()->click();
+        ui::waitForRequestsToFinish();
+        EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+        backend->clearLog();
+    }
+}
+
+TEST_F(WizardStepsTest, TextStepsTakeTheFocusOnceShownSoTheKeyboardLiftsTheButton) {
+    // Each text step on the screen, and the input that should have the focus there.
+    using Shown = std::pair<WizardStepViewController*, QWidget*>;
+    const auto text = [](TextStepViewController* step) -> Shown {
+        return {step, step->nameField()};
+    };
+    const std::pair<const char*, std::function<Shown(const QSize&)>> cases[] = {
+        {"name",
+         [&](const QSize& size) {
+             return text(present<PersonNameViewController>(0, recordOf("master"), false, size));
+         }},
+        {"team name",
+         [&](const QSize& size) {
+             return text(present<TeamNameViewController>(1, recordOf("compB"), false, size));
+         }},
+        {"company name",
+         [&](const QSize& size) {
+             return text(present<CompanyNameViewController>(2, recordOf("compA"), false, size));
+         }},
+        {"position",
+         [&](const QSize& size) {
+             return text(present<PositionViewController>(2, recordOf("compA"), false, size));
+         }},
+        {"demand",
+         [&](const QSize& size) -> Shown {
+             auto* step = present<ToDoViewController>(2, recordOf("compA"), false, size);
+             return {step, step->textView()};
+         }},
+    };
+    for (const auto& [name, show] : cases) {
+        for (const QSize size : {QSize(375, 667), QSize(320, 480)}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(size.height()));
+            const auto [step, input] = show(size);
+            if (size.height() == 480) {
+                // A compact screen opens no keyboard on entry.
+                ui::processEvents();
+                EXPECT_FALSE(input->hasFocus());
+                EXPECT_EQ(step->nextButton()->y(), 480 - 50);
+                continue;
+            }
+            EXPECT_TRUE(ui::waitUntil([&] { return input->hasFocus(); }));
+            // The keyboard opened and "下一步" rides on it.
+            EXPECT_TRUE(ui::waitUntil([&] { return step->nextButton()->y() < 667 - 50; }));
+        }
+    }
 }
 
 TEST_F(WizardStepsTest, TheBusinessListShowsFirstLevelRowsAndTicksInOrder) {
