@@ -32,7 +32,6 @@ void AlbumViewController::loadView() {
 
     const int side = (Screen::width() - (kColumns + 1) * kSpacing) / kColumns;
     thumbnailSize_ = QSize(side, side);
-    pictures_ = PhotoAlbum::pictures();
     auto* grid = new CollectionView(root);
     grid->setObjectName("AlbumGrid");
     grid->setBackgroundColor(grid->palette().color(QPalette::Window));
@@ -51,12 +50,18 @@ void AlbumViewController::loadView() {
     });
     grid->setDataSource(this);
     grid->setDelegate(this);
-    if (pictures_.isEmpty()) {
-        auto* empty = new QLabel("无照片", grid->contentView());
-        empty->setAlignment(Qt::AlignCenter);
-        empty->move(kSpacing, kSpacing);
-        empty->adjustSize();
-    }
+    // Listing reads every file's header: it runs aside, and the grid fills when it is done.
+    runOnWorker(this, &PhotoAlbum::pictures, [this, grid](const QStringList& pictures) {
+        pictures_ = pictures;
+        if (pictures_.isEmpty()) {
+            auto* empty = new QLabel("无照片", grid->contentView());
+            empty->setAlignment(Qt::AlignCenter);
+            empty->move(kSpacing, kSpacing);
+            empty->adjustSize();
+            empty->show();
+        }
+        grid->reloadData();
+    });
     layout->addWidget(grid, 1);
 
     auto* bar = new QWidget(root);

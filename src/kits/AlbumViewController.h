@@ -5,9 +5,9 @@
 #include "platform/ViewController.h"
 
 // The album screen of the image picker: the album's pictures in a grid of four columns,
-// newest first, and a cancel button. Only the rows on screen have cells, whose thumbnails
-// are decoded on workers as they come into view. A tap on a picture chooses it: it is read
-// on a worker and handed to the picker.
+// newest first (listed on a worker), and a cancel button. Only the rows on screen have cells, whose
+// thumbnails are decoded on workers as they come into view. A tap on a picture chooses it: it is
+// read on a worker and handed to the picker.
 class AlbumViewController : public ViewController,
                             public CollectionViewDataSource,
                             public CollectionViewDelegate {

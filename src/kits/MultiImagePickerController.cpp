@@ -75,7 +75,6 @@ void MultiImagePickerController::loadView() {
     doneButton_->setGeometry(w - 68, 20, 60, 44);
     connect(doneButton_, &QPushButton::clicked, this, [this] { finish(); });
 
-    pictures_ = PhotoAlbum::pictures();
     side_ = (w - (kColumns + 1) * kGap) / kColumns;
     grid_ = new CollectionView(root);
     grid_->setGeometry(0, kBar, w, Screen::height() - kBar);
@@ -98,6 +97,11 @@ void MultiImagePickerController::loadView() {
     grid_->setDataSource(this);
     grid_->setDelegate(this);
     updateMarks();
+    // Listing reads every file's header: it runs aside, and the grid fills when it is done.
+    runOnWorker(this, &PhotoAlbum::pictures, [this](const QStringList& pictures) {
+        pictures_ = pictures;
+        grid_->reloadData();
+    });
 }
 
 int MultiImagePickerController::numberOfItemsInSection(CollectionView*, int) {

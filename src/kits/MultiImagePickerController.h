@@ -11,7 +11,8 @@ class PictureButtonCell;
 class QLabel;
 class QPushButton;
 
-// The multi-photo picker: the album's pictures in a grid of four columns, newest first; a
+// The multi-photo picker: the album's pictures (listed on a worker) in a grid of four
+// columns, newest first; a
 // tap marks a picture with its number in the choosing order (up to the limit) or unmarks
 // it. Only the rows on screen have cells, whose thumbnails are decoded on workers as they
 // come into view. "完成" reads the chosen pictures on a worker and reports them in that

@@ -50,6 +50,8 @@ TEST_F(ChatRoomPicturesTest, ThreeAlbumPicturesAreSentInTheOrderChosen) {
     auto* picker = qobject_cast<MultiImagePickerController*>(room->presentedViewController());
     ASSERT_NE(picker, nullptr);
     ASSERT_TRUE(ui::waitUntil([&] { return bool(picker->onFinishPicking); }));
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return picker->view()->findChild<QWidget*>("picture5") != nullptr; }));
     const QStringList album = PhotoAlbum::pictures();
     ui::tap(picker->view()->findChild<QWidget*>("picture2"));
     ui::tap(picker->view()->findChild<QWidget*>("picture0"));
@@ -74,6 +76,8 @@ TEST_F(ChatRoomPicturesTest, AtMostFivePicturesAreChosen) {
     ui::tap(room->addView()->takePicBtn());
     auto* picker = qobject_cast<MultiImagePickerController*>(room->presentedViewController());
     ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return picker->view()->findChild<QWidget*>("picture6") != nullptr; }));
     for (int i = 0; i < 7; ++i) picker->toggle(i);
     EXPECT_EQ(picker->chosenPaths().size(), 5);
 }

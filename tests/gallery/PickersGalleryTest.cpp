@@ -110,9 +110,11 @@ TEST_F(PickersGalleryTest, PickerSheetAlbumAndConfirmScreen) {
     ui::tap(ui::findByText(window, "从相册选择"));
     auto* picker = qobject_cast<ImagePickerController*>(screen->presentedViewController());
     ASSERT_NE(picker, nullptr);
-    const auto cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+    QList<QPushButton*> cells;
     ASSERT_TRUE(ui::waitUntil([&] {
-        return std::all_of(cells.begin(), cells.end(),
+        cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+        return !cells.isEmpty() &&
+               std::all_of(cells.begin(), cells.end(),
                            [](const QPushButton* cell) { return !cell->icon().isNull(); });
     }));
     EXPECT_FALSE(saveToGallery(window, "pickers_image_picker_album").isEmpty());

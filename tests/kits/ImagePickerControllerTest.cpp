@@ -50,7 +50,11 @@ TEST_F(ImagePickerControllerTest, AlbumTapChoosesThePictureWithOrWithoutEditing)
     for (bool editing : {false, true}) {
         picked.clear();
         auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, editing);
-        const auto cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+        QList<QPushButton*> cells;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+            return !cells.isEmpty();
+        }));
         ASSERT_EQ(cells.size(), 1) << "the broken file is not offered";
         EXPECT_TRUE(ui::isShown(cells[0]));
         ui::tap(cells[0]);
@@ -108,7 +112,7 @@ TEST_F(ImagePickerControllerTest, ALargeAlbumShowsOnlyTheRowsOnScreen) {
             if (ui::isShown(cell)) shown.append(cell);
         return shown;
     };
-    ASSERT_FALSE(shownCells().isEmpty());
+    ASSERT_TRUE(ui::waitUntil([&] { return !shownCells().isEmpty(); }));
     EXPECT_LE(picker->view()->findChildren<QPushButton*>("AlbumPicture").size(), 40);
     const auto thumbnailsShown = [&] {
         for (QPushButton* cell : shownCells())
@@ -137,6 +141,6 @@ TEST_F(ImagePickerControllerTest, ALargeAlbumShowsOnlyTheRowsOnScreen) {
 
 TEST_F(ImagePickerControllerTest, EmptyAlbumShowsNoPictures) {
     auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, false);
-    EXPECT_NE(ui::findByText(picker->view(), "无照片"), nullptr);
+    EXPECT_TRUE(ui::waitUntil([&] { return ui::findByText(picker->view(), "无照片") != nullptr; }));
     EXPECT_TRUE(picker->view()->findChildren<QPushButton*>("AlbumPicture").isEmpty());
 }

@@ -52,7 +52,11 @@ protected:
     }
     void tapAlbumPicture() {
         ASSERT_NE(picker(), nullptr);
-        const auto cells = picker()->view()->findChildren<QPushButton*>("AlbumPicture");
+        QList<QPushButton*> cells;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            cells = picker()->view()->findChildren<QPushButton*>("AlbumPicture");
+            return !cells.isEmpty();
+        }));
         ASSERT_EQ(cells.size(), 1);
         ui::tap(cells[0]);
     }

@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
-#include <QTimer>
 
 #include "chat/files/KFFileManager.h"
 #include "chat/files/KFFileMessageSender.h"
 #include "kits/ChatKit.h"
+#include "platform/RunOnWorker.h"
 #include "platform/SafePath.h"
 
 namespace {
@@ -33,11 +33,14 @@ KFPickedAssetsViewController::KFPickedAssetsViewController(PhotoLibrary::MediaTy
     : KFFilePickerViewController(parent), type_(type) {}
 
 void KFPickedAssetsViewController::queueFetch() {
-    QTimer::singleShot(0, this, [this] {
-        assets_ = PhotoLibrary::fetchAssets(type_);
-        fetched_ = true;
-        reloadList();
-    });
+    // Listing reads every file's header: it runs aside, and the list shows when it is done.
+    runOnWorker(
+        this, [type = type_] { return PhotoLibrary::fetchAssets(type); },
+        [this](const QList<PhotoLibrary::Asset>& assets) {
+            assets_ = assets;
+            fetched_ = true;
+            reloadList();
+        });
 }
 
 QString KFPickedAssetsViewController::sendSizeText(qint64 bytes) {

@@ -5,7 +5,7 @@
 #include "kits/PhotoLibrary.h"
 
 // What the photo and video pickers share: the library's assets of one type, fetched once
-// after the screen is built, and the send step that copies the picked asset into
+// on a worker after the screen is built, and the send step that copies the picked asset into
 // Documents under a name of its own and sends that file.
 class KFPickedAssetsViewController : public KFFilePickerViewController {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     static QString rowSizeText(qint64 bytes);
 
 protected:
-    // Queues the fetch onto the event loop, so it runs after the screen is built.
+    // Starts the fetch on a worker; the list shows once it is done.
     void queueFetch();
     // Shows the fetched list.
     virtual void reloadList() = 0;
