@@ -36,8 +36,9 @@
 namespace {
 // A quick fling: each frame brings about two new rows.
 constexpr int kScrollStep = 300;
-// Teams with an avatar of their own; each task shows the one of its team.
-constexpr int kTeams = 60;
+// Teams with an avatar of their own; each task shows the one of its team. So many that the
+// memory cache cannot hold them all: scrolling reads most avatars from the disk cache.
+constexpr int kTeams = 3000;
 
 using Clock = std::chrono::steady_clock;
 

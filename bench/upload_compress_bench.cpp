@@ -1,10 +1,16 @@
 // Compressing a 12-megapixel photo to the upload size limit, beside one JPEG encoding of the
-// same picture at quality 0.9 (the floor: what a photo that already fits costs).
+// same picture at quality 0.9 (the floor: what a photo that already fits costs), paired in
+// each round.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "services/JpegCompressor.h"
 #include "services/VTImageUploadTool.h"
@@ -29,27 +35,49 @@ const QImage& photo() {
     return image;
 }
 
-void BM_CompressToUploadLimit(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double millisOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each round compresses the photo and encodes it once, back to back, so both meet the same
+// load of the machine; the figure is the median of the rounds' ratios.
+void BM_CompressPairedWithOneEncode(benchmark::State& state) {
     JpegCompressor::Result result;
+    std::vector<double> ratios;
+    std::vector<double> compressMs;
+    std::vector<double> encodeMs;
     for (auto _ : state) {
-        result = JpegCompressor::compress(photo(), VTImageUploadTool::kMaxFileSize);
-        benchmark::DoNotOptimize(result.data.data());
+        const double encode = millisOf([] {
+            const QByteArray data = JpegCompressor::encode(photo(), JpegCompressor::kFirstQuality);
+            benchmark::DoNotOptimize(data.data());
+        });
+        const double compress = millisOf([&result] {
+            result = JpegCompressor::compress(photo(), VTImageUploadTool::kMaxFileSize);
+            benchmark::DoNotOptimize(result.data.data());
+        });
+        encodeMs.push_back(encode);
+        compressMs.push_back(compress);
+        ratios.push_back(compress / encode);
     }
     state.counters["tries"] = result.tries;
     state.counters["quality"] = result.quality;
     state.counters["bytes"] = double(result.data.size());
+    state.counters["compress_ms"] = median(compressMs);
+    state.counters["encode_ms"] = median(encodeMs);
+    state.counters["ratio"] = median(ratios);
+    std::printf("compress %.0f ms, one encode %.0f ms: %.2fx (median of %zu paired rounds)\n",
+                median(compressMs), median(encodeMs), median(ratios), ratios.size());
 }
-BENCHMARK(BM_CompressToUploadLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_SingleEncodeAtQuality90(benchmark::State& state) {
-    QByteArray data;
-    for (auto _ : state) {
-        data = JpegCompressor::encode(photo(), JpegCompressor::kFirstQuality);
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.counters["bytes"] = double(data.size());
-}
-BENCHMARK(BM_SingleEncodeAtQuality90)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompressPairedWithOneEncode)->Unit(benchmark::kMillisecond)->Iterations(7);
 }  // namespace
 
 int main(int argc, char** argv) {

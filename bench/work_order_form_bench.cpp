@@ -2,15 +2,24 @@
 // local server), building and laying out every widget, without and with a local draft to
 // restore; beside the same answer fetched and parsed alone (request and JSON only). Then
 // typing into the form's last text widget, per keystroke, beside typing into a bare
-// QLineEdit: a keystroke must not lay out the whole form again.
+// QLineEdit: a keystroke must not lay out the whole form again. And the form opened to its
+// first frame drawn, beside a bare Qt form of the same 200 rows (a title and the plain Qt
+// editor of each kind in a scroll area) made from the same answer and drawn (goal: 2x).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QVBoxLayout>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -253,12 +262,78 @@ void BM_KeystrokeLastFormWidget(benchmark::State& state) {
     if (state.iterations() > 0) meanMicros()["keystroke"] = total / state.iterations();
 }
 
+// The app's form opened and its first frame drawn.
+void BM_FormToFirstFrame(benchmark::State& state) {
+    World world;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        world.openForm();
+        benchmark::DoNotOptimize(world.window->grab());
+        total += micros(start);
+        state.PauseTiming();
+        world.closeForm();
+        state.ResumeTiming();
+    }
+    if (state.iterations() > 0) meanMicros()["form frame"] = total / state.iterations();
+}
+
+// The plain Qt editor of a widget kind.
+QWidget* bareEditor(const QJsonObject& widget, QWidget* parent) {
+    const QString kind = widget.value("type").toString();
+    if (kind == "ddldown") {
+        auto* box = new QComboBox(parent);
+        for (const QJsonValue& item : widget.value("items").toArray())
+            box->addItem(item.toObject().value("text").toString());
+        return box;
+    }
+    if (kind == "txtdate") return new QDateEdit(parent);
+    if (kind == "img") return new QPushButton(QStringLiteral("拍照"), parent);
+    if (kind == "lblwt") return new QLabel(widget.value("text1").toString(), parent);
+    if (kind == "txtmulti") return new QTextEdit(parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setPlaceholderText(widget.value("text1").toString());
+    return edit;
+}
+
+// A bare Qt form of the same rows, made from the same answer and drawn.
+void BM_BareQtFormToFirstFrame(benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QWidget window;
+        window.resize(375, 667);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setGeometry(window.rect());
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget();
+        auto* rows = new QVBoxLayout(content);
+        const QJsonDocument document = QJsonDocument::fromJson(answer());
+        const QJsonArray form =
+            QJsonDocument::fromJson(
+                document.object().value("retObj").toObject().value("formJosn").toString().toUtf8())
+                .array();
+        for (const QJsonValue& entry : form) {
+            const QJsonObject widget = entry.toObject();
+            rows->addWidget(new QLabel(widget.value("title1").toString(), content));
+            rows->addWidget(bareEditor(widget, content));
+        }
+        scroll->setWidget(content);
+        window.show();
+        benchmark::DoNotOptimize(window.grab());
+        total += micros(start);
+    }
+    if (state.iterations() > 0) meanMicros()["bare frame"] = total / state.iterations();
+}
+
 BENCHMARK(BM_ParseAnswerAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchAndParseAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFormFromDraft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBareLineEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeystrokeLastFormWidget)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareQtFormToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -282,5 +357,11 @@ int main(int argc, char** argv) {
             "keystroke in the form's last widget %.3f ms, in a bare line edit %.3f ms, "
             "ratio %.1f\n",
             m.at("keystroke") / 1000, m.at("bare") / 1000, ratio("keystroke", "bare"));
+    if (m.count("form frame") && m.count("bare frame"))
+        std::printf(
+            "form of %d widgets to its first frame %.2f ms, a bare Qt form of the same rows "
+            "%.2f ms, ratio %.1f (goal 2)\n",
+            kWidgets, m.at("form frame") / 1000, m.at("bare frame") / 1000,
+            ratio("form frame", "bare frame"));
     return 0;
 }

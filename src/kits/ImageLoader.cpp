@@ -133,8 +133,13 @@ void ImageLoader::inWorker(std::function<QImage()> work, std::function<void(cons
     });
 }
 
+void ImageLoader::unwant(QObject* owner) {
+    if (const auto wanted = wanted_.value(owner)) wanted->store(false);
+}
+
 void ImageLoader::cancel(QObject* owner) {
     if (tickets_.contains(owner)) tickets_[owner] = 0;
+    unwant(owner);
 }
 
 void ImageLoader::load(QObject* owner, const QUrl& url, Completion done) {
@@ -147,8 +152,14 @@ void ImageLoader::fetch(QObject* owner, const QUrl& url, Completion done) {
 
 ImageLoader::Completion ImageLoader::ticketed(QObject* owner, Completion done) {
     const quint64 ticket = nextTicket_++;
+    // The owner's picture in the making, if any, is not wanted any more.
+    unwant(owner);
     if (!tickets_.contains(owner))
-        connect(owner, &QObject::destroyed, this, [this, owner] { tickets_.remove(owner); });
+        connect(owner, &QObject::destroyed, this, [this, owner] {
+            tickets_.remove(owner);
+            unwant(owner);
+            wanted_.remove(owner);
+        });
     tickets_.insert(owner, ticket);
     const QPointer<QObject> guard(owner);
     return [this, guard, owner, ticket, done = std::move(done)](const QImage& image) {
@@ -237,7 +248,12 @@ void ImageLoader::loadMade(QObject* owner, const QString& key, std::function<QIm
         finish(*hit);
         return;
     }
-    inWorker(std::move(make), [this, key, finish](const QImage& image) {
+    auto wanted = std::make_shared<std::atomic<bool>>(true);
+    wanted_.insert(owner, wanted);
+    auto makeIfWanted = [wanted, make = std::move(make)] {
+        return wanted->load() ? make() : QImage();
+    };
+    inWorker(std::move(makeIfWanted), [this, key, finish](const QImage& image) {
         if (!image.isNull()) remember(key, image);
         finish(image);
     });

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QNetworkAccessManager;
@@ -47,7 +49,8 @@ public:
     // Reads a picture file of the device for the owner, kept in the memory cache.
     void loadFile(QObject* owner, const QString& path, Completion done);
     // Makes a picture of the device's files for the owner on a worker (a thumbnail decoded
-    // at the size it is shown, say), kept in the memory cache under `key`.
+    // at the size it is shown, say), kept in the memory cache under `key`. Work not started
+    // before the owner asks for another picture, cancels or goes is skipped.
     void loadMade(QObject* owner, const QString& key, std::function<QImage()> make,
                   Completion done);
     // Forgets the owner's pending load; its answer will be dropped.
@@ -69,6 +72,8 @@ private:
     // the loader is gone by then.
     void inWorker(std::function<QImage()> work, std::function<void(const QImage&)> then);
     void remember(const QString& key, const QImage& image);
+    // Marks the owner's pending made picture as no longer wanted.
+    void unwant(QObject* owner);
     static QString diskPath(const QUrl& url);
 
     QNetworkAccessManager* manager_ = nullptr;
@@ -76,6 +81,9 @@ private:
     QCache<QString, QImage> memory_{64 * 1024 * 1024};
     // The ticket of the newest load of each owner.
     QHash<QObject*, quint64> tickets_;
+    // Whether the owner's newest made picture is still wanted; a worker that finds it is
+    // not (the owner asked for another, cancelled or went) skips making it.
+    QHash<QObject*, std::shared_ptr<std::atomic<bool>>> wanted_;
     quint64 nextTicket_ = 1;
     // What to do with each worker's picture once it is back on the GUI thread.
     QHash<quint64, std::function<void(const QImage&)>> waiting_;

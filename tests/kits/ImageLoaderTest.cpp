@@ -211,6 +211,49 @@ TEST_F(ImageLoaderTest, DevicePictureFilesAreReadByAWorkerAndKeptInMemory) {
     EXPECT_EQ(again.isNull() ? QColor() : again.pixelColor(0, 0), QColor(Qt::green));
 }
 
+// While the workers are busy, a cell that scrolls on to other pictures leaves only its
+// newest one to be made: the ones it asked for before are skipped, not made and dropped.
+TEST_F(ImageLoaderTest, APictureNoLongerWantedIsNotMade) {
+    auto go = std::make_shared<QSemaphore>();
+    auto started = std::make_shared<QSemaphore>();
+    QObject busy[2];
+    for (QObject& owner : busy)
+        ImageLoader::shared().loadMade(&owner, QString("busy %1").arg(quintptr(&owner)),
+                                       [go, started] {
+                                           started->release();
+                                           go->tryAcquire(1, 30000);
+                                           return QImage();
+                                       },
+                                       {});
+    ASSERT_TRUE(ui::waitUntil([&] { return started->available() == 2; }));
+    auto made = std::make_shared<QStringList>();
+    const auto maker = [made](const QString& name, const QColor& color) {
+        return [made, name, color] {
+            made->append(name);  // one worker left: no other thread appends meanwhile
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(color);
+            return image;
+        };
+    };
+    QObject cell;
+    QList<QColor> shown;
+    const auto show = [&shown](const QImage& image) { shown.append(image.pixelColor(0, 0)); };
+    ImageLoader::shared().loadMade(&cell, "first", maker("first", Qt::red), show);
+    ImageLoader::shared().loadMade(&cell, "second", maker("second", Qt::green), show);
+    ImageLoader::shared().loadMade(&cell, "third", maker("third", Qt::blue), show);
+    {
+        QObject owner;
+        ImageLoader::shared().loadMade(&owner, "gone", maker("gone", Qt::black), {});
+    }
+    QObject other;
+    ImageLoader::shared().loadMade(&other, "cancelled", maker("cancelled", Qt::gray), {});
+    ImageLoader::shared().cancel(&other);
+    go->release(2);
+    ASSERT_TRUE(ui::waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown, QList<QColor>({QColor(Qt::blue)}));
+    EXPECT_EQ(*made, QStringList({"third"}));
+}
+
 TEST_F(ImageLoaderTest, TheNewestLoadIntoAViewWins) {
     backend->route("/images/slow.png", [](const Request&) { return png(Qt::red, 300); });
     backend->route("/images/fast.png", [](const Request&) { return png(Qt::blue); });

@@ -1,0 +1,407 @@
+// The roads that handle whole photos: the album picker and the chat's multi-picker opened on
+// an album of 60 and of 600 12-megapixel photos, scrolling the chat file picker's photo grid
+// through 600 of them, the camera's shutter, the proof photo's watermark and the picture
+// viewer on a 12-megapixel photo. For each, the longest time the GUI thread goes without
+// turning its event loop (goal: 16 ms), beside the same road on an empty album or a small
+// picture (the floor); for the pickers also the time to the first screen (goal: 100 ms).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chat/cells/ShowPicViewController.h"
+#include "chat/files/KFFileCollectionCell.h"
+#include "chat/files/KFPickedPhotoViewController.h"
+#include "kits/ImagePickerController.h"
+#include "kits/MultiImagePickerController.h"
+#include "kits/PhotoAlbum.h"
+#include "mytasks/PickPhotoViewController.h"
+#include "platform/FitImageView.h"
+#include "platform/Home.h"
+#include "platform/ImageView.h"
+#include "platform/NavigationController.h"
+#include "platform/Screen.h"
+#include "platform/Singletons.h"
+#include "platform/Window.h"
+#include "shell/ImgViewController.h"
+#include "shell/LMImagePicker.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+    double stall = 0;        // longest gap between two turns of the event loop, ms
+    double firstScreen = 0;  // until the screen shows its cells, ms
+    double p99 = 0;          // of the scrolling steps, ms
+};
+std::map<std::string, Figures>& results() {
+    static std::map<std::string, Figures> value;
+    return value;
+}
+
+// A photo as a camera takes it: 4000 x 3000, smooth light under fine grain, as JPEG.
+QByteArray photoBytes(const QSize& size, int seed) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 160, 230));
+    sky.setColorAt(1, Qt::white);
+    painter.fillRect(image.rect(), sky);
+    painter.setBrush(QColor("#FF7403"));
+    painter.drawEllipse(QPoint(size.width() * 3 / 4, size.height() / 3), size.height() / 6,
+                        size.height() / 6);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+const QSize kPhoto(4000, 3000);
+const QSize kSmall(400, 300);
+
+// A fresh home whose album holds `count` photos: a few distinct files, each linked under
+// many names (every name is a picture of its own to the app).
+struct World {
+    QTemporaryDir home;
+    Window* window = nullptr;
+    ViewController* root = nullptr;
+    NavigationController* navigation = nullptr;
+
+    World(int count, const QSize& size) {
+        Home::setPath(home.path());
+        Singletons::resetAll();
+        QDir().mkpath(PhotoAlbum::path());
+        QStringList sources;
+        for (int i = 0; i < std::min(count, 6); ++i) {
+            const QString path = home.path() + QString("/source%1.jpg").arg(i);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(photoBytes(size, i));
+            sources.append(path);
+        }
+        for (int i = 0; i < count; ++i)
+            ::link(QFile::encodeName(sources[i % sources.size()]).constData(),
+                   QFile::encodeName(PhotoAlbum::path() +
+                                     QString("/IMG_%1.JPG").arg(i, 4, 10, QChar('0')))
+                       .constData());
+        Screen::setSize(QSize(375, 667));
+        window = new Window();
+        window->makeKeyAndVisible();
+        root = new ViewController();
+        navigation = new NavigationController(root);
+        navigation->setNavigationBarHidden(true);
+        window->setRootViewController(navigation);
+        QCoreApplication::processEvents();
+    }
+    ~World() {
+        delete window;
+        Singletons::resetAll();
+    }
+};
+
+// Runs `action`, then turns the event loop until `done` holds: the longest gap between two
+// turns of the loop (the action's own time included) and the time until `shown` first held.
+template <class Action, class Shown, class Done>
+Figures measure(Action action, Shown shown, Done done) {
+    Figures figures;
+    auto last = Clock::now();
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        figures.stall = std::max(figures.stall, millisSince(last));
+        last = Clock::now();
+    });
+    tick.start();
+    const auto start = Clock::now();
+    last = start;
+    action();
+    bool seen = false;
+    while (!done() && Clock::now() - start < std::chrono::seconds(60)) {
+        if (!seen && shown()) {
+            seen = true;
+            figures.firstScreen = millisSince(start);
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (!seen) figures.firstScreen = millisSince(start);
+    figures.stall = std::max(figures.stall, millisSince(last));
+    return figures;
+}
+
+template <class Cell>
+QList<Cell*> shownOf(QWidget* root) {
+    QList<Cell*> shown;
+    for (Cell* cell : root->findChildren<Cell*>())
+        if (cell->isVisible()) shown.append(cell);
+    return shown;
+}
+
+bool allIcons(QWidget* view, const QString& name) {
+    bool any = false;
+    for (QPushButton* button : view->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || !button->objectName().startsWith(name)) continue;
+        any = true;
+        if (button->icon().isNull()) return false;
+    }
+    return any;
+}
+
+Figures albumPicker(int count) {
+    World world(count, kPhoto);
+    ImagePickerController* picker = nullptr;
+    return measure(
+        [&] {
+            picker = new ImagePickerController();
+            world.root->presentViewController(picker, false);
+        },
+        [&] {
+            return picker && (count == 0 || allIcons(picker->view(), "AlbumPicture") ||
+                              !shownOf<QPushButton>(picker->view()).isEmpty());
+        },
+        [&] { return count == 0 || allIcons(picker->view(), "AlbumPicture"); });
+}
+
+Figures multiPicker(int count) {
+    World world(count, kPhoto);
+    MultiImagePickerController* picker = nullptr;
+    return measure(
+        [&] {
+            picker = new MultiImagePickerController(5);
+            world.root->presentViewController(picker, false);
+        },
+        [&] { return picker && picker->view()->isVisible(); },
+        [&] { return count == 0 || allIcons(picker->view(), "picture"); });
+}
+
+// A photo chosen in the album picker until the confirmation screen shows it.
+Figures chooseInAlbum(const QSize& size) {
+    World world(1, size);
+    LMImagePicker::showImagePickerFromViewController(world.root, false, true, [](const QImage&) {});
+    QCoreApplication::processEvents();
+    for (QPushButton* button : world.window->findChildren<QPushButton*>())
+        if (button->text() == "从相册选择" && button->isVisible()) button->click();
+    auto* picker = qobject_cast<ImagePickerController*>(world.root->presentedViewController());
+    measure([] {}, [] { return true; }, [&] { return allIcons(picker->view(), "AlbumPicture"); });
+    QPushButton* cell = picker->view()->findChild<QPushButton*>("AlbumPicture");
+    return measure([&] { cell->click(); }, [] { return true; },
+                   [&] {
+                       auto* confirm =
+                           qobject_cast<ImgViewController*>(picker->topViewController());
+                       return confirm && confirm->imgView() && confirm->imgView()->isVisible();
+                   });
+}
+
+// Scrolls the chat file picker's grid from top to bottom, a finger's step per turn.
+Figures fileGridScroll(int count, const QSize& size) {
+    World world(count, size);
+    auto* photos = new KFPickedPhotoViewController();
+    world.navigation->pushViewController(photos, false);
+    const auto thumbnailsShown = [&] {
+        const auto tiles = shownOf<KFFileCollectionCell>(photos->view());
+        return !tiles.isEmpty() &&
+               std::all_of(tiles.begin(), tiles.end(), [](const KFFileCollectionCell* tile) {
+                   return !tile->photoImageView()->image().isNull();
+               });
+    };
+    measure([] {}, [] { return true; }, thumbnailsShown);
+    CollectionView* grid = photos->collectionView();
+    const qreal end = grid->contentSize().height() - grid->boundsSize().height();
+    qreal offset = 0;
+    std::vector<double> steps;
+    auto last = Clock::now();
+    Figures figures = measure([] {}, [] { return true; },
+                              [&] {
+                                  steps.push_back(millisSince(last));
+                                  last = Clock::now();
+                                  if (offset >= end) return thumbnailsShown();
+                                  offset = std::min(end, offset + 30);
+                                  grid->setContentOffset(QPointF(0, offset));
+                                  return false;
+                              });
+    std::sort(steps.begin(), steps.end());
+    figures.p99 = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+    return figures;
+}
+
+// The camera's shutter until the picture is in the picker's hands.
+Figures shutter(const QSize& size) {
+    World world(0, size);
+    const QString source = world.home.path() + "/camera.jpg";
+    QFile file(source);
+    file.open(QIODevice::WriteOnly);
+    file.write(photoBytes(size, 7));
+    file.close();
+    qputenv("VANTIRO_CAMERA_SOURCE", source.toUtf8());
+    auto* picker = new ImagePickerController();
+    picker->setSourceType(ImagePickerController::SourceType::Camera);
+    bool taken = false;
+    picker->onFinishPicking = [&](ImagePickerController*, const auto&) { taken = true; };
+    world.root->presentViewController(picker, false);
+    QWidget* button = nullptr;
+    for (QPushButton* b : picker->view()->findChildren<QPushButton*>())
+        if (b->text() == "拍照") button = b;
+    // The preview first.
+    measure([] {}, [] { return true; },
+            [&] {
+                const auto labels = picker->view()->findChildren<QLabel*>("CameraPreview");
+                return !labels.isEmpty() && !labels.first()->pixmap().isNull();
+            });
+    Figures figures = measure([&] { static_cast<QPushButton*>(button)->click(); },
+                              [] { return true; }, [&] { return taken; });
+    qunsetenv("VANTIRO_CAMERA_SOURCE");
+    return figures;
+}
+
+// The proof photo's watermark drawn onto the photo.
+Figures watermark(const QSize& size) {
+    World world(0, size);
+    const QImage photo = QImage::fromData(photoBytes(size, 3));
+    bool marked = false;
+    return measure(
+        [&] {
+            PickPhotoViewController::markAside(world.root, photo,
+                                               "2026-12-14 10:00\n北京市东城区东长安街",
+                                               [&](const QImage&) { marked = true; });
+        },
+        [] { return true; }, [&] { return marked; });
+}
+
+// The picture viewer opened on a picture of the device.
+Figures viewer(const QSize& size) {
+    World world(0, size);
+    QFile file(Home::documents() + "/own.jpg");
+    QDir().mkpath(Home::documents());
+    file.open(QIODevice::WriteOnly);
+    file.write(photoBytes(size, 5));
+    file.close();
+    ShowPicViewController* show = nullptr;
+    return measure(
+        [&] {
+            show = new ShowPicViewController();
+            show->setPicName("own.jpg");
+            show->setPicType("0");
+            world.root->presentViewController(show, false);
+        },
+        [&] { return show->bigImageView() != nullptr; },
+        [&] { return show->bigImageView() && !show->bigImageView()->pixmap().isNull(); });
+}
+
+// The median of the rounds' figures: one round's longest stall may be the machine's doing.
+void record(benchmark::State& state, const std::string& name,
+            const std::function<Figures()>& road) {
+    std::vector<double> stalls;
+    std::vector<double> firstScreens;
+    std::vector<double> p99s;
+    for (auto _ : state) {
+        const Figures f = road();
+        stalls.push_back(f.stall);
+        firstScreens.push_back(f.firstScreen);
+        p99s.push_back(f.p99);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const Figures figures{median(stalls), median(firstScreens), median(p99s)};
+    results()[name] = figures;
+    state.counters["longest_stall_ms"] = figures.stall;
+    state.counters["first_screen_ms"] = figures.firstScreen;
+}
+
+void BM_AlbumPicker(benchmark::State& state) {
+    const int count = int(state.range(0));
+    record(state, "album " + std::to_string(count), [count] { return albumPicker(count); });
+}
+BENCHMARK(BM_AlbumPicker)->Arg(0)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MultiPicker(benchmark::State& state) {
+    const int count = int(state.range(0));
+    record(state, "multi " + std::to_string(count), [count] { return multiPicker(count); });
+}
+BENCHMARK(BM_MultiPicker)->Arg(0)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FileGridScroll(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    record(state, big ? "grid big" : "grid small",
+           [big] { return fileGridScroll(600, big ? kPhoto : kSmall); });
+}
+BENCHMARK(BM_FileGridScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChooseInAlbum(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    record(state, big ? "choose big" : "choose small",
+           [big] { return chooseInAlbum(big ? kPhoto : kSmall); });
+}
+BENCHMARK(BM_ChooseInAlbum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Shutter(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    record(state, big ? "shutter big" : "shutter small",
+           [big] { return shutter(big ? kPhoto : kSmall); });
+}
+BENCHMARK(BM_Shutter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Watermark(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    record(state, big ? "watermark big" : "watermark small",
+           [big] { return watermark(big ? kPhoto : kSmall); });
+}
+BENCHMARK(BM_Watermark)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Viewer(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    record(state, big ? "viewer big" : "viewer small",
+           [big] { return viewer(big ? kPhoto : kSmall); });
+}
+BENCHMARK(BM_Viewer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& r = results();
+    const auto line = [&r](const char* what, const std::string& road, const std::string& floor) {
+        if (!r.count(road) || !r.count(floor)) return;
+        std::printf(
+            "%-38s longest stall %6.1f ms (floor %5.1f ms), first screen %6.1f ms (floor %5.1f "
+            "ms)\n",
+            what, r.at(road).stall, r.at(floor).stall, r.at(road).firstScreen,
+            r.at(floor).firstScreen);
+    };
+    line("album picker, 60 photos", "album 60", "album 0");
+    line("album picker, 600 photos", "album 600", "album 0");
+    line("multi-picker, 60 photos", "multi 60", "multi 0");
+    line("multi-picker, 600 photos", "multi 600", "multi 0");
+    line("chat file grid scrolled, 600 photos", "grid big", "grid small");
+    if (r.count("grid big") && r.count("grid small"))
+        std::printf("%-38s 99th percentile step %.2f ms (floor %.2f ms)\n", "",
+                    r.at("grid big").p99, r.at("grid small").p99);
+    line("album photo chosen to its confirmation", "choose big", "choose small");
+    line("camera shutter, 12 MP", "shutter big", "shutter small");
+    line("proof photo watermark, 12 MP", "watermark big", "watermark small");
+    line("picture viewer, 12 MP", "viewer big", "viewer small");
+    return 0;
+}
