@@ -19,4 +19,9 @@ QImage takePicture() {
     const QString path = source();
     return path.isEmpty() ? QImage() : PictureReader::read(path);
 }
+
+QImage preview(const QSize& bounds) {
+    const QString path = source();
+    return path.isEmpty() ? QImage() : PictureReader::readScaled(path, bounds);
+}
 }  // namespace Camera

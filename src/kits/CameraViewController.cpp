@@ -27,16 +27,10 @@ void CameraViewController::loadView() {
     auto* preview = new QLabel(root);
     preview->setObjectName("CameraPreview");
     preview->setAlignment(Qt::AlignCenter);
-    // What the camera sees is read and scaled aside; the preview shows it when it is ready.
+    // What the camera sees is decoded aside at the preview's size; it shows when it is ready.
     const QSize previewSize(Screen::width(), Screen::height() - 120);
     runOnWorker(
-        preview,
-        [previewSize] {
-            const QImage seen = Camera::takePicture();
-            return seen.isNull()
-                       ? seen
-                       : seen.scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        },
+        preview, [previewSize] { return Camera::preview(previewSize); },
         [preview](const QImage& seen) {
             if (!seen.isNull()) preview->setPixmap(QPixmap::fromImage(seen));
         });

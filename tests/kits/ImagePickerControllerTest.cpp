@@ -1,9 +1,11 @@
+#include <QLabel>
 #include <QPushButton>
 
 #include "kits/ImagePickerController.h"
 #include "kits/KitsTestSupport.h"
 #include "kits/PhotoAlbum.h"
 #include "platform/CollectionView.h"
+#include "platform/Screen.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
 
@@ -89,6 +91,13 @@ TEST_F(ImagePickerControllerTest, ShutterTakesTheCameraPicture) {
     setCameraSource(writePicture(homePath() + "/seen.png", QSize(80, 40), Qt::cyan));
     auto* picker = present(ImagePickerController::SourceType::Camera, true);
     EXPECT_TRUE(picker->isNavigationBarHidden());
+    // The preview shows what the camera sees, as large as fits above the shutter.
+    auto* preview = picker->view()->findChild<QLabel*>("CameraPreview");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return !preview->pixmap().isNull(); }));
+    EXPECT_EQ(preview->pixmap().size(),
+              QSize(80, 40).scaled(Screen::width(), Screen::height() - 120, Qt::KeepAspectRatio));
+    EXPECT_EQ(preview->pixmap().toImage().pixelColor(10, 10), QColor(Qt::cyan));
     ui::tap(ui::findByText(picker->view(), "拍照"));
     ASSERT_TRUE(ui::waitUntil([&] { return !picked.isEmpty(); }));
     ASSERT_EQ(picked.size(), 1);
