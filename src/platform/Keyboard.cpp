@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "platform/KeyboardStandIn.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 
@@ -22,20 +23,37 @@ QPointer<QWidget>& shownInputView() {
     return view;
 }
 
-// Lays the replacement keyboard of the focused input at the bottom of its window, or takes
-// the one shown away; returns the keyboard's height.
+QPointer<KeyboardStandIn>& shownStandIn() {
+    static QPointer<KeyboardStandIn> view;
+    return view;
+}
+
+// Lays `keyboard` over the band at the bottom of `window` that the keyboard takes, on top of
+// everything in the window.
+void place(QWidget* keyboard, QWidget* window, int height) {
+    if (keyboard->parentWidget() != window) keyboard->setParent(window);
+    keyboard->setGeometry(0, window->height() - height, window->width(), height);
+    keyboard->show();
+    keyboard->raise();
+}
+
+// Shows the keyboard of the focused input at the bottom of its window (its replacement
+// keyboard, or the stand-in for the system one), or takes the one shown away; returns the
+// keyboard's height.
 int showInputViewFor(QWidget* focused) {
     QWidget* keyboard = focused ? Keyboard::inputView(focused) : nullptr;
     if (shownInputView() && shownInputView() != keyboard) shownInputView()->hide();
     shownInputView() = keyboard;
-    if (!keyboard) return Keyboard::kHeight;
+    if (shownStandIn() && (!focused || keyboard)) shownStandIn()->hide();
+    if (!focused) return Keyboard::kHeight;
     QWidget* window = focused->window();
-    if (keyboard->parentWidget() != window) keyboard->setParent(window);
-    const int h = keyboard->height();
-    keyboard->setGeometry(0, window->height() - h, window->width(), h);
-    keyboard->show();
-    keyboard->raise();
-    return h;
+    if (keyboard) {
+        place(keyboard, window, keyboard->height());
+        return keyboard->height();
+    }
+    if (!shownStandIn()) shownStandIn() = new KeyboardStandIn(window);
+    place(shownStandIn(), window, Keyboard::kHeight);
+    return Keyboard::kHeight;
 }
 
 void post(const QString& name, double duration, int height = Keyboard::kHeight) {
@@ -92,6 +110,10 @@ void reloadInputViews(QWidget* textInput) {
 
 QWidget* visibleInputView() {
     return shownInputView();
+}
+
+QWidget* visibleStandIn() {
+    return shownStandIn() && shownStandIn()->isVisible() ? shownStandIn() : nullptr;
 }
 
 QRect frameEnd(const Notification& notification) {

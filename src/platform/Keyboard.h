@@ -8,7 +8,8 @@ class QWidget;
 // The on-screen keyboard of the phone: a text input that gains focus posts the will-show
 // notification (a 216-point keyboard at the bottom of the main screen, 0.25 s), also when
 // the focus moves from one text input to another; one that loses it to something that is
-// not a text input posts will-hide. Tests may post either notification themselves.
+// not a text input posts will-hide. While it is up, a stand-in panel of keys covers that band
+// of the input's window (KeyboardStandIn). Tests may post either notification themselves.
 namespace Keyboard {
 inline const QString kWillShowNotification = QStringLiteral("UIKeyboardWillShowNotification");
 inline const QString kWillHideNotification = QStringLiteral("UIKeyboardWillHideNotification");
@@ -36,6 +37,9 @@ QWidget* inputView(const QWidget* textInput);
 void reloadInputViews(QWidget* textInput);
 // The replacement keyboard on screen now, if any.
 QWidget* visibleInputView();
+// The stand-in for the system keyboard while it is up (a focused text input without a
+// replacement keyboard), if any: a panel of keys over the keyboard's band of the window.
+QWidget* visibleStandIn();
 
 // Readings of a keyboard notification's userInfo.
 QRect frameEnd(const Notification& notification);

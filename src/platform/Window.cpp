@@ -58,6 +58,17 @@ void Window::setRootViewController(ViewController* controller) {
 void Window::makeKeyAndVisible() {
     Application::shared().setKeyWindow(this);
     show();
+    // The window itself holds the focus until a text input is tapped or asked to take it:
+    // activated, it does not hand the focus to the first input (which would bring up the
+    // keyboard).
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::focusNextPrevChild(bool) {
+    // A phone moves no focus from view to view: when the focused input goes away (or Tab is
+    // pressed) the focus stays with the window instead of passing to the next input.
+    setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Window::addSubview(QWidget* view) {

@@ -3,12 +3,15 @@
 #include <QPainter>
 
 #include "../mytasks/FormFixtures.h"
+#include "../mytasks/FormTestSupport.h"
 #include "mytasks/ExmplePicView.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetModel.h"
+#include "mytasks/WidgetView.h"
 #include "platform/ImageView.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
@@ -104,6 +107,15 @@ TEST_F(WorkOrderGalleryTest, FormWithEveryWidget) {
     EXPECT_FALSE(saveToGallery(window, "workorder_form").isEmpty());
     form->scrollView()->setContentOffset(QPointF(0, 260));
     EXPECT_FALSE(saveToGallery(window, "workorder_form_scrolled").isEmpty());
+    // Typing: the keyboard at the bottom with the "完成" bar on it.
+    auto* remark = form->scrollView()->contentView()->findChild<WidgetView*>("widget_7");
+    ASSERT_NE(remark, nullptr);
+    typeText(remark->textView(), "补");
+    ASSERT_NE(Keyboard::visibleStandIn(), nullptr);
+    const QRect keyboard = ui::frameInWindow(Keyboard::visibleStandIn());
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ui::frameInWindow(form->keyboardTopView()).bottom() + 1 == keyboard.top(); }));
+    EXPECT_FALSE(saveToGallery(window, "workorder_form_typing").isEmpty());
 }
 
 TEST_F(WorkOrderGalleryTest, FormOutsideThePromotionRange) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/Keyboard.h"
 #include "support/Ui.h"
 
 // Taps where a finger would: at a point of the window, on whatever view lies on top there.
@@ -25,6 +26,16 @@ inline QPoint centreInWindow(const QWidget* view) {
 // Taps the middle of a view through the window, so that whatever covers it takes the tap.
 inline QWidget* tapThroughWindow(QWidget* view) {
     return tapWindowAt(view->window(), centreInWindow(view));
+}
+
+// Puts the keyboard away as a worker does before reaching what it covers: with the "完成"
+// button of the bar that rides on it (`bar`, the form's keyboard bar). Nothing when no keyboard
+// is up.
+inline void putKeyboardAway(QWidget* bar) {
+    if (!Keyboard::visibleStandIn()) return;
+    const QRect keyboard = ui::frameInWindow(Keyboard::visibleStandIn());
+    ui::waitUntil([&] { return ui::frameInWindow(bar).bottom() + 1 == keyboard.top(); });
+    tapThroughWindow(bar->findChild<QWidget*>("keyboardDoneButton"));
 }
 
 // Lists of indexes as standard vectors: Qt's own comparison of two empty lists hands a null

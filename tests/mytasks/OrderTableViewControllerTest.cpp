@@ -2,6 +2,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include "FormFixtures.h"
 #include "FormTestSupport.h"
@@ -18,6 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
+#include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -86,7 +88,11 @@ public:
         }
         tapThroughWindow(panel->commitBtn());
     }
-    void submit() { tapThroughWindow(form->bottomBtn()); }
+    // Done typing, the worker taps the button at the bottom.
+    void submit() {
+        putKeyboardAway(form->keyboardTopView());
+        tapThroughWindow(form->bottomBtn());
+    }
     VTAlertView* alert() const { return window->findChild<VTAlertView*>(); }
     void tapAlertButton(const QString& title) {
         ASSERT_NE(alert(), nullptr);
@@ -613,6 +619,29 @@ TEST_F(OrderTableViewControllerTest, AnUntouchedFormLeavesQuietlyAfterAFailedOrB
         ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
         EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("5001").isEmpty());
     }
+}
+
+// While a text widget is edited the keyboard shows at the bottom with the "完成" bar on its top
+// edge; it covers the submit button until "完成" puts it away.
+TEST_F(OrderTableViewControllerTest, TheKeyboardShowsUnderItsDoneBarAndCoversTheBottomButton) {
+    serveForm(*backend, everyWidget());
+    open();
+    typeInto("1", "南山店");
+    QWidget* keyboard = Keyboard::visibleStandIn();
+    ASSERT_NE(keyboard, nullptr);
+    const QRect band = ui::frameInWindow(keyboard);
+    EXPECT_EQ(band, QRect(0, 667 - Keyboard::kHeight, 375, Keyboard::kHeight));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ui::frameInWindow(form->keyboardTopView()).bottom() + 1 == band.top(); }));
+    // A tap where the submit button lies lands on the keyboard.
+    QSignalSpy taps(form->bottomBtn(), &QPushButton::clicked);
+    tapThroughWindow(form->bottomBtn());
+    EXPECT_EQ(taps.count(), 0);
+    EXPECT_TRUE(widget("1")->textView()->hasFocus());
+    tapThroughWindow(ui::findByName<QWidget>(form->keyboardTopView(), "keyboardDoneButton"));
+    EXPECT_EQ(Keyboard::visibleStandIn(), nullptr);
+    tapThroughWindow(form->bottomBtn());
+    EXPECT_EQ(taps.count(), 1);
 }
 
 TEST_F(OrderTableViewControllerTest, ARedoneCaseLeavesAtOnceAndOneMoreReturnsToTheRoot) {

@@ -72,6 +72,7 @@ protected:
         navigation->pushViewController(form, false);
         EXPECT_TRUE(ui::waitUntil([&] { return form->bottomBtn() != nullptr; }));
         typeText(form->widgetViewAt(0)->textView(), "南山店");
+        putKeyboardAway(form->keyboardTopView());
         tapThroughWindow(form->bottomBtn());
         EXPECT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
         tapAlertButton("确认提交");

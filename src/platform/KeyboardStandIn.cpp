@@ -1,0 +1,100 @@
+#include "platform/KeyboardStandIn.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <array>
+
+namespace {
+const QColor kBoard(0xD1, 0xD4, 0xD9);
+const QColor kKey(0xFF, 0xFF, 0xFF);
+const QColor kFunctionKey(0xAB, 0xB0, 0xBA);
+const QColor kShadow(0x89, 0x8A, 0x8D);
+const QColor kLabel(0x20, 0x20, 0x20);
+constexpr int kRows = 4;
+constexpr qreal kGap = 6;      // between keys of a row
+constexpr qreal kRowGap = 11;  // between rows
+constexpr qreal kEdge = 3;     // at the left and right edges
+constexpr qreal kTop = 8;
+constexpr qreal kBottom = 4;
+
+struct Key {
+    QRectF frame;
+    QString label;
+    bool function = false;
+};
+
+void drawKey(QPainter& painter, const Key& key) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kShadow);
+    painter.drawRoundedRect(key.frame.translated(0, 1), 5, 5);
+    painter.setBrush(key.function ? kFunctionKey : kKey);
+    painter.drawRoundedRect(key.frame, 5, 5);
+    painter.setPen(kLabel);
+    painter.drawText(key.frame, Qt::AlignCenter, key.label);
+}
+
+// The keys of the letter board laid out over `size`: three rows of letters and a row with
+// the space bar.
+QList<Key> keysFor(const QSize& size) {
+    const std::array<QString, 3> letters{QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"),
+                                         QStringLiteral("ZXCVBNM")};
+    const qreal rowHeight = (size.height() - kTop - kBottom - kRowGap * (kRows - 1)) / kRows;
+    const qreal keyWidth = (size.width() - 2 * kEdge - kGap * 9) / 10;
+    QList<Key> keys;
+    for (int row = 0; row < 3; ++row) {
+        const QString& line = letters.at(row);
+        const qreal y = kTop + row * (rowHeight + kRowGap);
+        const qreal rowWidth = line.size() * keyWidth + (line.size() - 1) * kGap;
+        const qreal x0 = (size.width() - rowWidth) / 2;
+        for (int i = 0; i < line.size(); ++i)
+            keys.append({QRectF(x0 + i * (keyWidth + kGap), y, keyWidth, rowHeight), line.at(i)});
+        if (row == 2) {
+            const qreal side = x0 - kGap - kEdge;
+            keys.append({QRectF(kEdge, y, side, rowHeight), QStringLiteral("⇧"), true});
+            keys.append(
+                {QRectF(size.width() - kEdge - side, y, side, rowHeight), QStringLiteral("⌫"), true});
+        }
+    }
+    const qreal y = kTop + 3 * (rowHeight + kRowGap);
+    const qreal small = keyWidth * 2 + kGap;
+    const qreal returnWidth = keyWidth * 2.5;
+    keys.append({QRectF(kEdge, y, small, rowHeight), QStringLiteral("123"), true});
+    const qreal spaceLeft = kEdge + small + kGap;
+    const qreal spaceRight = size.width() - kEdge - returnWidth - kGap;
+    keys.append({QRectF(spaceLeft, y, spaceRight - spaceLeft, rowHeight), QStringLiteral("空格")});
+    keys.append({QRectF(spaceRight + kGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
+    return keys;
+}
+}  // namespace
+
+KeyboardStandIn::KeyboardStandIn(QWidget* parent) : QWidget(parent) {
+    setObjectName("keyboardStandIn");
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void KeyboardStandIn::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), kBoard);
+    QFont labels = font();
+    labels.setPixelSize(qMax(12, height() / 12));
+    painter.setFont(labels);
+    for (const Key& key : keysFor(size())) drawKey(painter, key);
+}
+
+void KeyboardStandIn::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyboardStandIn::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyboardStandIn::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void KeyboardStandIn::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
