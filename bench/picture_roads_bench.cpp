@@ -156,14 +156,19 @@ QList<Cell*> shownOf(QWidget* root) {
     return shown;
 }
 
+// The shown buttons whose names start with `name`: the grid's cells.
+QList<QPushButton*> shownCells(QWidget* view, const QString& name) {
+    QList<QPushButton*> cells;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->isVisible() && button->objectName().startsWith(name)) cells.append(button);
+    return cells;
+}
+
 bool allIcons(QWidget* view, const QString& name) {
-    bool any = false;
-    for (QPushButton* button : view->findChildren<QPushButton*>()) {
-        if (!button->isVisible() || !button->objectName().startsWith(name)) continue;
-        any = true;
-        if (button->icon().isNull()) return false;
-    }
-    return any;
+    const auto cells = shownCells(view, name);
+    return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](const QPushButton* b) {
+        return !b->icon().isNull();
+    });
 }
 
 Figures albumPicker(int count) {
@@ -174,10 +179,7 @@ Figures albumPicker(int count) {
             picker = new ImagePickerController();
             world.root->presentViewController(picker, false);
         },
-        [&] {
-            return picker && (count == 0 || allIcons(picker->view(), "AlbumPicture") ||
-                              !shownOf<QPushButton>(picker->view()).isEmpty());
-        },
+        [&] { return count == 0 || !shownCells(picker->view(), "AlbumPicture").isEmpty(); },
         [&] { return count == 0 || allIcons(picker->view(), "AlbumPicture"); });
 }
 
@@ -189,7 +191,7 @@ Figures multiPicker(int count) {
             picker = new MultiImagePickerController(5);
             world.root->presentViewController(picker, false);
         },
-        [&] { return picker && picker->view()->isVisible(); },
+        [&] { return count == 0 || !shownCells(picker->view(), "picture").isEmpty(); },
         [&] { return count == 0 || allIcons(picker->view(), "picture"); });
 }
 

@@ -30,9 +30,7 @@ TEST_F(MultiImagePickerControllerTest, MarksFollowThePicturesThroughScrolling) {
         auto* button = picker->view()->findChild<QPushButton*>(QString("picture%1").arg(index));
         return button && ui::isShown(button) ? button : nullptr;
     };
-    const auto markOf = [&](int index) {
-        return cell(index)->findChild<QLabel*>("mark")->text();
-    };
+    const auto markOf = [&](int index) { return cell(index)->findChild<QLabel*>("mark")->text(); };
     ASSERT_TRUE(ui::waitUntil([&] { return cell(0) != nullptr; }));
     EXPECT_LE(picker->view()->findChildren<QPushButton*>(QRegularExpression("^picture")).size(),
               60);
