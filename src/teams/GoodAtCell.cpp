@@ -21,7 +21,7 @@ GoodAtCell::GoodAtCell(CellStyle style, const QString& reuseIdentifier, QWidget*
 }
 
 int GoodAtCell::heightForCount(qsizetype count) {
-    return int(qMin<qsizetype>(count, 100000)) * kRowSpacing + 57;
+    return int(qMin<qsizetype>(count, kMaxShares)) * kRowSpacing + 57;
 }
 
 void GoodAtCell::setupGoodAtCellUI() {
@@ -38,7 +38,7 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
     goodsArray_ = goods;
     if (detailView_) return;
     const int w = Screen::width();
-    const int n = int(qMin<qsizetype>(goods.size(), 100000));
+    const int n = int(qMin<qsizetype>(goods.size(), kMaxShares));
     detailView_ = new QWidget(contentView());
     detailView_->setObjectName("detailView");
     detailView_->setGeometry(0, 50, w, qMax(0, kRowSpacing * n - 8));

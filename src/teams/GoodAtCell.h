@@ -14,6 +14,9 @@ class GoodAtCell : public TableCell {
     Q_OBJECT
 public:
     static constexpr int kRowSpacing = 28;
+    // The most bars shown: a team has a few dozen categories, and a list far longer (a broken
+    // or hostile answer) shows its first ones rather than building a widget tree without end.
+    static constexpr int kMaxShares = 100;
 
     explicit GoodAtCell(CellStyle style = StyleDefault, const QString& reuseIdentifier = QString(),
                         QWidget* parent = nullptr);

@@ -92,7 +92,7 @@ constexpr qint64 kBudgetMs = 30000;
 const QString kEveryPath = QStringLiteral("*");
 constexpr int kSettleMs = 20000;
 // The chat's requests fail after this long without their answer.
-constexpr char kChatTimeoutMs[] = "1000";
+constexpr char kChatTimeoutMs[] = "2500";
 
 // The other services' answers the run reaches, by what stands for them in a run and the
 // trigger that asks for them: a route of the back end, or the chat service's frames that
@@ -733,11 +733,18 @@ protected:
         chat->pushMessage({{"kind", "image"}, {"text", backend->baseUrl() + "images/a.jpg"}});
         chat->pushFile("说明.pdf", QByteArray(100 * 1024, 'p'));
         chat->endSession();
-        ui::waitUntil([kit] { return kit->newestMessages(50).size() > 3; }, 2000);
-        for (const ChatMessage& message : kit->newestMessages(50)) {
-            if (message.kind != ChatMessageKind::kFile) continue;
+        QList<ChatMessage> files;
+        ui::waitUntil(
+            [kit, &files] {
+                files.clear();
+                for (const ChatMessage& message : kit->newestMessages(50))
+                    if (message.kind == ChatMessageKind::kFile) files.append(message);
+                return !files.isEmpty();
+            },
+            3000);
+        for (const ChatMessage& file : files) {
             ++*pending;
-            kit->downloadFile(message, "fuzz-" + message.id, {}, answered(), answered());
+            kit->downloadFile(file, "fuzz-" + file.id, {}, answered(), answered());
         }
         ui::waitUntil([pending] { return *pending == 0; });
     }
@@ -831,7 +838,8 @@ TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
             << "the app sent " << qPrintable(path) << ", which api-paths.txt does not list";
     EXPECT_FALSE(backend->requests("/map/regeo").isEmpty());
     EXPECT_FALSE(backend->requests("/map/district").isEmpty());
-    for (const char* request : {"login", "send", "download"}) EXPECT_GT(chat->count(request), 0);
+    for (const char* request : {"login", "send", "download"})
+        EXPECT_GT(chat->count(request), 0) << "the kit never sent " << request;
     qsizetype puts = 0;
     for (const Request& request : backend->requests())
         if (request.method == "PUT" && request.path.startsWith("/storage/")) ++puts;

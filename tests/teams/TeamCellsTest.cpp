@@ -202,3 +202,17 @@ TEST_F(TeamCellsTest, LaterShareListsChangeTheRecordsButNotTheBars) {
     EXPECT_EQ(GoodAtCell::heightForCount(0), 57);
     EXPECT_EQ(GoodAtCell::heightForCount(3), 141);
 }
+
+// A share list far longer than any team has (a broken or hostile answer) shows its first
+// kMaxShares bars, so the team page stays light; the row is as high as the bars shown.
+TEST_F(TeamCellsTest, AShareListFarTooLongShowsItsFirstBars) {
+    auto* cell = make<GoodAtCell>(375, GoodAtCell::heightForCount(GoodAtCell::kMaxShares));
+    QList<TeamGoodAtModel> goods(20000);
+    for (qsizetype i = 0; i < goods.size(); ++i) goods[i].title = QString::number(i);
+    cell->setGoodsArray(goods);
+    const auto names = cell->findChildren<QLabel*>("goodAtName");
+    ASSERT_EQ(names.size(), GoodAtCell::kMaxShares);
+    EXPECT_EQ(names.last()->text(), QString::number(GoodAtCell::kMaxShares - 1));
+    EXPECT_EQ(GoodAtCell::heightForCount(goods.size()),
+              GoodAtCell::heightForCount(GoodAtCell::kMaxShares));
+}
