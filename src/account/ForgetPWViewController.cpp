@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "account/LoginViewController.h"
 #include "account/PasswordCheckTool.h"
 #include "platform/Animations.h"
 #include "platform/JsonValue.h"
@@ -235,9 +236,18 @@ void ForgetPWViewController::jumpToHomepage() {
     // Taken first: popping ends this screen.
     const QVariantMap info{{"account", targetTelephone_},
                            {"password", inputView_->textField()->text()}};
+    // Back to the nearest sign-in screen under the flow, which hears the notification and
+    // signs in; without one, to the second screen as the guide's stack has it.
     if (NavigationController* navigation = navigationController()) {
         const QList<ViewController*> stack = navigation->viewControllers();
-        if (stack.size() > 1) navigation->popToViewController(stack.at(1), false);
+        ViewController* target = stack.size() > 1 ? stack.at(1) : nullptr;
+        for (qsizetype i = stack.size() - 1; i >= 0; --i) {
+            if (qobject_cast<LoginViewController*>(stack.at(i))) {
+                target = stack.at(i);
+                break;
+            }
+        }
+        if (target) navigation->popToViewController(target, false);
     }
     NotificationCenter::defaultCenter().post(NotificationName::kPassWordChangeSuccess, info);
 }

@@ -6,6 +6,7 @@
 
 #include "account/PhotoCellDelegate.h"
 #include "kits/ImageLoader.h"
+#include "platform/FillImageView.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
@@ -33,11 +34,10 @@ void PhotoCell::initUI() {
     nameLabel_->setGeometry(15, (kRowHeight - 20) / 2, kLabelWidth, 20);
     int x = 15 + kLabelWidth + 15;
     for (int i = 0; i < 3; ++i) {
-        auto* slot = new QLabel(contentView());
+        auto* slot = new FillImageView(contentView());
         slot->setObjectName(QString("storePhoto%1").arg(i + 1));
         slot->setProperty("tag", kImageTag + 1 + i);
         slot->setGeometry(x, (kRowHeight - side) / 2, side, side);
-        slot->setScaledContents(true);
         slot->setPixmap(AppImages::imageNamed("UploadPhotos"));
         Gestures::onTap(slot, [this, i] { imgClick(i + 1); });
         imageViews_[i] = slot;

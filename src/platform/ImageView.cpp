@@ -43,6 +43,12 @@ void ImageView::nextFrame() {
     update();
 }
 
+QRectF aspectFillRect(const QSizeF& picture, const QRectF& bounds) {
+    QRectF target(QPointF(0, 0), picture.scaled(bounds.size(), Qt::KeepAspectRatioByExpanding));
+    target.moveCenter(bounds.center());
+    return target;
+}
+
 QPixmap ImageView::shownImage() const {
     return isAnimating() ? animationImages_.value(frame_) : image_;
 }
@@ -53,11 +59,8 @@ void ImageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (contentMode_ == AspectFill) {
-        const QSizeF covered = QSizeF(pixmap.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        QRectF target(QPointF(0, 0), covered);
-        target.moveCenter(QRectF(rect()).center());
         painter.setClipRect(rect());
-        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+        painter.drawPixmap(aspectFillRect(pixmap.size(), rect()), pixmap, QRectF(pixmap.rect()));
         return;
     }
     painter.drawPixmap(rect(), pixmap);

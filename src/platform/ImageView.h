@@ -4,6 +4,10 @@
 #include <QTimer>
 #include <QWidget>
 
+// Where a picture of `picture`'s size lies when it covers `bounds` keeping its proportions,
+// centred (what lies outside `bounds` is cut off).
+QRectF aspectFillRect(const QSizeF& picture, const QRectF& bounds);
+
 // A view that draws a picture scaled to its bounds, or turns through a list of pictures
 // (each shown for duration / count, repeated `repeatCount` times; 0 repeats forever).
 class ImageView : public QWidget {

@@ -49,17 +49,63 @@ protected:
         AppTest::TearDown();
     }
 
-    void openFromSignIn() {
+    // The app launched without a sign-in, on its guide.
+    GuiderViewController* launchToGuide() {
         Application::shared().launch();
         navigation = qobject_cast<NavigationController*>(root());
-        ASSERT_NE(navigation, nullptr);
-        auto* guide = qobject_cast<GuiderViewController*>(navigation->topViewController());
+        return navigation ? qobject_cast<GuiderViewController*>(navigation->topViewController())
+                          : nullptr;
+    }
+
+    void openFromSignIn() {
+        GuiderViewController* guide = launchToGuide();
         ASSERT_NE(guide, nullptr);
         ui::tap(guide->nibLoginButton());
         login = qobject_cast<LoginViewController*>(navigation->topViewController());
         ASSERT_NE(login, nullptr);
         ui::tapOnWindow(login->forgetPW());
         ASSERT_TRUE(ui::waitUntil([&] { return step(0) != nullptr; }));
+    }
+
+    // The other road to the link: the guide's registration, a number already registered,
+    // its "已注册,点击登录" link, and the sign-in screen pushed over the registration screen.
+    void openFromRegistration() {
+        GuiderViewController* guide = launchToGuide();
+        ASSERT_NE(guide, nullptr);
+        ui::tap(guide->nibRegisterButton());
+        auto* registration = qobject_cast<RegistViewController*>(navigation->topViewController());
+        ASSERT_NE(registration, nullptr);
+        QLineEdit* field = registration->inputView()->textField();
+        ui::tap(field);
+        ui::type(field, "13912345678");
+        ui::tapOnWindow(registration->sureButton());
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        QLabel* link = registration->inputView()->resultLabel();
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(link); }));
+        ui::tapOnWindow(link);
+        login = qobject_cast<LoginViewController*>(navigation->topViewController());
+        ASSERT_NE(login, nullptr);
+        ui::tapOnWindow(login->forgetPW());
+        ASSERT_TRUE(ui::waitUntil([&] { return step(0) != nullptr; }));
+    }
+
+    // Resets the password to "newpass88" and taps the notice's "进入Tavik市场": the sign-in
+    // screen under the flow is back on top and signs in with it at once.
+    void resetAndExpectSignedIn() {
+        backend->clearLog();
+        ForgetPWViewController* last = toPasswordStep("13912345678");
+        ASSERT_NE(last, nullptr);
+        typeInto(last, "newpass88");
+        confirm(last);
+        backend->replyEnvelope("MobileUser/login", 0, "", 10086);
+        backend->replyEnvelope("Frame/getAppStartImag", 1, "none");
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return ui::findByText(delegate->window(), "进入Tavik市场") != nullptr; }));
+        ui::tapOnWindow(ui::findByText(delegate->window(), "进入Tavik市场"));
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileUser/login") == 1; }));
+        EXPECT_EQ(backend->lastApiBody("MobileUser/login").value("passWord"),
+                  stringMD5::md5StringWithString("newpass88"));
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
     }
 
     ViewController* root() const { return delegate->window()->rootViewController(); }
@@ -163,6 +209,14 @@ TEST_F(ForgetPWViewControllerTest, ANewPasswordIsSentAsItsDigestAndSignsInAtOnce
               stringMD5::md5StringWithString("newpass88"));
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
     EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString("newpass88"));
+}
+
+// The sign-in screen opened from the registration screen's link is the third on the stack;
+// the reset goes back to it, not to the registration screen at the second place.
+TEST_F(ForgetPWViewControllerTest, AResetFromTheSignInOfTheRegistrationEndsSignedIn) {
+    ASSERT_NO_FATAL_FAILURE(openFromRegistration());
+    ASSERT_EQ(navigation->viewControllers().size(), 4) << "guide, registration, sign-in, reset";
+    ASSERT_NO_FATAL_FAILURE(resetAndExpectSignedIn());
 }
 
 TEST_F(ForgetPWViewControllerTest, AnUnregisteredNumberOffersRegistrationWithTheNumber) {

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,31 @@ TEST_F(OtherViewControllerTest, APickedPhotoIsUploadedAndSavedByItsKey) {
     ui::tapOnWindow(photoCell()->imageView(2));
     EXPECT_NE(window->findChild<KRPhotoBrower*>(), nullptr);
     EXPECT_EQ(ui::findByText(window, "拍照"), nullptr);
+}
+
+TEST_F(OtherViewControllerTest, AStorePhotoCoversItsSquareSlotWithoutStretching) {
+    // A wide photo of three bands: only its middle band fits a square slot.
+    QImage wide(300, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    for (int x = 100; x < 300; ++x)
+        for (int y = 0; y < 100; ++y) wide.setPixelColor(x, y, x < 200 ? Qt::green : Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    wide.save(&buffer, "PNG");
+    backend->route("/images/wide.png", [png](const backend::Request&) {
+        return backend::Response::bytes(png, "image/png");
+    });
+    const QString url = backend->baseUrl() + "images/wide.png";
+    ASSERT_NO_FATAL_FAILURE(openWith(OtherViewController::dictionaryToJson({{"1", url}})));
+    QLabel* slot = photoCell()->imageView(1);
+    ASSERT_TRUE(ui::waitUntil([&] { return !slot->pixmap().isNull(); }));
+    ui::processEvents();
+    const QImage shown = slot->grab().toImage();
+    for (const QPoint at : {QPoint(2, 2), QPoint(shown.width() / 2, shown.height() / 2),
+                            QPoint(shown.width() - 3, shown.height() - 3)})
+        EXPECT_EQ(shown.pixelColor(at), QColor(Qt::green)) << at.x() << "," << at.y();
+    // The viewer still gets the whole photo.
+    EXPECT_EQ(slot->pixmap().size(), QSize(300, 100));
 }
 
 TEST_F(OtherViewControllerTest, DeletingSendsTheOtherKeysAndARefusalKeepsTheSlots) {

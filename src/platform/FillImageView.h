@@ -1,0 +1,14 @@
+#pragma once
+#include <QLabel>
+
+// An image view that covers its bounds with its picture, keeping the picture's proportions
+// and cutting off what lies outside (aspect fill, clipped). The label keeps the whole
+// picture, so whoever reads it gets all of it.
+class FillImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit FillImageView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
