@@ -187,7 +187,8 @@ void MyViewController::refreshInfo() {
 
 void MyViewController::messageStateResult(const Notification& notification) {
     if (messageButton_)
-        buttonSuperscript::showSuperscript(messageButton_, notification.object.toLongLong());
+        buttonSuperscript::showSuperscript(
+            messageButton_, MessagStateRequestTool::unreadCount(notification.object));
 }
 
 void MyViewController::restartColorEggCount() {

@@ -472,8 +472,7 @@ void HomeViewController::locationResult() {
 }
 
 void HomeViewController::messageStateResult(const QVariant& count) {
-    const QJsonValue value = QJsonValue::fromVariant(count);
-    buttonSuperscript::showSuperscript(messageButton_, JsonValue::integerValue(value));
+    buttonSuperscript::showSuperscript(messageButton_, MessagStateRequestTool::unreadCount(count));
 }
 
 // Table

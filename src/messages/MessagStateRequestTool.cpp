@@ -32,6 +32,10 @@ void MessagStateRequestTool::resetForTesting() {
     instance() = nullptr;
 }
 
+qint64 MessagStateRequestTool::unreadCount(const QVariant& posted) {
+    return JsonValue::integerValue(QJsonValue::fromVariant(posted));
+}
+
 void MessagStateRequestTool::requestMsgState() {
     const qint64 userId = JsonValue::integerValue(
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QVariant>
 
 // Refreshes the unread-message count: asks "News/number" and posts "MessageUnreadState"
 // with the count. Bad answers and transport failures post and show nothing.
@@ -10,6 +11,9 @@ public:
     static void resetForTesting();
 
     void requestMsgState();
+    // The count a "MessageUnreadState" notification carries, as every message button reads
+    // it: a number, or a text read up to its first non-digit ("7条" is 7); anything else 0.
+    static qint64 unreadCount(const QVariant& posted);
 
 private:
     MessagStateRequestTool() = default;

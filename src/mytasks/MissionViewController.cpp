@@ -393,8 +393,7 @@ void MissionViewController::pushHidingTabBar(ViewController* controller) {
 }
 
 void MissionViewController::messageStateResult(const QVariant& count) {
-    buttonSuperscript::showSuperscript(messageButton_,
-                                       JsonValue::integerValue(QJsonValue::fromVariant(count)));
+    buttonSuperscript::showSuperscript(messageButton_, MessagStateRequestTool::unreadCount(count));
 }
 
 // Table

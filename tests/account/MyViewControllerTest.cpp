@@ -10,6 +10,7 @@
 #include "account/UploadSuccessViewController.h"
 #include "account/UserInfoViewController.h"
 #include "kits/AnalyticsKit.h"
+#include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
@@ -271,6 +272,15 @@ TEST_F(MyViewControllerTest, UnreadCountBadgesTheMessageButton) {
     NotificationCenter::defaultCenter().post("MessageUnreadState", 0);
     badge = buttonSuperscript::superscript(my->messageButton());
     EXPECT_TRUE(!badge || !ui::isShown(badge));
+
+    // A count the back end sends as text reads as on the other tabs' buttons.
+    backend->replyEnvelope("News/number", "0", "", QJsonObject{{"unreadNum", "7条"}});
+    MessagStateRequestTool::sharedInstance()->requestMsgState();
+    ASSERT_TRUE(ui::waitUntil([&] {
+        QLabel* shown = buttonSuperscript::superscript(my->messageButton());
+        return shown && ui::isShown(shown);
+    }));
+    EXPECT_EQ(buttonSuperscript::superscript(my->messageButton())->text(), "7");
 }
 
 TEST_F(MyViewControllerTest, TheTabBarMakesItByName) {
