@@ -8,13 +8,22 @@
 #include "platform/Singletons.h"
 
 namespace {
-std::optional<AddressBook::Access>& accessForTesting() {
-    static std::optional<AddressBook::Access> value;
-    [[maybe_unused]] static const bool registered = [] {
-        Singletons::registerReset(&AddressBook::resetForTesting);
-        return true;
-    }();
+struct TestAccess {
+    std::optional<AddressBook::Access> access;
+    // The reset is registered again after each reset, as the resets run once.
+    bool resetRegistered = false;
+};
+TestAccess& storedAccess() {
+    static TestAccess value;
     return value;
+}
+std::optional<AddressBook::Access>& accessForTesting() {
+    TestAccess& value = storedAccess();
+    if (!value.resetRegistered) {
+        value.resetRegistered = true;
+        Singletons::registerReset(&AddressBook::resetForTesting);
+    }
+    return value.access;
 }
 
 AddressBook::Access configuredAccess() {
@@ -132,5 +141,5 @@ void AddressBook::setAccessForTesting(std::optional<Access> access) {
 }
 
 void AddressBook::resetForTesting() {
-    accessForTesting().reset();
+    storedAccess() = TestAccess();
 }

@@ -13,13 +13,19 @@ struct State {
     QList<MessageComposeViewController::Message> sent;
     std::optional<bool> canSend;
     bool sendFails = false;
+    // The reset is registered again after each reset, as the resets run once.
+    bool resetRegistered = false;
 };
-State& state() {
+State& storedState() {
     static State value;
-    [[maybe_unused]] static const bool registered = [] {
+    return value;
+}
+State& state() {
+    State& value = storedState();
+    if (!value.resetRegistered) {
+        value.resetRegistered = true;
         Singletons::registerReset(&MessageComposeViewController::resetForTesting);
-        return true;
-    }();
+    }
     return value;
 }
 constexpr int kBarHeight = 64;
@@ -107,5 +113,5 @@ void MessageComposeViewController::setSendFailsForTesting(bool fails) {
 }
 
 void MessageComposeViewController::resetForTesting() {
-    state() = State();
+    storedState() = State();
 }
