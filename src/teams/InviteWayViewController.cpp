@@ -225,7 +225,9 @@ void InviteWayViewController::share(int channel) {
 void InviteWayViewController::turnToMobieMethod() {
     auto* mobile = new MobileViewController();
     mobile->setTeamID(teamId_);
-    mobile->setMsgContent(retDict_.value("content").toString());
+    // The address book fills only the link: the inviter's name goes in here.
+    mobile->setMsgContent(InvitationShare::filled(retDict_.value("content").toString(),
+                                                  {{"$SN$", identityModel()->userName()}}));
     mobile->setTargetURL(link_);
     pushChannelScreen(mobile);
 }

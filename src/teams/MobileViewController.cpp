@@ -111,7 +111,8 @@ void MobileViewController::getPhoneStrAtRow(int section) {
 }
 
 void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, int section) {
-    // Numbers are told about a team only: without one, nothing is asked.
+    // Numbers are told about a team only: without one, nothing is asked. The back end tells
+    // them only to a member of the team, whom "userId" names.
     if (!teamIds::isId(teamID_)) return;
     HUDView::showMessage(QStringLiteral("正在处理%1/%2").arg(completeCount_).arg(peopleCount_));
     const QJsonObject parameters{

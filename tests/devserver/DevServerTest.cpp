@@ -486,6 +486,27 @@ TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
     EXPECT_EQ(found.first().toObject().value("compId").toInteger(), compId);
 }
 
+TEST_F(DevServerTest, ANameGivenInTheWizardIsNoLongerFree) {
+    const QString password = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    ASSERT_EQ(api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", password}})
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0");
+    const auto check = [&](const QString& name) {
+        return api("Comp/checkCompName", {{"compName", name}}).value("retObj").toString();
+    };
+    EXPECT_EQ(check("新芽推广"), "1");
+    EXPECT_EQ(check("星火团队"), "0");
+    const QJsonObject answered = api(
+        "User/updateIdentityInfo",
+        {{"userId", 10001}, {"mobile", "13800138000"}, {"type", "compB"}, {"pdName", "新芽推广"}});
+    ASSERT_EQ(answered.value("retCode").toVariant().toString(), "0");
+    EXPECT_EQ(check("新芽推广"), "0");
+    EXPECT_EQ(check("新芽"), "1");
+}
+
 TEST_F(DevServerTest, ProfileValuesVerificationAndFeedbackAreKeptForTheSignedInUser) {
     const auto code = [](const QJsonObject& answer) {
         return answer.value("retCode").toVariant().toString();

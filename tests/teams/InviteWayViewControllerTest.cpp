@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -7,6 +8,7 @@
 #include "shell/IdentityModel.h"
 #include "teams/InviteWayViewController.h"
 #include "teams/MobileViewController.h"
+#include "teams/PeopleCell.h"
 #include "teams/QRCodeViewController.h"
 
 using backend::Request;
@@ -32,6 +34,10 @@ protected:
         backend->onApi("Frame/getShortParam", [this](const Request&) {
             return Response::envelope(0, "", QString("P%1").arg(++issued));
         });
+    }
+    void TearDown() override {
+        qunsetenv("VANTIRO_CONTACTS");
+        TeamFixture::TearDown();
     }
     InviteWayViewController* openScreen(const QString& teamId = "543") {
         screen = new InviteWayViewController();
@@ -85,7 +91,7 @@ TEST_F(InviteWayViewControllerTest, EveryTapAsksAgainAndSharesWithTheWizardsName
     auto* mobile = top<MobileViewController>();
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(mobile->teamID(), "543");
-    EXPECT_EQ(mobile->msgContent(), "$SN$邀请您 $linkUrl$");
+    EXPECT_EQ(mobile->msgContent(), "李队长邀请您 $linkUrl$");
     EXPECT_EQ(mobile->targetURL(), "http://127.0.0.1/invite/100905?p=P4");
     EXPECT_TRUE(mobile->inviteCode().isEmpty());
     navigation->popViewController(false);
@@ -96,6 +102,28 @@ TEST_F(InviteWayViewControllerTest, EveryTapAsksAgainAndSharesWithTheWizardsName
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->urlStr(), "http://127.0.0.1/invite/100906?p=P5");
     EXPECT_EQ(code->teamID(), "543");
+}
+
+TEST_F(InviteWayViewControllerTest, TheTextToAFriendCarriesTheWizardsNameAndTheLink) {
+    const QString book = homePath() + "/contacts.vcf";
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCARD\nVERSION:3.0\nN:;alice;;;\nTEL:13900000001\nEND:VCARD\n");
+    file.close();
+    qputenv("VANTIRO_CONTACTS", book.toUtf8());
+    backend->replyEnvelope("Comp/GetInvitersFromContacts", 0, "",
+                           QJsonArray{QJsonObject{{"mobile", "13900000001"}, {"inviteState", 2}}});
+    openScreen();
+    tapTile(1001);
+    auto* mobile = top<MobileViewController>();
+    ASSERT_NE(mobile, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return mobile->listTable() != nullptr; }));
+    ui::processEvents();
+    auto* row = qobject_cast<PeopleCell*>(mobile->listTable()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(row, nullptr);
+    tapInWindow(row->flagLabel());
+    ASSERT_NE(mobile->msgController(), nullptr);
+    EXPECT_EQ(mobile->msgController()->body(), "李队长邀请您 http://127.0.0.1/invite/100905?p=P1");
 }
 
 TEST_F(InviteWayViewControllerTest, TheDataCarriesNumbersAndFailuresSayWhy) {

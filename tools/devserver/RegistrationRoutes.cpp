@@ -449,15 +449,16 @@ DEV_ROUTES(registrationRoutes) {
     ctx.api("Frame/GetCity",
             [](const Request&) { return Response::envelope("0", "", provinceList()); });
 
-    // Team and company names are free unless a demo name or a registered user's has them:
-    // "retObj" "1" free, "0" taken.
+    // Team and company names are free unless a demo name or a name a user gave in the
+    // wizard (kept with the user's answers) has them: "retObj" "1" free, "0" taken.
     ctx.api("Comp/checkCompName", [dataDir](const Request& request) {
         const QString name = text(request, "compName");
         if (name.isEmpty()) return Response::envelope("1", "名称不能为空");
         static const QStringList demoNames{"蜂鸟推广", "星火团队", "城市先锋"};
         bool taken = demoNames.contains(name);
         for (const QJsonValue& user : DevUsers::load(dataDir))
-            taken = taken || user.toObject().value("pdName").toString() == name;
+            taken = taken ||
+                    user.toObject().value("identity").toObject().value("pdName").toString() == name;
         return Response::envelope("0", "", taken ? "0" : "1");
     });
 
