@@ -56,7 +56,7 @@ void IconStepViewController::setUI() {
     badge->show();
 
     creatNextButton("下一步", [this] { nextStep(); });
-    setNextButtonEnabled(usableWithoutPick());
+    setNextButtonEnabled(hasUsableAnswer());
     bringProgressToFront();
 }
 
@@ -71,12 +71,13 @@ void IconStepViewController::choseIcon() {
         this, false, true, [self](const QImage& image) {
             if (!self || image.isNull()) return;
             self->showImage(image);
+            self->picked_ = true;
             if (!self->uploading_ && !self->isSending()) self->setNextButtonEnabled(true);
         });
 }
 
 void IconStepViewController::nextStep() {
-    if (uploading_ || isSending()) return;
+    if (uploading_ || isSending() || !hasUsableAnswer()) return;
     uploading_ = true;
     setNextButtonInteractive(false);
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();

@@ -32,6 +32,7 @@ protected:
     virtual void storeKey(const QString& key) = 0;
     // Whether "下一步" is usable before a photo is picked.
     virtual bool usableWithoutPick() const = 0;
+    bool hasUsableAnswer() const override { return picked_ || usableWithoutPick(); }
 
 private:
     void showImage(const QImage& image);
@@ -39,4 +40,5 @@ private:
     QPointer<QLabel> iconView_;
     QImage image_;
     bool uploading_ = false;
+    bool picked_ = false;
 };

@@ -481,6 +481,7 @@ TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
     auto* step = present<TeamIconViewController>(1, recordOf("compB"));
     EXPECT_FALSE(usable(step->nextButton()));
     regtest::tapInWindow(step->nextButton());
+    step->nextButton()->click();  // even a tap that got through uploads nothing
     ui::processEvents();
     EXPECT_TRUE(storage.puts().isEmpty());
     wizardtest::pickAlbumPicture(step, Qt::blue);
