@@ -73,6 +73,8 @@ void AlbumViewController::loadView() {
     cancel->setFlat(true);
     cancel->setStyleSheet("QPushButton { border: none; color: #007AFF; font-size: 16px; }");
     connect(cancel, &QPushButton::clicked, this, [this] {
+        // A picture still being read is dropped: the user cancelled.
+        choosing_.clear();
         if (auto* picker = qobject_cast<ImagePickerController*>(navigationController()))
             picker->cancel();
     });
@@ -102,7 +104,8 @@ void AlbumViewController::choose(const QString& path) {
     // The whole picture is decoded aside; the screen keeps moving meanwhile.
     runOnWorker(
         this, [path] { return PictureReader::read(path); },
-        [this](const QImage& picture) {
+        [this, path](const QImage& picture) {
+            if (choosing_ != path) return;
             choosing_.clear();
             if (auto* picker = qobject_cast<ImagePickerController*>(navigationController()))
                 picker->finishPicking(picture);

@@ -55,16 +55,21 @@ void CameraViewController::loadView() {
     barLayout->addSpacing(cancel->sizeHint().width());
     layout->addWidget(bar);
 
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(cancel, &QPushButton::clicked, this, [this, shutter] {
+        // A picture still being read is dropped: the user cancelled.
+        shutter->setEnabled(true);
+        ++shot_;
         if (auto* picker = pickerOf(this)) picker->cancel();
     });
     connect(shutter, &QPushButton::clicked, this, [this, shutter] {
         // The picture is read aside; the shutter takes no second one meanwhile.
         shutter->setEnabled(false);
-        runOnWorker(this, &Camera::takePicture, [this, shutter](const QImage& picture) {
-            shutter->setEnabled(true);
-            if (auto* picker = pickerOf(this)) picker->finishPicking(picture);
-        });
+        runOnWorker(this, &Camera::takePicture,
+                    [this, shutter, shot = ++shot_](const QImage& picture) {
+                        if (shot != shot_) return;
+                        shutter->setEnabled(true);
+                        if (auto* picker = pickerOf(this)) picker->finishPicking(picture);
+                    });
     });
     setView(root);
 }

@@ -7,4 +7,8 @@ class CameraViewController : public ViewController {
     Q_OBJECT
 protected:
     void loadView() override;
+
+private:
+    // Counts the shots and cancels: a picture read for an earlier one is dropped.
+    int shot_ = 0;
 };

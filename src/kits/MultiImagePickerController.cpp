@@ -66,7 +66,11 @@ void MultiImagePickerController::loadView() {
     bar->setGeometry(0, 0, w, kBar);
     auto* cancel = barButton(QStringLiteral("取消"), bar);
     cancel->setGeometry(8, 20, 60, 44);
-    connect(cancel, &QPushButton::clicked, this, [this] { dismissViewController(true); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        // Pictures still being read are dropped: the user cancelled.
+        finishing_ = false;
+        dismissViewController(true);
+    });
     countLabel_ = new QLabel(bar);
     countLabel_->setAlignment(Qt::AlignCenter);
     countLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 17px;"));
@@ -163,6 +167,7 @@ void MultiImagePickerController::finish() {
     runOnWorker(
         this, [paths = chosen_] { return readAll(paths); },
         [this](const QList<QImage>& images) {
+            if (!finishing_) return;
             finishing_ = false;
             updateMarks();
             if (onFinishPicking) onFinishPicking(images);
