@@ -143,6 +143,7 @@ private:
 KFChatRoomViewController::KFChatRoomViewController() {
     updateTimer_.setSingleShot(true);
     connect(&updateTimer_, &QTimer::timeout, this, [this] { updateFromStore(); });
+    connect(&reading_, &QFutureWatcherBase::finished, this, [this] { storeRead(); });
     auto& center = NotificationCenter::defaultCenter();
     center.addObserver(this, Keyboard::kWillChangeFrameNotification, [this](const Notification& n) {
         keyboardFrameChange(Keyboard::frameEnd(n));
@@ -164,6 +165,8 @@ KFChatRoomViewController::KFChatRoomViewController() {
 }
 
 KFChatRoomViewController::~KFChatRoomViewController() {
+    // A worker still reading the store finishes before the room goes.
+    reading_.waitForFinished();
     // The panels may lie in the window as the keyboard; they go with the room.
     delete faceView_.data();
     delete addView_.data();
@@ -335,6 +338,10 @@ void KFChatRoomViewController::getInvestigateData() {
 // A notice is taken at once; the ones that follow it within a frame make one update.
 void KFChatRoomViewController::getNewReload() {
     if (updateTimer_.isActive()) return;
+    if (reading_.isRunning()) {
+        readAgain_ = true;
+        return;
+    }
     const qint64 since = lastUpdate_.isValid() ? lastUpdate_.elapsed() : kUpdateDelayMs;
     if (since >= kUpdateDelayMs)
         updateFromStore();
@@ -353,41 +360,112 @@ void KFChatRoomViewController::reloadTableView() {
     scrollToEnd();
 }
 
+KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChanges(
+    ChatKit* kit, quint64 revision, const QStringList& newestIds, int count,
+    const std::optional<TextLayout>& layout) {
+    StoreChanges read;
+    read.since = revision;
+    read.count = count;
+    const std::optional<QList<ChatMessageStore::Change>> changes =
+        kit->changedSince(revision, &read.revision);
+    if (changes) {
+        // Records stored after the newest one held (which may itself be gone).
+        if (newestIds.isEmpty()) read.fresh = kit->newestMessages(count);
+        for (const QString& id : newestIds) {
+            if (read.fresh) break;
+            read.fresh = kit->messagesAfter(id, count);
+        }
+    }
+    if (!read.fresh) {
+        read.revision = kit->storeRevision();
+        read.fresh = kit->newestMessages(count);
+        read.whole = true;
+        return read;
+    }
+    // Records that were there before: each as it is now, or none when it has gone.
+    QSet<QString> handled;
+    for (const ChatMessage& message : std::as_const(*read.fresh)) handled.insert(message.id);
+    for (const ChatMessageStore::Change& change : *changes) {
+        if (handled.contains(change.id)) continue;
+        handled.insert(change.id);
+        // A record new since `revision` is among the fresh ones or older than the list.
+        if (!change.inserted) read.changed.append({change.id, kit->message(change.id)});
+    }
+    if (layout) {
+        for (const ChatMessage& message : std::as_const(*read.fresh))
+            if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message.text))
+                read.texts.insert(message.id,
+                                  EmojiLabel::layOutText(message.text, layout->style,
+                                                         layout->maxWidth, layout->owner));
+    }
+    return read;
+}
+
 void KFChatRoomViewController::updateFromStore() {
     updateTimer_.stop();
     lastUpdate_.start();
+    if (!chatTableView_) {
+        reloadFromStore();
+        return;
+    }
+    QStringList newestIds;
+    for (qsizetype i = 0; i < std::min<qsizetype>(kNewestTried, dataArray_.size()); ++i)
+        newestIds.append(dataArray_[i].id);
     ChatKit* kit = ChatKit::sharedInstance();
-    quint64 now = 0;
-    const std::optional<QStringList> changed = kit->changedSince(revision_, &now);
-    if (!changed || !chatTableView_) {
-        reloadFromStore();
+    std::optional<StoreChanges> read;
+    if (const ChatMessageStore::Hold hold = kit->holdStoreIfFree(); hold.held())
+        read = readStoreChanges(kit, revision_, newestIds, dataNum_, std::nullopt);
+    if (read) {
+        applyStoreChanges(*read);
         return;
     }
-    // Records stored after the newest one held (which may itself be gone).
-    std::optional<QList<ChatMessage>> fresh;
-    if (dataArray_.isEmpty()) fresh = kit->newestMessages(dataNum_);
-    for (int i = 0; !fresh && i < std::min<qsizetype>(kNewestTried, dataArray_.size()); ++i)
-        fresh = kit->messagesAfter(dataArray_[i].id, dataNum_);
-    if (!fresh) {
-        reloadFromStore();
+    // The kit is writing (a burst comes in): a worker waits for the store, not the GUI
+    // thread, and lays the new texts out.
+    const TextLayout layout{KFChatRoomTextCell::textStyle(), KFChatRoomTextCell::maxTextWidth(),
+                            thread()};
+    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges, kit,
+                                         revision_, newestIds, dataNum_,
+                                         std::optional<TextLayout>(layout)));
+}
+
+void KFChatRoomViewController::storeRead() {
+    if (reading_.isCanceled() || !reading_.future().isValid()) return;
+    applyStoreChanges(reading_.result());
+    if (std::exchange(readAgain_, false)) getNewReload();
+}
+
+void KFChatRoomViewController::applyStoreChanges(const StoreChanges& read) {
+    // A list read whole, or read for a list that has been read anew or been given older
+    // pages since, is taken whole.
+    if (read.whole || read.count != dataNum_ || read.since != revision_) {
+        if (read.whole && read.count == dataNum_) {
+            revision_ = read.revision;
+            dataArray_ = *read.fresh;
+            reloadTableView();
+        } else {
+            reloadFromStore();
+        }
         return;
     }
-    revision_ = now;
-    QSet<QString> handled;
-    for (const ChatMessage& message : std::as_const(*fresh)) handled.insert(message.id);
+    revision_ = read.revision;
+    const QList<ChatMessage>& fresh = *read.fresh;
+    ChatKit* kit = ChatKit::sharedInstance();
+    for (auto it = read.texts.cbegin(); it != read.texts.cend(); ++it) {
+        textHeights_.insert(it.key(), {it.value()->text, it.value()->size.height()});
+        KFChatTextLayouts::shared().keep(it.key(), it.value());
+    }
 
     // Held records that changed or went.
     const int oldCount = int(dataArray_.size());
     QList<int> goneRows;
     QStringList updated;
-    for (const QString& id : *changed) {
-        if (handled.contains(id)) continue;
-        handled.insert(id);
+    for (const auto& change : read.changed) {
+        const QString& id = change.first;
         const auto held = std::find_if(dataArray_.cbegin(), dataArray_.cend(),
                                        [&id](const ChatMessage& m) { return m.id == id; });
         if (held == dataArray_.cend()) continue;
         const int index = int(held - dataArray_.cbegin());
-        if (std::optional<ChatMessage> record = kit->message(id)) {
+        if (const std::optional<ChatMessage>& record = change.second) {
             dataArray_[index] = *record;
             updated.append(id);
         } else {
@@ -400,7 +478,7 @@ void KFChatRoomViewController::updateFromStore() {
         textHeights_.remove(dataArray_[oldCount - 1 - row].id);
         dataArray_.removeAt(oldCount - 1 - row);
     }
-    for (auto it = fresh->crbegin(); it != fresh->crend(); ++it) dataArray_.prepend(*it);
+    for (auto it = fresh.crbegin(); it != fresh.crend(); ++it) dataArray_.prepend(*it);
 
     // Beyond `_dataNum` the oldest leave; a list that lost records takes older ones.
     QList<int> deleted = goneRows;
@@ -425,7 +503,7 @@ void KFChatRoomViewController::updateFromStore() {
     const int count = int(dataArray_.size());
     QList<int> inserted;
     for (int row = 0; row < filled; ++row) inserted.append(row);
-    for (int row = count - int(fresh->size()); row < count; ++row) inserted.append(row);
+    for (int row = count - int(fresh.size()); row < count; ++row) inserted.append(row);
     // Changed records, and rows whose row above changed (their time line may have).
     QList<int> reloaded;
     for (const QString& id : std::as_const(updated)) {

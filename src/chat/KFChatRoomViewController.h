@@ -1,21 +1,24 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "chat/files/KFFileMessageSender.h"
 #include "chat/input/KFChatRoomMoreView.h"
 #include "chat/input/TCMessageManagerFaceView.h"
 #include "chat/input/TCMessageManagerFaceViewDelegate.h"
 #include "kits/ChatMessage.h"
+#include "platform/EmojiLabel.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 
-class EmojiLabel;
+class ChatKit;
 class KFChatRoomInputView;
 class KFChatRoomTopView;
 class KFChatTileView;
@@ -88,6 +91,34 @@ private:
     // oldest leave the list beyond `_dataNum`; only rows that changed are measured.
     void updateFromStore();
     void reloadFromStore();
+    // What the store tells of its changes since `revision`, for a list of `count` whose
+    // newest records are `newestIds`: read on the GUI thread, or on a worker while the kit
+    // writes.
+    struct StoreChanges {
+        // The revision read from, and the one read.
+        quint64 since = 0;
+        quint64 revision = 0;
+        int count = 0;
+        // Whether the changes were not known: `fresh` is then the whole list.
+        bool whole = false;
+        // The records after the newest held, newest first.
+        std::optional<QList<ChatMessage>> fresh;
+        // Records changed that were there before: each as it is now, or none when gone.
+        QList<QPair<QString, std::optional<ChatMessage>>> changed;
+        // The fresh texts laid out, by record id, when read on a worker.
+        QHash<QString, std::shared_ptr<const LaidOutText>> texts;
+    };
+    // How a worker lays the fresh texts out: as the text cells show them.
+    struct TextLayout {
+        EmojiLabel::Style style;
+        int maxWidth = 0;
+        QThread* owner = nullptr;
+    };
+    static StoreChanges readStoreChanges(ChatKit* kit, quint64 revision,
+                                         const QStringList& newestIds, int count,
+                                         const std::optional<TextLayout>& layout);
+    void applyStoreChanges(const StoreChanges& read);
+    void storeRead();
     // Reads the next older records into the top of the table.
     void loadOlder();
     // The height of a text record's text, measured once per record and text.
@@ -147,6 +178,9 @@ private:
     // Gathers the store's notices of one burst into one update.
     QTimer updateTimer_;
     QElapsedTimer lastUpdate_;
+    QFutureWatcher<StoreChanges> reading_;
+    // Whether notices came while a worker read the store.
+    bool readAgain_ = false;
     struct TextHeight {
         QString text;
         int height = 0;

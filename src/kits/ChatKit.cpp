@@ -231,8 +231,13 @@ quint64 ChatKit::storeRevision() const {
     return store_->revision();
 }
 
-std::optional<QStringList> ChatKit::changedSince(quint64 revision, quint64* now) const {
+std::optional<QList<ChatMessageStore::Change>> ChatKit::changedSince(quint64 revision,
+                                                                     quint64* now) const {
     return store_->changedSince(revision, now);
+}
+
+ChatMessageStore::Hold ChatKit::holdStoreIfFree() const {
+    return ChatMessageStore::Hold(*store_);
 }
 
 void ChatKit::removeMessage(const QString& id) {

@@ -87,7 +87,10 @@ public:
     std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const;
     std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const;
     quint64 storeRevision() const;
-    std::optional<QStringList> changedSince(quint64 revision, quint64* now) const;
+    std::optional<QList<ChatMessageStore::Change>> changedSince(quint64 revision,
+                                                                quint64* now) const;
+    // Holds the store for several reads on the calling thread, when it is free now.
+    ChatMessageStore::Hold holdStoreIfFree() const;
     void removeMessage(const QString& id);
 
     void sendText(const QString& text, const Success& success, const Failure& failure);

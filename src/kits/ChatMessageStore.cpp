@@ -220,7 +220,7 @@ bool ChatMessageStore::insert(const ChatMessage& message) {
     s.bind(1, message.id);
     bindFields(s, 2, message);
     if (s.step() != SQLITE_DONE) return false;
-    noteChange(message.id);
+    noteChange(message.id, true);
     return true;
 }
 
@@ -259,9 +259,9 @@ bool ChatMessageStore::remove(const QString& id) {
     return true;
 }
 
-void ChatMessageStore::noteChange(const QString& id) {
+void ChatMessageStore::noteChange(const QString& id, bool inserted) {
     ++revision_;
-    changes_.push_back(id);
+    changes_.push_back({id, inserted});
     if (changes_.size() > kKeptChanges) {
         changes_.pop_front();
         forgotten_ = revision_ - changes_.size();
@@ -278,16 +278,17 @@ quint64 ChatMessageStore::revision() const {
     return revision_;
 }
 
-std::optional<QStringList> ChatMessageStore::changedSince(quint64 revision, quint64* now) const {
+std::optional<QList<ChatMessageStore::Change>> ChatMessageStore::changedSince(quint64 revision,
+                                                                              quint64* now) const {
     QMutexLocker lock(&mutex_);
     if (now) *now = revision_;
     if (revision < forgotten_ || revision > revision_) return std::nullopt;
-    QStringList ids;
+    QList<Change> changes;
     const auto count = revision_ - revision;
-    ids.reserve(qsizetype(count));
+    changes.reserve(qsizetype(count));
     for (auto it = changes_.end() - std::ptrdiff_t(count); it != changes_.end(); ++it)
-        ids.append(*it);
-    return ids;
+        changes.append(*it);
+    return changes;
 }
 
 std::optional<QList<ChatMessage>> ChatMessageStore::olderThan(const QString& id, int count) const {

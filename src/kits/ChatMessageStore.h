@@ -1,8 +1,9 @@
 #pragma once
 #include <QList>
-#include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include "kits/ChatMessage.h"
@@ -45,12 +46,28 @@ public:
     bool setSendStatus(const QString& id, const QString& status);
     bool remove(const QString& id);
 
+    // One change of a record: a new one, or one changed or removed.
+    struct Change {
+        QString id;
+        bool inserted = false;
+        bool operator==(const Change&) const = default;
+    };
     // Every change made through the store raises its revision by one. changedSince tells
-    // the ids changed after `revision`, oldest change first (an id may repeat), and sets
-    // `now` to the current revision; none when those changes are no longer known (the store
-    // was opened or closed since, or too many changes passed).
+    // the changes after `revision`, oldest first (an id may repeat), and sets `now` to the
+    // current revision; none when those changes are no longer known (the store was opened
+    // or closed since, or too many changes passed).
     quint64 revision() const;
-    std::optional<QStringList> changedSince(quint64 revision, quint64* now) const;
+    std::optional<QList<Change>> changedSince(quint64 revision, quint64* now) const;
+    // Holds the store for one reader across several reads on its thread, so that no write
+    // comes between them; held() tells whether it could be had without waiting.
+    class Hold {
+    public:
+        explicit Hold(const ChatMessageStore& store) : lock_(store.mutex_, std::try_to_lock) {}
+        bool held() const { return lock_.owns_lock(); }
+
+    private:
+        std::unique_lock<QRecursiveMutex> lock_;
+    };
     // The newest `count` records stored before (or after) the record `id`, newest first;
     // none when there is no record `id`.
     std::optional<QList<ChatMessage>> olderThan(const QString& id, int count) const;
@@ -60,17 +77,17 @@ private:
     enum class Opening { Opened, Damaged, Failed };
     Opening openFile(const QString& path, QString* error);
     // Called with the lock held.
-    void noteChange(const QString& id);
+    void noteChange(const QString& id, bool inserted = false);
     void forgetChanges();
     std::optional<QList<ChatMessage>> around(const QString& id, int count, bool older) const;
 
     const int busyTimeoutMs_;
-    mutable QMutex mutex_;
+    mutable QRecursiveMutex mutex_;
     sqlite3* db_ = nullptr;
     QString path_;
     // The ids of the latest changes; the oldest of them raised the revision to
     // revision_ - changes_.size() + 1.
-    std::deque<QString> changes_;
+    std::deque<Change> changes_;
     quint64 revision_ = 0;
     // Changes up to this revision are not in changes_.
     quint64 forgotten_ = 0;

@@ -2,9 +2,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include "chat/cells/KFChatRoomCellFactory.h"
 #include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/cells/KFChatTextLayouts.h"
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
 #include "platform/EmojiLabel.h"
@@ -123,6 +125,35 @@ TEST_F(ChatCellTest, FacesAreDrawnAndCopiedAsObjectCharacters) {
     cell->copyMenu();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString("看") + QChar(0xFFFC) + "和:没有这个:，见 www.example.com");
+}
+
+TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
+    const QString texts[] = {"短", "看:微笑:和:没有这个:，见 www.example.com 或 13800138000",
+                             QString("很长的回复").repeated(23) + "\n第二行 #话题# @客服",
+                             "trailing blanks   \n  and leading ones"};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ChatMessage m = record("text", "1", "0", text);
+        auto* cell = static_cast<KFChatRoomTextCell*>(showCell(m));
+        const QImage itself = cell->grab().toImage();
+        const QRect label = cell->textLabel()->geometry();
+        std::shared_ptr<const LaidOutText> laidOut;
+        QThread* worker = QThread::create([&] {
+            laidOut = EmojiLabel::layOutText(text, KFChatRoomTextCell::textStyle(),
+                                             KFChatRoomTextCell::maxTextWidth(), window->thread());
+        });
+        worker->start();
+        ASSERT_TRUE(worker->wait());
+        delete worker;
+        KFChatTextLayouts::shared().keep(m.id, laidOut);
+        cell->setData(m);
+        EXPECT_EQ(cell->textLabel()->geometry(), label);
+        EXPECT_EQ(cell->textLabel()->plainText(),
+                  text.contains(":微笑:") ? QString(text).replace(":微笑:", QChar(0xFFFC)) : text);
+        EXPECT_TRUE(cell->grab().toImage() == itself) << "drawn pixel for pixel alike";
+        KFChatTextLayouts::resetForTesting();
+        delete cell;
+    }
 }
 
 TEST_F(ChatCellTest, ALongPressOffersCopyAndDelete) {

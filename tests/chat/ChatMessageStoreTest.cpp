@@ -227,14 +227,32 @@ TEST(ChatMessageStoreTest, ReadersFollowTheChangesAndReadAroundARecord) {
     ASSERT_TRUE(store.remove("4"));
     ASSERT_TRUE(store.update(record("7", "changed")));
     quint64 now = 0;
-    EXPECT_EQ(store.changedSince(seen, &now), QStringList({"7", "2", "4", "7"}));
+    using Change = ChatMessageStore::Change;
+    EXPECT_EQ(store.changedSince(seen, &now),
+              QList<Change>({{"7", true}, {"2", false}, {"4", false}, {"7", false}}));
     EXPECT_EQ(now, seen + 4);
-    EXPECT_EQ(store.changedSince(now, &now), QStringList());
+    EXPECT_EQ(store.changedSince(now, &now), QList<Change>());
+    std::atomic<bool> written = false;
+    std::unique_ptr<QThread> writer(
+        QThread::create([&] { written = store.insert(record("8", "t")); }));
+    {
+        // A reader holding the store keeps writers of other threads waiting.
+        const ChatMessageStore::Hold hold(store);
+        ASSERT_TRUE(hold.held());
+        writer->start();
+        EXPECT_FALSE(writer->wait(100));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(store.changedSince(now, &now)->size(), 0);
+        EXPECT_TRUE(ChatMessageStore::Hold(store).held()) << "the holder's thread reads on";
+    }
+    ASSERT_TRUE(writer->wait());
+    EXPECT_TRUE(written);
+    EXPECT_EQ(store.changedSince(now, &now), QList<Change>({{"8", true}}));
 
     EXPECT_EQ(idsOf(*store.olderThan("6", 2)), QStringList({"5", "3"}));
     EXPECT_EQ(idsOf(*store.olderThan("6", 10)), QStringList({"5", "3", "2", "1"}));
-    EXPECT_EQ(idsOf(*store.newerThan("3", 10)), QStringList({"7", "6", "5"}));
-    EXPECT_EQ(idsOf(*store.newerThan("3", 2)), QStringList({"7", "6"})) << "the newest of them";
+    EXPECT_EQ(idsOf(*store.newerThan("3", 10)), QStringList({"8", "7", "6", "5"}));
+    EXPECT_EQ(idsOf(*store.newerThan("3", 2)), QStringList({"8", "7"})) << "the newest of them";
     EXPECT_FALSE(store.olderThan("4", 2)) << "a removed record has nothing around it";
 
     // Changes before the store was opened again, or too long ago, are not known any more.

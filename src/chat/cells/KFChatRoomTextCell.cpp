@@ -62,9 +62,12 @@ void KFChatRoomTextCell::setData(const ChatMessage& message) {
     KFChatRoomBaseCell::setData(message);
     const int t = layoutSharedParts(message);
     textLabel_->setTextColor(Qt::black);
-    if (!KFChatTextLayouts::isLong(message.text))
+    KFChatTextLayouts& layouts = KFChatTextLayouts::shared();
+    if (auto kept = layouts.keptText(message))
+        textLabel_->setLaidOutText(std::move(kept));
+    else if (!KFChatTextLayouts::isLong(message.text))
         textLabel_->setEmojiText(message.text);
-    else if (auto laidOut = KFChatTextLayouts::shared().laidOut(message))
+    else if (auto laidOut = layouts.laidOut(message))
         textLabel_->setLaidOutText(std::move(laidOut));
     else
         textLabel_->setEmojiText(QString());

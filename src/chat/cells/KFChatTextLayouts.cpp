@@ -11,8 +11,10 @@
 namespace {
 // Texts longer than this (in UTF-16 units) are laid out on a worker.
 constexpr qsizetype kLongText = 16 * 1024;
-// How many laid out texts are kept; each may be large.
+// How many laid out long texts are kept; each may be large.
 constexpr qsizetype kKept = 2;
+// How many shorter ones are kept: a few screens of rows.
+constexpr qsizetype kKeptShorter = 64;
 
 KFChatTextLayouts*& instance() {
     static KFChatTextLayouts* value = nullptr;
@@ -62,4 +64,16 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
                                       KFChatRoomTextCell::textStyle(),
                                       KFChatRoomTextCell::maxTextWidth(), thread()));
     return nullptr;
+}
+
+std::shared_ptr<const LaidOutText> KFChatTextLayouts::keptText(const ChatMessage& message) const {
+    for (const Kept& kept : shorter_)
+        if (kept.messageId == message.id && kept.text->text == message.text) return kept.text;
+    return nullptr;
+}
+
+void KFChatTextLayouts::keep(const QString& messageId, std::shared_ptr<const LaidOutText> text) {
+    if (!text) return;
+    shorter_.prepend({messageId, std::move(text)});
+    if (shorter_.size() > kKeptShorter) shorter_.removeLast();
 }

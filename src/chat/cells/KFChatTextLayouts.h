@@ -9,9 +9,11 @@
 
 struct LaidOutText;
 
-// Long chat texts laid out once, on a worker: the room measures their rows by it and the
-// text cells draw it as it is, so that a text of megabytes never holds the GUI thread.
-// Shorter texts the cells lay out themselves. Used on the GUI thread.
+// Chat texts laid out once, on a worker: the room measures their rows by it and the text
+// cells draw it as it is. A long text is always laid out here, so that a text of megabytes
+// never holds the GUI thread; shorter ones the room lays out on a worker in a burst of
+// arrivals and keeps here for the cells, which lay out any other themselves. Used on the
+// GUI thread.
 class KFChatTextLayouts : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     // The record's text laid out as the text cell shows it, or none while a worker lays it
     // out; `ready` tells when it is done.
     std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
+    // A shorter text laid out before for the record, if it is still kept.
+    std::shared_ptr<const LaidOutText> keptText(const ChatMessage& message) const;
+    void keep(const QString& messageId, std::shared_ptr<const LaidOutText> text);
 
 signals:
     void ready(const QString& messageId);
@@ -37,4 +42,6 @@ private:
     // The latest laid out texts, newest first.
     QList<Kept> kept_;
     QSet<QString> working_;
+    // Shorter texts laid out before, newest first.
+    QList<Kept> shorter_;
 };
