@@ -1,0 +1,105 @@
+#include "services/Sender.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+#include <utility>
+
+#include "platform/BoundTo.h"
+#include "services/Envelope.h"
+#include "services/HUDTool.h"
+#include "services/VTNetworkingTool.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcNet)
+
+Sender::Sender() : life_(std::make_unique<QObject>()) {}
+
+Sender::~Sender() = default;
+
+Sender::Request Sender::post(const QString& path, const QJsonObject& body) const {
+    return Request(*this, VTNetworkingTool::apiHost(), path, body);
+}
+
+Sender::Request Sender::postWithHost(const QString& host, const QString& path,
+                                     const std::optional<QJsonObject>& body) const {
+    return Request(*this, host, path, body);
+}
+
+Sender::Request::Request(const Sender& sender, QString host, QString path,
+                         std::optional<QJsonObject> body)
+    : sender_(sender), host_(std::move(host)), path_(std::move(path)), body_(std::move(body)) {}
+
+Sender::Request& Sender::Request::overlay(bool shown) {
+    overlay_ = shown;
+    return *this;
+}
+
+Sender::Request& Sender::Request::done(Answer block) {
+    done_ = std::move(block);
+    return *this;
+}
+
+Sender::Request& Sender::Request::refused(Answer block) {
+    refused_ = std::move(block);
+    return *this;
+}
+
+Sender::Request& Sender::Request::refusalSeconds(double seconds) {
+    refusalSeconds_ = seconds;
+    return *this;
+}
+
+Sender::Request& Sender::Request::answered(Answer block) {
+    answered_ = std::move(block);
+    return *this;
+}
+
+Sender::Request& Sender::Request::fail(FailBlock block) {
+    fail_ = std::move(block);
+    return *this;
+}
+
+Sender::Request& Sender::Request::detached() {
+    detached_ = true;
+    return *this;
+}
+
+Sender::Request::~Request() {
+    QObject* life = sender_.life_.get();
+    // The owner's blocks; a detached request skips them once the sender is gone.
+    const auto owned = [life](Answer block) -> Answer {
+        if (!block) return {};
+        return boundTo(life, std::move(block));
+    };
+    Answer done = owned(std::move(done_));
+    Answer refused = owned(std::move(refused_));
+    Answer answered = owned(std::move(answered_));
+    FailBlock fail;
+    if (fail_)
+        fail =
+            boundTo(life, [block = std::move(fail_)](const RequestError& error) { block(error); });
+    const QString path = QUrl(host_ + path_).path();
+    const double seconds = refusalSeconds_;
+    auto success = [path, seconds, done = std::move(done), refused = std::move(refused),
+                    answered = std::move(answered)](const QJsonObject& answer) {
+        const bool accepted = Envelope::succeeded(answer);
+        if (!accepted)
+            qCInfo(lcNet).noquote()
+                << "request refused:" << path << "- code" << Envelope::code(answer);
+        if (answered) {
+            answered(answer);
+            return;
+        }
+        if (accepted) {
+            if (done) done(answer);
+            return;
+        }
+        HUDTool::showErrorOnTheWindow(Envelope::message(answer), seconds);
+        if (refused) refused(answer);
+    };
+    auto* tool = VTNetworkingTool::sharedInstance();
+    if (detached_)
+        tool->postWithHost(host_, path_, body_, overlay_, std::move(success), std::move(fail));
+    else
+        tool->postWithHost(life, host_, path_, body_, overlay_, std::move(success),
+                           std::move(fail));
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "services/FailBlock.h"
+
+// The requests of one screen (or view, or tool): a member of its owner, through which every
+// API request of the owner goes, written as
+//     api_.post("User/getWalletInfo", body).overlay().done([this](const QJsonObject& answer) {
+//         ...
+//     });
+// The request leaves at the end of that statement. An accepted answer ("retCode" "0") goes to
+// `done`; a refused one shows its "retMsg" as a toast and goes to `refused`; a failed request
+// gives its reason to `fail`. Every refusal is logged on "vantiro.net" with its path and code.
+// Requests still running when the sender goes are cancelled: no block runs, so blocks may
+// capture `this` of the owner. A `detached()` request runs to its end even so, but once the
+// sender is gone only its window-level effects (the overlay and the refusal toast) happen.
+class Sender {
+public:
+    using Answer = std::function<void(const QJsonObject& answer)>;
+
+    class Request {
+    public:
+        Request(const Request&) = delete;
+        Request& operator=(const Request&) = delete;
+        Request(Request&&) = delete;
+        Request& operator=(Request&&) = delete;
+        // Sends the request.
+        ~Request();
+
+        // The shared busy overlay covers the window while the request runs.
+        Request& overlay(bool shown = true);
+        // Runs with an accepted answer.
+        Request& done(Answer block);
+        // Runs with a refused answer, after its toast.
+        Request& refused(Answer block);
+        // How long the refusal toast stays (1 s unless said otherwise).
+        Request& refusalSeconds(double seconds);
+        // Takes every answer as it came, accepted or refused, in place of `done`, `refused`
+        // and the refusal toast (refusals are still logged).
+        Request& answered(Answer block);
+        // Runs when no usable answer came, with the reason if it takes one.
+        Request& fail(FailBlock block);
+        // The request outlives the sender.
+        Request& detached();
+
+    private:
+        friend class Sender;
+        Request(const Sender& sender, QString host, QString path, std::optional<QJsonObject> body);
+
+        const Sender& sender_;
+        QString host_;
+        QString path_;
+        std::optional<QJsonObject> body_;
+        bool overlay_ = false;
+        bool detached_ = false;
+        double refusalSeconds_ = 1.0;
+        Answer done_;
+        Answer refused_;
+        Answer answered_;
+        FailBlock fail_;
+    };
+
+    Sender();
+    ~Sender();
+    Sender(const Sender&) = delete;
+    Sender& operator=(const Sender&) = delete;
+
+    // A POST of `body` as JSON to the API base URL joined with `path`.
+    Request post(const QString& path, const QJsonObject& body) const;
+    // A POST to another host; a missing body sends none.
+    Request postWithHost(const QString& host, const QString& path,
+                         const std::optional<QJsonObject>& body) const;
+
+private:
+    // Ends with the sender; its end cancels the requests made for it.
+    std::unique_ptr<QObject> life_;
+};

@@ -1,0 +1,153 @@
+#include <QLoggingCategory>
+
+#include "services/ProgressHUD.h"
+#include "services/Sender.h"
+#include "services/VTNetworkingTool.h"
+#include "support/AppTest.h"
+
+using backend::Response;
+
+namespace {
+QStringList netLog;
+
+void keepNetLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QString::fromUtf8(context.category) == "vantiro.net") netLog.append(message);
+}
+
+// What reached the blocks of one request.
+struct Outcome {
+    int done = 0;
+    int refused = 0;
+    int failed = 0;
+    RequestError error;
+    int total() const { return done + refused + failed; }
+};
+
+Response late(const QJsonValue& code, const QString& message = QString()) {
+    Response response = Response::envelope(code, message);
+    response.delayMs = 300;
+    return response;
+}
+
+void send(const Sender& api, const QString& path, Outcome& outcome, bool detached = false) {
+    // Sent when `request` goes, at the end of this function.
+    auto&& request = api.post(path, {{"userId", 7}});
+    request.overlay()
+        .done([&outcome](const QJsonObject&) { ++outcome.done; })
+        .refused([&outcome](const QJsonObject&) { ++outcome.refused; })
+        .fail([&outcome](const RequestError& error) {
+            ++outcome.failed;
+            outcome.error = error;
+        });
+    if (detached) request.detached();
+}
+}  // namespace
+
+class SenderTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        netLog.clear();
+        previous_ = qInstallMessageHandler(keepNetLog);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(previous_);
+        AppTest::TearDown();
+    }
+    VTNetworkingTool* tool() const { return VTNetworkingTool::sharedInstance(); }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Accepted, refused and failed answers each reach their own block once; a refusal shows its
+// message and is logged with its path and code, never with the body that was sent.
+TEST_F(SenderTest, EachOutcomeReachesItsBlock) {
+    makeWindow();
+    backend->replyEnvelope("User/ok", 0, "", QJsonObject{{"a", 1}});
+    backend->replyEnvelope("User/no", "41", "余额不足");
+    Response status = Response::envelope(0);
+    status.status = 500;
+    backend->reply("User/broken", status);
+    Sender api;
+    Outcome ok, no, broken;
+    send(api, "User/ok", ok);
+    send(api, "User/no", no);
+    send(api, "User/broken", broken);
+    ASSERT_TRUE(ui::waitUntil([&] { return ok.total() && no.total() && broken.total(); }));
+    ui::processEvents();
+    EXPECT_EQ((std::array{ok.done, ok.refused, ok.failed}), (std::array{1, 0, 0}));
+    EXPECT_EQ((std::array{no.done, no.refused, no.failed}), (std::array{0, 1, 0}));
+    EXPECT_EQ((std::array{broken.done, broken.refused, broken.failed}), (std::array{0, 0, 1}));
+    EXPECT_EQ(broken.error.kind, RequestError::HttpStatus);
+    EXPECT_EQ(broken.error.httpStatus, 500);
+    EXPECT_EQ(ui::toasts(), QStringList{"余额不足"});
+    EXPECT_TRUE(netLog.contains("request refused: /API/User/no - code 41"))
+        << netLog.join('\n').toStdString();
+    for (const QString& line : netLog) EXPECT_FALSE(line.contains("userId")) << line.toStdString();
+    EXPECT_EQ(backend->lastApiBody("User/ok"), (QJsonObject{{"userId", 7}}));
+    EXPECT_EQ(tool()->showHudCount(), 0);
+}
+
+// `answered` takes the refused answer itself: no toast, but the refusal is still logged.
+TEST_F(SenderTest, AnsweredTakesRefusalsWithoutToast) {
+    makeWindow();
+    backend->replyEnvelope("User/no", 3, "不行");
+    Sender api;
+    QJsonObject got;
+    api.post("User/no", {}).answered([&](const QJsonObject& answer) { got = answer; });
+    ASSERT_TRUE(ui::waitUntil([&] { return !got.isEmpty(); }));
+    EXPECT_EQ(got.value("retMsg").toString(), "不行");
+    EXPECT_TRUE(ui::toasts().isEmpty());
+    EXPECT_TRUE(netLog.contains("request refused: /API/User/no - code 3"));
+}
+
+// The end of the sender cancels what it still runs: no block, and the busy overlay's count
+// falls by its share at once, while another sender's request goes on.
+TEST_F(SenderTest, RequestsEndWithTheSender) {
+    makeWindow();
+    backend->reply("User/slow", late(0));
+    backend->reply("User/slowNo", late(5, "拒绝"));
+    auto api = std::make_unique<Sender>();
+    Outcome owned, refusedOwned;
+    send(*api, "User/slow", owned);
+    send(*api, "User/slowNo", refusedOwned);
+    Sender other;
+    Outcome kept;
+    send(other, "User/slow", kept);
+    EXPECT_EQ(tool()->showHudCount(), 3);
+    api.reset();
+    EXPECT_EQ(tool()->showHudCount(), 1);
+    ASSERT_TRUE(ui::waitUntil([&] { return kept.total() > 0; }));
+    ui::processEvents();
+    EXPECT_EQ(kept.done, 1);
+    EXPECT_EQ(owned.total() + refusedOwned.total(), 0);
+    EXPECT_TRUE(ui::toasts().isEmpty());
+    EXPECT_EQ(tool()->showHudCount(), 0);
+    ASSERT_TRUE(tool()->hud());
+    EXPECT_FALSE(tool()->hud()->isShowing());
+}
+
+// A detached request runs to its end after its sender went: the refusal toast (a window's
+// effect) still shows, the overlay ends with the answer, and no block of the owner runs.
+TEST_F(SenderTest, DetachedRequestsOutliveTheSenderWithWindowEffectsOnly) {
+    makeWindow();
+    backend->reply("User/slowNo", late(5, "已经离开"));
+    backend->reply("User/slow", late(0));
+    auto api = std::make_unique<Sender>();
+    Outcome refused, accepted;
+    send(*api, "User/slowNo", refused, true);
+    send(*api, "User/slow", accepted, true);
+    api.reset();
+    EXPECT_EQ(tool()->showHudCount(), 2);
+    ASSERT_TRUE(ui::waitUntil([&] { return tool()->showHudCount() == 0; }));
+    EXPECT_EQ(backend->apiCount("User/slowNo"), 1);
+    EXPECT_EQ(ui::toasts(), QStringList{"已经离开"});
+    EXPECT_EQ(refused.total() + accepted.total(), 0);
+
+    // While the sender lives, a detached request's blocks run as any other's.
+    Sender alive;
+    Outcome outcome;
+    send(alive, "User/slow", outcome, true);
+    ASSERT_TRUE(ui::waitUntil([&] { return outcome.done == 1; }));
+}
