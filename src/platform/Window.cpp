@@ -58,10 +58,6 @@ void Window::setRootViewController(ViewController* controller) {
 void Window::makeKeyAndVisible() {
     Application::shared().setKeyWindow(this);
     show();
-    // The window itself holds the focus until a text input is tapped or asked to take it:
-    // activated, it does not hand the focus to the first input (which would bring up the
-    // keyboard).
-    setFocus(Qt::OtherFocusReason);
 }
 
 bool Window::focusNextPrevChild(bool) {
@@ -89,6 +85,11 @@ bool Window::event(QEvent* event) {
     // paints and flushes the first frame.
     if (event->type() == QEvent::Show && !drewFirstFrame_ && windowHandle())
         windowHandle()->installEventFilter(this);
+    // Activated without a shown focused view (none yet, or one gone since), the window would
+    // hand the focus to its first input (bringing up the keyboard); it keeps the focus itself.
+    // An input that had the focus before gets it back.
+    if (event->type() == QEvent::WindowActivate && (!focusWidget() || !focusWidget()->isVisible()))
+        setFocus(Qt::OtherFocusReason);
     return QWidget::event(event);
 }
 

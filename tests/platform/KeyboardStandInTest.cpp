@@ -43,7 +43,8 @@ TEST_F(KeyboardStandInTest, AFocusedFieldShowsTheKeyboardOverTheBottomBandUntilI
         // It fills the band that the keyboard's notification reserves, on top of the screen.
         const QRect band = Keyboard::frameEnd(recorder.of(Keyboard::kWillShowNotification).last());
         EXPECT_EQ(ui::frameInWindow(standIn()), band);
-        EXPECT_EQ(band, QRect(0, size.height() - Keyboard::kHeight, size.width(), Keyboard::kHeight));
+        EXPECT_EQ(band,
+                  QRect(0, size.height() - Keyboard::kHeight, size.width(), Keyboard::kHeight));
         EXPECT_TRUE(ui::isShown(standIn()));
         // Drawn: not one plain colour.
         const QImage drawn = standIn()->grab().toImage();
@@ -83,4 +84,46 @@ TEST_F(KeyboardStandInTest, AReplacementKeyboardTakesItsPlace) {
     ASSERT_NE(standIn(), nullptr);
     EXPECT_EQ(Keyboard::visibleInputView(), nullptr);
     EXPECT_FALSE(emoji->isVisible());
+}
+
+// The phone never puts the focus into an input by itself: a window activated without a focused
+// view leaves its inputs alone and shows no keyboard.
+TEST_F(KeyboardStandInTest, AnActivatedWindowGivesNoInputTheFocusByItself) {
+    show(QSize(375, 667));
+    Window* other = makeWindow(QSize(375, 667));
+    other->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return other->isActiveWindow(); }));
+    window->clearFocus();
+    NotificationRecorder recorder({Keyboard::kWillShowNotification});
+    window->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return window->isActiveWindow(); }));
+    ui::processEvents();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(standIn(), nullptr);
+    EXPECT_EQ(recorder.count(Keyboard::kWillShowNotification), 0);
+
+    // Nor when the view that had the focus went while the window was in the background (a
+    // tapped button whose screen gave way to one with an input).
+    other->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return other->isActiveWindow(); }));
+    bottom->setFocus(Qt::MouseFocusReason);
+    bottom->hide();
+    window->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return window->isActiveWindow(); }));
+    ui::processEvents();
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(standIn(), nullptr);
+    bottom->show();
+
+    // Tapped, the field takes the focus; it keeps it when its window comes back.
+    ui::tapOnWindow(field);
+    ASSERT_TRUE(field->hasFocus());
+    other->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return other->isActiveWindow(); }));
+    EXPECT_EQ(standIn(), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(ui::waitUntil([&] { return window->isActiveWindow(); }));
+    ui::processEvents();
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_NE(standIn(), nullptr);
 }
