@@ -118,7 +118,11 @@ std::optional<QByteArray> keepPicture(const QImage& image, const QString& path, 
 ChatKit* ChatKit::sharedInstance() {
     if (!instance()) {
         instance() = new ChatKit();
-        Singletons::registerReset(&ChatKit::resetForTesting);
+        static const bool registered = [] {
+            Singletons::registerReset(&ChatKit::resetForTesting);
+            return true;
+        }();
+        Q_UNUSED(registered);
     }
     return instance();
 }
