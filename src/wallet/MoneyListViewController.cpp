@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -13,7 +14,6 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "wallet/MoneyCell.h"
 
@@ -28,11 +28,9 @@ MoneyListViewController::MoneyListViewController(Kind kind, QObject* parent)
 void MoneyListViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    const QPointer<MoneyListViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     customNavBar()->titleLabel()->setText(kind_.title);
     setupUI();
     prepareDataSource();
@@ -89,16 +87,13 @@ void MoneyListViewController::requestPage() {
     parameters.insert("userId", JsonValue::integerValue(myUserID_));
     parameters.insert("count", kPageSize);
     parameters.insert("index", currentPage_);
-    const QPointer<MoneyListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        kind_.path, parameters, true,
-        [self](const QJsonObject& answer) {
-            if (self) self->handlePage(answer);
-        },
-        [self] {
-            if (!self) return;
+    // A refusal may have a text of its own, so the page takes every answer.
+    api_.post(kind_.path, parameters)
+        .overlay()
+        .answered([this](const QJsonObject& answer) { handlePage(answer); })
+        .fail([this] {
             // The page index stays, so the next pull asks for the same page.
-            self->endRefresh();
+            endRefresh();
             HUDTool::showErrorOnTheWindow(kConnectionError, 1.0);
         });
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "wallet/MoneyListModel.h"
 
@@ -58,4 +59,5 @@ private:
     QList<MoneyListModel> dataSource_;
     qint64 currentPage_ = 0;
     QString myUserID_;
+    Sender api_;
 };

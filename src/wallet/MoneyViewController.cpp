@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "kits/AnalyticsKit.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -14,12 +15,10 @@
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/MoneyFormat.h"
 #include "services/StringMD5.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -71,11 +70,9 @@ MoneyViewController::MoneyViewController(const QString& money, QObject* parent)
 void MoneyViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    const QPointer<MoneyViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     customNavBar()->titleLabel()->setText("提现");
     fill(view(), colorHex::colorWithHexString("#f0f0f0"));
     userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
@@ -191,22 +188,16 @@ void MoneyViewController::uploadNewOrder(qint64 cashFen) {
         {"cash", MoneyFormat::yuanNumber(cashFen)},
         {"passWord", stringMD5::md5StringWithString(textField2_->text())},
     };
-    const QPointer<MoneyViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/withdrawCash", body, false,
-        [self](const QJsonObject& answer) {
-            if (self) self->finishSending(&answer);
-        },
-        [self] {
-            if (self) self->finishSending(nullptr);
-        });
+    api_.post("User/withdrawCash", body)
+        .refusalSeconds(1.5)
+        .done([this](const QJsonObject&) { finishSending(true); })
+        .refused([this](const QJsonObject&) { sending_ = false; })
+        .fail([this] { finishSending(false); });
 }
 
-void MoneyViewController::finishSending(const QJsonObject* answer) {
+void MoneyViewController::finishSending(bool accepted) {
     sending_ = false;
-    if (!answer) return HUDTool::showErrorOnTheWindow(kConnectionError, 1.0);
-    if (!Envelope::succeeded(*answer))
-        return HUDTool::showErrorOnTheWindow(Envelope::message(*answer), 1.5);
+    if (!accepted) return HUDTool::showErrorOnTheWindow(kConnectionError, 1.0);
     HUDTool::showErrorOnTheWindow("提现成功!", 1.0);
     if (navigationController()) navigationController()->popToRootViewController(true);
 }

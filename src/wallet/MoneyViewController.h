@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class QLabel;
@@ -38,7 +39,8 @@ private:
     void setupUI();
     void getMoneyClick();
     void uploadNewOrder(qint64 cashFen);
-    void finishSending(const QJsonObject* answer);
+    // After an accepted withdrawal or a failed request (a refusal only ends the sending).
+    void finishSending(bool accepted);
     qint64 minimumFen() const;
 
     QString money_;
@@ -51,4 +53,5 @@ private:
     QWidget* grayLine2_ = nullptr;
     QLabel* tipLabel_ = nullptr;
     bool sending_ = false;
+    Sender api_;
 };

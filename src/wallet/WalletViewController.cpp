@@ -7,6 +7,7 @@
 
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Settings.h"
@@ -17,7 +18,6 @@
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/MoneyFormat.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 #include "shell/WebViewController.h"
@@ -40,17 +40,14 @@ QString WalletViewController::helpPageAddress() {
 void WalletViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    const QPointer<WalletViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
-    customNavBar()->creatBillButtonWithBlock([self] {
-        if (!self) return;
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
+    customNavBar()->creatBillButtonWithBlock(boundTo(this, [this] {
         auto* bills = new BillViewController();
         bills->setTitle("赚佣详单");
-        self->push(bills);
-    });
+        push(bills);
+    }));
     customNavBar()->titleLabel()->setText("我的钱包");
     setupView();
 }
@@ -84,20 +81,13 @@ void WalletViewController::viewWillAppear(bool animated) {
 void WalletViewController::getDataFromWebWithMethodName(const QString& methodName) {
     Q_UNUSED(methodName);
     myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
-    const QPointer<WalletViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/getWalletInfo", {{"userId", JsonValue::integerValue(myUserID_)}}, false,
-        [self](const QJsonObject& answer) {
-            if (self) self->showBalances(answer);
-        },
-        [] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
+    api_.post("User/getWalletInfo", {{"userId", JsonValue::integerValue(myUserID_)}})
+        .refusalSeconds(1.5)
+        .done([this](const QJsonObject& answer) { showBalances(answer); })
+        .fail([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
 }
 
 void WalletViewController::showBalances(const QJsonObject& answer) {
-    if (!Envelope::succeeded(answer)) {
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.5);
-        return;
-    }
     // A payload that is no object tells nothing: the labels keep what they show.
     const QJsonValue payload = Envelope::payload(answer);
     if (!payload.isObject() || !extensionView_) return;
@@ -118,18 +108,10 @@ void WalletViewController::moneyBtnClick() {
 void WalletViewController::callWechat() {
     const qint64 userId = JsonValue::integerValue(
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
-    const QPointer<WalletViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/checkWeChat", {{"userId", userId}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            self->passGate(answer);
-        },
-        [] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
+    api_.post("User/checkWeChat", {{"userId", userId}})
+        .overlay()
+        .done([this](const QJsonObject& answer) { passGate(answer); })
+        .fail([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
 }
 
 void WalletViewController::passGate(const QJsonObject& answer) {

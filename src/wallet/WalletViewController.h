@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "wallet/BillButtonDelegate.h"
 
@@ -42,4 +43,5 @@ private:
     QString money_;
     QString myUserID_;
     ExtensionView* extensionView_ = nullptr;  // owned by the view
+    Sender api_;
 };
