@@ -8,6 +8,7 @@
 #include "messages/MsgContentViewController.h"
 #include "messages/MsgListViewCell.h"
 #include "mytasks/OrderModel.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -19,7 +20,6 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/TeamBaseInfoModel.h"
 
@@ -49,11 +49,9 @@ void MessageListViewController::viewDidLoad() {
     view()->setPalette(palette);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("消息中心");
-    const QPointer<MessageListViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popToRootViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popToRootViewController(true);
+    }));
     listArray_.clear();
     setupUI();
     getMessageList();
@@ -92,14 +90,14 @@ void MessageListViewController::getMessageList() {
     // A newer request supersedes the answer of an older one.
     const quint64 serial = ++listSerial_;
     const qint64 requestedTs = ts_;
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "News/list", {{"userId", storedInteger("userID")}, {"isApp", 1}, {"ts", ts_}}, true,
-        [self, serial, requestedTs](const QJsonObject& answer) {
-            if (self && serial == self->listSerial_) self->handleList(answer, requestedTs);
-        },
-        [self, serial] {
-            if (self && serial == self->listSerial_) self->endRefreshing();
+    api_.post("News/list", {{"userId", storedInteger("userID")}, {"isApp", 1}, {"ts", ts_}})
+        .overlay()
+        // The answer of a superseded request shows nothing, not even its refusal.
+        .answered([this, serial, requestedTs](const QJsonObject& answer) {
+            if (serial == listSerial_) handleList(answer, requestedTs);
+        })
+        .fail([this, serial] {
+            if (serial == listSerial_) endRefreshing();
         });
 }
 
@@ -303,37 +301,26 @@ void MessageListViewController::getInviteContentWith(
     const MsgListModel& message, const std::optional<TeamBaseInfoModel>& baseInfoModel) {
     const std::optional<qint64> invitation = decimalId(message.extraId);
     if (!invitation) return;
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/ConfirmUserDept", {{"id", *invitation}}, true,
-        [self, message, baseInfoModel](const QJsonObject& answer) {
-            if (!self) return;
+    api_.post("User/ConfirmUserDept", {{"id", *invitation}})
+        .overlay()
+        .answered([this, message, baseInfoModel](const QJsonObject& answer) {
             // The content screen tells what the answer means, whatever its code.
-            MsgContentViewController* screen = self->contentScreen(message);
+            MsgContentViewController* screen = contentScreen(message);
             if (baseInfoModel) screen->setBaseInfoModel(*baseInfoModel);
             if (screen->inviteBlock())
                 screen->inviteBlock()(Envelope::code(answer), Envelope::message(answer));
-            self->push(screen);
-        },
-        {});
+            push(screen);
+        });
 }
 
 void MessageListViewController::request(const QString& path, const QJsonObject& body,
                                         std::function<void(const QJsonValue& payload)> received) {
-    const QPointer<MessageListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        path, body, true,
-        [self, received = std::move(received)](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
+    api_.post(path, body)
+        .overlay()
+        .done([received = std::move(received)](const QJsonObject& answer) {
             received(Envelope::payload(answer));
-        },
-        [self] {
-            if (self) self->endRefreshing();
-        });
+        })
+        .fail([this] { endRefreshing(); });
 }
 
 MsgContentViewController* MessageListViewController::contentScreen(const MsgListModel& message) {

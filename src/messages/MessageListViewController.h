@@ -7,6 +7,7 @@
 
 #include "messages/MsgListModel.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class MsgContentViewController;
@@ -66,4 +67,5 @@ private:
     qint64 ts_ = 0;
     qint64 selectRow_ = -1;
     quint64 listSerial_ = 0;
+    Sender api_;
 };

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Gestures.h"
 #include "platform/NavigationController.h"
@@ -19,11 +20,9 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/MoneyFormat.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
@@ -116,11 +115,9 @@ void MsgContentViewController::setMsgModel(const MsgListModel& model) {
     view();
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(model.compName);
-    const QPointer<MsgContentViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     if (!scrollView_) {
         scrollView_ = new ScrollView(view());
         scrollView_->setObjectName("MessagePage");
@@ -135,18 +132,17 @@ void MsgContentViewController::setMsgModel(const MsgListModel& model) {
 }
 
 void MsgContentViewController::InviteResult() {
-    const QPointer<MsgContentViewController> self(this);
-    inviteBlock_ = [self](const QString& code, const QString& message) {
-        if (!self || !self->msgLabel_) return;
+    inviteBlock_ = boundTo(this, [this](const QString& code, const QString& message) {
+        if (!msgLabel_) return;
         const bool open = code == "0";
         const bool answered = code == "125" || code == "126";
-        if (answered) self->msgLabel_->setText(code == "125" ? "已拒绝" : "已接受邀请");
-        self->msgLabel_->setVisible(answered);
-        self->grayView_->setVisible(answered);
-        self->acceptButton_->setVisible(open);
-        self->refuseButton_->setVisible(open);
+        if (answered) msgLabel_->setText(code == "125" ? "已拒绝" : "已接受邀请");
+        msgLabel_->setVisible(answered);
+        grayView_->setVisible(answered);
+        acceptButton_->setVisible(open);
+        refuseButton_->setVisible(open);
         if (!open && !answered) HUDTool::showErrorOnTheWindow(message, 1.0);
-    };
+    });
 }
 
 QList<HyperlinkLabel::Link> MsgContentViewController::urlValidation(const QString& text) {
@@ -341,21 +337,14 @@ void MsgContentViewController::buttonClick(QPushButton* button) {
 void MsgContentViewController::getStateContentWithModel(qint64 stat) {
     const std::optional<qint64> invitation = decimalId(msgModel_.extraId);
     if (!invitation) return;
-    const QPointer<MsgContentViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/UpdateUserDept", {{"id", *invitation}, {"stat", stat}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            self->acceptButton_->hide();
-            self->refuseButton_->hide();
-            self->grayView_->show();
-            self->msgLabel_->show();
-        },
-        {});
+    api_.post("User/UpdateUserDept", {{"id", *invitation}, {"stat", stat}})
+        .overlay()
+        .done([this](const QJsonObject&) {
+            acceptButton_->hide();
+            refuseButton_->hide();
+            grayView_->show();
+            msgLabel_->show();
+        });
 }
 
 void MsgContentViewController::jumpToDetail(int tag) {

@@ -8,6 +8,7 @@
 #include "messages/MsgListModel.h"
 #include "mytasks/OrderModel.h"
 #include "platform/HyperlinkLabel.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/TeamBaseInfoModel.h"
 
@@ -77,4 +78,5 @@ private:
     QWidget* grayView_ = nullptr;
     QPushButton* acceptButton_ = nullptr;
     QPushButton* refuseButton_ = nullptr;
+    Sender api_;
 };
