@@ -1,40 +1,40 @@
 #include "market/HomeOrderModel.h"
 
-#include "taskdetail/OrderHeaderModel.h"
+#include "cases/Case.h"
 
 namespace {
 // The number fields by key, in the order the detail's model takes them.
 struct NumberField {
     const char* key;
-    QString OrderHeaderModel::*target;
+    QString Case::*target;
     qint64 HomeOrderModel::*source;
 };
 const NumberField kNumbers[] = {
-    {"totlecount", &OrderHeaderModel::totlecount, &HomeOrderModel::totlecount},
-    {"count", &OrderHeaderModel::count, &HomeOrderModel::count},
-    {"limit", &OrderHeaderModel::limit, &HomeOrderModel::limit},
-    {"cpid", &OrderHeaderModel::cpid, &HomeOrderModel::cpid},
-    {"havegrid", &OrderHeaderModel::havegrid, &HomeOrderModel::havegrid},
-    {"pid", &OrderHeaderModel::pid, &HomeOrderModel::pid},
-    {"inside", &OrderHeaderModel::inside, &HomeOrderModel::inside},
-    {"pcompid", &OrderHeaderModel::pcompid, &HomeOrderModel::pcompid},
-    {"isStop", &OrderHeaderModel::isStop, &HomeOrderModel::isStop},
+    {"totlecount", &Case::totlecount, &HomeOrderModel::totlecount},
+    {"count", &Case::count, &HomeOrderModel::count},
+    {"limit", &Case::limit, &HomeOrderModel::limit},
+    {"cpid", &Case::cpid, &HomeOrderModel::cpid},
+    {"havegrid", &Case::havegrid, &HomeOrderModel::havegrid},
+    {"pid", &Case::pid, &HomeOrderModel::pid},
+    {"inside", &Case::inside, &HomeOrderModel::inside},
+    {"pcompid", &Case::pcompid, &HomeOrderModel::pcompid},
+    {"isStop", &Case::isStop, &HomeOrderModel::isStop},
 };
 
 // The text of a number the task came without.
 constexpr QLatin1StringView kMissingNumber("(null)");
 
-const std::pair<QString OrderHeaderModel::*, QString HomeOrderModel::*> kTexts[] = {
-    {&OrderHeaderModel::pname, &HomeOrderModel::pname},
-    {&OrderHeaderModel::skuname, &HomeOrderModel::skuname},
-    {&OrderHeaderModel::commdesc, &HomeOrderModel::commdesc},
-    {&OrderHeaderModel::endtime, &HomeOrderModel::endtime},
-    {&OrderHeaderModel::starttime, &HomeOrderModel::starttime},
-    {&OrderHeaderModel::cities, &HomeOrderModel::cities},
-    {&OrderHeaderModel::arealist, &HomeOrderModel::arealist},
-    {&OrderHeaderModel::compname, &HomeOrderModel::compname},
-    {&OrderHeaderModel::unit, &HomeOrderModel::unit},
-    {&OrderHeaderModel::headportrait, &HomeOrderModel::headportrait},
+const std::pair<QString Case::*, QString HomeOrderModel::*> kTexts[] = {
+    {&Case::pname, &HomeOrderModel::pname},
+    {&Case::skuname, &HomeOrderModel::skuname},
+    {&Case::commdesc, &HomeOrderModel::commdesc},
+    {&Case::endtime, &HomeOrderModel::endtime},
+    {&Case::starttime, &HomeOrderModel::starttime},
+    {&Case::cities, &HomeOrderModel::cities},
+    {&Case::arealist, &HomeOrderModel::arealist},
+    {&Case::compname, &HomeOrderModel::compname},
+    {&Case::unit, &HomeOrderModel::unit},
+    {&Case::headportrait, &HomeOrderModel::headportrait},
 };
 }  // namespace
 
@@ -78,7 +78,7 @@ HomeOrderModel HomeOrderModel::homeOrderModelWithDictionary(const QJsonObject& d
     return model;
 }
 
-void HomeOrderModel::fillOrderHeaderModel(OrderHeaderModel& header) const {
+void HomeOrderModel::fillOrderHeaderModel(Case& header) const {
     for (const NumberField& field : kNumbers)
         header.*field.target = missingNumbers_.contains(QLatin1String(field.key))
                                    ? kMissingNumber

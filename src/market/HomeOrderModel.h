@@ -6,7 +6,7 @@
 #include "services/LazyModelList.h"
 #include "services/RootModel.h"
 
-class OrderHeaderModel;
+struct Case;
 
 // One task offered on the market: an element of the answer of "MobileBusi/recommendList".
 // Numbers that arrive as text take their leading integer; a missing or mistyped number
@@ -44,7 +44,7 @@ public:
 
     // Copies the task into the detail screen's model: the numbers as their "%@" text, the
     // texts as they are; the model's own fields (deadline, order id, node) stay untouched.
-    void fillOrderHeaderModel(OrderHeaderModel& header) const;
+    void fillOrderHeaderModel(Case& header) const;
 
 protected:
     const QList<Field>& fields() const override;

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QRegion>
 
+#include "cases/Case.h"
+#include "cases/CaseIds.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/ImageLoader.h"
-#include "mytasks/CaseIds.h"
 #include "mytasks/MissionDetailView.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/ViewStyle.h"
@@ -343,14 +344,9 @@ void MissionDetailViewController::jumpToOrderTable() {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     auto* form = new OrderTableViewController();
-    form->setInstanceid(orderModel_.instanceId);
-    form->setPid(orderModel_.pid);
-    form->setCpid(orderModel_.cpId);
-    form->setOrderNID(orderModel_.NId);
-    form->setCompID(orderModel_.compID);
-    form->setOrderName(orderModel_.busiName);
-    form->setIsHaveGrid(orderModel_.HaveGrid);
-    form->setIsInCity(orderModel_.inside);
+    Case sentBack;
+    orderModel_.fillOrderHeaderModel(sentBack);
+    form->setCase(sentBack);
     form->setAuditStandard(auditStandard_);
     form->setIsDealAgain(true);
     form->setHidesBottomBarWhenPushed(true);

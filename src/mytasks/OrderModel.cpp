@@ -3,10 +3,10 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include "cases/Case.h"
 #include "platform/JsonValue.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "taskdetail/OrderHeaderModel.h"
 
 namespace {
 const QHash<QString, QString OrderModel::*>& fieldTable() {
@@ -84,7 +84,7 @@ QList<OrderModel> OrderModel::casesOfMyCaseAnswer(const QJsonValue& retObj) {
     return cases;
 }
 
-void OrderModel::fillOrderHeaderModel(OrderHeaderModel& header) const {
+void OrderModel::fillOrderHeaderModel(Case& header) const {
     header.pid = pid;
     header.cpid = cpId;
     header.pname = busiName;

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class OrderHeaderModel;
+struct Case;
 
 // One case: a task the worker has grabbed, as an entry of "Case/getMyCase" sends it.
 // Every field is a text except the draft mark. Keys that name no field are ignored.
@@ -53,7 +53,7 @@ public:
 
     // Copies the case into the detail screen's model and marks it grabbed (type 1); the
     // fields a case doesn't carry (copies, validity, cities, category) stay as they were.
-    void fillOrderHeaderModel(OrderHeaderModel& header) const;
+    void fillOrderHeaderModel(Case& header) const;
 
     // The integer value of `NId` (0 when it holds none).
     qint64 nodeCode() const;

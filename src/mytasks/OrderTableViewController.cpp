@@ -80,8 +80,8 @@ WidgetView* OrderTableViewController::widgetViewAt(qsizetype index) const {
 void OrderTableViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText(orderName_.isEmpty() ? QStringLiteral("Tavik")
-                                                               : orderName_);
+    customNavBar()->titleLabel()->setText(case_.pname.isEmpty() ? QStringLiteral("Tavik")
+                                                                : case_.pname);
     const QPointer<OrderTableViewController> self(this);
     customNavBar()->creatBackButtonWithBlock([self] {
         if (self) self->backButtonClick();
@@ -123,8 +123,8 @@ bool OrderTableViewController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OrderTableViewController::getTableInfo() {
-    const QJsonObject parameters{{"instanceid", instanceid_},
-                                 {"pid", JsonValue::integerValue(pid_)}};
+    const QJsonObject parameters{{"instanceid", case_.orderID},
+                                 {"pid", JsonValue::integerValue(case_.pid)}};
     const QPointer<OrderTableViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "Case/getCaseJsons", parameters, true,

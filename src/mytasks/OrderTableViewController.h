@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "cases/Case.h"
 #include "mytasks/ExmplePicView.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/PickPhotoViewControllerDelegate.h"
@@ -40,29 +41,31 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    // The case the form works on, whole; the setters below change one field of it.
+    void setCase(const Case& value) { case_ = value; }
     // The case's instance id: the key of its load, its submission and its local draft.
-    QString instanceid() const { return instanceid_; }
-    void setInstanceid(const QString& value) { instanceid_ = value; }
-    QString pid() const { return pid_; }
-    void setPid(const QString& value) { pid_ = value; }
+    QString instanceid() const { return case_.orderID; }
+    void setInstanceid(const QString& value) { case_.orderID = value; }
+    QString pid() const { return case_.pid; }
+    void setPid(const QString& value) { case_.pid = value; }
     // The employer's publication id.
-    QString cpid() const { return cpid_; }
-    void setCpid(const QString& value) { cpid_ = value; }
+    QString cpid() const { return case_.cpid; }
+    void setCpid(const QString& value) { case_.cpid = value; }
     // The case's node code.
-    QString orderNID() const { return orderNID_; }
-    void setOrderNID(const QString& value) { orderNID_ = value; }
+    QString orderNID() const { return case_.nid; }
+    void setOrderNID(const QString& value) { case_.nid = value; }
     // The publishing team or company.
-    QString compID() const { return compID_; }
-    void setCompID(const QString& value) { compID_ = value; }
+    QString compID() const { return case_.pcompid; }
+    void setCompID(const QString& value) { case_.pcompid = value; }
     // The form's title.
-    QString orderName() const { return orderName_; }
-    void setOrderName(const QString& value) { orderName_ = value; }
+    QString orderName() const { return case_.pname; }
+    void setOrderName(const QString& value) { case_.pname = value; }
     // "0": the task lies outside the promotion range.
-    QString isInCity() const { return isInCity_; }
-    void setIsInCity(const QString& value) { isInCity_ = value; }
+    QString isInCity() const { return case_.inside; }
+    void setIsInCity(const QString& value) { case_.inside = value; }
     // "0": the task has no business-circle check.
-    QString isHaveGrid() const { return isHaveGrid_; }
-    void setIsHaveGrid(const QString& value) { isHaveGrid_ = value; }
+    QString isHaveGrid() const { return case_.havegrid; }
+    void setIsHaveGrid(const QString& value) { case_.havegrid = value; }
     QString auditStandard() const { return auditStandard_; }
     void setAuditStandard(const QString& value) { auditStandard_ = value; }
     // Re-doing a case sent back for changes (a first submission when false).
@@ -177,14 +180,7 @@ private:
     void addMoneyBar();
     void needToRefreshMoneyLabelWithIndex(qint64 index);
 
-    QString instanceid_;
-    QString pid_;
-    QString cpid_;
-    QString orderNID_;
-    QString compID_;
-    QString orderName_;
-    QString isInCity_;
-    QString isHaveGrid_;
+    Case case_;  // the case the form works on
     QString auditStandard_;
     bool isDealAgain_ = false;
     bool isOneMore_ = false;

@@ -238,17 +238,17 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
             QStringLiteral("尚未查询到您的位置信息，请在【设置】中打开Tavik定位服务"));
         return std::nullopt;
     }
-    return QJsonObject{{"instanceId", instanceid_},
+    return QJsonObject{{"instanceId", case_.orderID},
                        {"cityCode", JsonValue::integerValue(cityID)},
                        {"caseJson", VTNetworkingTool::dictionaryToJson(infoDic_)},
                        {"feeValue", feeValue},
                        {"specialValue", specialValue},
-                       {"nid", JsonValue::integerValue(orderNID_)},
+                       {"nid", JsonValue::integerValue(case_.nid)},
                        {"longitude", longitude},
                        {"latitude", latitude},
                        {"address", stored(StoredKey::kAddress)},
-                       {"pid", pid_},
-                       {"cpId", cpid_},
+                       {"pid", case_.pid},
+                       {"cpId", case_.cpid},
                        {"userId", JsonValue::integerValue(stored(StoredKey::kUserID))},
                        {"isDealAgain", isDealAgain_ ? 1 : 2}};
 }
@@ -268,11 +268,7 @@ void OrderTableViewController::showLocationAlert(const QString& message) {
 void OrderTableViewController::submitSucceeded() {
     deletLocalData();
     auto* result = new SubmitSuccessViewController();
-    result->setInstanceID(instanceid_);
-    result->setPid(pid_);
-    result->setCpId(cpid_);
-    result->setCompId(compID_);
-    result->setOrderName(orderName_);
+    result->setCase(case_);
     result->setAuditStandard(auditStandard_);
     result->setCaseJson(VTNetworkingTool::dictionaryToJson(infoDic_));
     const QPointer<OrderTableViewController> self(this);
@@ -287,15 +283,8 @@ void OrderTableViewController::submitSucceeded() {
 
 void OrderTableViewController::onceMoreCallBack(const QString& instanceId) {
     auto* form = new OrderTableViewController();
-    form->setInstanceid(instanceId);
-    form->setOrderNID(QStringLiteral("2"));
+    form->setCase(case_.onceMore(instanceId));
     form->setIsOneMore(true);
-    form->setPid(pid_);
-    form->setCpid(cpid_);
-    form->setCompID(compID_);
-    form->setOrderName(orderName_);
-    form->setIsHaveGrid(isHaveGrid_);
-    form->setIsInCity(isInCity_);
     form->setAuditStandard(auditStandard_);
     form->setHidesBottomBarWhenPushed(true);
     NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);

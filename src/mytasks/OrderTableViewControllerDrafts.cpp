@@ -32,7 +32,7 @@ void styleBottomButton(QPushButton* button, bool enabled) {
 }  // namespace
 
 void OrderTableViewController::readLocalBussinssData() {
-    const QList<FormDataModel> drafts = FormDataManager::fetchFormDataWithOrderID(instanceid_);
+    const QList<FormDataModel> drafts = FormDataManager::fetchFormDataWithOrderID(case_.orderID);
     if (!drafts.isEmpty()) localBussinessDataStr_ = drafts.first().bussinessDataStr;
 }
 
@@ -77,9 +77,9 @@ void OrderTableViewController::backButtonClick() {
 void OrderTableViewController::saveBussinessDataLocal() {
     FormDataModel draft;
     draft.userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
-    draft.orderID = instanceid_;
+    draft.orderID = case_.orderID;
     draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
-    const bool exists = !FormDataManager::fetchFormDataWithOrderID(instanceid_).isEmpty();
+    const bool exists = !FormDataManager::fetchFormDataWithOrderID(case_.orderID).isEmpty();
     const bool saved = exists ? FormDataManager::updateFormDataForOrder(draft)
                               : FormDataManager::saveFormDataModel(draft);
     if (!saved) {
@@ -101,12 +101,12 @@ void OrderTableViewController::backViewController() {
 }
 
 void OrderTableViewController::deletLocalData() {
-    FormDataManager::deleteFormDataForOrder(instanceid_);
+    FormDataManager::deleteFormDataForOrder(case_.orderID);
 }
 
 bool OrderTableViewController::judgeInCircle() const {
-    if (isInCity_ == "0") return false;
-    if (isHaveGrid_ == "0") return true;
+    if (case_.inside == "0") return false;
+    if (case_.havegrid == "0") return true;
     return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kIsInBussinessCycle) ==
            "YES";
 }

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "cases/CaseIds.h"
 #include "kits/AnalyticsKit.h"
-#include "mytasks/CaseIds.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
@@ -52,8 +52,8 @@ void SubmitSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     viewStyle::setBackground(view(), Qt::white);
     creatCustomNaviBar();
-    customNavBar()->titleLabel()->setText(orderName_.isEmpty() ? QStringLiteral("提交成功")
-                                                               : orderName_);
+    customNavBar()->titleLabel()->setText(case_.pname.isEmpty() ? QStringLiteral("提交成功")
+                                                                : case_.pname);
     const QPointer<SubmitSuccessViewController> self(this);
     customNavBar()->creatCloseButtonWithBlock([self] {
         if (self) self->closeAndCallBack();
@@ -169,7 +169,7 @@ void SubmitSuccessViewController::requestOrderNid() {
     const QPointer<SubmitSuccessViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "Case/getNodeByFlag",
-        {{"nodeFlag", "1"}, {"userId", storedUserId()}, {"instanceId", instanceID_}}, true,
+        {{"nodeFlag", "1"}, {"userId", storedUserId()}, {"instanceId", case_.orderID}}, true,
         [self](const QJsonObject& answer) {
             if (!self) return;
             if (!Envelope::succeeded(answer)) {
@@ -188,12 +188,12 @@ void SubmitSuccessViewController::requestToGiveUpOrder() {
     const QPointer<SubmitSuccessViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "Case/undoCase",
-        {{"pid", JsonValue::integerValue(pid_)},
+        {{"pid", JsonValue::integerValue(case_.pid)},
          {"userId", storedUserId()},
          {"nid", nodeID_},
-         {"Instanceid", instanceID_},
+         {"Instanceid", case_.orderID},
          {"doType", "Return"},
-         {"cpId", JsonValue::integerValue(cpId_)},
+         {"cpId", JsonValue::integerValue(case_.cpid)},
          {"caseJson", caseJson_},
          {"disposeInfo", "自主撤销"}},
         true,
@@ -213,14 +213,14 @@ void SubmitSuccessViewController::requestToGiveUpOrder() {
 void SubmitSuccessViewController::onceMore() {
     AnalyticsKit::event(QStringLiteral("click_qiangAgin"));
     // A task without its id would be grabbed as task 0.
-    if (!caseIds::isId(pid_)) return;
+    if (!caseIds::isId(case_.pid)) return;
     const QPointer<SubmitSuccessViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
         "Case/onceAgain",
-        {{"pid", JsonValue::integerValue(pid_)},
+        {{"pid", JsonValue::integerValue(case_.pid)},
          {"userId", storedUserId()},
-         {"cpId", JsonValue::integerValue(cpId_)},
-         {"compId", JsonValue::integerValue(compId_)}},
+         {"cpId", JsonValue::integerValue(case_.cpid)},
+         {"compId", JsonValue::integerValue(case_.pcompid)}},
         true,
         [self](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
@@ -237,7 +237,7 @@ void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
     const qint64 code = JsonValue::integerValue(result.value("code"));
     if (code == 0) {
         if (!onceMoreCallBack_) return;
-        const QString instanceId = caseIds::grabbedInstanceId(result.value("instanceId"));
+        const QString instanceId = Case::grabbedInstanceId(result);
         const OnceMoreCallBack callBack = onceMoreCallBack_;
         const CloseCallBack closed = colseCallBack_;
         dismissViewController(false, [callBack, closed, instanceId] {

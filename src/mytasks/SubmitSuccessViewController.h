@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 
+#include "cases/Case.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 #include "taskdetail/OrderDetailCellDelegate.h"
@@ -26,20 +27,22 @@ public:
 
     void viewDidLoad() override;
 
+    // The submitted case, whole; the setters below change one field of it.
+    void setCase(const Case& value) { case_ = value; }
     // The submitted case's instance id.
-    QString instanceID() const { return instanceID_; }
-    void setInstanceID(const QString& value) { instanceID_ = value; }
-    QString pid() const { return pid_; }
-    void setPid(const QString& value) { pid_ = value; }
+    QString instanceID() const { return case_.orderID; }
+    void setInstanceID(const QString& value) { case_.orderID = value; }
+    QString pid() const { return case_.pid; }
+    void setPid(const QString& value) { case_.pid = value; }
     // The employer's publication id of the task.
-    QString cpId() const { return cpId_; }
-    void setCpId(const QString& value) { cpId_ = value; }
+    QString cpId() const { return case_.cpid; }
+    void setCpId(const QString& value) { case_.cpid = value; }
     // The team or company that published the task.
-    QString compId() const { return compId_; }
-    void setCompId(const QString& value) { compId_ = value; }
+    QString compId() const { return case_.pcompid; }
+    void setCompId(const QString& value) { case_.pcompid = value; }
     // The task's name: the screen's title.
-    QString orderName() const { return orderName_; }
-    void setOrderName(const QString& value) { orderName_ = value; }
+    QString orderName() const { return case_.pname; }
+    void setOrderName(const QString& value) { case_.pname = value; }
     QString auditStandard() const { return auditStandard_; }
     void setAuditStandard(const QString& value) { auditStandard_ = value; }
     // The JSON text of the submitted answers, sent back with an undo.
@@ -76,11 +79,7 @@ private:
     // Dismisses the screen without animation, then calls the close callback.
     void closeAndCallBack();
 
-    QString instanceID_;
-    QString pid_;
-    QString cpId_;
-    QString compId_;
-    QString orderName_;
+    Case case_;  // the submitted case
     QString auditStandard_;
     QString caseJson_;
     OnceMoreCallBack onceMoreCallBack_;

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "cases/Case.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/ShareKit.h"
 #include "market/CityRequestTool.h"
-#include "mytasks/CaseIds.h"
 #include "mytasks/FormDataManager.h"
 #include "mytasks/OrderModel.h"
 #include "mytasks/OrderTableViewController.h"
@@ -660,7 +660,7 @@ void OrderDetailViewController::grabOrder() {
             if (!payload.isObject()) return;
             const QJsonObject result = payload.toObject();
             const qint64 code = JsonValue::integerValue(result.value("code"));
-            const QString instanceId = caseIds::grabbedInstanceId(result.value("instanceId"));
+            const QString instanceId = Case::grabbedInstanceId(result);
             // A grab without its new case gives nothing to work on: no id is made up.
             if (code == 0 && instanceId.isEmpty()) {
                 toast(QStringLiteral("抢单失败"));
@@ -834,14 +834,7 @@ void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
 
 void OrderDetailViewController::turnToOrderTableController() {
     auto* form = new OrderTableViewController();
-    form->setInstanceid(orderModel_->orderID);
-    form->setPid(orderModel_->pid);
-    form->setCpid(orderModel_->cpid);
-    form->setOrderNID(orderModel_->nid);
-    form->setCompID(orderModel_->pcompid);
-    form->setOrderName(orderModel_->pname);
-    form->setIsInCity(orderModel_->inside);
-    form->setIsHaveGrid(orderModel_->havegrid);
+    form->setCase(*orderModel_);
     form->setIsDealAgain(false);
     form->setAuditStandard(auditStandardStr_.isEmpty() ? QString("") : auditStandardStr_);
     pushScreen(form);

@@ -1,8 +1,6 @@
-#include "mytasks/CaseIds.h"
+#include "cases/CaseIds.h"
 
 #include <QRegularExpression>
-
-#include "platform/JsonValue.h"
 
 namespace caseIds {
 bool isNumber(const QString& text) {
@@ -13,9 +11,5 @@ bool isNumber(const QString& text) {
 bool isId(const QString& text) {
     static const QRegularExpression id(QStringLiteral("^0*[1-9][0-9]{0,17}$"));
     return id.match(text).hasMatch();
-}
-
-QString grabbedInstanceId(const QJsonValue& id) {
-    return id.isString() || id.isDouble() ? JsonValue::describe(id) : QString();
 }
 }  // namespace caseIds
