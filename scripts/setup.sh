@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Vantiro needs on Debian 12.
+# Installs what building, running and testing Vantiro needs on Debian 12 (and, last, what
+# walking the app in a virtual window takes: Xvfb, xdotool and xwd).
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -7,6 +8,7 @@ packages=(
     libsqlite3-dev libmp3lame-dev libicu-dev libqrencode-dev libzbar-dev libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dev fonts-wqy-microhei
     clang-format clang-tidy
+    xvfb xdotool x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do
