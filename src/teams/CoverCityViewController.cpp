@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
@@ -15,11 +16,9 @@ void CoverCityViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("团队覆盖服务区域"));
-    const QPointer<CoverCityViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     areaTable_ = new TableView(TableView::StyleGrouped, view());
     areaTable_->setObjectName("areaTable");
     areaTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -18,7 +19,6 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IdentityModel.h"
 #include "teams/InvitationShare.h"
@@ -99,10 +99,7 @@ void InviteWayViewController::setUI() {
         arrow->setStyleSheet("border: none;");
         arrow->setGeometry(W - 30 - 22 - 22, (kTileHeight - 22) / 2, 22, 22);
         const int tag = tile.tag;
-        const QPointer<InviteWayViewController> self(this);
-        Gestures::onTap(box, [self, tag] {
-            if (self) self->inviteBtnClick(tag);
-        });
+        Gestures::onTap(box, boundTo(this, [this, tag] { inviteBtnClick(tag); }));
         box->show();
         top += kTileHeight + kTileGap;
     }
@@ -141,30 +138,20 @@ void InviteWayViewController::inviteBtnClick(int tag) {
     }
 }
 
-bool InviteWayViewController::answerUsable(const QJsonObject& answer) {
-    if (Envelope::succeeded(answer)) return true;
-    HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-    return false;
-}
-
 void InviteWayViewController::connectionFailed() {
     HUDTool::showErrorOnTheWindow(QStringLiteral("连接失败"), 1.5);
 }
 
 void InviteWayViewController::callInvitationMaster(int channel) {
-    const QPointer<InviteWayViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "MobileBusi/GetShareInfoResponse", {{"type", channel}, {"kind", 1}}, true,
-        [self, channel](const QJsonObject& answer) {
-            if (!self || !self->answerUsable(answer)) return;
+    api_.post("MobileBusi/GetShareInfoResponse", {{"type", channel}, {"kind", 1}})
+        .overlay()
+        .done([this, channel](const QJsonObject& answer) {
             const QJsonArray list = Envelope::payload(answer).toArray();
             if (list.isEmpty()) return;
-            self->retDict_ = list.first().toObject();
-            self->getShortParam(channel);
-        },
-        [self] {
-            if (self) self->connectionFailed();
-        });
+            retDict_ = list.first().toObject();
+            getShortParam(channel);
+        })
+        .fail([] { connectionFailed(); });
 }
 
 void InviteWayViewController::getShortParam(int channel) {
@@ -173,17 +160,13 @@ void InviteWayViewController::getShortParam(int channel) {
                            {"isUrl", 1},
                            {"isTeam", 1},
                            {"isSec", 0}};
-    const QPointer<InviteWayViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}}, true,
-        [self, channel](const QJsonObject& answer) {
-            if (!self || !self->answerUsable(answer)) return;
-            self->paramString_ = InvitationShare::shortParamOf(Envelope::payload(answer));
-            self->actOn(channel);
-        },
-        [self] {
-            if (self) self->connectionFailed();
-        });
+    api_.post("Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}})
+        .overlay()
+        .done([this, channel](const QJsonObject& answer) {
+            paramString_ = InvitationShare::shortParamOf(Envelope::payload(answer));
+            actOn(channel);
+        })
+        .fail([] { connectionFailed(); });
 }
 
 void InviteWayViewController::actOn(int channel) {
@@ -257,10 +240,9 @@ void InviteWayViewController::alertView() {
                                   view(), {"我已邀请", "取消"});
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#ff7500"), 1);
-    const QPointer<InviteWayViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 0) self->finish();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 0) finish();
+    }));
 }
 
 void InviteWayViewController::finish() {

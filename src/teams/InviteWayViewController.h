@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class ScrollView;
@@ -41,9 +42,8 @@ public:
     QString paramString() const { return paramString_; }
 
 private:
-    // A refusal shows "retMsg", a lost answer "连接失败"; both end the tap.
-    bool answerUsable(const QJsonObject& answer);
-    void connectionFailed();
+    // A lost answer shows "连接失败" and ends the tap (the sender toasts a refusal).
+    static void connectionFailed();
     void actOn(int channel);
     void share(int channel);
     void pushChannelScreen(ViewController* screen);
@@ -56,4 +56,5 @@ private:
     QString link_;
     QPointer<ScrollView> scrollView_;
     QPointer<QPushButton> doneButton_;
+    Sender api_;
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -12,7 +13,6 @@
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/OtherCell.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/InvitationShare.h"
 #include "teams/MobileViewController.h"
@@ -28,11 +28,9 @@ constexpr int kHeaderHeight = 10;
 void MethodViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
-    const QPointer<MethodViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     customNavBar()->titleLabel()->setText(QStringLiteral("成员邀请"));
     titleArray_ = {"手机通讯录邀请", "微信邀请", "QQ邀请", "二维码扫描邀请"};
     imgArray_ = {"invite_phone", "invite_weixin", "invite_qq", "invite_ma"};
@@ -86,31 +84,21 @@ void MethodViewController::isHaveShareInfoForTpye(const QString& channel) {
         getShareMessageWithShareType(channel);
 }
 
-bool MethodViewController::answerUsable(const QJsonObject& answer) {
-    if (Envelope::succeeded(answer)) return true;
-    HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-    return false;
-}
-
 void MethodViewController::connectionFailed() {
     HUDTool::showErrorOnTheWindow(QStringLiteral("连接错误，请检查网络后重试"), 1.0);
 }
 
 void MethodViewController::getShareMessageWithShareType(const QString& channel) {
-    const QPointer<MethodViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "MobileBusi/GetShareInfoResponse", {{"kind", 0}}, true,
-        [self, channel](const QJsonObject& answer) {
-            if (!self || !self->answerUsable(answer)) return;
+    api_.post("MobileBusi/GetShareInfoResponse", {{"kind", 0}})
+        .overlay()
+        .done([this, channel](const QJsonObject& answer) {
             const QJsonValue list = Envelope::payload(answer);
             if (!list.isArray()) return;
-            self->shareInfos_ = list.toArray();
-            self->saveShareInfoForType(self->shareInfos_);
-            self->checkShortParam(channel);
-        },
-        [self] {
-            if (self) self->connectionFailed();
-        });
+            shareInfos_ = list.toArray();
+            saveShareInfoForType(shareInfos_);
+            checkShortParam(channel);
+        })
+        .fail([] { connectionFailed(); });
 }
 
 void MethodViewController::saveShareInfoForType(const QJsonArray& shareInfos) {
@@ -136,17 +124,13 @@ void MethodViewController::getShortParam(const QString& channel) {
         {"isTeam", "0"},
         {"isSec", "0"},
         {"name", QString::fromLatin1(kDisplayName)}};
-    const QPointer<MethodViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}}, true,
-        [self, channel](const QJsonObject& answer) {
-            if (!self || !self->answerUsable(answer)) return;
-            self->shortParam_ = InvitationShare::shortParamOf(Envelope::payload(answer));
-            self->shareTeamTo(channel);
-        },
-        [self] {
-            if (self) self->connectionFailed();
-        });
+    api_.post("Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}})
+        .overlay()
+        .done([this, channel](const QJsonObject& answer) {
+            shortParam_ = InvitationShare::shortParamOf(Envelope::payload(answer));
+            shareTeamTo(channel);
+        })
+        .fail([] { connectionFailed(); });
 }
 
 void MethodViewController::shareTeamTo(const QString& channel) {

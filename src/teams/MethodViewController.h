@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // "成员邀请": the four ways of inviting members to an existing team (address book, WeChat,
@@ -50,9 +51,8 @@ public:
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
-    // A refusal shows "retMsg", a lost answer the fixed text; both end the tap.
-    bool answerUsable(const QJsonObject& answer);
-    void connectionFailed();
+    // A lost answer shows the fixed text and ends the tap (the sender toasts a refusal).
+    static void connectionFailed();
     void pushChannelScreen(ViewController* screen);
 
     QString teamID_;
@@ -64,4 +64,5 @@ private:
     QHash<QString, QJsonObject> shareInfoDics_;
     QString shortParam_;
     TableView* tableView_ = nullptr;
+    Sender api_;
 };

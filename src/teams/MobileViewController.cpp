@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "platform/AlertController.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -16,7 +17,6 @@
 #include "services/HUDTool.h"
 #include "services/HUDView.h"
 #include "services/RegularTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/PeopleCell.h"
 #include "teams/TeamIds.h"
@@ -33,24 +33,21 @@ void MobileViewController::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
     customNavBar()->titleLabel()->setText(QStringLiteral("邀请成员"));
-    const QPointer<MobileViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     checkResults_.clear();
     checkAddressBookAuthorizationStatus();
 }
 
 void MobileViewController::checkAddressBookAuthorizationStatus() {
-    const QPointer<MobileViewController> self(this);
-    AddressBook::requestAccess(this, [self](bool granted, bool failed) {
-        if (!self || failed) return;
-        if (granted)
-            self->readContacts();
-        else
-            self->showDenied();
-    });
+    AddressBook::requestAccess(this, boundTo(this, [this](bool granted, bool failed) {
+                                   if (failed) return;
+                                   if (granted)
+                                       readContacts();
+                                   else
+                                       showDenied();
+                               }));
 }
 
 void MobileViewController::showDenied() {
@@ -120,12 +117,10 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
         {"mobiles", mobiles},
         {"userId", JsonValue::integerValue(
                        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))}};
-    const QPointer<MobileViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "Comp/GetInvitersFromContacts", parameters, false,
-        [self, count, section](const QJsonObject& answer) {
+    // The loading view goes before a refusal shows, so the page takes every answer.
+    api_.post("Comp/GetInvitersFromContacts", parameters)
+        .answered([this, count, section](const QJsonObject& answer) {
             HUDView::hideHUD();
-            if (!self) return;
             if (!Envelope::succeeded(answer)) {
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
@@ -133,12 +128,12 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
             const QJsonValue list = Envelope::payload(answer);
             for (const auto& entry : list.toArray())
                 if (entry.isObject())
-                    self->checkResults_.append(
+                    checkResults_.append(
                         MobileCheckModel::checkModelWithDictionary(entry.toObject()));
-            self->completeCount_ += count;
-            self->getPhoneStrAtRow(section + 1);
-        },
-        [] { HUDView::hideHUD(); });
+            completeCount_ += count;
+            getPhoneStrAtRow(section + 1);
+        })
+        .fail([] { HUDView::hideHUD(); });
 }
 
 void MobileViewController::setupUI() {
@@ -190,10 +185,8 @@ TableCell* MobileViewController::cellForRowAtIndexPath(TableView* tableView,
     auto* cell =
         static_cast<PeopleCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
-    const QPointer<MobileViewController> self(this);
-    cell->setInviteCallBack([self](const QString& phone, int method) {
-        if (self) self->invitePhone(phone, method);
-    });
+    cell->setInviteCallBack(
+        boundTo(this, [this](const QString& phone, int method) { invitePhone(phone, method); }));
     const Contact contact = contactsDic_.value(keys_.value(indexPath.section)).value(indexPath.row);
     MobileCheckModel model;
     model.userName = contact.name;
@@ -231,11 +224,10 @@ void MobileViewController::showMessageView(const QStringList& recipients, const 
     composer->setRecipients(recipients);
     composer->setBody(body);
     composer->setNavigationTitle(title);
-    const QPointer<MobileViewController> self(this);
-    composer->setMessageComposeDelegate(
-        [self](MessageComposeViewController*, MessageComposeViewController::Result result) {
-            if (self) self->messageComposeFinished(result);
-        });
+    composer->setMessageComposeDelegate(boundTo(
+        this, [this](MessageComposeViewController*, MessageComposeViewController::Result result) {
+            messageComposeFinished(result);
+        }));
     msgController_ = composer;
     presentViewController(composer, true);
 }

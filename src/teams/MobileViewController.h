@@ -8,6 +8,7 @@
 
 #include "platform/MessageComposeViewController.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/Contact.h"
 #include "teams/ContactManager.h"
@@ -79,4 +80,5 @@ private:
     TableView* listTable_ = nullptr;
     QPointer<QLabel> deniedLabel_;
     QPointer<MessageComposeViewController> msgController_;
+    Sender api_;
 };

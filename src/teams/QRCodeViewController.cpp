@@ -5,6 +5,7 @@
 
 #include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -19,11 +20,9 @@ void QRCodeViewController::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
     customNavBar()->titleLabel()->setText(QStringLiteral("二维码"));
-    const QPointer<QRCodeViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     setupUI();
 }
 

@@ -9,7 +9,6 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "teams/TeamIds.h"
 #include "teams/TeamListCell.h"
 
@@ -71,12 +70,12 @@ void SearchViewController::buildViews() {
 void SearchViewController::searchBarSearchButtonClicked() {
     searchStr_ = searchBar_->text();
     const quint64 ticket = ++ticket_;
-    const QPointer<SearchViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post("Comp/searchComp", {{"myValue", searchStr_}}, true,
-                                             [self, ticket](const QJsonObject& answer) {
-                                                 if (self && ticket == self->ticket_)
-                                                     self->handleAnswer(answer);
-                                             });
+    // The answer of a superseded search shows nothing, not even its refusal.
+    api_.post("Comp/searchComp", {{"myValue", searchStr_}})
+        .overlay()
+        .answered([this, ticket](const QJsonObject& answer) {
+            if (ticket == ticket_) handleAnswer(answer);
+        });
 }
 
 void SearchViewController::handleAnswer(const QJsonObject& answer) {

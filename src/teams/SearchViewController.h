@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/TeamListModel.h"
 
@@ -61,4 +62,5 @@ private:
     CancleCallBack cancleCallBack_;
     // The newest search; answers of older ones are dropped.
     quint64 ticket_ = 0;
+    Sender api_;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -15,7 +16,6 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/AreaCell.h"
 #include "teams/CoverCityViewController.h"
@@ -64,15 +64,11 @@ void TeamDetailViewController::viewDidLoad() {
     // Names come from outside: never read as markup.
     customNavBar()->titleLabel()->setTextFormat(Qt::PlainText);
     customNavBar()->titleLabel()->setText(teamName_);
-    const QPointer<TeamDetailViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     if (isInTeam_ && teamIds::isId(teamID_))
-        customNavBar()->creatAddButtonWithBlock([self] {
-            if (self) self->addMember();
-        });
+        customNavBar()->creatAddButtonWithBlock(boundTo(this, [this] { addMember(); }));
     requetTeamDetail();
 }
 
@@ -84,16 +80,10 @@ QJsonObject TeamDetailViewController::teamParameters() const {
 
 void TeamDetailViewController::requetTeamDetail() {
     if (!teamIds::isId(teamID_)) return;
-    const QPointer<TeamDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/getCompInfo", teamParameters(), true, [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            self->showTeam(Envelope::payload(answer).toObject());
-        });
+    api_.post("Comp/getCompInfo", teamParameters())
+        .overlay()
+        .done(
+            [this](const QJsonObject& answer) { showTeam(Envelope::payload(answer).toObject()); });
 }
 
 void TeamDetailViewController::showTeam(const QJsonObject& team) {
@@ -161,14 +151,11 @@ void TeamDetailViewController::creatFooterView() {
     footer->resize(w, kFooterHeight);
     auto* button = new QPushButton(footer);
     button->setGeometry(15, 36, w - 30, 48);
-    const QPointer<TeamDetailViewController> self(this);
     if (isInTeam_) {
         button->setObjectName("leaveButton");
         button->setText(QStringLiteral("退出团队"));
         styleButton(button, "#FF2424");
-        connect(button, &QPushButton::clicked, this, [self] {
-            if (self) self->leaveTeam();
-        });
+        connect(button, &QPushButton::clicked, this, [this] { leaveTeam(); });
         joinLabel_ = nullptr;
     } else {
         auto* label = new QLabel(joinStr_, footer);
@@ -187,9 +174,7 @@ void TeamDetailViewController::creatFooterView() {
             button->setEnabled(false);
         } else {
             styleButton(button, "#FF7403");
-            connect(button, &QPushButton::clicked, this, [self] {
-                if (self) self->joinTeam();
-            });
+            connect(button, &QPushButton::clicked, this, [this] { joinTeam(); });
         }
     }
     footerButton_ = button;
@@ -329,10 +314,9 @@ void TeamDetailViewController::joinTeam() {
         {direct ? QStringLiteral("加入") : QStringLiteral("申请加入"), QStringLiteral("点错了")});
     alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
-    const QPointer<TeamDetailViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 0) self->joinTheTeam();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 0) joinTheTeam();
+    }));
 }
 
 void TeamDetailViewController::joinTheTeam() {
@@ -342,24 +326,17 @@ void TeamDetailViewController::joinTheTeam() {
     parameters.insert("type", joinType_);
     parameters.insert("mobile",
                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount));
-    const QPointer<TeamDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/joinComp", parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            self->busy_ = false;
-            self->handleJoin(answer);
-        },
-        [self] {
-            if (self) self->busy_ = false;
-        });
+    api_.post("Comp/joinComp", parameters)
+        .overlay()
+        .done([this](const QJsonObject& answer) {
+            busy_ = false;
+            handleJoin(answer);
+        })
+        .refused([this](const QJsonObject&) { busy_ = false; })
+        .fail([this] { busy_ = false; });
 }
 
 void TeamDetailViewController::handleJoin(const QJsonObject& answer) {
-    if (!Envelope::succeeded(answer)) {
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        return;
-    }
     const QString result = JsonValue::describe(Envelope::payload(answer));
     if (result == QStringLiteral("1")) {
         if (joinType_ == 1) {
@@ -390,33 +367,25 @@ void TeamDetailViewController::leaveTeam() {
         1, 2, view(), {QStringLiteral("我要退出"), QStringLiteral("点错了")});
     alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
-    const QPointer<TeamDetailViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 0) self->exitTheTeam();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 0) exitTheTeam();
+    }));
 }
 
 void TeamDetailViewController::exitTheTeam() {
     if (busy_ || !teamIds::isId(teamID_)) return;
     busy_ = true;
-    const QPointer<TeamDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/exitComp", teamParameters(), true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            self->busy_ = false;
-            self->handleExit(answer);
-        },
-        [self] {
-            if (self) self->busy_ = false;
-        });
+    api_.post("Comp/exitComp", teamParameters())
+        .overlay()
+        .done([this](const QJsonObject& answer) {
+            busy_ = false;
+            handleExit(answer);
+        })
+        .refused([this](const QJsonObject&) { busy_ = false; })
+        .fail([this] { busy_ = false; });
 }
 
 void TeamDetailViewController::handleExit(const QJsonObject& answer) {
-    if (!Envelope::succeeded(answer)) {
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        return;
-    }
     const QString result = JsonValue::describe(Envelope::payload(answer));
     if (result == QStringLiteral("1")) {
         HUDTool::showErrorOnTheWindow(QStringLiteral("退出成功"), 1.0);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/TeamBaseInfoModel.h"
 #include "teams/TeamGoodAtModel.h"
@@ -119,4 +120,5 @@ private:
     QPointer<QPushButton> footerButton_;
     // A join or leave on its way: further taps send nothing.
     bool busy_ = false;
+    Sender api_;
 };

@@ -5,6 +5,7 @@
 
 #include "kits/AnalyticsKit.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -13,7 +14,6 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamDetailViewController.h"
@@ -28,14 +28,10 @@ void TeamListViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("我的团队"));
-    const QPointer<TeamListViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
-    customNavBar()->creatSearchButtonWithBlock([self] {
-        if (self) self->searchTeam();
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
+    customNavBar()->creatSearchButtonWithBlock(boundTo(this, [this] { searchTeam(); }));
     teamListTableView_ = new TableView(TableView::StylePlain, view());
     teamListTableView_->setObjectName("teamListTable");
     teamListTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
@@ -52,12 +48,12 @@ void TeamListViewController::requestTeamList() {
     const qint64 userId = JsonValue::integerValue(
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     const quint64 ticket = ++ticket_;
-    const QPointer<TeamListViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post("Comp/getCompList", {{"userId", userId}}, true,
-                                             [self, ticket](const QJsonObject& answer) {
-                                                 if (self && ticket == self->ticket_)
-                                                     self->handleList(answer);
-                                             });
+    // The answer of a superseded request shows nothing, not even its refusal.
+    api_.post("Comp/getCompList", {{"userId", userId}})
+        .overlay()
+        .answered([this, ticket](const QJsonObject& answer) {
+            if (ticket == ticket_) handleList(answer);
+        });
 }
 
 void TeamListViewController::handleList(const QJsonObject& answer) {
@@ -118,10 +114,7 @@ void TeamListViewController::openSearchResult(const TeamListModel& team) {
 }
 
 void TeamListViewController::pushTeam(TeamDetailViewController* page) {
-    const QPointer<TeamListViewController> self(this);
-    page->setDetailCallBack([self] {
-        if (self) self->requestTeamList();
-    });
+    page->setDetailCallBack(boundTo(this, [this] { requestTeamList(); }));
     setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(page, true);
 }
@@ -141,13 +134,10 @@ void TeamListViewController::searchTeam() {
         overlay->show();
         overlay->raise();
     }
-    const QPointer<TeamListViewController> self(this);
-    searchController_->setSearchCallBack([self](const TeamListModel& team) {
-        if (self) self->openSearchResult(team);
-    });
-    searchController_->setCancleCallBack([self](bool cancelled) {
-        if (self) self->hideSearchView(cancelled);
-    });
+    searchController_->setSearchCallBack(
+        boundTo(this, [this](const TeamListModel& team) { openSearchResult(team); }));
+    searchController_->setCancleCallBack(
+        boundTo(this, [this](bool cancelled) { hideSearchView(cancelled); }));
     showSearchView();
 }
 

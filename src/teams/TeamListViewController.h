@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamListModel.h"
@@ -55,4 +56,5 @@ private:
     QPointer<SearchViewController> searchController_;
     // The newest list request; answers of older ones are dropped.
     quint64 ticket_ = 0;
+    Sender api_;
 };

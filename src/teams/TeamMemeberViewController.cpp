@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -15,7 +16,6 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/MethodViewController.h"
 #include "teams/TeamMemberCell.h"
@@ -47,15 +47,10 @@ void TeamMemeberViewController::viewDidLoad() {
     palette.setColor(QPalette::Window, Qt::white);
     view()->setPalette(palette);
     creatCustomNaviBar();
-    const QPointer<TeamMemeberViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
-    if (isInTeam_)
-        customNavBar()->creatAddButtonWithBlock([self] {
-            if (self) self->addMember();
-        });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
+    if (isInTeam_) customNavBar()->creatAddButtonWithBlock(boundTo(this, [this] { addMember(); }));
     customNavBar()->titleLabel()->setText(QStringLiteral("团队成员"));
     pageCount_ = kPageCount;
     pageIndex_ = 0;
@@ -75,12 +70,12 @@ void TeamMemeberViewController::getMembersFromWeb() {
         {"count", pageCount_},
         {"isMy", isMyInvitation_}};
     const quint64 ticket = ++ticket_;
-    const QPointer<TeamMemeberViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(this, "User/getCompUserList", parameters, true,
-                                             [self, ticket](const QJsonObject& answer) {
-                                                 if (self && ticket == self->ticket_)
-                                                     self->handleMembers(answer);
-                                             });
+    // A refusal of the narrowed list shows no toast, so the page takes every answer.
+    api_.post("User/getCompUserList", parameters)
+        .overlay()
+        .answered([this, ticket](const QJsonObject& answer) {
+            if (ticket == ticket_) handleMembers(answer);
+        });
 }
 
 void TeamMemeberViewController::handleMembers(const QJsonObject& answer) {
@@ -162,10 +157,7 @@ void TeamMemeberViewController::buildFooterView() {
         "QPushButton { color: white; background: #FF7403; border: none; "
         "border-radius: 4px; }");
     button->setGeometry((width - 160) / 2, centreY - 20 - 22, 160, 44);
-    const QPointer<TeamMemeberViewController> self(this);
-    connect(button, &QPushButton::clicked, this, [self] {
-        if (self) self->addMember();
-    });
+    connect(button, &QPushButton::clicked, this, [this] { addMember(); });
     auto* label = new QLabel(QStringLiteral("抱歉，您还没有邀请过成员"), footer);
     label->setObjectName("emptyMemberLabel");
     label->setAlignment(Qt::AlignCenter);
@@ -254,10 +246,7 @@ TableCell* TeamMemeberViewController::cellForRowAtIndexPath(TableView* tableView
         toggle->move(Screen::width() - 15 - Switch::kWidth,
                      (kSwitchRowHeight - Switch::kHeight) / 2);
         toggle->show();
-        const QPointer<TeamMemeberViewController> self(this);
-        connect(toggle, &Switch::toggled, this, [self](bool on) {
-            if (self) self->changIsMy(on);
-        });
+        connect(toggle, &Switch::toggled, this, [this](bool on) { changIsMy(on); });
         filterSwitch_ = toggle;
         cell->setSelectionStyle(TableCell::SelectionStyleNone);
         return cell;

@@ -6,6 +6,7 @@
 
 #include "platform/Switch.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "teams/MemeberInfoModel.h"
 
@@ -80,4 +81,5 @@ private:
     QPointer<Switch> filterSwitch_;
     // The newest member request; answers of older ones are dropped.
     quint64 ticket_ = 0;
+    Sender api_;
 };
