@@ -48,6 +48,17 @@ Sender::Request& Sender::Request::refusalSeconds(double seconds) {
     return *this;
 }
 
+Sender::Request& Sender::Request::refusalText(const QString& text) {
+    refusalText_ = text;
+    return *this;
+}
+
+Sender::Request& Sender::Request::doneToast(const QString& text, double seconds) {
+    doneToast_ = text;
+    doneSeconds_ = seconds;
+    return *this;
+}
+
 Sender::Request& Sender::Request::answered(Answer block) {
     answered_ = std::move(block);
     return *this;
@@ -78,8 +89,9 @@ Sender::Request::~Request() {
         fail =
             boundTo(life, [block = std::move(fail_)](const RequestError& error) { block(error); });
     const QString path = QUrl(host_ + path_).path();
-    const double seconds = refusalSeconds_;
-    auto success = [path, seconds, done = std::move(done), refused = std::move(refused),
+    auto success = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
+                    doneToast = doneToast_, doneSeconds = doneSeconds_, done = std::move(done),
+                    refused = std::move(refused),
                     answered = std::move(answered)](const QJsonObject& answer) {
         const bool accepted = Envelope::succeeded(answer);
         if (!accepted)
@@ -90,10 +102,12 @@ Sender::Request::~Request() {
             return;
         }
         if (accepted) {
+            if (!doneToast.isEmpty()) HUDTool::showErrorOnTheWindow(doneToast, doneSeconds);
             if (done) done(answer);
             return;
         }
-        HUDTool::showErrorOnTheWindow(Envelope::message(answer), seconds);
+        HUDTool::showErrorOnTheWindow(
+            refusalText.isEmpty() ? Envelope::message(answer) : refusalText, refusalSeconds);
         if (refused) refused(answer);
     };
     auto* tool = VTNetworkingTool::sharedInstance();

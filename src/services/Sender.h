@@ -14,11 +14,11 @@
 //         ...
 //     });
 // The request leaves at the end of that statement. An accepted answer ("retCode" "0") goes to
-// `done`; a refused one shows its "retMsg" as a toast and goes to `refused`; a failed request
-// gives its reason to `fail`. Every refusal is logged on "vantiro.net" with its path and code.
-// Requests still running when the sender goes are cancelled: no block runs, so blocks may
-// capture `this` of the owner. A `detached()` request runs to its end even so, but once the
-// sender is gone only its window-level effects (the overlay and the refusal toast) happen.
+// `done`; a refused one shows its "retMsg" (or `refusalText`) as a toast and goes to `refused`;
+// a failed request gives its reason to `fail`. Every refusal is logged on "vantiro.net" with
+// its path and code. Requests still running when the sender goes are cancelled: no block runs, so
+// blocks may capture `this` of the owner. A `detached()` request runs to its end even so, but once
+// the sender is gone only its window-level effects (the overlay and the toasts) happen.
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;
@@ -40,6 +40,10 @@ public:
         Request& refused(Answer block);
         // How long the refusal toast stays (1 s unless said otherwise).
         Request& refusalSeconds(double seconds);
+        // The refusal toast shows `text` in place of "retMsg".
+        Request& refusalText(const QString& text);
+        // An accepted answer shows `text` as a toast, before `done`.
+        Request& doneToast(const QString& text, double seconds);
         // Takes every answer as it came, accepted or refused, in place of `done`, `refused`
         // and the refusal toast (refusals are still logged).
         Request& answered(Answer block);
@@ -59,6 +63,9 @@ public:
         bool overlay_ = false;
         bool detached_ = false;
         double refusalSeconds_ = 1.0;
+        QString refusalText_;
+        QString doneToast_;
+        double doneSeconds_ = 0;
         Answer done_;
         Answer refused_;
         Answer answered_;

@@ -145,6 +145,19 @@ TEST_F(SenderTest, DetachedRequestsOutliveTheSenderWithWindowEffectsOnly) {
     EXPECT_EQ(ui::toasts(), QStringList{"已经离开"});
     EXPECT_EQ(refused.total() + accepted.total(), 0);
 
+    // Toasts of its own are the window's too.
+    backend->replyEnvelope("User/ok", 0);
+    auto leaving = std::make_unique<Sender>();
+    leaving->post("User/slowNo", {}).detached().refusalText("提交失败");
+    leaving->post("User/ok", {})
+        .detached()
+        .doneToast("反馈成功", 1.5)
+        .done([&](const QJsonObject&) { ++accepted.done; });
+    leaving.reset();
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("提交失败"); }));
+    EXPECT_TRUE(ui::toasts().contains("反馈成功"));
+    EXPECT_EQ(accepted.done, 0);
+
     // While the sender lives, a detached request's blocks run as any other's.
     Sender alive;
     Outcome outcome;
