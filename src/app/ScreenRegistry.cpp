@@ -5,10 +5,12 @@
 #include "market/HomeViewController.h"
 #include "messages/MessageListViewController.h"
 #include "mytasks/MissionViewController.h"
+#include "mytasks/OrderTableViewController.h"
 #include "platform/ClassRegistry.h"
 #include "registration/InviteMethodViewController.h"
 #include "registration/PersonNameViewController.h"
 #include "registration/RegistViewController.h"
+#include "taskdetail/OrderDetailViewController.h"
 #include "teams/InviteWayViewController.h"
 #include "wallet/WalletViewController.h"
 
@@ -24,5 +26,7 @@ void registerScreens() {
     ClassRegistry::registerClass<InviteMethodViewController>("InviteMethodViewController");
     ClassRegistry::registerClass<InviteWayViewController>("InviteWayViewController");
     ClassRegistry::registerClass<WalletViewController>("WalletViewController");
+    ClassRegistry::registerClass<OrderDetailViewController>("OrderDetailViewController");
+    ClassRegistry::registerClass<OrderTableViewController>("OrderTableViewController");
 }
 }  // namespace ScreenRegistry

@@ -3,8 +3,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
-#include <memory>
 
+#include "cases/Case.h"
+#include "cases/CaseScreens.h"
 #include "kits/AnalyticsKit.h"
 #include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
@@ -12,6 +13,7 @@
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/ViewStyle.h"
+#include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -29,8 +31,6 @@
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CheckIdentityTool.h"
-#include "taskdetail/OrderDetailViewController.h"
-#include "taskdetail/OrderHeaderModel.h"
 
 namespace {
 constexpr int kNavigationBarHeight = 64;
@@ -353,13 +353,18 @@ void MissionViewController::turnToDetailController() {
     if (selectIndex_ < 0 || selectIndex_ >= midArray().size()) return;
     const OrderModel order = midArray().at(selectIndex_);
     if (order.NId == QLatin1String("2")) {
-        auto* detail = new OrderDetailViewController();
-        auto header = std::make_shared<OrderHeaderModel>();
-        detail->setOrderModel(header);
-        order.fillOrderHeaderModel(*header);
+        ViewController* detail = ClassRegistry::create("OrderDetailViewController");
+        auto* taskDetail = dynamic_cast<TaskDetailScreen*>(detail);
+        if (!taskDetail) {
+            delete detail;
+            return;
+        }
+        Case grabbed;
+        order.fillOrderHeaderModel(grabbed);
+        taskDetail->setCase(grabbed);
         const QPointer<MissionViewController> self(this);
         const QString instanceId = order.instanceId;
-        detail->setGiveUpCallBack([self, instanceId] {
+        taskDetail->setGiveUpCallBack([self, instanceId] {
             if (self) self->removeCase(instanceId);
         });
         pushHidingTabBar(detail);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cases/Case.h"
+#include "cases/CaseScreens.h"
 #include "mytasks/ExmplePicView.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/PickPhotoViewControllerDelegate.h"
@@ -32,7 +33,8 @@ struct Notification;
 class OrderTableViewController : public RootViewController,
                                  public WidgetViewDelegate,
                                  public PickPhotoViewControllerDelegate,
-                                 public ScrollViewDelegate {
+                                 public ScrollViewDelegate,
+                                 public WorkOrderScreen {
     Q_OBJECT
 public:
     explicit OrderTableViewController(QObject* parent = nullptr);
@@ -42,7 +44,7 @@ public:
     void viewWillAppear(bool animated) override;
 
     // The case the form works on, whole; the setters below change one field of it.
-    void setCase(const Case& value) { case_ = value; }
+    void setCase(const Case& value) override { case_ = value; }
     // The case's instance id: the key of its load, its submission and its local draft.
     QString instanceid() const { return case_.orderID; }
     void setInstanceid(const QString& value) { case_.orderID = value; }
@@ -67,10 +69,10 @@ public:
     QString isHaveGrid() const { return case_.havegrid; }
     void setIsHaveGrid(const QString& value) { case_.havegrid = value; }
     QString auditStandard() const { return auditStandard_; }
-    void setAuditStandard(const QString& value) { auditStandard_ = value; }
+    void setAuditStandard(const QString& value) override { auditStandard_ = value; }
     // Re-doing a case sent back for changes (a first submission when false).
     bool isDealAgain() const { return isDealAgain_; }
-    void setIsDealAgain(bool value) { isDealAgain_ = value; }
+    void setIsDealAgain(bool value) override { isDealAgain_ = value; }
     // The form opened by "再干一单"; leaving it returns to the root of the stack.
     bool isOneMore() const { return isOneMore_; }
     void setIsOneMore(bool value) { isOneMore_ = value; }

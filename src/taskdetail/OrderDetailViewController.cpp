@@ -15,10 +15,10 @@
 #include "market/CityRequestTool.h"
 #include "mytasks/FormDataManager.h"
 #include "mytasks/OrderModel.h"
-#include "mytasks/OrderTableViewController.h"
 #include "platform/ActivityViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Clock.h"
 #include "platform/DocumentInteractionController.h"
 #include "platform/Home.h"
@@ -833,10 +833,15 @@ void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
 }
 
 void OrderDetailViewController::turnToOrderTableController() {
-    auto* form = new OrderTableViewController();
-    form->setCase(*orderModel_);
-    form->setIsDealAgain(false);
-    form->setAuditStandard(auditStandardStr_.isEmpty() ? QString("") : auditStandardStr_);
+    ViewController* form = ClassRegistry::create("OrderTableViewController");
+    auto* workOrder = dynamic_cast<WorkOrderScreen*>(form);
+    if (!workOrder) {
+        delete form;
+        return;
+    }
+    workOrder->setCase(*orderModel_);
+    workOrder->setIsDealAgain(false);
+    workOrder->setAuditStandard(auditStandardStr_.isEmpty() ? QString("") : auditStandardStr_);
     pushScreen(form);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "cases/CaseScreens.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 #include "taskdetail/BussinessDetailModel.h"
@@ -32,22 +33,23 @@ class OrderDetailViewController : public RootViewController,
                                   public FileCellDelegate,
                                   public OrderStepCellDelegate,
                                   public OrderDetailHeaderViewDelegate,
-                                  public OrderDetailHeaderOtherViewDelegate {
+                                  public OrderDetailHeaderOtherViewDelegate,
+                                  public TaskDetailScreen {
     Q_OBJECT
 public:
-    using CallBack = std::function<void()>;
-
     explicit OrderDetailViewController(QObject* parent = nullptr);
     ~OrderDetailViewController() override;
 
     // Set before the view loads; the opener may fill it after handing it over.
     std::shared_ptr<OrderHeaderModel> orderModel() const { return orderModel_; }
     void setOrderModel(std::shared_ptr<OrderHeaderModel> model) { orderModel_ = std::move(model); }
+    // TaskDetailScreen: a model of its own holding the case.
+    void setCase(const Case& value) override { orderModel_ = std::make_shared<Case>(value); }
     // Run after a successful grab and a successful give-up.
     CallBack grabCallBack() const { return grabCallBack_; }
     void setGrabCallBack(CallBack block) { grabCallBack_ = std::move(block); }
     CallBack giveUpCallBack() const { return giveUpCallBack_; }
-    void setGiveUpCallBack(CallBack block) { giveUpCallBack_ = std::move(block); }
+    void setGiveUpCallBack(CallBack block) override { giveUpCallBack_ = std::move(block); }
 
     void viewDidLoad() override;
 

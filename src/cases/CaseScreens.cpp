@@ -1,0 +1,5 @@
+#include "cases/CaseScreens.h"
+
+TaskDetailScreen::~TaskDetailScreen() = default;
+
+WorkOrderScreen::~WorkOrderScreen() = default;
