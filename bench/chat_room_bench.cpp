@@ -10,6 +10,8 @@
 //   time the kit takes to store them with no room open, and the longest GUI-thread stall;
 // - peak memory of a process whose room shows 50 own 12-megapixel photos, beside one that
 //   shows the empty room (goal within 1.5x);
+// - a text of 1 MB arriving: the time until its row shows it whole, and the longest
+//   GUI-thread stall meanwhile (its layout takes a worker);
 // - sending a 12-megapixel picture, a 10 MB file and a 60-second recording: the longest
 //   GUI-thread stall from the tap until the row shows, beside sending a text (goal: no
 //   stall over 16 ms).
@@ -440,6 +442,47 @@ QImage cameraPhoto(const QColor& from, const QColor& to) {
     return photo;
 }
 
+void BM_LongText(benchmark::State& state) {
+    const qsizetype bytes = state.range(0);
+    for (auto _ : state) {
+        Session session;
+        if (!session.signIn()) {
+            state.SkipWithError("no sign-in");
+            return;
+        }
+        KFChatRoomViewController* room = session.open();
+        session.chat().pushMessage({{"kind", "text"}, {"text", "你好"}});
+        waitFor([&] { return !room->dataArray().isEmpty(); });
+        // Lines of letters, links and Chinese, `bytes` long in UTF-8.
+        QString text;
+        text.reserve(bytes);
+        for (qsizetype i = 0, size = 0; size < bytes - 100; ++i) {
+            const QString line =
+                QString("第%1行 www.example.com/%1 abcdefghij klmnopqrst\n").arg(i);
+            text += line;
+            size += line.size() + 4;
+        }
+        TableView* table = room->chatTableView();
+        StallMeter meter;
+        meter.start();
+        const auto start = Clock::now();
+        session.chat().pushMessage({{"kind", "text"}, {"text", text}});
+        waitFor([&] {
+            return room->dataArray().size() == 2 && table->numberOfRowsInSection(0) == 2 &&
+                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
+        });
+        session.renderFrame();
+        const double shown = millisSince(start);
+        const double stall = meter.stop();
+        state.counters["shown_ms"] = shown;
+        state.counters["stall_ms"] = stall;
+        std::printf(
+            "a text of %.1f MB: shown whole after %.0f ms, longest GUI-thread stall %.1f ms, "
+            "%.1f ms less waiting for a processor (goal within 16 ms)\n",
+            double(text.toUtf8().size()) / 1e6, shown, stall, meter.longestOwn());
+    }
+}
+
 struct Stall {
     double wall = 0;
     double own = 0;
@@ -621,6 +664,7 @@ BENCHMARK(BM_OlderPageAndArrival)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_BurstOfArrivals)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SendingStalls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryWithOwnPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
