@@ -4,6 +4,7 @@
 
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
+#include "platform/BoundTo.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/NavigationController.h"
@@ -22,10 +23,7 @@ BirthdayViewController::BirthdayViewController(QObject* parent) : RootViewContro
 void BirthdayViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     AccountBar::creatWithBack(this, "出生年月");
-    QPointer<BirthdayViewController> self(this);
-    customNavBar()->creatSaveButtonWithBlock([self] {
-        if (self) self->saveBirthday();
-    });
+    customNavBar()->creatSaveButtonWithBlock(boundTo(this, [this] { saveBirthday(); }));
 
     infoLabel_ = new QLabel(view());
     infoLabel_->setObjectName("infoLabel");

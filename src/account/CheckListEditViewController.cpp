@@ -4,6 +4,7 @@
 
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
@@ -23,10 +24,7 @@ CheckListEditViewController::CheckListEditViewController(QString barTitle, QStri
 void CheckListEditViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     AccountBar::creatWithBack(this, barTitle_);
-    QPointer<CheckListEditViewController> self(this);
-    customNavBar()->creatSaveButtonWithBlock([self] {
-        if (self) self->save();
-    });
+    customNavBar()->creatSaveButtonWithBlock(boundTo(this, [this] { save(); }));
 
     table_ = new TableView(TableView::StyleGrouped, view());
     table_->setObjectName("choiceTable");

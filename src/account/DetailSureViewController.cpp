@@ -10,15 +10,14 @@
 #include "account/RealNameViewController.h"
 #include "account/SexChooseViewController.h"
 #include "account/UploadSuccessViewController.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -101,13 +100,11 @@ QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
 }
 
 void DetailSureViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    QPointer<DetailSureViewController> self(this);
-    const auto keep = [self](QString DetailSureViewController::*field) {
-        return [self, field](const QString& text) {
-            if (!self) return;
-            self->*field = text;
-            self->tableView_->reloadData();
-        };
+    const auto keep = [this](QString DetailSureViewController::*field) {
+        return boundTo(this, [this, field](const QString& text) {
+            this->*field = text;
+            tableView_->reloadData();
+        });
     };
     ViewController* editor = nullptr;
     if (indexPath.row == 0) {
@@ -155,24 +152,19 @@ void DetailSureViewController::uploadMessage() {
                                  {"usrIdHandheldImg", usrIdHandheldImg_},
                                  {"usrIdBackImg", usrIdBackImg_},
                                  {"usrIdFrontImg", usrIdFrontImg_}};
-    QPointer<DetailSureViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/authentication", parameters, true, [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow("提交审核失败,请重试!", 1.0);
-                return;
-            }
-            if (self) self->showUploadSuccess();
-        });
+    // A refusal shows also after the user left.
+    api_.post("User/authentication", parameters)
+        .overlay()
+        .detached()
+        .refusalText("提交审核失败,请重试!")
+        .done([this](const QJsonObject&) { showUploadSuccess(); });
 }
 
 void DetailSureViewController::showUploadSuccess() {
     auto* notice = new UploadSuccessViewController();
     notice->setIsToShowLeft(false);
-    QPointer<DetailSureViewController> self(this);
-    notice->setCloseCallBack([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popToRootViewController(true);
-    });
+    notice->setCloseCallBack(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popToRootViewController(true);
+    }));
     presentViewController(notice, true);
 }

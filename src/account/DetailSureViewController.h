@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The second screen of the real-name verification: the name, identity-card number, sex and
@@ -57,4 +58,5 @@ private:
     QStringList titleArray_;
     QPointer<TableView> tableView_;
     QPointer<QPushButton> uploadButton_;
+    Sender api_;
 };

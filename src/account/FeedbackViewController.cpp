@@ -4,16 +4,15 @@
 #include <QLabel>
 
 #include "account/AccountBar.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/EmjoCheckTool.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -31,10 +30,7 @@ void FeedbackViewController::viewDidLoad() {
 
 void FeedbackViewController::setupCommonUI() {
     AccountBar::creatWithBack(this, "意见反馈");
-    QPointer<FeedbackViewController> self(this);
-    customNavBar()->creatUploadButtonWithBlock([self] {
-        if (self) self->rightBarItemClick();
-    });
+    customNavBar()->creatUploadButtonWithBlock(boundTo(this, [this] { rightBarItemClick(); }));
 
     const int width = Screen::width();
     // A white band between two lines, the text view inside it.
@@ -52,9 +48,7 @@ void FeedbackViewController::setupCommonUI() {
     textView_->setGeometry(kMargin, kTextTop, width - 2 * kMargin, kTextHeight);
     textView_->setFont(Fonts::systemFont(14));
     textView_->setStyleSheet("QPlainTextEdit { color: #444444; background: white; border: none; }");
-    textView_->setDidChange([self] {
-        if (self) self->textViewDidChange();
-    });
+    textView_->setDidChange(boundTo(this, [this] { textViewDidChange(); }));
     textView_->show();
 
     placeHolderLabel_ = new QLabel("请输入您的反馈信息", textView_);
@@ -84,19 +78,15 @@ void FeedbackViewController::rightBarItemClick() {
     const QJsonObject parameters{
         {"userId", UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID)},
         {"content", content}};
-    // The answer is handled also after the user left: the toast shows, the pop finds nothing.
-    QPointer<FeedbackViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/AddFeedback", parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.5);
-                return;
-            }
-            HUDTool::showErrorOnTheWindow("反馈成功", 1.5);
-            if (self && self->navigationController() &&
-                self->navigationController()->topViewController() == self)
-                self->navigationController()->popViewController(true);
-        },
-        [] { HUDTool::showErrorOnTheWindow("连接服务器异常，请检查网络后重试", 1.0); });
+    // The answer is handled also after the user left: the toasts show, the pop is skipped.
+    api_.post("MobileBusi/AddFeedback", parameters)
+        .overlay()
+        .detached()
+        .refusalSeconds(1.5)
+        .doneToast("反馈成功", 1.5)
+        .done([this](const QJsonObject&) {
+            if (navigationController() && navigationController()->topViewController() == this)
+                navigationController()->popViewController(true);
+        })
+        .fail([] { HUDTool::showErrorOnTheWindow("连接服务器异常，请检查网络后重试", 1.0); });
 }

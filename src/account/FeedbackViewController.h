@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/TextView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The feedback screen ("意见反馈"): a free text that "提交" sends with "MobileBusi/AddFeedback"
@@ -26,4 +27,5 @@ private:
 
     QPointer<TextView> textView_;
     QPointer<QLabel> placeHolderLabel_;
+    Sender api_;
 };

@@ -9,6 +9,7 @@
 #include "account/LoginViewController.h"
 #include "account/PasswordCheckTool.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
@@ -64,21 +65,18 @@ void ForgetPWViewController::viewDidLoad() {
                                     : InputView::Password;
     inputView_ = new InputView(inputFrame(inputViewY_), type, view());
 
-    const QPointer<ForgetPWViewController> self(this);
-    inputView_->setInputResultCallBack([self](bool acceptable) {
-        if (self) self->setSureButtonActive(acceptable);
-    });
+    inputView_->setInputResultCallBack(
+        boundTo(this, [this](bool acceptable) { setSureButtonActive(acceptable); }));
     inputView_->show();
     if (step == 0) {
-        inputView_->setLoginCallBack([self](const QString& telephone) {
-            if (self) self->turnToRegisterController(telephone);
-        });
+        inputView_->setLoginCallBack(boundTo(
+            this, [this](const QString& telephone) { turnToRegisterController(telephone); }));
         inputView_->setTitle("请输入您的登陆手机号", "手机号");
     } else if (step == 1) {
         inputView_->setTelephoneNumber(targetTelephone_);
-        inputView_->setCodeCallBack([self](bool right) {
-            if (self && right) self->nextStep();
-        });
+        inputView_->setCodeCallBack(boundTo(this, [this](bool right) {
+            if (right) nextStep();
+        }));
         inputView_->setTitle("请输入收到的短信验证码", "请输入验证码");
     } else {
         inputView_->setTitle("请输入新的密码", "新密码");
@@ -145,17 +143,16 @@ void ForgetPWViewController::sureButtonClick() {
             inputView_->isInputRightCode();
             break;
         default: {
-            const QPointer<ForgetPWViewController> self(this);
             PasswordCheckTool::checkPasswordIsRight(
-                inputView_->textField()->text(), [self](const QString& message, bool isRight) {
-                    if (!self) return;
+                inputView_->textField()->text(),
+                boundTo(this, [this](const QString& message, bool isRight) {
                     if (isRight) {
-                        self->inputView_->textField()->clearFocus();
-                        self->uploadNewPassword();
+                        inputView_->textField()->clearFocus();
+                        uploadNewPassword();
                     } else if (!message.isEmpty()) {
                         HUDTool::showErrorOnTheWindow(message, kToastSeconds);
                     }
-                });
+                }));
             break;
         }
     }
@@ -166,24 +163,19 @@ void ForgetPWViewController::checkTelephoneISAllreadyRegisted() {
     // The button takes taps only for a mobile number; nothing else is ever sent.
     if (!RegularTool::checkTelephoneNumber(number)) return;
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
-    const QPointer<ForgetPWViewController> self(this);
-    netWorkingTool_->post(
-        "User/checkMobile", QJsonObject{{"mobile", number}}, true,
-        [self, number](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
-                return;
-            }
+    api_.post("User/checkMobile", QJsonObject{{"mobile", number}})
+        .overlay()
+        .refusalSeconds(kToastSeconds)
+        .done([this, number](const QJsonObject& answer) {
             if (JsonValue::integerValue(Envelope::payload(answer)) != 1) {
-                self->inputView_->changeResultLable(false, "该手机号尚未注册,点击注册", true);
+                inputView_->changeResultLable(false, "该手机号尚未注册,点击注册", true);
                 return;
             }
-            self->inputView_->textField()->clearFocus();
+            inputView_->textField()->clearFocus();
             auto* next = new ForgetPWViewController();
             next->setTargetTelephone(number);
             next->setCurrentStepIndex(1);
-            if (NavigationController* navigation = self->navigationController())
+            if (NavigationController* navigation = navigationController())
                 navigation->pushViewController(next, true);
             else
                 delete next;
@@ -215,20 +207,16 @@ void ForgetPWViewController::uploadNewPassword() {
     const QJsonObject parameters{
         {"mobile", targetTelephone_},
         {"passWord", stringMD5::md5StringWithString(inputView_->textField()->text())}};
-    const QPointer<ForgetPWViewController> self(this);
-    netWorkingTool_->post(
-        "User/forgotPassword", parameters, true, [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
-                return;
-            }
-            auto* notice = new VTAlertView("", "密码修改成功,请不要忘了我哦", 1, 1, self->view(),
-                                           {"进入Tavik市场"});
+    api_.post("User/forgotPassword", parameters)
+        .overlay()
+        .refusalSeconds(kToastSeconds)
+        .done([this](const QJsonObject&) {
+            auto* notice =
+                new VTAlertView("", "密码修改成功,请不要忘了我哦", 1, 1, view(), {"进入Tavik市场"});
             notice->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
-            notice->showWithCompletion([self](VTAlertView*, qint64 index) {
-                if (self && index == 0) self->jumpToHomepage();
-            });
+            notice->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+                if (index == 0) jumpToHomepage();
+            }));
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include "registration/InputView.h"
 #include "registration/RegistRootViewController.h"
+#include "services/Sender.h"
 
 class QWidget;
 class VTNetworkingTool;
@@ -59,4 +60,5 @@ private:
     QPointer<InputView> inputView_;
     QString targetTelephone_;
     VTNetworkingTool* netWorkingTool_ = nullptr;
+    Sender api_;
 };

@@ -5,6 +5,7 @@
 
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
@@ -25,10 +26,7 @@ OneFieldEditViewController::OneFieldEditViewController(Texts texts, QObject* par
 void OneFieldEditViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     AccountBar::creatWithBack(this, texts_.barTitle);
-    QPointer<OneFieldEditViewController> self(this);
-    customNavBar()->creatSaveButtonWithBlock([self] {
-        if (self) self->save();
-    });
+    customNavBar()->creatSaveButtonWithBlock(boundTo(this, [this] { save(); }));
 
     // Wider than the screen by 2 points on each side, so only the top and bottom borders show.
     auto* container = new QWidget(view());
