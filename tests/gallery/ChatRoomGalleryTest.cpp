@@ -66,6 +66,9 @@ protected:
         chat->pushState("robotService");
         ASSERT_TRUE(
             ui::waitUntil([&] { return room->chatTableView()->numberOfRowsInSection(0) == 8; }));
+        // The state the service pushed has reached the title.
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return room->titleView()->stateInfoLabel()->text() == "机器人客服"; }));
         ui::processEvents();
     }
 
