@@ -4,6 +4,7 @@
 
 #include "account/AccountBar.h"
 #include "account/DetailSureViewController.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -174,15 +175,13 @@ void AuthenticationViewController::sectionTap(int tag) {
         return;
     }
     auto* tapButton = slot->findChild<QPushButton*>("tapButton", Qt::FindDirectChildrenOnly);
-    QPointer<AuthenticationViewController> self(this);
     QPointer<QLabel> target(slot);
     QPointer<QPushButton> button(tapButton);
-    LMImagePicker::showImagePickerFromViewController(this, false, true,
-                                                     [self, target, button](const QImage& image) {
-                                                         if (!self || !target || image.isNull())
-                                                             return;
-                                                         self->photoPicked(target, button, image);
-                                                     });
+    LMImagePicker::showImagePickerFromViewController(
+        this, false, true, boundTo(this, [this, target, button](const QImage& image) {
+            if (!target || image.isNull()) return;
+            photoPicked(target, button, image);
+        }));
 }
 
 void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapButton,
@@ -215,12 +214,12 @@ void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapBut
         if (barRef)
             barRef->setGeometry(0, 0, int(width * std::clamp(fraction, 0.0, 1.0)), kStripHeight);
     });
-    QPointer<AuthenticationViewController> self(this);
     QPointer<QLabel> target(slot);
     QPointer<QWidget> stripRef(strip);
-    uploader->setUploadCallBack([self, target, stripRef, image](bool ok, const QString& key) {
-        if (self) self->uploadFinished(target, stripRef, image, ok, key);
-    });
+    uploader->setUploadCallBack(
+        boundTo(this, [this, target, stripRef, image](bool ok, const QString& key) {
+            uploadFinished(target, stripRef, image, ok, key);
+        }));
     uploading_ = true;
     uploader->uploadIamge(image);
 }

@@ -8,6 +8,7 @@
 #include "account/ForgetPWViewController.h"
 #include "kits/ImageLoader.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -77,11 +78,9 @@ void LoginViewController::viewDidLoad() {
     if (navigation && navigation->isNavigationBarHidden()) {
         creatCustomNaviBar();
         customNavBar()->titleLabel()->setText("登录");
-        QPointer<LoginViewController> self(this);
-        customNavBar()->creatBackButtonWithBlock([self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        });
+        customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+            if (navigationController()) navigationController()->popViewController(true);
+        }));
     }
     QPalette palette = view()->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -186,19 +185,18 @@ void LoginViewController::login() {
 
 void LoginViewController::callLoginWithUserAccount(const QString& account, const QString& password,
                                                    bool isShowHud) {
-    QPointer<LoginViewController> self(this);
     VTLoginTool::shareLoginTool()->LoginWithAccount(
         account, password,
-        [self, account, password](const QString& userId) {
-            if (self) self->didSignIn(userId, account, password);
-        },
-        [self](const QString& message) {
-            if (!self) return;
-            self->setNotikAlias(false);
-            const QString text =
-                message == VTLoginTool::kConnectError ? "登录失败，请检查网络后重试" : message;
-            if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, kToastSeconds);
-        },
+        boundTo(this, [this, account,
+                       password](const QString& userId) { didSignIn(userId, account, password); }),
+        boundTo(this,
+                [this](const QString& message) {
+                    setNotikAlias(false);
+                    const QString text = message == VTLoginTool::kConnectError
+                                             ? "登录失败，请检查网络后重试"
+                                             : message;
+                    if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, kToastSeconds);
+                }),
         isShowHud);
 }
 
@@ -226,25 +224,20 @@ void LoginViewController::requestCompanyImg() {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     const qint64 userId = JsonValue::integerValue(
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
-    QPointer<LoginViewController> self(this);
-    netWorkingTool_->post(
-        "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
+    // A refusal only means no picture of the company.
+    api_.post("Frame/getAppStartImag", QJsonObject{{"userId", userId}})
+        .answered([this](const QJsonObject& answer) {
             const QJsonValue address = Envelope::payload(answer);
-            self->showComanyImg(
-                Envelope::succeeded(answer) && address.isString() ? address.toString() : QString());
-        },
-        [self] {
-            if (self) self->showComanyImg(QString());
-        });
+            showComanyImg(Envelope::succeeded(answer) && address.isString() ? address.toString()
+                                                                            : QString());
+        })
+        .fail([this] { showComanyImg(QString()); });
 }
 
 void LoginViewController::showComanyImg(const QString& address) {
-    QPointer<LoginViewController> self(this);
-    auto pauseThenSwitch = [self] {
-        if (self) Animations::after(self, kPauseMs, [self] { self->jumpToHomepage(); });
-    };
+    auto pauseThenSwitch = boundTo(this, [this] {
+        Animations::after(this, kPauseMs, boundTo(this, [this] { jumpToHomepage(); }));
+    });
     if (address.isEmpty()) {
         pauseThenSwitch();
         return;

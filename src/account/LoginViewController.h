@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/NotificationCenter.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class VTNetworkingTool;
@@ -74,4 +75,5 @@ private:
     QPointer<QLabel> companyImgView_;
     QString placeHolderImg_;
     VTNetworkingTool* netWorkingTool_ = nullptr;
+    Sender api_;
 };

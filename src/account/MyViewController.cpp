@@ -13,6 +13,7 @@
 #include "kits/AnalyticsKit.h"
 #include "kits/ImageLoader.h"
 #include "messages/MessagStateRequestTool.h"
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
@@ -160,16 +161,15 @@ void MyViewController::loadProfile() {
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     const quint64 ticket = ++profileTicket_;
-    QPointer<MyViewController> self(this);
-    netWorkingTool_->post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}}, false,
-                          [self, ticket](const QJsonObject& answer) {
-                              if (!self || ticket != self->profileTicket_) return;
-                              const QJsonValue profile = Envelope::payload(answer);
-                              if (!Envelope::succeeded(answer) || !profile.isObject()) return;
-                              self->person_ =
-                                  PersonalModel::personalModelWithDic(profile.toObject());
-                              self->refreshInfo();
-                          });
+    // A refused profile leaves the page as it is, without a toast.
+    api_.post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}})
+        .answered([this, ticket](const QJsonObject& answer) {
+            if (ticket != profileTicket_) return;
+            const QJsonValue profile = Envelope::payload(answer);
+            if (!Envelope::succeeded(answer) || !profile.isObject()) return;
+            person_ = PersonalModel::personalModelWithDic(profile.toObject());
+            refreshInfo();
+        });
 }
 
 void MyViewController::refreshInfo() {
@@ -217,17 +217,15 @@ void MyViewController::checkUserTypeWhenPushTo(int target) {
             turnToViewController(target);
         return;
     }
-    QPointer<MyViewController> self(this);
-    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, target] {
-        if (!self) return;
+    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock(boundTo(this, [this, target] {
         const QString role = storedRole();
         if (!hasRole(role))
-            self->showIDAlert();
+            showIDAlert();
         else if (role == QLatin1String("compA"))
-            self->showCompA();
+            showCompA();
         else
-            self->turnToViewController(target);
-    });
+            turnToViewController(target);
+    }));
 }
 
 void MyViewController::turnToViewController(int target) {

@@ -9,6 +9,7 @@
 #include "account/PersonalModel.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class VTNetworkingTool;
@@ -87,4 +88,5 @@ private:
     QPointer<CustomerServiceEntry> serviceEntry_;
     // The newest profile request; older answers are dropped.
     quint64 profileTicket_ = 0;
+    Sender api_;
 };

@@ -10,6 +10,7 @@
 #include "account/SotreNameViewController.h"
 #include "account/StoreAddressViewController.h"
 #include "account/StoreInstrViewController.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "services/KRPhotoBrower.h"
@@ -102,16 +103,14 @@ void OtherViewController::push(ViewController* screen) {
 }
 
 void OtherViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    QPointer<OtherViewController> self(this);
     // Stores the text, redraws the list and tells the profile.
-    const auto keep = [self](QString OtherViewController::*field,
+    const auto keep = [this](QString OtherViewController::*field,
                              CallBack OtherViewController::*report) {
-        return [self, field, report](const QString& text) {
-            if (!self) return;
-            self->*field = text;
-            self->tableView_->reloadData();
-            if (self->*report) (self->*report)(text);
-        };
+        return boundTo(this, [this, field, report](const QString& text) {
+            this->*field = text;
+            tableView_->reloadData();
+            if (this->*report) (this->*report)(text);
+        });
     };
     if (indexPath.row == 0) {
         auto* editor = new StoreInstrViewController();
@@ -135,16 +134,16 @@ void OtherViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& i
 }
 
 void OtherViewController::didClickImageAtindex(int index) {
-    QPointer<OtherViewController> self(this);
     LMImagePicker::showImagePickerFromViewController(
-        this, false, true, [self, index](const QImage& image) {
-            if (!self || image.isNull()) return;
+        this, false, true, boundTo(this, [this, index](const QImage& image) {
+            if (image.isNull()) return;
             VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
-            uploader->setUploadCallBack([self, image, index](bool ok, const QString& objectKey) {
-                if (self && ok) self->uploadImg(objectKey, image, index);
-            });
+            uploader->setUploadCallBack(
+                boundTo(this, [this, image, index](bool ok, const QString& objectKey) {
+                    if (ok) uploadImg(objectKey, image, index);
+                }));
             uploader->uploadIamge(image);
-        });
+        }));
 }
 
 void OtherViewController::didClickImageAtindex(int, QLabel* imageView) {
@@ -169,10 +168,10 @@ void OtherViewController::uploadImg(const QString& value, const QImage&, int ind
     // The photos shown keep their addresses until the back end took the new set.
     QJsonObject photos = cutToObjectKeys(storeImageDic_);
     photos.insert(QString::number(index), value);
-    QPointer<OtherViewController> self(this);
-    ProfileUpdate::send("storePhoto", dictionaryToJson(photos), [self, photos](bool saved) {
-        if (self && saved) self->resetPhotoDic(photos);
-    });
+    ProfileUpdate::send("storePhoto", dictionaryToJson(photos),
+                        boundTo(this, [this, photos](bool saved) {
+                            if (saved) resetPhotoDic(photos);
+                        }));
 }
 
 void OtherViewController::resetPhotoDic(QJsonObject photos) {

@@ -8,6 +8,7 @@
 #include "account/PWEditViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "platform/AlertController.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
 #include "platform/Settings.h"
@@ -44,11 +45,9 @@ void SettingViewController::viewDidLoad() {
     view()->setPalette(palette);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("系统设置");
-    QPointer<SettingViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
 
     tableView_ = AccountList::greyTable(view(), "settingTable");
     tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {

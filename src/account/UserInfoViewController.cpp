@@ -13,6 +13,7 @@
 #include "account/WorkCityViewController.h"
 #include "account/WorkTimeViewController.h"
 #include "kits/ImageLoader.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -20,9 +21,7 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
-#include "services/HUDTool.h"
 #include "services/VTImageUploadTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LMImagePicker.h"
 
@@ -82,17 +81,13 @@ void UserInfoViewController::viewDidLoad() {
 void UserInfoViewController::loadPersonalInfo() {
     const qint64 userId = JsonValue::integerValue(
         UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
-    QPointer<UserInfoViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        this, "User/GetDetailUsrMsg", QJsonObject{{"userId", userId}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow("加载个人信息失败,请重试!", kToastSeconds);
-                return;
-            }
+    api_.post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}})
+        .overlay()
+        .refusalText("加载个人信息失败,请重试!")
+        .refusalSeconds(kToastSeconds)
+        .done([this](const QJsonObject& answer) {
             const QJsonValue profile = Envelope::payload(answer);
-            if (profile.isObject()) self->getUserInfoFromDic(profile.toObject());
+            if (profile.isObject()) getUserInfoFromDic(profile.toObject());
         });
 }
 
@@ -218,53 +213,47 @@ void UserInfoViewController::didSelectRowAtIndexPath(TableView* tableView,
                                                      const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const QString title = titleAt(indexPath);
-    QPointer<UserInfoViewController> self(this);
     if (title == QStringLiteral("头像")) {
         changeHeadImage();
     } else if (title == QStringLiteral("姓名")) {
         auto* editor = new NameViewController();
         editor->setName(name_);
-        editor->setNameSaveCallBack([self](const QString& text) {
-            if (!self) return;
-            self->name_ = text;
-            self->infoList_->reloadData();
-        });
+        editor->setNameSaveCallBack(boundTo(this, [this](const QString& text) {
+            name_ = text;
+            infoList_->reloadData();
+        }));
         push(editor);
     } else if (title == QStringLiteral("性别")) {
         auto* editor = new SexChooseViewController();
         editor->setSexString(sex_);
-        editor->setSexSaveCallBack([self](const QString& text) {
-            if (!self) return;
-            self->sex_ = text;
-            self->infoList_->reloadData();
-        });
+        editor->setSexSaveCallBack(boundTo(this, [this](const QString& text) {
+            sex_ = text;
+            infoList_->reloadData();
+        }));
         push(editor);
     } else if (title == QStringLiteral("出生年月")) {
         auto* editor = new BirthdayViewController();
         editor->setCurrentBirthday(birth_);
-        editor->setBirthSaveCallBack([self](const QString& text) {
-            if (!self) return;
-            self->birth_ = text;
-            self->infoList_->reloadData();
-        });
+        editor->setBirthSaveCallBack(boundTo(this, [this](const QString& text) {
+            birth_ = text;
+            infoList_->reloadData();
+        }));
         push(editor);
     } else if (title == QStringLiteral("可接单时间")) {
         auto* editor = new WorkTimeViewController();
         editor->setWorkTimeType(JsonValue::integerValue(jobTime_));
-        editor->setJbTimeSaveCallBack([self](const QString& text) {
-            if (!self) return;
-            self->jobTime_ = text;
-            self->infoList_->reloadData();
-        });
+        editor->setJbTimeSaveCallBack(boundTo(this, [this](const QString& text) {
+            jobTime_ = text;
+            infoList_->reloadData();
+        }));
         push(editor);
     } else if (title == QStringLiteral("可接单地点")) {
         auto* editor = new WorkCityViewController();
         editor->setCityArray(jobCities_);
-        editor->setJbCitiesSaveCallBack([self](const QJsonArray& cities) {
-            if (!self) return;
-            self->jobCities_ = cities;
-            self->infoList_->reloadData();
-        });
+        editor->setJbCitiesSaveCallBack(boundTo(this, [this](const QJsonArray& cities) {
+            jobCities_ = cities;
+            infoList_->reloadData();
+        }));
         push(editor);
     } else if (title == QStringLiteral("其他附加信息")) {
         jumpIntoOthherContoller();
@@ -278,42 +267,33 @@ void UserInfoViewController::jumpIntoOthherContoller() {
     other->setStoreIndustry(storeIndustry_);
     other->setStorePhoto(storePhoto_);
     other->setOssBaseUrl(ossBaseUrl_);
-    QPointer<UserInfoViewController> self(this);
-    other->setAddressCallBack([self](const QString& text) {
-        if (self) self->storeAddress_ = text;
-    });
-    other->setInsCallBack([self](const QString& text) {
-        if (self) self->storeIndustry_ = text;
-    });
-    other->setPhotoCallBack([self](const QString& text) {
-        if (self) self->storePhoto_ = text;
-    });
-    other->setNameCallBack([self](const QString& text) {
-        if (self) self->storeName_ = text;
-    });
+    other->setAddressCallBack(boundTo(this, [this](const QString& text) { storeAddress_ = text; }));
+    other->setInsCallBack(boundTo(this, [this](const QString& text) { storeIndustry_ = text; }));
+    other->setPhotoCallBack(boundTo(this, [this](const QString& text) { storePhoto_ = text; }));
+    other->setNameCallBack(boundTo(this, [this](const QString& text) { storeName_ = text; }));
     push(other);
 }
 
 void UserInfoViewController::changeHeadImage() {
-    QPointer<UserInfoViewController> self(this);
-    LMImagePicker::showImagePickerFromViewController(this, true, true, [self](const QImage& image) {
-        if (!self || image.isNull()) return;
-        VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
-        // Shown only once it is uploaded and saved.
-        uploader->setUploadCallBack([self, image](bool ok, const QString& objectKey) {
-            if (!self || !ok) return;
-            self->pendingHead_ = image;
-            self->saveHeadPortrait(objectKey);
-        });
-        uploader->uploadIamge(image);
-    });
+    LMImagePicker::showImagePickerFromViewController(
+        this, true, true, boundTo(this, [this](const QImage& image) {
+            if (image.isNull()) return;
+            VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
+            // Shown only once it is uploaded and saved.
+            uploader->setUploadCallBack(
+                boundTo(this, [this, image](bool ok, const QString& objectKey) {
+                    if (!ok) return;
+                    pendingHead_ = image;
+                    saveHeadPortrait(objectKey);
+                }));
+            uploader->uploadIamge(image);
+        }));
 }
 
 void UserInfoViewController::saveHeadPortrait(const QString& objectKey) {
-    QPointer<UserInfoViewController> self(this);
-    ProfileUpdate::send("HeadPortrait", objectKey, [self](bool saved) {
-        if (!self || !saved) return;
-        self->selectImg_ = self->pendingHead_;
-        self->infoList_->reloadData();
-    });
+    ProfileUpdate::send("HeadPortrait", objectKey, boundTo(this, [this](bool saved) {
+                            if (!saved) return;
+                            selectImg_ = pendingHead_;
+                            infoList_->reloadData();
+                        }));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The user's own profile ("我的个人资料"), loaded from the back end when the view loads: head
@@ -79,4 +80,5 @@ private:
     QImage selectImg_;
     // The picked head image while its save runs.
     QImage pendingHead_;
+    Sender api_;
 };

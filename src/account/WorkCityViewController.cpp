@@ -9,6 +9,7 @@
 #include "account/ProfileUpdate.h"
 #include "market/LocationTool.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -19,7 +20,6 @@
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -39,29 +39,25 @@ WorkCityViewController::WorkCityViewController(QObject* parent) : RootViewContro
 void WorkCityViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     AccountBar::creatWithBack(this, "可接单地点");
-    QPointer<WorkCityViewController> self(this);
-    customNavBar()->creatSaveButtonWithBlock([self] {
-        if (self) self->chargePositionSetting();
-    });
+    customNavBar()->creatSaveButtonWithBlock(boundTo(this, [this] { chargePositionSetting(); }));
     getCityList();
 }
 
 void WorkCityViewController::getCityList() {
-    QPointer<WorkCityViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Frame/GetCityOrder", QJsonObject(), true, [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow("获取城市列表失败,请重试!", 1.0);
-                return;
-            }
+    // A refusal shows also after the user left.
+    api_.post("Frame/GetCityOrder", QJsonObject())
+        .overlay()
+        .detached()
+        .refusalText("获取城市列表失败,请重试!")
+        .done([this](const QJsonObject& answer) {
             const QJsonValue list = Envelope::payload(answer);
-            if (!self || !list.isArray()) return;
+            if (!list.isArray()) return;
             QList<WorkCityModel> cities;
             for (const QJsonValue city : list.toArray())
                 if (city.isObject())
                     cities.append(WorkCityModel::cityModelWithDic(city.toObject()));
-            self->sortCities(cities);
-            self->setupUI();
+            sortCities(cities);
+            setupUI();
         });
 }
 
@@ -220,14 +216,12 @@ void WorkCityViewController::chargePositionSetting() {
         view(), {"忽略", "去设置"});
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#007AFF"), 1);
-    QPointer<WorkCityViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (!self) return;
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0)
-            self->saveSelectCities();
+            saveSelectCities();
         else
             Application::shared().openURL(QUrl(kOpenSettingsURLString));
-    });
+    }));
 }
 
 void WorkCityViewController::saveSelectCities() {

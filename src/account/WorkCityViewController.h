@@ -8,6 +8,7 @@
 
 #include "market/WorkCityModel.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The cities in which a worker takes orders ("可接单地点"): the service's city list as hot
@@ -68,4 +69,5 @@ private:
     QStringList sectionArray_;
     QPointer<QLabel> titleLabel_;
     QPointer<TableView> tableView_;
+    Sender api_;
 };
