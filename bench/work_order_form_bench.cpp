@@ -27,8 +27,8 @@
 #include <string>
 
 #include "backend/BackendServer.h"
-#include "mytasks/FormDataManager.h"
-#include "mytasks/FormDataModel.h"
+#include "cases/FormDataManager.h"
+#include "cases/FormDataModel.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/WidgetView.h"
 #include "platform/Home.h"

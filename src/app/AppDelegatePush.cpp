@@ -2,11 +2,11 @@
 // "linkurl"; in the foreground the unread count is refreshed instead of opening the list.
 #include "app/AppDelegate.h"
 #include "kits/PushKit.h"
-#include "messages/MessagStateRequestTool.h"
 #include "messages/MessageListViewController.h"
 #include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/TabBarController.h"
+#include "services/MessagStateRequestTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/PushLinkViewController.h"
 #include "shell/WebView.h"

@@ -14,9 +14,8 @@
 #include "market/JobCollectionView.h"
 #include "market/JobCycleView.h"
 #include "market/LoctionPopView.h"
-#include "messages/MessagStateRequestTool.h"
-#include "messages/MessageListViewController.h"
 #include "platform/BoundTo.h"
+#include "platform/ClassRegistry.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Gestures.h"
 #include "platform/Home.h"
@@ -34,6 +33,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/MessagStateRequestTool.h"
 #include "services/ProgressHUD.h"
 #include "services/Role.h"
 #include "services/VTNetworkingTool.h"
@@ -444,7 +444,8 @@ void HomeViewController::turnToViewController(int target) {
             break;
         }
         case MessageList:
-            push(new MessageListViewController());
+            if (ViewController* messages = ClassRegistry::create("MessageListViewController"))
+                push(messages);
             AnalyticsKit::event("click_otherMsg");
             break;
         default:

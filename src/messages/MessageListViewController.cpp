@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MsgContentViewController.h"
 #include "messages/MsgListViewCell.h"
-#include "mytasks/OrderModel.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
+#include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MsgListModel.h"
-#include "mytasks/OrderModel.h"
 #include "platform/HyperlinkLabel.h"
 #include "services/Sender.h"
 #include "shell/RootViewController.h"

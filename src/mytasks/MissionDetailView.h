@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 
 class QLabel;
 class QPushButton;

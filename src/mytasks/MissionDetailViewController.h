@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 #include "shell/RootViewController.h"
 
 class MissionDetailView;

@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 
 class QLabel;
 

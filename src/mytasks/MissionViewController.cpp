@@ -6,10 +6,8 @@
 
 #include "cases/Case.h"
 #include "cases/CaseScreens.h"
+#include "cases/FormDataManager.h"
 #include "kits/AnalyticsKit.h"
-#include "messages/MessagStateRequestTool.h"
-#include "messages/MessageListViewController.h"
-#include "mytasks/FormDataManager.h"
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/ViewStyle.h"
@@ -29,6 +27,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/MessagStateRequestTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CheckIdentityTool.h"
 
@@ -334,7 +333,8 @@ void MissionViewController::messageBtnClick() {
     const QPointer<MissionViewController> self(this);
     checkUserType([self, roleKnown] {
         if (!self) return;
-        self->pushHidingTabBar(new MessageListViewController());
+        if (ViewController* messages = ClassRegistry::create("MessageListViewController"))
+            self->pushHidingTabBar(messages);
         if (roleKnown) AnalyticsKit::event("click_otherMsg");
     });
 }

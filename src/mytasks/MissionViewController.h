@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "mytasks/FormDataModel.h"
-#include "mytasks/OrderModel.h"
+#include "cases/FormDataModel.h"
+#include "cases/OrderModel.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 

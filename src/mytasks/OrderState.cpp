@@ -1,6 +1,6 @@
 #include "mytasks/OrderState.h"
 
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 
 namespace {
 // Codes 2 (in progress) and 5 (needs changes): the image follows the deadline, the pause

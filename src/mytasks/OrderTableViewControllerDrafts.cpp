@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cases/FormDataManager.h"
 #include "market/LocationTool.h"
-#include "mytasks/FormDataManager.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"

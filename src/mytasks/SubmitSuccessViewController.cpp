@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "cases/CaseIds.h"
+#include "cases/GrabResults.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/JsonValue.h"
@@ -20,7 +21,6 @@
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "taskdetail/BussinessDetailModel.h"
-#include "taskdetail/GrabResults.h"
 #include "taskdetail/OrderDetailCell.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
+#include "cases/OrderModel.h"
 #include "kits/ImageLoader.h"
-#include "mytasks/OrderModel.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"

@@ -10,11 +10,12 @@
 #include <QTimer>
 
 #include "cases/Case.h"
+#include "cases/FormDataManager.h"
+#include "cases/GrabResults.h"
+#include "cases/OrderModel.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/ShareKit.h"
 #include "market/CityRequestTool.h"
-#include "mytasks/FormDataManager.h"
-#include "mytasks/OrderModel.h"
 #include "platform/ActivityViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
@@ -45,7 +46,6 @@
 #include "taskdetail/DetailViews.h"
 #include "taskdetail/FileCell.h"
 #include "taskdetail/FileDataManager.h"
-#include "taskdetail/GrabResults.h"
 #include "taskdetail/MapViewController.h"
 #include "taskdetail/OrderDetailCell.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"

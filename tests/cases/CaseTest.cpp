@@ -5,8 +5,8 @@
 #include <QMap>
 
 #include "cases/Case.h"
+#include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
-#include "mytasks/OrderModel.h"
 
 namespace {
 // Every text field of the case by name, so that a row of a table names only what it expects

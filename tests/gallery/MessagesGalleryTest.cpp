@@ -1,10 +1,10 @@
 #include <QJsonArray>
 
 #include "StackGalleryTest.h"
+#include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MessageListViewController.h"
 #include "messages/MsgContentViewController.h"
-#include "mytasks/OrderModel.h"
 #include "teams/TeamBaseInfoModel.h"
 
 class MessagesGalleryTest : public StackGalleryTest {

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "app/ScreenRegistry.h"
-#include "mytasks/FormDataManager.h"
+#include "cases/FormDataManager.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "mytasks/PickPhotoViewController.h"

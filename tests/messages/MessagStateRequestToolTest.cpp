@@ -1,8 +1,8 @@
 #include <QNetworkReply>
 
-#include "messages/MessagStateRequestTool.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
+#include "services/MessagStateRequestTool.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"

@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QTextDocumentFragment>
 
+#include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MessageFixture.h"
-#include "mytasks/OrderModel.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ScrollView.h"
 #include "services/VTNetworkingTool.h"

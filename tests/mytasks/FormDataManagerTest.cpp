@@ -2,7 +2,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "mytasks/FormDataManager.h"
+#include "cases/FormDataManager.h"
 #include "platform/Home.h"
 #include "platform/UserDefaults.h"
 #include "services/SQLiteDatabase.h"

@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "app/ScreenRegistry.h"
+#include "cases/FormDataManager.h"
 #include "kits/AnalyticsKit.h"
 #include "messages/MessageListViewController.h"
-#include "mytasks/FormDataManager.h"
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"

@@ -1,6 +1,6 @@
 #include <QJsonArray>
 
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 #include "mytasks/OrderState.h"
 #include "platform/UserDefaults.h"
 #include "support/AppTest.h"

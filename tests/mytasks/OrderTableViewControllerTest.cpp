@@ -6,9 +6,9 @@
 
 #include "FormFixtures.h"
 #include "FormTestSupport.h"
+#include "cases/FormDataManager.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/LocationKit.h"
-#include "mytasks/FormDataManager.h"
 #include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/SubmitSuccessViewController.h"

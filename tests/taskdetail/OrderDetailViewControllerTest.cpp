@@ -1,7 +1,7 @@
 #include <QTextDocumentFragment>
 
+#include "cases/FormDataManager.h"
 #include "kits/AnalyticsKit.h"
-#include "mytasks/FormDataManager.h"
 #include "mytasks/OrderTableViewController.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"

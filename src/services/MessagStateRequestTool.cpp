@@ -1,4 +1,4 @@
-#include "messages/MessagStateRequestTool.h"
+#include "services/MessagStateRequestTool.h"
 
 #include <QCoreApplication>
 

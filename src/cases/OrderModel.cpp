@@ -1,4 +1,4 @@
-#include "mytasks/OrderModel.h"
+#include "cases/OrderModel.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "mytasks/FormDataModel.h"
+#include "cases/FormDataModel.h"
 
 const QList<RootModel::Field>& FormDataModel::fields() const {
     using M = FormDataModel;

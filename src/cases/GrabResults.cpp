@@ -1,4 +1,4 @@
-#include "taskdetail/GrabResults.h"
+#include "cases/GrabResults.h"
 
 namespace grabResults {
 namespace {

@@ -2,7 +2,7 @@
 #include <QList>
 #include <QString>
 
-#include "mytasks/FormDataModel.h"
+#include "cases/FormDataModel.h"
 
 class SQLiteDatabase;
 

@@ -1,4 +1,4 @@
-#include "mytasks/FormDataManager.h"
+#include "cases/FormDataManager.h"
 
 #include <QLoggingCategory>
 
