@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "registration/JobTimeViewController.h"
@@ -104,17 +105,15 @@ void BusinessViewController::setNotification() {
                                   "我们发现您的通知消息关闭了,这会导致您错过很多赚钱机会和重要通知",
                                   1, 0, view(), {"忽略", "去开启"});
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
-    const QPointer<BusinessViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (!self) return;
-        self->prompting_ = false;
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        prompting_ = false;
         if (index == 0) {
-            self->send();
+            send();
             return;
         }
         Application::shared().openURL(QUrl(kOpenSettingsURLString));
-        self->nextButtonFollowsInput();
-    });
+        nextButtonFollowsInput();
+    }));
 }
 
 void BusinessViewController::send() {

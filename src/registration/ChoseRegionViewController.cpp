@@ -6,6 +6,7 @@
 
 #include "market/LocationTool.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -56,10 +57,7 @@ void ChoseRegionViewController::setUI() {
     table->setTableHeaderView(header);
     table->show();
 
-    const QPointer<ChoseRegionViewController> self(this);
-    creatNextButton("提交", [self] {
-        if (self) self->submit();
-    });
+    creatNextButton("提交", boundTo(this, [this] { submit(); }));
     bringProgressToFront();
 }
 
@@ -196,21 +194,18 @@ void ChoseRegionViewController::alertView() {
         "定位服务未开启", "我们发现您的GPS关闭了,这会导致部分任务无法提交,会损害您的经济利益", 1, 0,
         view(), {"忽略", "去开启"});
     alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
-    const QPointer<ChoseRegionViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (!self) return;
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0) {
-            self->callSaveIdentityInfo();
+            callSaveIdentityInfo();
             return;
         }
         Application::shared().openURL(QUrl("app-settings:"));
-        self->nextButtonFollowsInput();
-    });
+        nextButtonFollowsInput();
+    }));
 }
 
 void ChoseRegionViewController::callSaveIdentityInfo() {
     const std::shared_ptr<IdentityModel> record = identityModel();
-    const QPointer<ChoseRegionViewController> self(this);
     WizardStepViewController::callSaveIdentityInfo(
         {{"userName", record->userName()},
          {"sex", record->sex()},
@@ -219,9 +214,8 @@ void ChoseRegionViewController::callSaveIdentityInfo() {
          {"cityList", record->cityList()},
          {"workTime", JsonValue::integerValue(record->workTime())},
          {"headPortrait", record->headPortrait()}},
-        [self](const QJsonObject&) {
-            if (!self) return;
+        boundTo(this, [this](const QJsonObject&) {
             HUDTool::showErrorOnTheWindow("提交成功", 1.0);
-            self->endWizard();
-        });
+            endWizard();
+        }));
 }

@@ -1,16 +1,15 @@
 #include "registration/CompanyNameViewController.h"
 
+#include "platform/BoundTo.h"
 #include "registration/PositionViewController.h"
 #include "shell/IdentityModel.h"
 
 void CompanyNameViewController::giveAnswer(const QString& text) {
     identityModel()->setPdName(text);
-    const QPointer<CompanyNameViewController> self(this);
-    checkCompNameIfExist(text, [self, text] {
-        if (!self) return;
-        self->identityModel()->setPdName(text);
-        self->callUpdateIdentityInfo("pdName", self->identityModel()->pdName());
-    });
+    checkCompNameIfExist(text, boundTo(this, [this, text] {
+                             identityModel()->setPdName(text);
+                             callUpdateIdentityInfo("pdName", identityModel()->pdName());
+                         }));
 }
 
 ViewController* CompanyNameViewController::makeNextStep() {

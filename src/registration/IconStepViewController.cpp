@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -66,14 +67,14 @@ void IconStepViewController::showImage(const QImage& image) {
 }
 
 void IconStepViewController::choseIcon() {
-    const QPointer<IconStepViewController> self(this);
-    LMImagePicker::showImagePickerFromViewController(
-        this, false, true, [self](const QImage& image) {
-            if (!self || image.isNull()) return;
-            self->showImage(image);
-            self->picked_ = true;
-            if (!self->uploading_ && !self->isSending()) self->setNextButtonEnabled(true);
-        });
+    LMImagePicker::showImagePickerFromViewController(this, false, true,
+                                                     boundTo(this, [this](const QImage& image) {
+                                                         if (image.isNull()) return;
+                                                         showImage(image);
+                                                         picked_ = true;
+                                                         if (!uploading_ && !isSending())
+                                                             setNextButtonEnabled(true);
+                                                     }));
 }
 
 void IconStepViewController::nextStep() {
@@ -81,17 +82,15 @@ void IconStepViewController::nextStep() {
     uploading_ = true;
     setNextButtonInteractive(false);
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
-    const QPointer<IconStepViewController> self(this);
-    tool->setUploadCallBack([self](bool ok, const QString& key) {
-        if (!self) return;
-        self->uploading_ = false;
+    tool->setUploadCallBack(boundTo(this, [this](bool ok, const QString& key) {
+        uploading_ = false;
         if (!ok) {
             HUDTool::showErrorOnTheWindow("头像上传失败，请重试", 1.5);
-            self->nextButtonFollowsInput();
+            nextButtonFollowsInput();
             return;
         }
-        self->storeKey(key);
-        self->callUpdateIdentityInfo(self->field(), key);
-    });
+        storeKey(key);
+        callUpdateIdentityInfo(field(), key);
+    }));
     tool->uploadIamge(image_);
 }

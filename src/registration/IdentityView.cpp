@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "platform/BoundTo.h"
 #include "platform/Screen.h"
 #include "registration/IdentityViewDelegate.h"
 #include "services/AppImages.h"
@@ -107,20 +108,13 @@ QWidget* IdentityView::addCard(const Metrics& m, int top, const QString& imageNa
                                const QString& name, const QString& description, int imageLeft,
                                const QString& objectName) {
     const int W = Screen::width();
-    const QPointer<IdentityView> self(this);
     std::function<void()> tapped;
     if (objectName == "personView")
-        tapped = [self] {
-            if (self) self->personBtnClick();
-        };
+        tapped = boundTo(this, [this] { personBtnClick(); });
     else if (objectName == "teamView")
-        tapped = [self] {
-            if (self) self->teamBtnClick();
-        };
+        tapped = boundTo(this, [this] { teamBtnClick(); });
     else
-        tapped = [self] {
-            if (self) self->employerBtnClick();
-        };
+        tapped = boundTo(this, [this] { employerBtnClick(); });
     auto* card = new RoleCard(std::move(tapped), contentView());
     card->setObjectName(objectName);
     card->setStyleSheet(QString("#%1 { background: #FFFFFF; border: 1px solid #E0E0E0;"

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -120,7 +121,6 @@ void InviteMethodViewController::didSelectRowAtIndexPath(TableView*, const Index
 
 void InviteMethodViewController::callSaveIdentityInfo() {
     const std::shared_ptr<IdentityModel> record = identityModel();
-    const QPointer<InviteMethodViewController> self(this);
     WizardStepViewController::callSaveIdentityInfo(
         {{"userName", record->userName()},
          {"sex", record->sex()},
@@ -131,11 +131,11 @@ void InviteMethodViewController::callSaveIdentityInfo() {
          {"joinType", JsonValue::integerValue(record->joinType())},
          {"headPortrait", record->headPortrait()},
          {"compHeadPortrait", record->compHeadPortrait()}},
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            HUDTool::showErrorOnTheWindow("设置成功", 1.0);
-            self->showInvitation(JsonValue::describe(Envelope::payload(answer)));
-        },
+        boundTo(this,
+                [this](const QJsonObject& answer) {
+                    HUDTool::showErrorOnTheWindow("设置成功", 1.0);
+                    showInvitation(JsonValue::describe(Envelope::payload(answer)));
+                }),
         [](const QJsonObject& answer) {
             if (isDecimalId(JsonValue::describe(Envelope::payload(answer)))) return true;
             HUDTool::showErrorOnTheWindow("设置失败，请重试", 1.0);

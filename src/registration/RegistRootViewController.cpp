@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -29,11 +30,9 @@ void RegistRootViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("注册");
-    const QPointer<RegistRootViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     creatStepView();
     creatSureButton();
 }

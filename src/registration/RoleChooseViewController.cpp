@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -28,11 +29,9 @@ void RoleChooseViewController::viewDidLoad() {
     identity->setGeometry(view()->rect());
     identity->show();
     identityView_ = identity;
-    const QPointer<RoleChooseViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, NotificationName::kChangeRoot,
-                                                    [self](const Notification&) {
-                                                        if (self) self->jumpToHomepage();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, NotificationName::kChangeRoot,
+        boundTo(this, [this](const Notification&) { jumpToHomepage(); }));
 }
 
 // The content view runs from the screen's top over its whole width, at least down to its

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QLabel>
 
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -53,14 +54,12 @@ void SelectRegionViewController::setUI() {
     table->setTableHeaderView(header);
     table->show();
 
-    const QPointer<SelectRegionViewController> self(this);
-    creatNextButton(ID() == 1 ? "下一步" : "提交", [self] {
-        if (!self) return;
-        if (self->ID() == 1)
-            self->nextStep();
-        else
-            self->submit();
-    });
+    creatNextButton(ID() == 1 ? "下一步" : "提交", boundTo(this, [this] {
+                        if (ID() == 1)
+                            nextStep();
+                        else
+                            submit();
+                    }));
     bringProgressToFront();
 }
 
@@ -297,7 +296,6 @@ void SelectRegionViewController::submit() {
 
 void SelectRegionViewController::callSaveIdentityInfo() {
     const std::shared_ptr<IdentityModel> record = identityModel();
-    const QPointer<SelectRegionViewController> self(this);
     WizardStepViewController::callSaveIdentityInfo(
         {{"userName", record->userName()},
          {"sex", record->sex()},
@@ -306,14 +304,13 @@ void SelectRegionViewController::callSaveIdentityInfo() {
          {"skuList", record->skuList()},
          {"demand", record->demand()},
          {"cityList", record->cityList()}},
-        [self](const QJsonObject&) {
-            if (!self) return;
+        boundTo(this, [this](const QJsonObject&) {
             HUDTool::showErrorOnTheWindow("提交成功", 1.0);
             auto* success = new SuccessViewController();
-            success->setIdentityModel(self->identityModel());
-            if (NavigationController* navigation = self->navigationController())
+            success->setIdentityModel(identityModel());
+            if (NavigationController* navigation = navigationController())
                 navigation->pushViewController(success, true);
             else
                 delete success;
-        });
+        }));
 }

@@ -1,15 +1,14 @@
 #include "registration/TeamNameViewController.h"
 
+#include "platform/BoundTo.h"
 #include "registration/TeamIconViewController.h"
 #include "shell/IdentityModel.h"
 
 void TeamNameViewController::giveAnswer(const QString& text) {
-    const QPointer<TeamNameViewController> self(this);
-    checkCompNameIfExist(text, [self, text] {
-        if (!self) return;
-        self->identityModel()->setPdName(text);
-        self->callUpdateIdentityInfo("pdName", self->identityModel()->pdName());
-    });
+    checkCompNameIfExist(text, boundTo(this, [this, text] {
+                             identityModel()->setPdName(text);
+                             callUpdateIdentityInfo("pdName", identityModel()->pdName());
+                         }));
 }
 
 ViewController* TeamNameViewController::makeNextStep() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/GrowingTextView.h"
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
@@ -78,13 +79,9 @@ void ToDoViewController::setUI() {
     input->setGeometry(90, (52 - 30) / 2, W - 90 - 20, 30);
     input->setFocusPolicy(Qt::ClickFocus);
     input->setMaxNumberOfLines(kMaxLines);
-    const QPointer<ToDoViewController> self(this);
-    input->setHeightChangeAction([self](const QString&, int height) {
-        if (self) self->heightChanged(height);
-    });
-    input->setDidChange([self] {
-        if (self) self->textfieldChange();
-    });
+    input->setHeightChangeAction(
+        boundTo(this, [this](const QString&, int height) { heightChanged(height); }));
+    input->setDidChange(boundTo(this, [this] { textfieldChange(); }));
     textView_ = input;
 
     auto* holder = new QLabel("请输入想做的事", row);
