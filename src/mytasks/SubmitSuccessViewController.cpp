@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "cases/BussinessDetailModel.h"
 #include "cases/CaseIds.h"
 #include "cases/GrabResults.h"
+#include "cases/OrderDetailCell.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/JsonValue.h"
@@ -20,8 +22,6 @@
 #include "services/HUDTool.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
-#include "taskdetail/BussinessDetailModel.h"
-#include "taskdetail/OrderDetailCell.h"
 
 namespace {
 constexpr int kNavigationBarHeight = 64;

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "cases/Case.h"
+#include "cases/OrderDetailCellDelegate.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
-#include "taskdetail/OrderDetailCellDelegate.h"
 
 class QPushButton;
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "taskdetail/DetailViews.h"
+#include "cases/DetailViews.h"
 #include "taskdetail/FileCellDelegate.h"
 
 FileCell::FileCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)

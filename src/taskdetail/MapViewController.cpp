@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cases/DetailViews.h"
 #include "kits/LocationService.h"
 #include "kits/MapView.h"
 #include "market/CityRequestTool.h"
@@ -19,7 +20,6 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/StringAWord.h"
-#include "taskdetail/DetailViews.h"
 
 namespace {
 bool wholeCountry(const QString& areas) {

@@ -2,13 +2,13 @@
 
 #include <QLabel>
 
+#include "cases/DetailViews.h"
 #include "cases/OrderModel.h"
 #include "kits/ImageLoader.h"
 #include "platform/Clock.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
-#include "taskdetail/DetailViews.h"
 #include "taskdetail/HeaderTexts.h"
 #include "taskdetail/OrderDetailHeaderOtherViewDelegate.h"
 #include "taskdetail/TaskMapBlock.h"

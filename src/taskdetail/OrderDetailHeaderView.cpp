@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include "cases/DetailViews.h"
 #include "kits/ImageLoader.h"
 #include "kits/MapView.h"
 #include "market/CityRequestTool.h"
@@ -16,7 +17,6 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
-#include "taskdetail/DetailViews.h"
 #include "taskdetail/HeaderTexts.h"
 #include "taskdetail/OrderDetailHeaderViewDelegate.h"
 #include "taskdetail/TaskMapBlock.h"

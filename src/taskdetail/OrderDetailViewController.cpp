@@ -10,8 +10,10 @@
 #include <QTimer>
 
 #include "cases/Case.h"
+#include "cases/DetailViews.h"
 #include "cases/FormDataManager.h"
 #include "cases/GrabResults.h"
+#include "cases/OrderDetailCell.h"
 #include "cases/OrderModel.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/ShareKit.h"
@@ -43,11 +45,9 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/URLViewController.h"
-#include "taskdetail/DetailViews.h"
 #include "taskdetail/FileCell.h"
 #include "taskdetail/FileDataManager.h"
 #include "taskdetail/MapViewController.h"
-#include "taskdetail/OrderDetailCell.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"
 #include "taskdetail/OrderDetailHeaderView.h"
 #include "taskdetail/OrderShareView.h"

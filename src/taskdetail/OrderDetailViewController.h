@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "cases/BussinessDetailModel.h"
 #include "cases/CaseScreens.h"
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
-#include "taskdetail/BussinessDetailModel.h"
 #include "taskdetail/FileCellDelegate.h"
 #include "taskdetail/FileModel.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"

@@ -4,11 +4,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "cases/DetailViews.h"
 #include "platform/Animations.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
-#include "taskdetail/DetailViews.h"
 
 namespace {
 struct Channel {

@@ -3,9 +3,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 
+#include "cases/DetailViews.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
-#include "taskdetail/DetailViews.h"
 #include "taskdetail/OrderStepCellDelegate.h"
 #include "taskdetail/StepDetailCell.h"
 

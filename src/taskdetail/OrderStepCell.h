@@ -2,8 +2,8 @@
 #include <QJsonArray>
 #include <QList>
 
+#include "cases/BussinessDetailModel.h"
 #include "platform/TableCell.h"
-#include "taskdetail/BussinessDetailModel.h"
 
 class OrderStepCellDelegate;
 class QLabel;

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "cases/DetailViews.h"
 #include "services/AppImages.h"
-#include "taskdetail/DetailViews.h"
 
 OrderVedioCell::OrderVedioCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {

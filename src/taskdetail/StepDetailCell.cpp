@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "cases/DetailViews.h"
+#include "cases/LinkDetection.h"
 #include "kits/ImageLoader.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
@@ -9,8 +11,6 @@
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/KRMultiplePhotoBrower.h"
-#include "taskdetail/DetailViews.h"
-#include "taskdetail/LinkDetection.h"
 
 namespace {
 constexpr int kTextLeft = 60;

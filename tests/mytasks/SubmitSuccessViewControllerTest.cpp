@@ -5,6 +5,7 @@
 
 #include "FormFixtures.h"
 #include "FormTestSupport.h"
+#include "cases/OrderDetailCell.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/SubmitSuccessViewController.h"
@@ -16,7 +17,6 @@
 #include "platform/Window.h"
 #include "services/VTAlertView.h"
 #include "support/AppTest.h"
-#include "taskdetail/OrderDetailCell.h"
 
 using namespace formFixtures;
 using backend::Response;

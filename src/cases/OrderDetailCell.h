@@ -1,9 +1,9 @@
 #pragma once
 #include <QPointer>
 
+#include "cases/BussinessDetailModel.h"
 #include "platform/TableCell.h"
 #include "platform/TappableRangeLabel.h"
-#include "taskdetail/BussinessDetailModel.h"
 
 class OrderDetailCellDelegate;
 class QLabel;

@@ -1,13 +1,13 @@
-#include "taskdetail/OrderDetailCell.h"
+#include "cases/OrderDetailCell.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include "cases/DetailViews.h"
+#include "cases/LinkDetection.h"
+#include "cases/OrderDetailCellDelegate.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
-#include "taskdetail/DetailViews.h"
-#include "taskdetail/LinkDetection.h"
-#include "taskdetail/OrderDetailCellDelegate.h"
 
 namespace {
 constexpr int kTextTop = 54;

@@ -1,4 +1,4 @@
-#include "taskdetail/ColorView.h"
+#include "cases/ColorView.h"
 
 #include <QPainter>
 

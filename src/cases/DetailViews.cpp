@@ -1,12 +1,12 @@
-#include "taskdetail/DetailViews.h"
+#include "cases/DetailViews.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include "cases/ColorView.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
-#include "taskdetail/ColorView.h"
 
 namespace DetailViews {
 QLabel* label(QWidget* parent, int size, const QString& hex, const QString& text) {

@@ -1,4 +1,4 @@
-#include "taskdetail/LinkDetection.h"
+#include "cases/LinkDetection.h"
 
 #include <QUrl>
 

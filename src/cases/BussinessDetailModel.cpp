@@ -1,4 +1,4 @@
-#include "taskdetail/BussinessDetailModel.h"
+#include "cases/BussinessDetailModel.h"
 
 const QList<RootModel::Field>& BussinessDetailModel::fields() const {
     using M = BussinessDetailModel;
