@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <atomic>
 
 #include "chat/KFChatRoomViewController.h"
+#include "chat/KFChatTileView.h"
 #include "chat/cells/KFTransferProgress.h"
 #include "kits/ChatKit.h"
 #include "platform/Home.h"
@@ -45,6 +47,10 @@ TEST_F(ChatFileRowsGalleryTest, FileAndVoiceRows) {
     ASSERT_TRUE(ui::waitUntil([&] { return room->chatTableView()->numberOfRowsInSection(0) == 3; }))
         << room->chatTableView()->numberOfRowsInSection(0) << " rows, "
         << ChatKit::sharedInstance()->newestMessages(10).size() << " records";
+    // The title shows the agent state the service pushed, not the wait for a connection.
+    chat->pushState("robotService");
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return room->titleView()->stateInfoLabel()->text() == "机器人客服"; }));
     ui::processEvents();
     EXPECT_FALSE(saveToGallery(window, "chat_room_files").isEmpty());
 }
