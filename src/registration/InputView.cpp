@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QValidator>
 
+#include "platform/BoundTo.h"
 #include "platform/RepeatingTimer.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -13,7 +14,6 @@
 #include "services/HUDTool.h"
 #include "services/RegularTool.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 
 Q_LOGGING_CATEGORY(lcInputRow, "vantiro.registration.input")
 
@@ -276,36 +276,33 @@ void InputView::sendMessage() {
         return;
     }
     sending_ = true;
-    const QPointer<InputView> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Frame/SendMessage",
-        {{"mobiles", telephoneNumber_}, {"flag", "REG"}, {"captcha", currentCode_}, {"para3", "0"}},
-        true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            self->sending_ = false;
+    api_.post("Frame/SendMessage", {{"mobiles", telephoneNumber_},
+                                    {"flag", "REG"},
+                                    {"captcha", currentCode_},
+                                    {"para3", "0"}})
+        .overlay()
+        .answered([this](const QJsonObject& answer) {
+            sending_ = false;
             const QString code = Envelope::code(answer);
             qCInfo(lcInputRow) << "SMS code request answered" << code;
             if (code == "0") {
                 HUDTool::showErrorOnTheWindow("验证码发送成功", 1.0);
-                self->timer_->fireNowAndRepeat();
-                self->closeAlert();
+                timer_->fireNowAndRepeat();
+                closeAlert();
             } else if (code == "98") {
                 HUDTool::showErrorOnTheWindow("操作过于频繁，请稍后再试", 1.0);
-                self->closeAlert();
+                closeAlert();
             } else if (code == "80") {
-                self->showPicCodeView();
+                showPicCodeView();
             } else if (code == "128") {
-                if (self->alertView_ && self->alertView_->errorLabel())
-                    self->alertView_->errorLabel()->show();
+                if (alertView_ && alertView_->errorLabel()) alertView_->errorLabel()->show();
             } else {
                 HUDTool::showErrorOnTheWindow("验证码发送失败，请重试", 1.0);
-                self->closeAlert();
+                closeAlert();
             }
-        },
-        [self] {
-            if (!self) return;
-            self->sending_ = false;
+        })
+        .fail([this] {
+            sending_ = false;
             HUDTool::showErrorOnTheWindow("验证码发送失败，请重试", 1.0);
         });
 }
@@ -332,20 +329,17 @@ void InputView::showPicCodeView() {
     auto* alert = new VTAlertView("请输入图形验证码", "", 1, 3, nullptr, {"取消", "确定"});
     alertView_ = alert;
     alert->setTelephone(telephoneNumber_);
-    const QPointer<InputView> self(this);
-    alert->showWithCompletion([self](VTAlertView* shown, qint64 index) {
-        if (!self) return;
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView* shown, qint64 index) {
         if (index == 1) {
-            self->currentCode_ =
-                shown->codeTextField() ? shown->codeTextField()->text() : QString();
-            if (!self->currentCode_.isEmpty()) self->sendMessage();
+            currentCode_ = shown->codeTextField() ? shown->codeTextField()->text() : QString();
+            if (!currentCode_.isEmpty()) sendMessage();
             return;
         }
         shown->closeView();
-        self->currentCode_ = QStringLiteral("");
-        self->alertView_ = nullptr;
-        self->isImgCode_ = false;
-    });
+        currentCode_ = QStringLiteral("");
+        alertView_ = nullptr;
+        isImgCode_ = false;
+    }));
 }
 
 void InputView::closeAlert() {
@@ -358,22 +352,19 @@ void InputView::closeAlert() {
 void InputView::isInputRightCode(const std::function<void()>& finished) {
     if (checking_) return;
     checking_ = true;
-    const QPointer<InputView> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Frame/CheckRegCode", {{"mobile", telephoneNumber_}, {"regcode", textField_->text()}}, true,
-        [self, finished](const QJsonObject& answer) {
-            if (!self) return;
-            self->checking_ = false;
+    api_.post("Frame/CheckRegCode", {{"mobile", telephoneNumber_}, {"regcode", textField_->text()}})
+        .overlay()
+        .answered([this, finished](const QJsonObject& answer) {
+            checking_ = false;
             if (Envelope::succeeded(answer)) {
-                if (self->codeCallBack_) self->codeCallBack_(true);
+                if (codeCallBack_) codeCallBack_(true);
             } else {
                 HUDTool::showErrorOnTheWindow("验证码错误，请重新输入", 1.0);
             }
             if (finished) finished();
-        },
-        [self, finished] {
-            if (!self) return;
-            self->checking_ = false;
+        })
+        .fail([this, finished] {
+            checking_ = false;
             if (finished) finished();
         });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class RepeatingTimer;
+#include "services/Sender.h"
 #include "services/VTAlertView.h"
 
 // The one-field input row of the registration and forgotten-password screens, in three
@@ -95,4 +96,5 @@ private:
     ResultCallBack inputResultCallBack_;
     ResultCallBack codeCallBack_;
     LoginCallBack loginCallBack_;
+    Sender api_;
 };

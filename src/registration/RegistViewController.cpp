@@ -8,6 +8,7 @@
 
 #include "account/LoginViewController.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
@@ -21,7 +22,6 @@
 #include "services/HUDTool.h"
 #include "services/RegularTool.h"
 #include "services/StringMD5.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 Q_LOGGING_CATEGORY(lcRegistration, "vantiro.registration")
@@ -55,27 +55,25 @@ void RegistViewController::viewDidLoad() {
     inputView_ = new InputView(QRect(30, int(inputViewY_), Screen::width() - 60, 80),
                                numberStep ? InputView::Mobile : InputView::Code, view());
     inputView_->show();
-    const QPointer<RegistViewController> self(this);
-    inputView_->setInputResultCallBack([self](bool valid) {
-        if (self && !self->requestRunning_) self->setSureButtonActive(valid);
-    });
+    inputView_->setInputResultCallBack(boundTo(this, [this](bool valid) {
+        if (!requestRunning_) setSureButtonActive(valid);
+    }));
     if (numberStep) {
         if (!telephone_.isEmpty()) {
             sureButton()->show();
             setSureButtonActive(true);
         }
-        inputView_->setLoginCallBack([self](const QString& number) {
-            if (self) self->turnToLoginController(number);
-        });
+        inputView_->setLoginCallBack(
+            boundTo(this, [this](const QString& number) { turnToLoginController(number); }));
         inputView_->setTitle("请输入手机号", "手机号");
         inputView_->setTelephoneNumber(telephone_);
     } else {
         inputView_->setTelephoneNumber(telephone_);
-        inputView_->setCodeCallBack([self](bool ok) {
-            if (!self || !ok) return;
-            self->passWord_ = getPW();
-            self->regist();
-        });
+        inputView_->setCodeCallBack(boundTo(this, [this](bool ok) {
+            if (!ok) return;
+            passWord_ = getPW();
+            regist();
+        }));
         inputView_->setTitle("", "请输入验证码");
     }
     connect(sureButton(), &QPushButton::clicked, this, &RegistViewController::sureButtonClick);
@@ -150,11 +148,10 @@ void RegistViewController::sureButtonClick() {
     } else if (currentStepIndex() == 1) {
         requestRunning_ = true;
         setSureButtonActive(false);
-        const QPointer<RegistViewController> self(this);
-        inputView_->isInputRightCode([self] {
+        inputView_->isInputRightCode(boundTo(this, [this] {
             // A registration that follows keeps the button until it ends.
-            if (self && self->passWord_.isEmpty()) self->requestEnded();
-        });
+            if (passWord_.isEmpty()) requestEnded();
+        }));
     }
 }
 
@@ -163,32 +160,28 @@ void RegistViewController::checkTelephoneISAllreadyRegisted() {
     if (!RegularTool::checkTelephoneNumber(number)) return;
     requestRunning_ = true;
     setSureButtonActive(false);
-    const QPointer<RegistViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/checkMobile", {{"mobile", number}}, true,
-        [self, number](const QJsonObject& answer) {
-            if (!self) return;
-            self->requestEnded();
+    api_.post("User/checkMobile", {{"mobile", number}})
+        .overlay()
+        .answered([this, number](const QJsonObject& answer) {
+            requestEnded();
             if (!Envelope::succeeded(answer)) {
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
             }
             if (JsonValue::integerValue(Envelope::payload(answer)) != 0) {
-                self->inputView_->changeResultLable(false, "该手机号已经注册,点击登录", true);
+                inputView_->changeResultLable(false, "该手机号已经注册,点击登录", true);
                 return;
             }
-            self->inputView_->textField()->clearFocus();
+            inputView_->textField()->clearFocus();
             auto* next = new RegistViewController();
             next->setTelephone(number);
             next->setCurrentStepIndex(1);
-            if (NavigationController* navigation = self->navigationController())
+            if (NavigationController* navigation = navigationController())
                 navigation->pushViewController(next, true);
             else
                 delete next;
-        },
-        [self] {
-            if (self) self->requestEnded();
-        });
+        })
+        .fail([this] { requestEnded(); });
 }
 
 QString RegistViewController::getPW() {
@@ -202,54 +195,50 @@ QString RegistViewController::getPW() {
 void RegistViewController::regist() {
     requestRunning_ = true;
     setSureButtonActive(false);
-    const QPointer<RegistViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/registerUser",
-        {{"mobile", telephone_}, {"passWord", stringMD5::md5StringWithString(passWord_)}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
+    api_.post("User/registerUser",
+              {{"mobile", telephone_}, {"passWord", stringMD5::md5StringWithString(passWord_)}})
+        .overlay()
+        .answered([this](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
-                self->passWord_.clear();
-                self->requestEnded();
+                passWord_.clear();
+                requestEnded();
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
             }
-            self->sendPassWord();
+            sendPassWord();
             const QString userId = JsonValue::describe(Envelope::payload(answer));
-            const QString digest = stringMD5::md5StringWithString(self->passWord_);
-            self->passWord_.clear();
+            const QString digest = stringMD5::md5StringWithString(passWord_);
+            passWord_.clear();
             if (!isDecimalId(userId)) {
                 qCWarning(lcRegistration) << "registration answer carries no user id";
-                self->requestEnded();
+                requestEnded();
                 HUDTool::showErrorOnTheWindow("注册失败，请稍后重试", 1.0);
                 return;
             }
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(self->telephone_, StoredKey::kUserAccount);
+            defaults.setObject(telephone_, StoredKey::kUserAccount);
             defaults.setObject(userId, StoredKey::kUserID);
             defaults.setObject("NO", StoredKey::kType);
             defaults.setObject("YES", StoredKey::kIsOnline);
             CredentialStore::setPasswordDigest(digest);
             defaults.synchronize();
-            self->requestEnded();
-            self->beginToChooseRole();
-        },
-        [self] {
-            if (!self) return;
-            self->passWord_.clear();
-            self->requestEnded();
+            requestEnded();
+            beginToChooseRole();
+        })
+        .fail([this] {
+            passWord_.clear();
+            requestEnded();
         });
 }
 
 void RegistViewController::sendPassWord() {
-    VTNetworkingTool::sharedInstance()->post(
-        "Frame/SendMessage", {{"mobiles", telephone_}, {"flag", "REGSUCC"}, {"regcode", passWord_}},
-        true,
-        [](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer))
-                HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0);
-        },
-        [] { HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0); });
+    // Its outcome shows also after the registration moved on.
+    api_.post("Frame/SendMessage",
+              {{"mobiles", telephone_}, {"flag", "REGSUCC"}, {"regcode", passWord_}})
+        .overlay()
+        .detached()
+        .refusalText("密码短信发送失败，请通过忘记密码重设")
+        .fail([] { HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0); });
 }
 
 void RegistViewController::beginToChooseRole() {

@@ -3,6 +3,7 @@
 
 #include "registration/InputView.h"
 #include "registration/RegistRootViewController.h"
+#include "services/Sender.h"
 
 // Account creation in two screens of this class: step 0 takes the mobile number and checks
 // that it is free, step 1 requests and checks the SMS code, makes up a six-digit initial
@@ -55,4 +56,5 @@ private:
     QString telephone_;
     QString passWord_;
     bool requestRunning_ = false;
+    Sender api_;
 };

@@ -7,7 +7,6 @@
 #include "platform/Screen.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
-#include "services/VTNetworkingTool.h"
 
 TextStepViewController::TextStepViewController(QObject* parent)
     : WizardStepViewController(parent) {}
@@ -54,25 +53,21 @@ void TextStepViewController::checkCompNameIfExist(const QString& name,
                                                   const std::function<void()>& free) {
     checking_ = true;
     setNextButtonInteractive(false);
-    const QPointer<TextStepViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Comp/checkCompName", {{"compName", name}}, false,
-        [self, free](const QJsonObject& answer) {
-            if (!self) return;
-            self->checking_ = false;
+    api_.post("Comp/checkCompName", {{"compName", name}})
+        .answered([this, free](const QJsonObject& answer) {
+            checking_ = false;
             if (!Envelope::succeeded(answer)) {
-                self->nextButtonFollowsInput();
+                nextButtonFollowsInput();
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
             } else if (JsonValue::describe(Envelope::payload(answer)) == "1") {
                 free();
             } else {
-                self->nextButtonFollowsInput();
+                nextButtonFollowsInput();
                 HUDTool::showErrorOnTheWindow("团队名称已存在,请重新输入", 1.0);
             }
-        },
-        [self] {
-            if (!self) return;
-            self->checking_ = false;
-            self->nextButtonFollowsInput();
+        })
+        .fail([this] {
+            checking_ = false;
+            nextButtonFollowsInput();
         });
 }

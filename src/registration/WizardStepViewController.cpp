@@ -6,6 +6,7 @@
 
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
@@ -18,7 +19,6 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
-#include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IdentityModel.h"
@@ -89,21 +89,18 @@ void WizardStepViewController::focusOnEntry(QWidget* input) {
 void WizardStepViewController::navigationgBar() {
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(stepTitle());
-    const QPointer<WizardStepViewController> self(this);
     if (isFirstStep()) {
-        customNavBar()->creatCloseButtonWithBlock([self] {
-            if (!self) return;
-            if (QWidget* focused = self->view()->focusWidget()) focused->clearFocus();
-            if (NavigationController* navigation = self->navigationController())
+        customNavBar()->creatCloseButtonWithBlock(boundTo(this, [this] {
+            if (QWidget* focused = view()->focusWidget()) focused->clearFocus();
+            if (NavigationController* navigation = navigationController())
                 navigation->dismissViewController(true);
-        });
+        }));
     } else {
-        customNavBar()->creatLastStepButtonWithBlock([self] {
-            if (!self) return;
-            if (QWidget* focused = self->view()->focusWidget()) focused->clearFocus();
-            if (NavigationController* navigation = self->navigationController())
+        customNavBar()->creatLastStepButtonWithBlock(boundTo(this, [this] {
+            if (QWidget* focused = view()->focusWidget()) focused->clearFocus();
+            if (NavigationController* navigation = navigationController())
                 navigation->popViewController(true);
-        });
+        }));
     }
 }
 
@@ -162,18 +159,11 @@ TableView* WizardStepViewController::creatRegionTable(TableViewDataSource* dataS
 
 void WizardStepViewController::fetchList(const QString& path,
                                          std::function<void(const QJsonValue& payload)> received) {
-    const QPointer<WizardStepViewController> self(this);
-    VTNetworkingTool::sharedInstance()->postWithHost(
-        VTNetworkingTool::apiHost(), path, std::nullopt, true,
-        [self, received = std::move(received)](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
+    api_.postWithHost(VTNetworkingTool::apiHost(), path, std::nullopt)
+        .overlay()
+        .done([received = std::move(received)](const QJsonObject& answer) {
             received(Envelope::payload(answer));
-        },
-        {});
+        });
 }
 
 QWidget* WizardStepViewController::greyView(int width, int height) {
@@ -287,35 +277,29 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
     identityDict_ = parameters;
     sending_ = true;
     setNextButtonInteractive(false);
-    const QPointer<WizardStepViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/updateIdentityInfo", parameters, false,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            self->sending_ = false;
-            if (Envelope::succeeded(answer)) {
-                if (ViewController* next = self->makeNextStep()) {
-                    if (auto* step = qobject_cast<RootViewController*>(next)) {
-                        step->setID(self->ID());
-                        step->setIdentityModel(self->identityModel());
-                    }
-                    if (NavigationController* navigation = self->navigationController())
-                        navigation->pushViewController(next, true);
-                    else
-                        delete next;
-                } else {
-                    qCWarning(lcWizard) << "no screen follows this step";
+    const auto ended = [this] {
+        sending_ = false;
+        nextButtonFollowsInput();
+    };
+    api_.post("User/updateIdentityInfo", parameters)
+        .done([this](const QJsonObject&) {
+            sending_ = false;
+            if (ViewController* next = makeNextStep()) {
+                if (auto* step = qobject_cast<RootViewController*>(next)) {
+                    step->setID(ID());
+                    step->setIdentityModel(identityModel());
                 }
+                if (NavigationController* navigation = navigationController())
+                    navigation->pushViewController(next, true);
+                else
+                    delete next;
             } else {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
+                qCWarning(lcWizard) << "no screen follows this step";
             }
-            self->nextButtonFollowsInput();
-        },
-        [self] {
-            if (!self) return;
-            self->sending_ = false;
-            self->nextButtonFollowsInput();
-        });
+            nextButtonFollowsInput();
+        })
+        .refused([ended](const QJsonObject&) { ended(); })
+        .fail(ended);
 }
 
 void WizardStepViewController::callSaveIdentityInfo(
@@ -328,28 +312,22 @@ void WizardStepViewController::callSaveIdentityInfo(
     identityDict_ = parameters;
     sending_ = true;
     setNextButtonInteractive(false);
-    const QPointer<WizardStepViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "User/saveIdentityInfo", parameters, true,
-        [self, accepted, usable](const QJsonObject& answer) {
-            if (!self) return;
-            self->sending_ = false;
-            self->nextButtonFollowsInput();
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
+    const auto ended = [this] {
+        sending_ = false;
+        nextButtonFollowsInput();
+    };
+    api_.post("User/saveIdentityInfo", parameters)
+        .overlay()
+        .done([this, ended, accepted, usable](const QJsonObject& answer) {
+            ended();
             if (usable && !usable(answer)) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(self->identityModel()->type(), StoredKey::kType);
+            defaults.setObject(identityModel()->type(), StoredKey::kType);
             defaults.synchronize();
             if (accepted) accepted(answer);
-        },
-        [self] {
-            if (!self) return;
-            self->sending_ = false;
-            self->nextButtonFollowsInput();
-        });
+        })
+        .refused([ended](const QJsonObject&) { ended(); })
+        .fail(ended);
 }
 
 void WizardStepViewController::endWizard() {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/NotificationCenter.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class TableView;
@@ -109,6 +110,8 @@ public:
     void endWizard();
 
 protected:
+    // The requests of the step and of its subclass.
+    Sender api_;
     // Whether the step's input holds an answer "下一步" may give now.
     virtual bool hasUsableAnswer() const { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
