@@ -82,13 +82,15 @@ protected:
     QJsonObject wallet() {
         return api("User/getWalletInfo", {{"userId", kWorker}}).value("retObj").toObject();
     }
+    // The window starts well before the demo bill's newest entry, a day old when the wallet
+    // was made, so that entry stays in it whichever second the request is made in.
     QJsonArray bill() {
         const QDateTime now = QDateTime::currentDateTime();
         return api("User/getMyCommList",
                    {{"userId", kWorker},
                     {"index", 0},
                     {"count", 20},
-                    {"startTime", now.addDays(-1).toString("yyyy-MM-dd HH:mm:ss")},
+                    {"startTime", now.addDays(-2).toString("yyyy-MM-dd HH:mm:ss")},
                     {"endTime", now.addDays(1).toString("yyyy-MM-dd HH:mm:ss")}})
             .value("retObj")
             .toArray();
