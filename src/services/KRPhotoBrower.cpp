@@ -9,6 +9,7 @@
 #include "kits/PictureReader.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/FitImageView.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
@@ -147,17 +148,15 @@ void KRPhotoBrower::open() {
     QLabel* flying = flyingImageView(from, fromImageView_ ? fromImageView_->pixmap() : QPixmap());
     Animations::animate(bgView_->graphicsEffect(), "opacity", kBackdropAlpha, kFlightMs, {},
                         Animations::easeIn());
-    const QPointer<KRPhotoBrower> self(this);
-    Animations::animate(
-        flying, "geometry", endTempFrame_.toRect(), kFlightMs,
-        [self, flying] {
-            flying->deleteLater();
-            flying->hide();
-            if (!self) return;
-            self->targetImageView_->show();
-            self->toolBar_->show();
-        },
-        Animations::easeIn());
+    Animations::animate(flying, "geometry", endTempFrame_.toRect(), kFlightMs,
+                        boundTo(this,
+                                [this, flying] {
+                                    flying->deleteLater();
+                                    flying->hide();
+                                    targetImageView_->show();
+                                    toolBar_->show();
+                                }),
+                        Animations::easeIn());
 }
 
 // Flies the source picture back into its view while the browser fades out.
