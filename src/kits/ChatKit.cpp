@@ -118,11 +118,7 @@ std::optional<QByteArray> keepPicture(const QImage& image, const QString& path, 
 ChatKit* ChatKit::sharedInstance() {
     if (!instance()) {
         instance() = new ChatKit();
-        static const bool registered = [] {
-            Singletons::registerReset(&ChatKit::resetForTesting);
-            return true;
-        }();
-        Q_UNUSED(registered);
+        Singletons::registerReset(&ChatKit::resetForTesting);
     }
     return instance();
 }

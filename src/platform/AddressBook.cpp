@@ -8,22 +8,10 @@
 #include "platform/Singletons.h"
 
 namespace {
-struct TestAccess {
-    std::optional<AddressBook::Access> access;
-    // The reset is registered again after each reset, as the resets run once.
-    bool resetRegistered = false;
-};
-TestAccess& storedAccess() {
-    static TestAccess value;
-    return value;
-}
 std::optional<AddressBook::Access>& accessForTesting() {
-    TestAccess& value = storedAccess();
-    if (!value.resetRegistered) {
-        value.resetRegistered = true;
-        Singletons::registerReset(&AddressBook::resetForTesting);
-    }
-    return value.access;
+    static std::optional<AddressBook::Access> value;
+    Singletons::registerReset(&AddressBook::resetForTesting);
+    return value;
 }
 
 AddressBook::Access configuredAccess() {
@@ -141,5 +129,5 @@ void AddressBook::setAccessForTesting(std::optional<Access> access) {
 }
 
 void AddressBook::resetForTesting() {
-    storedAccess() = TestAccess();
+    accessForTesting().reset();
 }

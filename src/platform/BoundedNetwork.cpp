@@ -10,6 +10,9 @@ int& deadlineForTesting() {
     static int value = 0;
     return value;
 }
+void resetDeadline() {
+    deadlineForTesting() = 0;
+}
 }  // namespace
 
 BoundedNetworkAccessManager::BoundedNetworkAccessManager(qint64 maxBodyBytes, QObject* parent,
@@ -17,8 +20,7 @@ BoundedNetworkAccessManager::BoundedNetworkAccessManager(qint64 maxBodyBytes, QO
     : QNetworkAccessManager(parent), maxBodyBytes_(maxBodyBytes), deadlineMs_(deadlineMs) {}
 
 void BoundedNetworkAccessManager::setDeadlineForTesting(int milliseconds) {
-    // The reset runs once and is forgotten, so it is registered anew with each change.
-    if (deadlineForTesting() == 0) Singletons::registerReset([] { deadlineForTesting() = 0; });
+    Singletons::registerReset(resetDeadline);
     deadlineForTesting() = milliseconds;
 }
 

@@ -15,9 +15,7 @@ QDateTime now() {
 }
 
 void setNowForTesting(const QDateTime& time) {
-    // A reset is forgotten once it has run, so it is registered anew whenever the time is
-    // fixed after one; otherwise a time fixed by one test would stay for the next.
-    if (!fixed().isValid()) Singletons::registerReset(resetForTesting);
+    Singletons::registerReset(resetForTesting);
     fixed() = time;
 }
 

@@ -13,19 +13,10 @@ struct State {
     QList<MessageComposeViewController::Message> sent;
     std::optional<bool> canSend;
     bool sendFails = false;
-    // The reset is registered again after each reset, as the resets run once.
-    bool resetRegistered = false;
 };
-State& storedState() {
-    static State value;
-    return value;
-}
 State& state() {
-    State& value = storedState();
-    if (!value.resetRegistered) {
-        value.resetRegistered = true;
-        Singletons::registerReset(&MessageComposeViewController::resetForTesting);
-    }
+    static State value;
+    Singletons::registerReset(&MessageComposeViewController::resetForTesting);
     return value;
 }
 constexpr int kBarHeight = 64;
@@ -113,5 +104,5 @@ void MessageComposeViewController::setSendFailsForTesting(bool fails) {
 }
 
 void MessageComposeViewController::resetForTesting() {
-    storedState() = State();
+    state() = State();
 }

@@ -1,21 +1,35 @@
 #include "platform/Singletons.h"
 
+#include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
-std::vector<std::function<void()>>& resets() {
-    static std::vector<std::function<void()>> value;
+struct Registry {
+    std::mutex mutex;
+    std::vector<Singletons::Reset> resets;
+};
+Registry& registry() {
+    static Registry value;
     return value;
 }
 }  // namespace
 
 namespace Singletons {
-void registerReset(std::function<void()> reset) {
-    resets().push_back(std::move(reset));
+void registerReset(Reset reset) {
+    Registry& r = registry();
+    const std::scoped_lock lock(r.mutex);
+    std::erase(r.resets, reset);
+    r.resets.push_back(reset);
 }
 void resetAll() {
-    auto pending = std::move(resets());
-    resets().clear();
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) (*it)();
+    std::vector<Reset> registered;
+    {
+        Registry& r = registry();
+        const std::scoped_lock lock(r.mutex);
+        registered = r.resets;
+    }
+    // A reset may make and register an instance while it runs; that one is reset next time.
+    for (auto it = registered.rbegin(); it != registered.rend(); ++it) (*it)();
 }
 }  // namespace Singletons

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <csignal>
 
+#include "chat/cells/KFTransferProgress.h"
 #include "kits/ChatKit.h"
 #include "platform/Home.h"
+#include "platform/Singletons.h"
 #include "support/ChatTest.h"
 
 using backend::ChatService;
@@ -50,6 +52,18 @@ private:
 }  // namespace
 
 class ChatKitTest : public ChatTest {};
+
+// Each test starts with a kit and transfer fractions of its own, however many ran before.
+TEST_F(ChatKitTest, TheKitAndTransferProgressStartFreshAfterEveryReset) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FALSE(ChatKit::sharedInstance()->isSignedIn());
+        EXPECT_EQ(KFTransferProgress::shared().fraction("m1"), 0.0f);
+        ASSERT_TRUE(signIn());
+        KFTransferProgress::shared().setFraction("m1", 0.5f);
+        Singletons::resetAll();
+    }
+}
 
 TEST_F(ChatKitTest, SignsInAndPostsOnTheGuiThread) {
     bool onGuiThread = false;

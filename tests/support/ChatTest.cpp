@@ -8,8 +8,6 @@ void ChatTest::SetUp() {
     ASSERT_NE(chat->listenLocal(), 0);
     qputenv("VANTIRO_CHAT_URL", chat->url().toUtf8());
     qputenv("VANTIRO_CHAT_TIMEOUT_MS", "1500");
-    // A kit of its own, following this test's application.
-    ChatKit::resetForTesting();
 }
 
 void ChatTest::TearDown() {

@@ -25,11 +25,7 @@ KFChatTextLayouts*& instance() {
 KFChatTextLayouts& KFChatTextLayouts::shared() {
     if (!instance()) {
         instance() = new KFChatTextLayouts();
-        static const bool registered = [] {
-            Singletons::registerReset(&KFChatTextLayouts::resetForTesting);
-            return true;
-        }();
-        Q_UNUSED(registered);
+        Singletons::registerReset(&KFChatTextLayouts::resetForTesting);
     }
     return *instance();
 }

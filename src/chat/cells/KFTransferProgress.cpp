@@ -14,11 +14,7 @@ KFTransferProgress*& instance() {
 KFTransferProgress& KFTransferProgress::shared() {
     if (!instance()) {
         instance() = new KFTransferProgress();
-        static const bool registered = [] {
-            Singletons::registerReset(&KFTransferProgress::resetForTesting);
-            return true;
-        }();
-        Q_UNUSED(registered);
+        Singletons::registerReset(&KFTransferProgress::resetForTesting);
     }
     return *instance();
 }
