@@ -13,6 +13,10 @@ QString RuntimeModule::libraryPath() const {
 
 void RuntimeModule::setLibraryPath(const QString& path) {
     path_ = path;
+    forgetLoad();
+}
+
+void RuntimeModule::forgetLoad() {
     tried_ = false;
     factory_ = nullptr;
     error_.clear();

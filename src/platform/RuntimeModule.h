@@ -34,6 +34,8 @@ public:
     // Where the next load looks for the library; forgets a failed or done load (a loaded
     // library stays in the process and is found again).
     void setLibraryPath(const QString& path);
+    // Forgets a failed or done load, so the next factory() loads anew from the same file.
+    void forgetLoad();
 
 private:
     QFunctionPointer resolve(const char* entryPoint);
