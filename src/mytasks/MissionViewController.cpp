@@ -11,6 +11,7 @@
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/ViewStyle.h"
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -28,7 +29,6 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/MessagStateRequestTool.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CheckIdentityTool.h"
 
 namespace {
@@ -157,18 +157,14 @@ void MissionViewController::creatMessageButton() {
 }
 
 void MissionViewController::setTableRefresh() {
-    const QPointer<MissionViewController> self(this);
-    auto* header = new RefreshHeader([self] {
-        if (!self) return;
-        self->pageArray_[self->currentType_ - 1] = 0;
-        self->callGetMyCaseType(self->currentType_, false);
-    });
+    auto* header = new RefreshHeader(boundTo(this, [this] {
+        pageArray_[currentType_ - 1] = 0;
+        callGetMyCaseType(currentType_, false);
+    }));
     header->setBackgroundColor(colorHex::colorWithHexString(kGround));
     tableView_->setRefreshHeader(header);
 
-    footer_ = new RefreshFooter([self] {
-        if (self) self->loadMoreData();
-    });
+    footer_ = new RefreshFooter(boundTo(this, [this] { loadMoreData(); }));
     footer_->setObjectName("footer");
     footer_->setBackgroundColor(colorHex::colorWithHexString(kGround));
     footer_->setTitle(QStringLiteral("上拉加载更多"), RefreshControl::Idle);
@@ -211,17 +207,16 @@ void MissionViewController::callGetMyCaseType(qint64 type, bool isShowHud) {
                                  {"count", kPageSize},
                                  {"cityCode", JsonValue::integerValue(stored(StoredKey::kCityID))}};
     const quint64 serial = ++requestSerial_;
-    const QPointer<MissionViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getMyCase", parameters, isShowHud,
-        [self, serial, type](const QJsonObject& answer) {
-            if (self && serial == self->requestSerial_) self->applyAnswer(answer, type);
-        },
-        [self, serial] {
-            if (!self || serial != self->requestSerial_) return;
-            self->tableView_->reloadData();
-            self->endRefreshing();
-            self->footer_->endRefreshing();
+    api_.post("Case/getMyCase", parameters)
+        .overlay(isShowHud)
+        .answered([this, serial, type](const QJsonObject& answer) {
+            if (serial == requestSerial_) applyAnswer(answer, type);
+        })
+        .fail([this, serial] {
+            if (serial != requestSerial_) return;
+            tableView_->reloadData();
+            endRefreshing();
+            footer_->endRefreshing();
         });
 }
 
@@ -280,10 +275,9 @@ void MissionViewController::applyDraftMarks() {
 void MissionViewController::buttonClick(QPushButton* button) {
     if (button == selectButton_) return;
     const QPointer<QPushButton> tapped(button);
-    const QPointer<MissionViewController> self(this);
-    checkUserType([self, tapped] {
-        if (self && tapped) self->readyToClickButton(tapped);
-    });
+    checkUserType(boundTo(this, [this, tapped] {
+        if (tapped) readyToClickButton(tapped);
+    }));
 }
 
 void MissionViewController::readyToClickButton(QPushButton* button) {
@@ -315,37 +309,30 @@ void MissionViewController::checkUserType(const std::function<void()>& action) {
             action();
         return;
     }
-    const QPointer<MissionViewController> self(this);
-    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([self, action] {
-        if (!self) return;
+    CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock(boundTo(this, [this, action] {
         const QString checked = stored(StoredKey::kType);
         if (hasNoRole(checked))
-            self->showIDAlert();
+            showIDAlert();
         else if (checked == QLatin1String("compA"))
-            self->showCompA();
+            showCompA();
         else
             action();
-    });
+    }));
 }
 
 void MissionViewController::messageBtnClick() {
     const bool roleKnown = !hasNoRole(stored(StoredKey::kType));
-    const QPointer<MissionViewController> self(this);
-    checkUserType([self, roleKnown] {
-        if (!self) return;
+    checkUserType(boundTo(this, [this, roleKnown] {
         if (ViewController* messages = ClassRegistry::create("MessageListViewController"))
-            self->pushHidingTabBar(messages);
+            pushHidingTabBar(messages);
         if (roleKnown) AnalyticsKit::event("click_otherMsg");
-    });
+    }));
 }
 
 void MissionViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
     if (midArray().isEmpty()) return;
     selectIndex_ = indexPath.row;
-    const QPointer<MissionViewController> self(this);
-    checkUserType([self] {
-        if (self) self->turnToDetailController();
-    });
+    checkUserType(boundTo(this, [this] { turnToDetailController(); }));
 }
 
 void MissionViewController::turnToDetailController() {
@@ -362,11 +349,9 @@ void MissionViewController::turnToDetailController() {
         Case grabbed;
         order.fillOrderHeaderModel(grabbed);
         taskDetail->setCase(grabbed);
-        const QPointer<MissionViewController> self(this);
         const QString instanceId = order.instanceId;
-        taskDetail->setGiveUpCallBack([self, instanceId] {
-            if (self) self->removeCase(instanceId);
-        });
+        taskDetail->setGiveUpCallBack(
+            boundTo(this, [this, instanceId] { removeCase(instanceId); }));
         pushHidingTabBar(detail);
         return;
     }

@@ -8,6 +8,7 @@
 #include "cases/FormDataModel.h"
 #include "cases/OrderModel.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class QPushButton;
@@ -93,4 +94,5 @@ private:
     QPushButton* messageButton_ = nullptr;
     QPushButton* messageTapArea_ = nullptr;
     quint64 requestSerial_ = 0;  // answers to older requests are dropped
+    Sender api_;
 };

@@ -8,6 +8,7 @@
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -64,14 +65,12 @@ void OrderTableViewController::backButtonClick() {
                         view(), {QStringLiteral("不保存退出"), QStringLiteral("我要保存")});
     alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
-    const QPointer<OrderTableViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (!self) return;
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0)
-            self->backViewController();
+            backViewController();
         else if (index == 1)
-            self->saveBussinessDataLocal();
-    });
+            saveBussinessDataLocal();
+    }));
 }
 
 void OrderTableViewController::saveBussinessDataLocal() {

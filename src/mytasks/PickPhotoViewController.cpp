@@ -7,6 +7,7 @@
 
 #include "mytasks/ViewStyle.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Clock.h"
 #include "platform/FitImageView.h"
 #include "platform/RunOnWorker.h"
@@ -102,11 +103,10 @@ void PickPhotoViewController::actionSheetUp() {
         hud_->hide();
     }
 
-    const QPointer<PickPhotoViewController> self(this);
     LMImagePicker::showImagePickerFromViewController(
-        this, false, allowFromPhone_, [self, time, address](const QImage& picked) {
-            if (self && !picked.isNull()) self->pickedImage(picked, time, address);
-        });
+        this, false, allowFromPhone_, boundTo(this, [this, time, address](const QImage& picked) {
+            if (!picked.isNull()) pickedImage(picked, time, address);
+        }));
 }
 
 void PickPhotoViewController::pickedImage(const QImage& picked, const QString& time,
@@ -120,10 +120,10 @@ void PickPhotoViewController::pickedImage(const QImage& picked, const QString& t
 void PickPhotoViewController::upload(const QImage& picture, const QString& time,
                                      const QString& address) {
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
-    const QPointer<PickPhotoViewController> self(this);
-    tool->setUploadCallBack([self, picture, time, address](bool ok, const QString& key) {
-        if (self) self->uploaded(ok, key, picture, time, address);
-    });
+    tool->setUploadCallBack(
+        boundTo(this, [this, picture, time, address](bool ok, const QString& key) {
+            uploaded(ok, key, picture, time, address);
+        }));
     tool->uploadIamge(picture);
 }
 
