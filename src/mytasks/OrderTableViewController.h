@@ -16,6 +16,7 @@
 #include "platform/ScrollView.h"
 #include "platform/TextView.h"
 #include "services/ProgressHUD.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class QImage;
@@ -214,4 +215,5 @@ private:
     QPointer<ExmplePicView> exmpleView_;
     QPointer<ProgressHUD> hud_;
     bool built_ = false;
+    Sender api_;
 };

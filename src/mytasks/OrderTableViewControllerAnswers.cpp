@@ -16,6 +16,7 @@
 #include "mytasks/WidgetView.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Clock.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -71,15 +72,14 @@ void OrderTableViewController::showDatePicker(QLabel* label, bool isHaveDate, qi
     datePicker_->appearance().setCurrentDate(current);
     datePicker_->appearance().setDatePickerMode(type == 1 ? 2 : 1);
     const QPointer<QLabel> target(label);
-    const QPointer<OrderTableViewController> self(this);
-    datePicker_->appearance().setResultCallBack(
-        [self, target, format, widgetInfo](QWDatePicker*, const QDateTime& date, qint64 tag) {
-            if (!self || !target || tag != QWDatePickerAppearance::kCommitTag) return;
+    datePicker_->appearance().setResultCallBack(boundTo(
+        this, [this, target, format, widgetInfo](QWDatePicker*, const QDateTime& date, qint64 tag) {
+            if (!target || tag != QWDatePickerAppearance::kCommitTag) return;
             const QString text = date.toString(format);
             target->setText(text);
             viewStyle::setTextColor(target, colorHex::colorWithHexString("#444444"));
-            self->setValue(text, *widgetInfo);
-        });
+            setValue(text, *widgetInfo);
+        }));
     datePicker_->show();
 }
 
@@ -94,10 +94,10 @@ void OrderTableViewController::needToShowItems(const std::shared_ptr<WidgetModel
                                    currentIndex, view());
     multiselect_->appearance().setRadius(5);
     const QPointer<QLabel> label(displayLabel);
-    const QPointer<OrderTableViewController> self(this);
-    multiselect_->appearance().setMultiselectCallBack([self, label, model](QList<qint64>& chosen,
-                                                                           qint64 tag) {
-        if (!self || !label || tag != QWDatePickerAppearance::kCommitTag) return;
+    multiselect_->appearance().setMultiselectCallBack(boundTo(this, [this, label, model](
+                                                                        QList<qint64>& chosen,
+                                                                        qint64 tag) {
+        if (!label || tag != QWDatePickerAppearance::kCommitTag) return;
         // Indexes outside the options are dropped before anything reads them.
         QList<qint64> indexes;
         for (qint64 index : chosen)
@@ -109,23 +109,23 @@ void OrderTableViewController::needToShowItems(const std::shared_ptr<WidgetModel
             for (qint64 index : indexes)
                 texts << ItemModel::itemModelWithDictionary(model->items.at(index).toObject()).text;
             display = texts.join('\n');
-            const bool pays = self->moneyModel_ && model->WidgetID == self->moneyModel_->payCrlId;
+            const bool pays = moneyModel_ && model->WidgetID == moneyModel_->payCrlId;
             viewStyle::setTextColor(label,
                                     colorHex::colorWithHexString(pays ? "#FF7403" : "#444444"));
-            if (pays) self->needToRefreshMoneyLabelWithIndex(indexes.first());
+            if (pays) needToRefreshMoneyLabelWithIndex(indexes.first());
         } else {
             display = model->text1;
             viewStyle::setTextColor(label, colorHex::colorWithHexString("#909090"));
             n = 1;
         }
-        self->setSelectResult(indexes, *model);
+        setSelectResult(indexes, *model);
         label->setText(display);
         QWidget* button = label->parentWidget();
         auto* widgetView = button ? qobject_cast<WidgetView*>(button->parentWidget()) : nullptr;
         if (!widgetView) return;
-        self->relayoutAfter(widgetView, static_cast<int>(n) * 30 + 20, false);
+        relayoutAfter(widgetView, static_cast<int>(n) * 30 + 20, false);
         widgetView->changDetailLabelWith(indexes);
-    });
+    }));
     multiselect_->show();
 }
 
@@ -153,10 +153,9 @@ void OrderTableViewController::bottomBtnClick() {
                                   view(), {QStringLiteral("返回修改"), QStringLiteral("确认提交")});
     alert->setButtonColor(colorHex::colorWithHexString("#545454"), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
-    const QPointer<OrderTableViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 1) self->uploadNewOrder();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 1) uploadNewOrder();
+    }));
 }
 
 bool OrderTableViewController::verifyIsNull() const {
@@ -200,24 +199,23 @@ void OrderTableViewController::uploadNewOrder() {
     AnalyticsKit::event(QStringLiteral("click_submit"));
     const std::optional<QJsonObject> parameters = jsonForUpload();
     if (!parameters) return;
-    const QPointer<OrderTableViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/subCase", *parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
+    // The submission is not cancelled when the form is left; its answer is then dropped.
+    api_.post("Case/subCase", *parameters)
+        .overlay()
+        .detached()
+        .answered([this](const QJsonObject& answer) {
             if (Envelope::succeeded(answer)) {
-                self->submitSucceeded();
+                submitSucceeded();
                 return;
             }
-            if (JsonValue::describe(Envelope::payload(answer)) == "2" &&
-                !self->sepcialTitle_.isEmpty())
+            if (JsonValue::describe(Envelope::payload(answer)) == "2" && !sepcialTitle_.isEmpty())
                 HUDTool::showErrorOnTheWindow(
-                    QStringLiteral("%1已被提交，请修改后重试").arg(self->sepcialTitle_), 1.5);
+                    QStringLiteral("%1已被提交，请修改后重试").arg(sepcialTitle_), 1.5);
             else
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.5);
-        },
-        [self] {
-            if (self) HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.5);
+        })
+        .fail([this] {
+            HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.5);
         });
 }
 
@@ -271,13 +269,9 @@ void OrderTableViewController::submitSucceeded() {
     result->setCase(case_);
     result->setAuditStandard(auditStandard_);
     result->setCaseJson(VTNetworkingTool::dictionaryToJson(infoDic_));
-    const QPointer<OrderTableViewController> self(this);
-    result->setColseCallBack([self] {
-        if (self) self->colseCallBack();
-    });
-    result->setOnceMoreCallBack([self](const QString& instanceId) {
-        if (self) self->onceMoreCallBack(instanceId);
-    });
+    result->setColseCallBack(boundTo(this, [this] { colseCallBack(); }));
+    result->setOnceMoreCallBack(
+        boundTo(this, [this](const QString& instanceId) { onceMoreCallBack(instanceId); }));
     presentViewController(result, true);
 }
 

@@ -6,6 +6,7 @@
 #include "mytasks/PickPhotoViewController.h"
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetView.h"
+#include "platform/BoundTo.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
@@ -34,11 +35,10 @@ void OrderTableViewController::needToSelectImageFor(
         exmpleView_ = ExmplePicView::exmplePicViewWithModel(widgetInfo, view());
         exmpleView_->setGeometry(0, topY_, Screen::size().width(), Screen::size().height() - topY_);
         exmpleView_->setWidgetView(widgetView);
-        const QPointer<OrderTableViewController> self(this);
-        exmpleView_->setUploadCallBack(
-            [self, mark, album](const std::shared_ptr<WidgetModel>& model, WidgetView* view) {
-                if (self) self->selectImageForWidgetView(view, model, mark, album);
-            });
+        exmpleView_->setUploadCallBack(boundTo(
+            this, [this, mark, album](const std::shared_ptr<WidgetModel>& model, WidgetView* view) {
+                selectImageForWidgetView(view, model, mark, album);
+            }));
         exmpleView_->show();
         exmpleView_->raise();
         return;
@@ -56,45 +56,41 @@ void OrderTableViewController::selectImageForWidgetView(
     bool isAllowFromPhone) {
     const QString time = PickPhotoViewController::getCurrentTimeStr();
     const QString address = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kAddress);
-    const QPointer<OrderTableViewController> self(this);
     const QPointer<WidgetView> target(widgetView);
     LMImagePicker::showImagePickerFromViewController(
         this, false, isAllowFromPhone,
-        [self, target, widgetModel, isHaveMark, time, address](const QImage& picked) {
-            if (!self) return;
-            if (self->exmpleView_) delete self->exmpleView_.data();
+        boundTo(this, [this, target, widgetModel, isHaveMark, time, address](const QImage& picked) {
+            if (exmpleView_) delete exmpleView_.data();
             if (picked.isNull() || !target) return;
-            if (self->hud_) {
-                self->hud_->raise();
-                self->hud_->showAnimated(true);
+            if (hud_) {
+                hud_->raise();
+                hud_->showAnimated(true);
             }
             const QString mark =
                 isHaveMark ? QStringLiteral("%1\n%2").arg(time, address) : QString();
             PickPhotoViewController::markAside(
-                self, picked, mark,
-                [self, target, widgetModel, time, address](const QImage& image) {
-                    self->uploadPhoto(target, widgetModel, image, time, address);
-                });
-        });
+                this, picked, mark,
+                boundTo(this, [this, target, widgetModel, time, address](const QImage& image) {
+                    uploadPhoto(target, widgetModel, image, time, address);
+                }));
+        }));
 }
 
 void OrderTableViewController::uploadPhoto(const QPointer<WidgetView>& target,
                                            const std::shared_ptr<WidgetModel>& widgetModel,
                                            const QImage& image, const QString& time,
                                            const QString& address) {
-    const QPointer<OrderTableViewController> self(this);
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
-    tool->setUploadCallBack(
-        [self, target, widgetModel, image, time, address](bool ok, const QString& key) {
-            if (!self) return;
-            if (self->hud_) self->hud_->hideAnimated(true);
+    tool->setUploadCallBack(boundTo(
+        this, [this, target, widgetModel, image, time, address](bool ok, const QString& key) {
+            if (hud_) hud_->hideAnimated(true);
             if (!ok || !target) return;
             const QString id = widgetModel->WidgetID;
-            self->infoDic_.insert(id, key);
-            self->infoDic_.insert(id + "@time", time);
-            self->infoDic_.insert(id + "@location", address);
-            self->showPhoto(target, image);
-        });
+            infoDic_.insert(id, key);
+            infoDic_.insert(id + "@time", time);
+            infoDic_.insert(id + "@location", address);
+            showPhoto(target, image);
+        }));
     tool->uploadIamge(image);
 }
 

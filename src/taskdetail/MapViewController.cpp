@@ -10,6 +10,7 @@
 #include "market/CityRequestTool.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -57,11 +58,9 @@ void MapViewController::viewDidLoad() {
     backButton_->setObjectName("mapBackButton");
     boxed(backButton_);
     backButton_->setGeometry(10, 23, 36, 36);
-    const QPointer<MapViewController> self(this);
-    Gestures::onTap(backButton_, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    Gestures::onTap(backButton_, boundTo(this, [this] {
+                        if (navigationController()) navigationController()->popViewController(true);
+                    }));
     auto* locate = new QPushButton(mapView_);
     locate->setObjectName("mapLocateButton");
     locate->setFlat(true);
@@ -284,18 +283,15 @@ void MapViewController::creatOutSideMaskView() {
     QPushButton* back =
         DetailViews::button(maskView_, QStringLiteral("返回"), "#FFFFFF", "#5E5E5E", 14);
     back->setGeometry(w / 2 - 71, h / 2 + 100 - 20, 142, 40);
-    const QPointer<MapViewController> self(this);
-    connect(look, &QPushButton::clicked, this, [self] {
-        if (!self) return;
-        self->maskView_->hide();
-        self->maskView_->deleteLater();
-        self->maskView_ = nullptr;
-        self->topViewTap();
-    });
-    connect(back, &QPushButton::clicked, this, [self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    connect(look, &QPushButton::clicked, this, boundTo(this, [this] {
+                maskView_->hide();
+                maskView_->deleteLater();
+                maskView_ = nullptr;
+                topViewTap();
+            }));
+    connect(back, &QPushButton::clicked, this, boundTo(this, [this] {
+                if (navigationController()) navigationController()->popViewController(true);
+            }));
     maskView_->show();
     maskView_->raise();
 }
@@ -323,13 +319,11 @@ void MapViewController::cancleClick() {
     placeTopView();
     backButton_->show();
     topView_->show();
-    const QPointer<MapViewController> self(this);
     Animations::animate(areaChooseNaviBar_, "geometry", QRect(0, -64, Screen::width(), 64), 300,
-                        [self] {
-                            if (!self) return;
-                            self->cityTableView_->hide();
-                            self->bgView_->hide();
-                        });
+                        boundTo(this, [this] {
+                            cityTableView_->hide();
+                            bgView_->hide();
+                        }));
 }
 
 int MapViewController::numberOfSectionsInTableView(TableView*) {

@@ -1,11 +1,11 @@
 #include "taskdetail/OrderShareView.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "cases/DetailViews.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -87,10 +87,8 @@ void OrderShareView::hid() {
     QPalette dim = bgView_->palette();
     dim.setColor(QPalette::Window, QColor(0, 0, 0, 0));
     bgView_->setPalette(dim);
-    const QPointer<OrderShareView> self(this);
-    Animations::animate(contentView_, "geometry", QRect(0, h, w, kPanelHeight), 300, [self] {
-        if (self) self->deleteLater();
-    });
+    Animations::animate(contentView_, "geometry", QRect(0, h, w, kPanelHeight), 300,
+                        boundTo(this, [this] { deleteLater(); }));
 }
 
 void OrderShareView::buttonClick(QPushButton* button) {
