@@ -208,6 +208,7 @@ void ForgetPWViewController::uploadNewPassword() {
         {"mobile", targetTelephone_},
         {"passWord", stringMD5::md5StringWithString(inputView_->textField()->text())}};
     api_.post("User/forgotPassword", parameters)
+        .detached()
         .overlay()
         .refusalSeconds(kToastSeconds)
         .done([this](const QJsonObject&) {

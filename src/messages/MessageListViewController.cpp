@@ -302,6 +302,7 @@ void MessageListViewController::getInviteContentWith(
     const std::optional<qint64> invitation = decimalId(message.extraId);
     if (!invitation) return;
     api_.post("User/ConfirmUserDept", {{"id", *invitation}})
+        .detached()
         .overlay()
         .answered([this, message, baseInfoModel](const QJsonObject& answer) {
             // The content screen tells what the answer means, whatever its code.

@@ -338,6 +338,7 @@ void MsgContentViewController::getStateContentWithModel(qint64 stat) {
     const std::optional<qint64> invitation = decimalId(msgModel_.extraId);
     if (!invitation) return;
     api_.post("User/UpdateUserDept", {{"id", *invitation}, {"stat", stat}})
+        .detached()
         .overlay()
         .done([this](const QJsonObject&) {
             acceptButton_->hide();

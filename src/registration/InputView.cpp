@@ -280,6 +280,7 @@ void InputView::sendMessage() {
                                     {"flag", "REG"},
                                     {"captcha", currentCode_},
                                     {"para3", "0"}})
+        .detached()
         .overlay()
         .answered([this](const QJsonObject& answer) {
             sending_ = false;

@@ -197,6 +197,7 @@ void RegistViewController::regist() {
     setSureButtonActive(false);
     api_.post("User/registerUser",
               {{"mobile", telephone_}, {"passWord", stringMD5::md5StringWithString(passWord_)}})
+        .detached()
         .overlay()
         .answered([this](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {

@@ -282,6 +282,7 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
         nextButtonFollowsInput();
     };
     api_.post("User/updateIdentityInfo", parameters)
+        .detached()
         .done([this](const QJsonObject&) {
             sending_ = false;
             if (ViewController* next = makeNextStep()) {
@@ -317,6 +318,7 @@ void WizardStepViewController::callSaveIdentityInfo(
         nextButtonFollowsInput();
     };
     api_.post("User/saveIdentityInfo", parameters)
+        .detached()
         .overlay()
         .done([this, ended, accepted, usable](const QJsonObject& answer) {
             ended();

@@ -327,6 +327,7 @@ void TeamDetailViewController::joinTheTeam() {
     parameters.insert("mobile",
                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount));
     api_.post("Comp/joinComp", parameters)
+        .detached()
         .overlay()
         .done([this](const QJsonObject& answer) {
             busy_ = false;
@@ -376,6 +377,7 @@ void TeamDetailViewController::exitTheTeam() {
     if (busy_ || !teamIds::isId(teamID_)) return;
     busy_ = true;
     api_.post("Comp/exitComp", teamParameters())
+        .detached()
         .overlay()
         .done([this](const QJsonObject& answer) {
             busy_ = false;

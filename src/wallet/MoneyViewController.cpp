@@ -189,6 +189,7 @@ void MoneyViewController::uploadNewOrder(qint64 cashFen) {
         {"passWord", stringMD5::md5StringWithString(textField2_->text())},
     };
     api_.post("User/withdrawCash", body)
+        .detached()
         .refusalSeconds(1.5)
         .done([this](const QJsonObject&) { finishSending(true); })
         .refused([this](const QJsonObject&) { sending_ = false; })
