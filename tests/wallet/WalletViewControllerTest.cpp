@@ -216,3 +216,27 @@ TEST_F(WalletViewControllerTest, TheMyTabMakesTheWalletAndTheMessageListByName) 
     std::unique_ptr<ViewController> messages(ClassRegistry::create("MessageListViewController"));
     EXPECT_TRUE(qobject_cast<MessageListViewController*>(messages.get()));
 }
+
+// Leaving the wallet while its balances are on the way ends their request with the screen:
+// the refusal that comes later shows nothing and reaches no gone screen.
+TEST_F(WalletViewControllerTest, LeavingEndsTheBalancesRequestWithTheScreen) {
+    Response late = Response::envelope(7, "账户异常");
+    late.delayMs = 300;
+    backend->reply("User/getWalletInfo", late);
+    open();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/getWalletInfo") == 1; }));
+    navigation->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return wallet.isNull(); }));
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    // Longer than the answer takes to come.
+    Response marker = Response::envelope(0);
+    marker.delayMs = 400;
+    backend->reply("Frame/marker", marker);
+    bool markerDone = false;
+    VTNetworkingTool::sharedInstance()->post("Frame/marker", {}, false,
+                                             [&](const QJsonObject&) { markerDone = true; });
+    ASSERT_TRUE(ui::waitUntil([&] { return markerDone; }));
+    ui::processEvents();
+    EXPECT_TRUE(ui::toasts().isEmpty());
+    EXPECT_EQ(top<ViewController>(), root.data());
+}
