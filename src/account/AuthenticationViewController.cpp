@@ -5,7 +5,6 @@
 #include "account/AccountBar.h"
 #include "account/DetailSureViewController.h"
 #include "platform/BoundTo.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "services/AppImages.h"
@@ -276,11 +275,6 @@ void AuthenticationViewController::nextStep() {
     details->setUsrIdFrontImg(pathFront_);
     details->setUsrIdBackImg(pathBack_);
     details->setUsrIdHandheldImg(pathHand_);
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete details;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(details, true);
+    pushOrDelete(details);
 }

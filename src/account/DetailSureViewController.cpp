@@ -128,13 +128,8 @@ void DetailSureViewController::didSelectRowAtIndexPath(TableView*, const IndexPa
         screen->setBirthSaveCallBack(keep(&DetailSureViewController::birth_));
         editor = screen;
     }
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete editor;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(editor, true);
+    pushOrDelete(editor);
 }
 
 void DetailSureViewController::uploadMessage() {

@@ -175,10 +175,7 @@ void ForgetPWViewController::checkTelephoneISAllreadyRegisted() {
             auto* next = new ForgetPWViewController();
             next->setTargetTelephone(number);
             next->setCurrentStepIndex(1);
-            if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(next, true);
-            else
-                delete next;
+            pushOrDelete(next);
         });
 }
 
@@ -196,10 +193,7 @@ void ForgetPWViewController::nextStep() {
     auto* next = new ForgetPWViewController();
     next->setTargetTelephone(targetTelephone_);
     next->setCurrentStepIndex(2);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(next, true);
-    else
-        delete next;
+    pushOrDelete(next);
 }
 
 void ForgetPWViewController::uploadNewPassword() {

@@ -276,14 +276,9 @@ void MyViewController::openIdentity() {
 }
 
 void MyViewController::push(ViewController* screen) {
-    NavigationController* navigation = navigationController();
     if (!screen) return;
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
     setHidesBottomBarWhenPushed(false);
 }
 

@@ -12,7 +12,6 @@
 #include "account/StoreInstrViewController.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
-#include "platform/NavigationController.h"
 #include "services/KRPhotoBrower.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
@@ -93,13 +92,8 @@ qreal OtherViewController::heightForRowAtIndexPath(TableView*, const IndexPath& 
 }
 
 void OtherViewController::push(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
 }
 
 void OtherViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {

@@ -116,13 +116,8 @@ void SettingViewController::didSelectRowAtIndexPath(TableView* tableView,
 }
 
 void SettingViewController::pushHidingTabBar(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
 }
 
 void SettingViewController::showAbout() {

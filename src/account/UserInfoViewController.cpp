@@ -15,7 +15,6 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
@@ -200,13 +199,8 @@ QWidget* UserInfoViewController::viewForHeaderInSection(TableView*, int) {
 }
 
 void UserInfoViewController::push(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
 }
 
 void UserInfoViewController::didSelectRowAtIndexPath(TableView* tableView,

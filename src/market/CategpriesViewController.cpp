@@ -10,13 +10,11 @@
 #include "market/HomeOrderCell.h"
 #include "market/SortView.h"
 #include "platform/BoundTo.h"
-#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -31,9 +29,6 @@ namespace {
 const QColor kBackground("#f0f0f0");
 const char* kEmptyMessage = "一个Tavik都没有哎！快去通知团队接活吧！";
 
-QString storedText(const char* key) {
-    return UserDefaults::standardUserDefaults().stringForKey(key);
-}
 }  // namespace
 
 CategpriesViewController::CategpriesViewController(QObject* parent) : RootViewController(parent) {}
@@ -196,11 +191,11 @@ void CategpriesViewController::requestOrdersShowHud(bool showHud) {
     const QString longitude = storedText(StoredKey::kLongitude);
     const QString latitude = storedText(StoredKey::kLatitude);
     const QJsonObject body{
-        {"UserId", JsonValue::integerValue(storedText(StoredKey::kUserID))},
+        {"UserId", storedInteger(StoredKey::kUserID)},
         {"Sku", sku_.isNull() ? QString("") : sku_},
         {"Pagesize", kPageSize},
         {"Pageindex", pageIndex_},
-        {"Citycode", JsonValue::integerValue(storedText(StoredKey::kCityID))},
+        {"Citycode", storedInteger(StoredKey::kCityID)},
         {"Longitude", longitude.isNull() ? QString("") : longitude},
         {"Latitude", latitude.isNull() ? QString("") : latitude},
         {"Inside", isInside_},

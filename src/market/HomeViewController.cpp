@@ -24,7 +24,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewAlpha.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -59,12 +58,8 @@ int gridHeight() {
     return Screen::width() * 162 / 375;
 }
 
-QString stored(const char* key) {
-    return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(key));
-}
-
 bool networkDown() {
-    return stored(StoredKey::kNetStatus) == QLatin1String("NO");
+    return storedText(StoredKey::kNetStatus) == QLatin1String("NO");
 }
 
 QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
@@ -127,7 +122,7 @@ void HomeViewController::creatHomeUI() {
     popView_ = LoctionPopView::sharePopView();
     popView_->setParent(root);
     popView_->setGeometry(0, 70, w, 0);
-    popView_->setAddress(stored(StoredKey::kAddress));
+    popView_->setAddress(storedText(StoredKey::kAddress));
     popView_->hide();
     popView_->raise();
     NotificationCenter::defaultCenter().addObserver(
@@ -215,8 +210,8 @@ void HomeViewController::creatTitleView() {
     title->setObjectName("titleView");
     title->setGeometry(Screen::width() / 2, 20 + (kNavigationBarHeight - 20) / 2, 0, 0);
     title->setBackgroundAlpha(0.5);
-    const QString shortAddress = stored(StoredKey::kShortAddress);
-    title->setTitle(shortAddress.isEmpty() ? stored(StoredKey::kAddress) : shortAddress);
+    const QString shortAddress = storedText(StoredKey::kShortAddress);
+    title->setTitle(shortAddress.isEmpty() ? storedText(StoredKey::kAddress) : shortAddress);
     title->show();
     title->raise();
     Gestures::onTap(title, boundTo(this, [this] { titleViewClick(); }));
@@ -233,10 +228,10 @@ void HomeViewController::titleViewClick() {
 
 void HomeViewController::requestVantiroOrder() {
     const quint64 ticket = ++orderRequest_;
-    const QJsonObject body{{"UserId", JsonValue::integerValue(stored(StoredKey::kUserID))},
+    const QJsonObject body{{"UserId", storedInteger(StoredKey::kUserID)},
                            {"Pageindex", 0},
                            {"Pagesize", 20},
-                           {"Citycode", JsonValue::integerValue(stored(StoredKey::kCityID))}};
+                           {"Citycode", storedInteger(StoredKey::kCityID)}};
     VTNetworkingTool::sharedInstance()->post(
         this, "MobileBusi/recommendList", body, false,
         [this, ticket](const QJsonObject& answer) {
@@ -454,21 +449,16 @@ void HomeViewController::turnToViewController(int target) {
 }
 
 void HomeViewController::push(ViewController* controller) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete controller;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(controller, true);
+    pushOrDelete(controller);
     setHidesBottomBarWhenPushed(false);
 }
 
 // Notifications
 
 void HomeViewController::locationResult() {
-    if (popView_) popView_->setAddress(stored(StoredKey::kAddress));
-    if (titleView_) titleView_->setTitle(stored(StoredKey::kShortAddress));
+    if (popView_) popView_->setAddress(storedText(StoredKey::kAddress));
+    if (titleView_) titleView_->setTitle(storedText(StoredKey::kShortAddress));
     if (popView_) popView_->stopAnimationForRefreshing();
 }
 

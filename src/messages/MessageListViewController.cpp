@@ -14,8 +14,8 @@
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
+#include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -27,12 +27,6 @@ namespace {
 const char* kBackground = "#f0f0f0";
 const QStringList kWorkOrderTypes{"3040", "304", "3041", "3042"};
 
-QString storedText(const char* key) {
-    return UserDefaults::standardUserDefaults().stringForKey(key);
-}
-qint64 storedInteger(const char* key) {
-    return JsonValue::integerValue(storedText(key));
-}
 // A text that names a record by a decimal number; anything else names none.
 std::optional<qint64> decimalId(const QString& text) {
     static const QRegularExpression digits("^[0-9]{1,18}$");
@@ -90,7 +84,8 @@ void MessageListViewController::getMessageList() {
     // A newer request supersedes the answer of an older one.
     const quint64 serial = ++listSerial_;
     const qint64 requestedTs = ts_;
-    api_.post("News/list", {{"userId", storedInteger("userID")}, {"isApp", 1}, {"ts", ts_}})
+    api_.post("News/list",
+              {{"userId", storedInteger(StoredKey::kUserID)}, {"isApp", 1}, {"ts", ts_}})
         .overlay()
         // The answer of a superseded request shows nothing, not even its refusal.
         .answered([this, serial, requestedTs](const QJsonObject& answer) {
@@ -188,7 +183,7 @@ void MessageListViewController::commitDeleteForRowAtIndexPath(TableView*,
 void MessageListViewController::callDeleteNews(const MsgListModel& model,
                                                const IndexPath& indexPath) {
     const QString newsId = model.newsId;
-    request("News/deleteNews", {{"userId", storedInteger("userID")}, {"newsId", newsId}},
+    request("News/deleteNews", {{"userId", storedInteger(StoredKey::kUserID)}, {"newsId", newsId}},
             [this, newsId, indexPath](const QJsonValue&) {
                 // The list may have changed meanwhile: remove the deleted message where it is now.
                 QList<MsgListModel>& list = listArray_;
@@ -221,7 +216,8 @@ void MessageListViewController::updateMessageReadState() {
 }
 
 void MessageListViewController::getReadContentWithModel(const MsgListModel& model) {
-    request("News/readNewsContent", {{"userId", storedText("userID")}, {"newsId", model.newsId}},
+    request("News/readNewsContent",
+            {{"userId", storedText(StoredKey::kUserID)}, {"newsId", model.newsId}},
             [this](const QJsonValue& payload) {
                 if (payload.isObject()) route(MsgListModel::msgModelWithDic(payload.toObject()));
             });
@@ -241,12 +237,12 @@ void MessageListViewController::route(const MsgListModel& message) {
 }
 
 void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& message) {
-    const QJsonObject body{{"userId", storedText("userID")},
+    const QJsonObject body{{"userId", storedText(StoredKey::kUserID)},
                            {"type", 1},
                            {"index", 0},
                            {"count", 1},
                            {"instanceId", message.extraId},
-                           {"cityCode", storedInteger("CityID")}};
+                           {"cityCode", storedInteger(StoredKey::kCityID)}};
     request("Case/getMyCase", body, [this, message](const QJsonValue& payload) {
         const QJsonArray cases = payload.toObject().value("caseList").toArray();
         std::optional<OrderModel> last;
@@ -262,10 +258,10 @@ void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& me
 void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& message) {
     const std::optional<qint64> task = decimalId(message.extraId);
     if (!task) return;
-    const QJsonObject body{{"UserId", storedInteger("userID")},
+    const QJsonObject body{{"UserId", storedInteger(StoredKey::kUserID)},
                            {"Pageindex", 0},
                            {"Pagesize", 1},
-                           {"Citycode", storedInteger("CityID")},
+                           {"Citycode", storedInteger(StoredKey::kCityID)},
                            {"cpId", *task}};
     request("MobileBusi/recommendList", body, [this, message](const QJsonValue& payload) {
         if (!payload.isArray()) return;
@@ -331,12 +327,7 @@ MsgContentViewController* MessageListViewController::contentScreen(const MsgList
 }
 
 void MessageListViewController::push(MsgContentViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     setHidesBottomBarWhenPushed(true);
     screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
 }

@@ -13,13 +13,11 @@
 #include "mytasks/ViewStyle.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
-#include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -42,10 +40,6 @@ const char kSelectedColor[] = "#ff6801";
 const char kTabColor[] = "#404040";
 const char kGround[] = "#f0f0f0";
 
-QString stored(const char* key) {
-    return UserDefaults::standardUserDefaults().stringForKey(QLatin1String(key));
-}
-
 bool hasNoRole(const QString& type) {
     return type.isEmpty() || type == QLatin1String("NO");
 }
@@ -63,7 +57,7 @@ void MissionViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("我的任务"));
-    userId_ = stored(StoredKey::kUserID);
+    userId_ = storedText(StoredKey::kUserID);
     currentPage_ = 0;
     currentType_ = 1;
     pageArray_ = {0, 0, 0, 0};
@@ -201,11 +195,11 @@ void MissionViewController::loadMoreData() {
 void MissionViewController::callGetMyCaseType(qint64 type, bool isShowHud) {
     if (type < 1 || type > qint64(bussinessArray_.size())) return;
     currentPage_ = pageArray_[type - 1];
-    const QJsonObject parameters{{"userId", JsonValue::integerValue(stored(StoredKey::kUserID))},
+    const QJsonObject parameters{{"userId", storedInteger(StoredKey::kUserID)},
                                  {"type", type},
                                  {"index", currentPage_},
                                  {"count", kPageSize},
-                                 {"cityCode", JsonValue::integerValue(stored(StoredKey::kCityID))}};
+                                 {"cityCode", storedInteger(StoredKey::kCityID)}};
     const quint64 serial = ++requestSerial_;
     api_.post("Case/getMyCase", parameters)
         .overlay(isShowHud)
@@ -301,7 +295,7 @@ void MissionViewController::readyToClickButton(QPushButton* button) {
 // Role gate and navigation
 
 void MissionViewController::checkUserType(const std::function<void()>& action) {
-    const QString type = stored(StoredKey::kType);
+    const QString type = storedText(StoredKey::kType);
     if (!hasNoRole(type)) {
         if (type == QLatin1String("compA"))
             showCompA();
@@ -310,7 +304,7 @@ void MissionViewController::checkUserType(const std::function<void()>& action) {
         return;
     }
     CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock(boundTo(this, [this, action] {
-        const QString checked = stored(StoredKey::kType);
+        const QString checked = storedText(StoredKey::kType);
         if (hasNoRole(checked))
             showIDAlert();
         else if (checked == QLatin1String("compA"))
@@ -321,7 +315,7 @@ void MissionViewController::checkUserType(const std::function<void()>& action) {
 }
 
 void MissionViewController::messageBtnClick() {
-    const bool roleKnown = !hasNoRole(stored(StoredKey::kType));
+    const bool roleKnown = !hasNoRole(storedText(StoredKey::kType));
     checkUserType(boundTo(this, [this, roleKnown] {
         if (ViewController* messages = ClassRegistry::create("MessageListViewController"))
             pushHidingTabBar(messages);
@@ -373,13 +367,8 @@ void MissionViewController::removeCase(const QString& instanceId) {
 }
 
 void MissionViewController::pushHidingTabBar(ViewController* controller) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete controller;
-        return;
-    }
     controller->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(controller, true);
+    pushOrDelete(controller);
 }
 
 void MissionViewController::messageStateResult(const QVariant& count) {

@@ -21,7 +21,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -44,9 +43,6 @@ bool hasInput(const QString& type) {
     return types.contains(type);
 }
 
-QString stored(const QString& key) {
-    return UserDefaults::standardUserDefaults().stringForKey(key);
-}
 }  // namespace
 
 void OrderTableViewController::setValue(const QString& text, const WidgetModel& widget) {
@@ -224,12 +220,12 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
     if (chargItemID_.isEmpty() || feeValue.isEmpty()) feeValue = QStringLiteral("0");
     const QString specialValue =
         specialKey_.isEmpty() ? QString() : infoDic_.value(specialKey_).toString();
-    const QString cityID = stored(StoredKey::kCityID);
+    const QString cityID = storedText(StoredKey::kCityID);
     if (moneyModel_) infoDic_.insert("paymoney", targetMoney_);
 
     // A position of "0" is what the location service stores when it has no fix.
-    const QString latitude = stored(StoredKey::kLatitude);
-    const QString longitude = stored(StoredKey::kLongitude);
+    const QString latitude = storedText(StoredKey::kLatitude);
+    const QString longitude = storedText(StoredKey::kLongitude);
     const auto noFix = [](const QString& value) { return value.isEmpty() || value == "0"; };
     if (!LocationTool::isOpenPositioning() || noFix(latitude) || noFix(longitude)) {
         showLocationAlert(
@@ -244,10 +240,10 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
                        {"nid", JsonValue::integerValue(case_.nid)},
                        {"longitude", longitude},
                        {"latitude", latitude},
-                       {"address", stored(StoredKey::kAddress)},
+                       {"address", storedText(StoredKey::kAddress)},
                        {"pid", case_.pid},
                        {"cpId", case_.cpid},
-                       {"userId", JsonValue::integerValue(stored(StoredKey::kUserID))},
+                       {"userId", storedInteger(StoredKey::kUserID)},
                        {"isDealAgain", isDealAgain_ ? 1 : 2}};
 }
 
@@ -282,10 +278,7 @@ void OrderTableViewController::onceMoreCallBack(const QString& instanceId) {
     form->setAuditStandard(auditStandard_);
     form->setHidesBottomBarWhenPushed(true);
     NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(form, true);
-    else
-        delete form;
+    pushOrDelete(form);
 }
 
 void OrderTableViewController::colseCallBack() {

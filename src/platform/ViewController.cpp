@@ -52,6 +52,16 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
+bool ViewController::pushOrDelete(ViewController* next) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete next;
+        return false;
+    }
+    navigation->pushViewController(next, true);
+    return true;
+}
+
 TabBarController* ViewController::tabBarController() const {
     for (QObject* p = parent(); p; p = p->parent())
         if (auto* tabs = qobject_cast<TabBarController*>(p)) return tabs;

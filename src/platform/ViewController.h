@@ -33,6 +33,9 @@ public:
     void setTitle(const QString& title);
 
     NavigationController* navigationController() const;
+    // Pushes `next` (animated) onto this screen's navigation stack and answers true; when
+    // this screen has none, deletes `next` and answers false.
+    bool pushOrDelete(ViewController* next);
     TabBarController* tabBarController() const;
     ViewController* parentViewController() const;
 

@@ -8,7 +8,6 @@
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -152,8 +151,5 @@ void InviteMethodViewController::showInvitation(const QString& teamId) {
     next->setProperty("teamId", teamId);
     if (auto* screen = qobject_cast<RootViewController*>(next))
         screen->setIdentityModel(identityModel());
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(next, true);
-    else
-        delete next;
+    pushOrDelete(next);
 }

@@ -176,10 +176,7 @@ void RegistViewController::checkTelephoneISAllreadyRegisted() {
             auto* next = new RegistViewController();
             next->setTelephone(number);
             next->setCurrentStepIndex(1);
-            if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(next, true);
-            else
-                delete next;
+            pushOrDelete(next);
         })
         .fail([this] { requestEnded(); });
 }

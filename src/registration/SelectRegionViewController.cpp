@@ -5,7 +5,6 @@
 
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "registration/CityModel.h"
 #include "registration/ProvinceModel.h"
@@ -296,21 +295,18 @@ void SelectRegionViewController::submit() {
 
 void SelectRegionViewController::callSaveIdentityInfo() {
     const std::shared_ptr<IdentityModel> record = identityModel();
-    WizardStepViewController::callSaveIdentityInfo(
-        {{"userName", record->userName()},
-         {"sex", record->sex()},
-         {"pdName", record->pdName()},
-         {"position", record->position()},
-         {"skuList", record->skuList()},
-         {"demand", record->demand()},
-         {"cityList", record->cityList()}},
-        boundTo(this, [this](const QJsonObject&) {
-            HUDTool::showErrorOnTheWindow("提交成功", 1.0);
-            auto* success = new SuccessViewController();
-            success->setIdentityModel(identityModel());
-            if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(success, true);
-            else
-                delete success;
-        }));
+    WizardStepViewController::callSaveIdentityInfo({{"userName", record->userName()},
+                                                    {"sex", record->sex()},
+                                                    {"pdName", record->pdName()},
+                                                    {"position", record->position()},
+                                                    {"skuList", record->skuList()},
+                                                    {"demand", record->demand()},
+                                                    {"cityList", record->cityList()}},
+                                                   boundTo(this, [this](const QJsonObject&) {
+                                                       HUDTool::showErrorOnTheWindow("提交成功",
+                                                                                     1.0);
+                                                       auto* success = new SuccessViewController();
+                                                       success->setIdentityModel(identityModel());
+                                                       pushOrDelete(success);
+                                                   }));
 }

@@ -290,10 +290,7 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
                     step->setID(ID());
                     step->setIdentityModel(identityModel());
                 }
-                if (NavigationController* navigation = navigationController())
-                    navigation->pushViewController(next, true);
-                else
-                    delete next;
+                pushOrDelete(next);
             } else {
                 qCWarning(lcWizard) << "no screen follows this step";
             }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // The names of the values the app keeps in UserDefaults and of the notifications it posts.
 // The texts are what the preferences file and every observer already use; change none.
@@ -27,6 +28,11 @@ inline constexpr char kWebKitDiskImageCacheEnabled[] = "WebKitDiskImageCacheEnab
 inline constexpr char kWebKitOfflineWebApplicationCacheEnable[] =
     "WebKitOfflineWebApplicationCacheEnable";
 }  // namespace StoredKey
+
+// The one reader of those values: the stored text of `key` (a null text when it is absent)
+// and that text as a whole number (0 when it is none).
+QString storedText(const char* key);
+qint64 storedInteger(const char* key);
 
 namespace NotificationName {
 inline constexpr char kChangeRoot[] = "ChangeRoot";

@@ -85,9 +85,6 @@ QList<QPointer<OrderDetailViewController>>& linkWatchers() {
     return value;
 }
 
-QString stored(const char* key) {
-    return UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(key));
-}
 qint64 number(const QString& text) {
     return JsonValue::integerValue(text);
 }
@@ -597,10 +594,7 @@ void OrderDetailViewController::orderDetailHeaderOtherViewDidClickMap() {
 
 void OrderDetailViewController::pushScreen(ViewController* screen) {
     screen->setHidesBottomBarWhenPushed(true);
-    if (navigationController())
-        navigationController()->pushViewController(screen, true);
-    else
-        delete screen;
+    pushOrDelete(screen);
 }
 
 // ---- grab, give up, start work
@@ -616,7 +610,7 @@ void OrderDetailViewController::showAlert(const QString& title, const QString& m
 }
 
 void OrderDetailViewController::grabButtonClick() {
-    const QString type = stored(StoredKey::kType);
+    const QString type = storedText(StoredKey::kType);
     const QPointer<OrderDetailViewController> self(this);
     if (type == QStringLiteral("master")) {
         showAlert(QStringLiteral("抢单提醒"),
@@ -645,7 +639,7 @@ void OrderDetailViewController::grabButtonClick() {
 void OrderDetailViewController::grabOrder() {
     AnalyticsKit::event("click_qianghuo");
     const QJsonObject parameters{{"pid", number(orderModel_->pid)},
-                                 {"userId", number(stored(StoredKey::kUserID))},
+                                 {"userId", storedInteger(StoredKey::kUserID)},
                                  {"compId", number(orderModel_->pcompid)},
                                  {"cpId", number(orderModel_->cpid)}};
     const QPointer<OrderDetailViewController> self(this);
@@ -709,11 +703,11 @@ void OrderDetailViewController::resetBottomButton() {
 }
 
 void OrderDetailViewController::requestOrderDetailInfo() {
-    const QJsonObject parameters{{"userId", number(stored(StoredKey::kUserID))},
+    const QJsonObject parameters{{"userId", storedInteger(StoredKey::kUserID)},
                                  {"type", 1},
                                  {"index", 0},
                                  {"count", 1},
-                                 {"cityCode", number(stored(StoredKey::kCityID))},
+                                 {"cityCode", storedInteger(StoredKey::kCityID)},
                                  {"instanceId", orderModel_->orderID}};
     const QPointer<OrderDetailViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(
@@ -759,7 +753,7 @@ void OrderDetailViewController::giveUpOrderClick() {
 
 void OrderDetailViewController::requestToGiveUpOrder() {
     const QJsonObject parameters{{"pid", number(orderModel_->pid)},
-                                 {"userId", number(stored(StoredKey::kUserID))},
+                                 {"userId", storedInteger(StoredKey::kUserID)},
                                  {"nid", number(orderModel_->nid)},
                                  {"Instanceid", orderModel_->orderID},
                                  {"doType", "Return"},
@@ -811,7 +805,7 @@ bool OrderDetailViewController::isOutDeadLine() const {
 
 void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
     const QJsonObject parameters{{"nodeFlag", "2"},
-                                 {"userId", number(stored(StoredKey::kUserID))},
+                                 {"userId", storedInteger(StoredKey::kUserID)},
                                  {"instanceId", orderModel_->orderID}};
     const QPointer<OrderDetailViewController> self(this);
     VTNetworkingTool::sharedInstance()->post(

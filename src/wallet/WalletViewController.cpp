@@ -170,11 +170,6 @@ void WalletViewController::billButtonClick(qint64 tag) {
 }
 
 void WalletViewController::push(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
     screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(screen);
 }

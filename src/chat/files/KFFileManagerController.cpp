@@ -6,7 +6,6 @@
 #include "chat/files/KFPickedOtherViewController.h"
 #include "chat/files/KFPickedPhotoViewController.h"
 #include "chat/files/KFPickedVideoViewController.h"
-#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -66,8 +65,5 @@ void KFFileManagerController::didSelectItemAtIndexPath(CollectionView*,
         default:
             return;
     }
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(picker, true);
-    else
-        delete picker;
+    pushOrDelete(picker);
 }
