@@ -11,10 +11,10 @@
 #include "mytasks/OrderState.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
-#include "platform/JsonValue.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/MoneyFormat.h"
 
 namespace {
 constexpr int kMargin = 14;
@@ -26,7 +26,7 @@ const char kGreyText[] = "#545454";
 const char kReasonColor[] = "#ff0000";
 
 QString yuan(const QString& fen) {
-    return QString::asprintf("%.2f", JsonValue::doubleValue(fen) / 100);
+    return MoneyFormat::yuanText(MoneyFormat::fenFromText(fen));
 }
 
 QString span(const QString& text, int size, const char* color) {

@@ -9,11 +9,11 @@
 #include "mytasks/OrderState.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
-#include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/MoneyFormat.h"
 
 namespace {
 constexpr int kGapHeight = 8;
@@ -26,7 +26,7 @@ const char kGreyText[] = "#545454";
 
 // The amount of a commission in fen, in yuan with two decimals.
 QString yuan(const QString& fen) {
-    return QString::asprintf("%.2f", JsonValue::doubleValue(fen) / 100);
+    return MoneyFormat::yuanText(MoneyFormat::fenFromText(fen));
 }
 
 QString span(const QString& text, int size, const char* color) {
