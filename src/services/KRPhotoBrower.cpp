@@ -17,6 +17,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 
 namespace {
@@ -192,8 +193,8 @@ bool KRPhotoBrower::checkAlbumPermission(QWidget* fatherView) {
         return true;
     auto* alert = new VTAlertView("提醒", "未设置相册访问权限，需要到系统【设置】中设置权限", 1, 2,
                                   fatherView, {"知道了", "去设置"});
-    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     alert->showWithCompletion([](VTAlertView*, qint64 index) {
         if (index != 1) return;
         const QUrl settings(QString::fromLatin1(kOpenSettingsURL));

@@ -2,6 +2,7 @@
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 using Fonts::systemFont;
 
@@ -19,7 +20,7 @@ void QWDatePickerAppearance::defultValue() {
     headerTextFont_ = systemFont(14);
     headerTextColor_ = Qt::white;
     headerTextAlignment_ = 1;
-    headerBackgroundColor_ = colorHex::colorWithHexString("#FF7403");
+    headerBackgroundColor_ = colorHex::colorWithHexString(look::kBrandOrange);
     headerHeight_ = 40;
     buttonHeight_ = 40;
     cancelBtnTitle_ = "取消";
@@ -28,7 +29,7 @@ void QWDatePickerAppearance::defultValue() {
     cancelBtnBackgroundColor_ = Qt::white;
     commitBtnTitle_ = "确定";
     commitBtnFont_ = systemFont(14);
-    commitBtnTitleColor_ = colorHex::colorWithHexString("#FF7403");
+    commitBtnTitleColor_ = colorHex::colorWithHexString(look::kBrandOrange);
     commitBtnBackgroundColor_ = Qt::white;
     lineColor_ = QColor(205, 205, 205);
     lineWidth_ = 0.5;

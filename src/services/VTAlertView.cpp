@@ -24,13 +24,14 @@
 #include "platform/ZoomFadeEffect.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 
 namespace {
 constexpr int kAnimationMs = 300;
 constexpr int kMaxMessageHeight = 300;
-const char* const kLineColor = "#D4D4D4";
+const char* const kLineColor = look::kSeparator;
 
 // The metrics of the card for the main screen's size.
 struct Metrics {
@@ -154,7 +155,8 @@ void VTAlertView::setup() {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
     contentView_->setAttribute(Qt::WA_StyledBackground, true);
-    contentView_->setStyleSheet("#contentView { background: #FFFFFF; border-radius: 8px; }");
+    contentView_->setStyleSheet(
+        QString("#contentView { background: %1; border-radius: 8px; }").arg(look::kWhite));
     const int left = qRound(metrics.margin);
     const int cardWidth = qRound(width() - metrics.margin) - left;
     contentView_->setGeometry(left, 0, cardWidth, 0);
@@ -184,7 +186,7 @@ int VTAlertView::buildMessage(int top) {
     const int cardWidth = contentView_->width();
     auto* label = new SpacedLabel(message_, alignmentOf(textAlignment_), contentView_);
     label->setObjectName("messageLabel");
-    label->setStyleSheet("color: #545454; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     const int minimum = hasTitleLabel() ? 30 : 65;
     const int needed = label->heightForWidth(cardWidth - 20);
     const int height = qBound(minimum, needed, kMaxMessageHeight);
@@ -249,18 +251,19 @@ void VTAlertView::buildButtons(int rowTop, int rowHeight) {
     const int cardWidth = contentView_->width();
     if (alertViewStyle_ == 1) {
         const QString title = buttonTitleList_.size() == 1 ? buttonTitleList_.first() : "我知道了";
-        addButton(title, 0, QRect(0, rowTop, cardWidth, rowHeight), QColor("#007AFF"));
+        addButton(title, 0, QRect(0, rowTop, cardWidth, rowHeight), QColor(look::kSystemBlue));
         return;
     }
     const int count = qMin<qsizetype>(buttonTitleList_.size(), 2);
     if (count == 0) return;
     const int buttonWidth = cardWidth / count;
-    const QColor last = colorHex::colorWithHexString(alertViewStyle_ == 0 ? "#007AFF" : "#FF7403");
+    const QColor last =
+        colorHex::colorWithHexString(alertViewStyle_ == 0 ? look::kSystemBlue : look::kBrandOrange);
     for (int i = 0; i < count; ++i) {
         const bool isLast = i == count - 1;
         const int x = isLast ? cardWidth - buttonWidth : 0;
         addButton(buttonTitleList_[i], i, QRect(x, rowTop, buttonWidth, rowHeight),
-                  isLast ? last : colorHex::colorWithHexString("#909090"));
+                  isLast ? last : colorHex::colorWithHexString(look::kLightGreyText));
     }
     if (count == 2)
         line(contentView_, QRect(cardWidth / 2, rowTop, 1, rowHeight))->setObjectName("divider");
@@ -273,10 +276,12 @@ void VTAlertView::buildTitle() {
     titleLabel_->setFont(Fonts::boldSystemFont(17));
     titleLabel_->setAlignment(Qt::AlignCenter);
     if (alertViewStyle_ == 2) {
-        titleLabel_->setStyleSheet("color: white; background: #FF7403;");
+        titleLabel_->setStyleSheet(
+            QString("color: white; background: %1;").arg(look::kBrandOrange));
         titleLabel_->setGeometry(0, 0, cardWidth, 45);
     } else {
-        titleLabel_->setStyleSheet("color: #444444; background: transparent;");
+        titleLabel_->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kStrongText));
         titleLabel_->setGeometry(0, 20, cardWidth, 25);
     }
 }
