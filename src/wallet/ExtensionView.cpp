@@ -8,6 +8,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "wallet/BillButtonDelegate.h"
 
 namespace {
@@ -40,7 +41,7 @@ QLabel* arrow(QWidget* row) {
 }  // namespace
 
 ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
-    fill(this, colorHex::colorWithHexString("#f0f0f0"));
+    fill(this, colorHex::colorWithHexString(look::kPageBackground));
     topImage_ = new QLabel(this);
     topImage_->setObjectName("WalletTopImage");
     topImage_->setScaledContents(true);
@@ -61,10 +62,10 @@ ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
 
     frozenRow_ = makeRow(kFrozenRowTag, "冻结余额(元)", balanceLabel_, frozenCaption_);
     line1_ = new QWidget(this);
-    fill(line1_, colorHex::colorWithHexString("#dddddd"));
+    fill(line1_, colorHex::colorWithHexString(look::kLightSeparator));
     auditRow_ = makeRow(kAuditRowTag, "待审核余额(元)", auditingLabel_, auditCaption_);
     line2_ = new QWidget(this);
-    fill(line2_, colorHex::colorWithHexString("#dddddd"));
+    fill(line2_, colorHex::colorWithHexString(look::kLightSeparator));
 
     balanceQuestion_ = new QPushButton(this);
     balanceQuestion_->setObjectName("WalletQuestionButton");
@@ -81,8 +82,8 @@ QWidget* ExtensionView::makeRow(int tag, const QString& caption, QLabel*& amount
     row->setObjectName(tag == kFrozenRowTag ? "WalletFrozenRow" : "WalletAuditRow");
     ViewTag::setTag(row, tag);
     fill(row, Qt::white);
-    captionLabel = label(row, caption, 14, colorHex::colorWithHexString("#444444"));
-    amount = label(row, "0.00", 16, colorHex::colorWithHexString("#FF7403"));
+    captionLabel = label(row, caption, 14, colorHex::colorWithHexString(look::kStrongText));
+    amount = label(row, "0.00", 16, colorHex::colorWithHexString(look::kBrandOrange));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setObjectName(tag == kFrozenRowTag ? "WalletFrozenLabel" : "WalletAuditLabel");
     arrow(row);

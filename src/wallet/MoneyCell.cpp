@@ -4,6 +4,7 @@
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 
 namespace {
@@ -17,7 +18,7 @@ QString twoLines(const QString& time) {
 
 MoneyCell::MoneyCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
-    setBackgroundColor(colorHex::colorWithHexString("#dddddd"));
+    setBackgroundColor(colorHex::colorWithHexString(look::kLightSeparator));
     cellView_ = new QWidget(contentView());
     cellView_->setAutoFillBackground(true);
     QPalette palette = cellView_->palette();

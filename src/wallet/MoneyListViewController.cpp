@@ -14,6 +14,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "wallet/MoneyCell.h"
 
@@ -57,7 +58,7 @@ void MoneyListViewController::setupUI() {
     auto* line = new QWidget(view());
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#dddddd"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kLightSeparator));
     line->setPalette(palette);
     line->setGeometry(0, 104, w, 1);
     setTableRefresh();
@@ -69,7 +70,7 @@ void MoneyListViewController::setTableRefresh() {
     footer->setTitle("上拉加载更多", RefreshControl::Idle);
     footer->setTitle("正在加载...", RefreshControl::Refreshing);
     footer->stateLabel()->setFont(Fonts::systemFont(14));
-    footer->setBackgroundColor(colorHex::colorWithHexString("#f5f5f5"));
+    footer->setBackgroundColor(colorHex::colorWithHexString(look::kPanelBackground));
     moneyTableView_->setRefreshFooter(footer);
 }
 
@@ -157,7 +158,7 @@ TableCell* MoneyListViewController::cellForRowAtIndexPath(TableView* tableView,
     label->setObjectName("EmptyBillLabel");
     label->setFont(Fonts::systemFont(14));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: #646464;");
+    label->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     label->setGeometry(0, Screen::height() / 3, Screen::width(), 20);
     label->show();
     return cell;

@@ -17,6 +17,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
@@ -36,7 +37,7 @@ void fill(QWidget* view, const QColor& color) {
 // A thin grey line; half-point lines take one pixel.
 QWidget* line(QWidget* parent, int x, int y, int width) {
     auto* view = new QWidget(parent);
-    fill(view, colorHex::colorWithHexString("#dddddd"));
+    fill(view, colorHex::colorWithHexString(look::kLightSeparator));
     view->setGeometry(x, y, width, 1);
     return view;
 }
@@ -74,7 +75,7 @@ void MoneyViewController::viewDidLoad() {
         if (navigationController()) navigationController()->popViewController(true);
     }));
     customNavBar()->titleLabel()->setText("提现");
-    fill(view(), colorHex::colorWithHexString("#f0f0f0"));
+    fill(view(), colorHex::colorWithHexString(look::kPageBackground));
     userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
     setupUI();
     view()->installEventFilter(this);
@@ -102,7 +103,8 @@ void MoneyViewController::setupUI() {
     withdrawButton_->setObjectName("WithdrawButton");
     withdrawButton_->setFont(Fonts::systemFont(17));
     withdrawButton_->setStyleSheet(
-        "QPushButton { color: white; background: #FF7403; border: none; border-radius: 4px; }");
+        QString("QPushButton { color: white; background: %1; border: none; border-radius: 4px; }")
+            .arg(look::kBrandOrange));
     withdrawButton_->setGeometry(15, 164, w - 30, 40);
     connect(withdrawButton_, &QPushButton::clicked, this, &MoneyViewController::getMoneyClick);
 
