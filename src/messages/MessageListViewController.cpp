@@ -20,11 +20,12 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/TeamBaseInfoModel.h"
 
 namespace {
-const char* kBackground = "#f0f0f0";
+const char* kBackground = look::kPageBackground;
 const QStringList kWorkOrderTypes{"3040", "304", "3041", "3042"};
 
 // A text that names a record by a decimal number; anything else names none.
@@ -150,7 +151,7 @@ TableCell* MessageListViewController::emptyCell(TableView* tableView) {
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#fafafa"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPaleBackground));
     content->setPalette(palette);
     const int w = Screen::width();
     const int h = Screen::height();
@@ -163,7 +164,7 @@ TableCell* MessageListViewController::emptyCell(TableView* tableView) {
     label->setObjectName("EmptyMessageLabel");
     label->setFont(Fonts::systemFont(15));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: #808080;");
+    label->setStyleSheet(QString("color: %1;").arg(look::kCaptionText));
     label->setGeometry(0, h / 2 - 100, w, 20);
     image->show();
     label->show();

@@ -22,6 +22,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
@@ -49,7 +50,7 @@ QLabel* textLabel(QWidget* parent, const QString& text, int size, const char* co
 QWidget* grayLine(QWidget* parent) {
     auto* line = new QWidget(parent);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet("background: #e8e8e8;");
+    line->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
     line->show();
     return line;
 }
@@ -80,7 +81,7 @@ public:
         view->setGeometry(left, y_, w, h);
         y_ += h;
     }
-    void header(const QString& text) { place(textLabel(card_, text, 18, "#323232"), kInset); }
+    void header(const QString& text) { place(textLabel(card_, text, 18, look::kDarkText), kInset); }
     void line() {
         y_ += 12;
         lineY_ = y_;
@@ -90,9 +91,9 @@ public:
     // A key of a fixed width and its value, which wraps unless `oneLine`.
     QLabel* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
         y_ += rows_++ == 0 ? 20 : 6;
-        QLabel* keyLabel = textLabel(card_, key, 14, "#545454", false);
+        QLabel* keyLabel = textLabel(card_, key, 14, look::kBodyText, false);
         keyLabel->setGeometry(kInset, y_, keyWidth, keyLabel->sizeHint().height());
-        QLabel* valueLabel = textLabel(card_, value, 14, "#545454", !oneLine);
+        QLabel* valueLabel = textLabel(card_, value, 14, look::kBodyText, !oneLine);
         const int left = kInset + keyWidth + 5;
         const int w = width_ - left - kInset;
         const int h = oneLine ? valueLabel->sizeHint().height() : valueLabel->heightForWidth(w);
@@ -122,7 +123,7 @@ void MsgContentViewController::setMsgModel(const MsgListModel& model) {
         scrollView_ = new ScrollView(view());
         scrollView_->setObjectName("MessagePage");
         scrollView_->setBounces(true);
-        scrollView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+        scrollView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
         scrollView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
         scrollView_->show();
     }
@@ -170,23 +171,23 @@ void MsgContentViewController::buildPlainCard() {
 
     contentLabel_ = new HyperlinkLabel(card_);
     contentLabel_->setObjectName("MessageBody");
-    contentLabel_->setText(msgModel_.content, colorHex::colorWithHexString("#646464"),
+    contentLabel_->setText(msgModel_.content, colorHex::colorWithHexString(look::kGreyText),
                            Fonts::systemFont(14), 8);
     contentLabel_->setLinks(urlValidation(msgModel_.content),
-                            colorHex::colorWithHexString("#15B1FF"));
+                            colorHex::colorWithHexString(look::kLinkBlue));
     contentLabel_->setTapHandler([](const QString& address) {
         NotificationCenter::defaultCenter().post(NotificationName::kLinkAccess, address);
     });
     contentLabel_->show();
     builder.place(contentLabel_, 20, kInset, kInset);
 
-    QLabel* sender = textLabel(card_, msgModel_.compName, 14, "#545454", false);
+    QLabel* sender = textLabel(card_, msgModel_.compName, 14, look::kBodyText, false);
     sender->setObjectName("MessageSender");
     sender->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     builder.place(sender, 20);
     const QDateTime created = QDateTime::fromString(msgModel_.create, "yyyy/MM/dd HH:mm:ss");
     QLabel* date = textLabel(card_, created.isValid() ? created.toString("yyyy.MM.dd") : QString(),
-                             14, "#545454", false);
+                             14, look::kBodyText, false);
     date->setObjectName("MessageDate");
     date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     builder.place(date, 6);
@@ -203,7 +204,7 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
     const int w = builder.width();
     grayView_ = grayLine(card);
     grayView_->setGeometry(kInset, builder.y() + 20, w - kInset - 14, 1);
-    msgLabel_ = textLabel(card, QString(), 15, "#808080", false);
+    msgLabel_ = textLabel(card, QString(), 15, look::kCaptionText, false);
     msgLabel_->setObjectName("InviteStateLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
     msgLabel_->setGeometry(0, grayView_->y() + 1 + 15, w, 20);
@@ -213,14 +214,15 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
     refuseButton_ = new QPushButton("拒绝", card);
     refuseButton_->setObjectName("InviteRefuseButton");
     ViewTag::setTag(refuseButton_, 1002);
-    refuseButton_->setStyleSheet(
-        "QPushButton { color: #404040; background: #e8e8e8; border: none; }");
+    refuseButton_->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: none; }")
+                                     .arg(look::kTitleText)
+                                     .arg(look::kCellSeparator));
     refuseButton_->setGeometry(0, bottom - 52, w / 2, 52);
     acceptButton_ = new QPushButton("接受", card);
     acceptButton_->setObjectName("InviteAcceptButton");
     ViewTag::setTag(acceptButton_, 1001);
     acceptButton_->setStyleSheet(
-        "QPushButton { color: #ffffff; background: #ff6801; border: none; }");
+        QString("QPushButton { color: %1; background: #ff6801; border: none; }").arg(look::kWhite));
     acceptButton_->setGeometry(w / 2, bottom - 52, w - w / 2, 52);
     for (QPushButton* button : {refuseButton_, acceptButton_}) {
         button->setFont(Fonts::systemFont(16));
@@ -237,7 +239,8 @@ void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin
     card_->setObjectName("MessageCard");
     card_->setAttribute(Qt::WA_StyledBackground);
     card_->setStyleSheet(
-        "#MessageCard { background: white; border: 1px solid #d4d4d4; border-radius: 12px; }");
+        QString("#MessageCard { background: white; border: 1px solid %1; border-radius: 12px; }")
+            .arg(look::kSeparator));
     card_->setGeometry(kSide, top, w, height);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, w, height), 12, 12);
@@ -303,7 +306,7 @@ void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
     QLabel* price =
         builder.row("单笔任务金额 :", 100, QString("%1/%2").arg(model.commdesc, model.unit));
     price->setObjectName("PriceLabel");
-    price->setStyleSheet("color: #ff0000; background: transparent;");
+    price->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kWarningRed));
     builder.row("任务周期 :", 70, QString("接单后%1天内完成").arg(model.limit), true);
     finishLinkCard(builder, kMarketCardTag);
 }

@@ -8,6 +8,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kAvatar = 44;
@@ -38,12 +39,12 @@ MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier
 void MsgListViewCell::awakeFromNib() {
     msgIcon_->setScaledContents(true);
     msgIcon_->setStyleSheet(QString("background: #D8D8D8; border-radius: %1px;").arg(kAvatar / 2));
-    readFlag_->setStyleSheet("background: #FF0000; border-radius: 4px;");
-    colour(nameLabel_, "#404040", 16);
-    colour(msgTitleLabel_, "#808080", 14);
-    colour(dateLabel_, "#808080", 12);
+    readFlag_->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(look::kWarningRed));
+    colour(nameLabel_, look::kTitleText, 16);
+    colour(msgTitleLabel_, look::kCaptionText, 14);
+    colour(dateLabel_, look::kCaptionText, 12);
     dateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sepLine_->setStyleSheet("background: #E8E8E8;");
+    sepLine_->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
     sepLine_->setAttribute(Qt::WA_StyledBackground);
     readFlag_->raise();
 }
