@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kFirstX = 20;
@@ -21,7 +22,7 @@ void AreaCell::setupAreaCellUI() {
     areaTitle_ = new QLabel(QStringLiteral("团队覆盖服务区域"), contentView());
     areaTitle_->setObjectName("areaTitle");
     areaTitle_->setFont(Fonts::systemFont(14));
-    areaTitle_->setStyleSheet("color: #404040; background: transparent;");
+    areaTitle_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     areaTitle_->setGeometry(15, 15, 150, 20);
 }
 
@@ -45,7 +46,9 @@ QLabel* AreaCell::addTag(int place, const QString& text) {
     tag->setFont(Fonts::systemFont(13));
     tag->setAlignment(Qt::AlignCenter);
     tag->setStyleSheet(
-        "color: #404040; background: #F0F0F0; border: 1px solid #D5D5D5; border-radius: 2px;");
+        QString("color: %1; background: %2; border: 1px solid #D5D5D5; border-radius: 2px;")
+            .arg(look::kTitleText)
+            .arg(look::kPageBackground));
     tag->setGeometry(kFirstX + kTagStep * place, kTagTop, kTagWidth, kTagHeight);
     tag->show();
     return tag;

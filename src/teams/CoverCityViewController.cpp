@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -42,7 +43,8 @@ TableCell* CoverCityViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setFont(Fonts::systemFont(14));
     cell->textLabel()->setTextFormat(Qt::PlainText);
-    cell->textLabel()->setStyleSheet("color: #404040; background: transparent;");
+    cell->textLabel()->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kTitleText));
     cell->textLabel()->setText(indexPath.row < coverCities_.size() ? coverCities_.at(indexPath.row)
                                                                    : QString());
     return cell;

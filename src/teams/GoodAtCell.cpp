@@ -6,6 +6,7 @@
 #include "platform/Animations.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "teams/SinglePrecision.h"
 
 namespace {
@@ -30,7 +31,8 @@ void GoodAtCell::setupGoodAtCellUI() {
     titleLabel_ = new QLabel(QStringLiteral("团队擅长业务占比"), contentView());
     titleLabel_->setObjectName("goodAtTitle");
     titleLabel_->setFont(Fonts::systemFont(14));
-    titleLabel_->setStyleSheet("color: #404040; background: transparent;");
+    titleLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kTitleText));
     titleLabel_->setGeometry(14, 14, 150, 20);
 }
 
@@ -67,13 +69,14 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         name->setObjectName("goodAtName");
         name->setTextFormat(Qt::PlainText);
         name->setFont(Fonts::systemFont(14));
-        name->setStyleSheet("color: #404040; background: transparent;");
+        name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         name->setGeometry(w - 85, y, kNameWidth, 20);
 
         auto* fill = new QWidget(track);
         fill->setObjectName("goodAtFill");
         fill->setAttribute(Qt::WA_StyledBackground);
-        fill->setStyleSheet("#goodAtFill { background: #FF7403; border-radius: 4px; }");
+        fill->setStyleSheet(
+            QString("#goodAtFill { background: %1; border-radius: 4px; }").arg(look::kBrandOrange));
         fill->setGeometry(0, 0, 1, kTrackHeight);
 
         auto* shareLabel = new QLabel(good.percentStr + "%", fill);
@@ -81,7 +84,7 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         shareLabel->setTextFormat(Qt::PlainText);
         shareLabel->setFont(Fonts::systemFont(10));
         shareLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        shareLabel->setStyleSheet("color: #FFFFFF; background: transparent;");
+        shareLabel->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kWhite));
         shareLabel->setGeometry(-kShareWidth, 0, kShareWidth, kTrackHeight);
         shareLabel->setVisible(reach >= 20.0);
 

@@ -18,6 +18,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IdentityModel.h"
@@ -59,7 +60,7 @@ void InviteWayViewController::setUI() {
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("inviteScrollView");
     scroll->setGeometry(0, 64, W, H - 64 - kDoneHeight);
-    scroll->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     scroll->show();
     scrollView_ = scroll;
     QWidget* content = scroll->contentView();
@@ -67,7 +68,7 @@ void InviteWayViewController::setUI() {
     auto* prompt = new QLabel("您的团队需要成员,请邀请您的团队成员加入进来吧", content);
     prompt->setObjectName("promptLabel");
     prompt->setFont(Fonts::systemFont(20));
-    prompt->setStyleSheet("color: #545454; background: transparent;");
+    prompt->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setWordWrap(true);
     prompt->setFixedWidth(300);
@@ -91,7 +92,8 @@ void InviteWayViewController::setUI() {
         icon->setGeometry(24, (kTileHeight - 28) / 2, 28, 28);
         auto* label = new QLabel(QString::fromUtf8(tile.title), box);
         label->setFont(Fonts::systemFont(16));
-        label->setStyleSheet("color: #545454; background: transparent; border: none;");
+        label->setStyleSheet(
+            QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
         label->setGeometry(24 + 28 + 18, 0, W - 30 - 70 - 50, kTileHeight);
         auto* arrow = new QLabel(box);
         arrow->setPixmap(AppImages::imageNamed("Arrow"));
@@ -109,7 +111,8 @@ void InviteWayViewController::setUI() {
     auto* done = new QPushButton("完成", view());
     done->setObjectName("doneButton");
     done->setFocusPolicy(Qt::NoFocus);
-    done->setStyleSheet("QPushButton { color: white; border: none; background: #ff7403; }");
+    done->setStyleSheet(QString("QPushButton { color: white; border: none; background: %1; }")
+                            .arg(look::kBrandOrange));
     done->setGeometry(0, H - kDoneHeight, W, kDoneHeight);
     connect(done, &QPushButton::clicked, this, [this] { nextStep(); });
     done->show();
@@ -238,7 +241,7 @@ void InviteWayViewController::nextStep() {
 void InviteWayViewController::alertView() {
     auto* alert = new VTAlertView("温馨提示", "如果当前团队下成员小于2人,会导致\n无法接单", 1, 2,
                                   view(), {"我已邀请", "取消"});
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 0);
     alert->setButtonColor(colorHex::colorWithHexString("#ff7500"), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0) finish();

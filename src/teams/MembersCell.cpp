@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kFirstX = 22;
@@ -24,7 +25,8 @@ void MembersCell::setupMembersCellUI() {
     memberTitle_ = new QLabel(QStringLiteral("团队成员"), contentView());
     memberTitle_->setObjectName("memberTitle");
     memberTitle_->setFont(Fonts::systemFont(14));
-    memberTitle_->setStyleSheet("color: #404040; background: transparent;");
+    memberTitle_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kTitleText));
     memberTitle_->setGeometry(15, 15, 100, 20);
     leftImgView_ = new QLabel(contentView());
     leftImgView_->setObjectName("leftImgView");
@@ -35,7 +37,8 @@ void MembersCell::setupMembersCellUI() {
     memberCountLabel_->setTextFormat(Qt::PlainText);
     memberCountLabel_->setFont(Fonts::systemFont(14));
     memberCountLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    memberCountLabel_->setStyleSheet("color: #808080; background: transparent;");
+    memberCountLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kCaptionText));
     layoutSubviews();
 }
 
@@ -77,7 +80,7 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
         name->setTextFormat(Qt::PlainText);
         name->setFont(Fonts::systemFont(14));
         name->setAlignment(Qt::AlignCenter);
-        name->setStyleSheet("color: #404040; background: transparent;");
+        name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         // Centred on the avatar, its centre 40 below the avatar's.
         name->setGeometry(x - (kNameWidth - kAvatarSize) / 2, kAvatarTop + 52, kNameWidth, 20);
         name->show();

@@ -12,6 +12,7 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/OtherCell.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/InvitationShare.h"
@@ -38,7 +39,7 @@ void MethodViewController::viewDidLoad() {
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("methodTable");
     tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setTableFooterView(new QWidget());
     tableView_->registerCell(kCellIdentifier, [](const QString& id) {
         return new OtherCell(TableCell::StyleValue1, id);
@@ -66,7 +67,8 @@ TableCell* MethodViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
-    cell->textLabel()->setStyleSheet("color: #323232; background: transparent;");
+    cell->textLabel()->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kDarkText));
     cell->imageView()->setPixmap(AppImages::imageNamed(imgArray_.value(indexPath.row)));
     cell->imageView()->setScaledContents(true);
     return cell;

@@ -6,6 +6,7 @@
 
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "teams/SinglePrecision.h"
 
 MissionCountCell::MissionCountCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -28,18 +29,20 @@ void MissionCountCell::setupMissionCountCellUI() {
         numbers_[i]->setTextFormat(Qt::PlainText);
         numbers_[i]->setAlignment(Qt::AlignCenter);
         numbers_[i]->setFont(Fonts::systemFont(15));
-        numbers_[i]->setStyleSheet("color: #404040; background: transparent;");
+        numbers_[i]->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kTitleText));
         captions_[i] = new QLabel(QString::fromUtf8(captions[i]), columns_[i]);
         captions_[i]->setObjectName(captionNames[i]);
         captions_[i]->setAlignment(Qt::AlignCenter);
         captions_[i]->setFont(Fonts::systemFont(12));
-        captions_[i]->setStyleSheet("color: #646464; background: transparent;");
+        captions_[i]->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kGreyText));
     }
     for (int i = 0; i < 2; ++i) {
         seplines_[i] = new QWidget(contentView());
         seplines_[i]->setObjectName(i == 0 ? "seplineOne" : "seplinTwo");
         seplines_[i]->setAttribute(Qt::WA_StyledBackground);
-        seplines_[i]->setStyleSheet("background: #E8E8E8;");
+        seplines_[i]->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
     }
 }
 

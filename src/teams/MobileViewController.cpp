@@ -16,6 +16,7 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/HUDView.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/PeopleCell.h"
@@ -55,7 +56,7 @@ void MobileViewController::showDenied() {
     label->setObjectName("deniedLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::systemFont(15));
-    label->setStyleSheet("color: #808080; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
     label->setGeometry(0, 64 + 20, Screen::width(), 24);
     label->show();
     deniedLabel_ = label;
@@ -141,8 +142,8 @@ void MobileViewController::setupUI() {
     listTable_ = new TableView(TableView::StylePlain, view());
     listTable_->setObjectName("contactsTable");
     listTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
-    listTable_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
-    listTable_->setSectionIndexColor(colorHex::colorWithHexString("#404040"));
+    listTable_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
+    listTable_->setSectionIndexColor(colorHex::colorWithHexString(look::kTitleText));
     listTable_->setSectionIndexBackgroundColor(Qt::transparent);
     listTable_->setTableFooterView(new QWidget());
     listTable_->registerClass<PeopleCell>(kCellIdentifier);
@@ -171,7 +172,8 @@ QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
     auto* label = new QLabel(QStringLiteral("    %1").arg(keys_.value(section)));
     label->setObjectName("letterHeader");
     label->setFont(Fonts::systemFont(16));
-    label->setStyleSheet("color: #323232; background: #F0F0F0;");
+    label->setStyleSheet(
+        QString("color: %1; background: %2;").arg(look::kDarkText).arg(look::kPageBackground));
     label->resize(Screen::width(), kHeaderHeight);
     return label;
 }

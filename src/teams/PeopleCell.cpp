@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 PeopleCell::PeopleCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
@@ -15,12 +16,13 @@ void PeopleCell::awakeFromNib() {
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setTextFormat(Qt::PlainText);
     nameLabel_->setFont(Fonts::systemFont(16));
-    nameLabel_->setStyleSheet("color: #404040; background: transparent;");
+    nameLabel_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     telephone_ = new QLabel(contentView());
     telephone_->setObjectName("telephone");
     telephone_->setTextFormat(Qt::PlainText);
     telephone_->setFont(Fonts::systemFont(14));
-    telephone_->setStyleSheet("color: #808080; background: transparent;");
+    telephone_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kCaptionText));
     flagLabel_ = new QLabel(contentView());
     flagLabel_->setObjectName("flagLabel");
     flagLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -34,13 +36,16 @@ void PeopleCell::setDataModel(const MobileCheckModel& model) {
     telephone_->setText(model.mobile);
     if (model.inviteStateStr == "0") {
         flagLabel_->setText(QStringLiteral("等待确认"));
-        flagLabel_->setStyleSheet("color: #646464; background: transparent;");
+        flagLabel_->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kGreyText));
     } else if (model.inviteStateStr == "1") {
         flagLabel_->setText(QStringLiteral("已加入"));
-        flagLabel_->setStyleSheet("color: #646464; background: transparent;");
+        flagLabel_->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kGreyText));
     } else {
         flagLabel_->setText(QStringLiteral("短信邀请>"));
-        flagLabel_->setStyleSheet("color: #FF7403; background: transparent;");
+        flagLabel_->setStyleSheet(
+            QString("color: %1; background: transparent;").arg(look::kBrandOrange));
     }
 }
 

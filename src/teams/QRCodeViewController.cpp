@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 void QRCodeViewController::viewDidLoad() {
@@ -47,7 +48,7 @@ void QRCodeViewController::setupUI() {
     msgLabel_->setObjectName("msgLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
     msgLabel_->setFont(Fonts::systemFont(18));
-    msgLabel_->setStyleSheet("color: #404040; background: transparent;");
+    msgLabel_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     msgLabel_->setGeometry((width - 300) / 2, imageTop - 30 - 25, 300, 25);
     msgLabel_->show();
 

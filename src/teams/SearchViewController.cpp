@@ -9,6 +9,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "teams/TeamIds.h"
 #include "teams/TeamListCell.h"
 
@@ -46,7 +47,9 @@ void SearchViewController::buildViews() {
     searchBar_->setPlaceholderText(QStringLiteral("搜索"));
     searchBar_->setFont(Fonts::systemFont(14));
     searchBar_->setStyleSheet(
-        "QLineEdit { background: #FFFFFF; border: none; border-radius: 5px; padding-left: 8px; }");
+        QString(
+            "QLineEdit { background: %1; border: none; border-radius: 5px; padding-left: 8px; }")
+            .arg(look::kWhite));
     searchBar_->setGeometry(8, 8, w - 16 - kCancelWidth, kBarHeight - 16);
     connect(searchBar_, &QLineEdit::returnPressed, this,
             &SearchViewController::searchBarSearchButtonClicked);
@@ -54,7 +57,8 @@ void SearchViewController::buildViews() {
     cancelButton_->setObjectName("cancelButton");
     cancelButton_->setFont(Fonts::systemFont(15));
     cancelButton_->setStyleSheet(
-        "QPushButton { color: #FF7403; background: transparent; border: none; }");
+        QString("QPushButton { color: %1; background: transparent; border: none; }")
+            .arg(look::kBrandOrange));
     cancelButton_->setGeometry(w - 8 - kCancelWidth, 0, kCancelWidth + 8, kBarHeight);
     connect(cancelButton_, &QPushButton::clicked, this, &SearchViewController::cancelBtnClick);
     searchResultTable_ = new TableView(TableView::StylePlain, view());
@@ -126,7 +130,7 @@ TableCell* SearchViewController::cellForRowAtIndexPath(TableView* tableView,
     label->setGeometry(0, Screen::height() / 2 - 100, Screen::width(), 20);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::systemFont(15));
-    label->setStyleSheet("color: #808080; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
     label->show();
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     return cell;

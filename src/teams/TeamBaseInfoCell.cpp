@@ -14,6 +14,7 @@
 #include "platform/WrappingLabel.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kNameLineHeight = 25;
@@ -50,7 +51,7 @@ void TeamBaseInfoCell::setupUI() {
     teamIcon_ = new QLabel(content);
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setScaledContents(true);
-    teamIcon_->setStyleSheet("background: #FFFFFF;");
+    teamIcon_->setStyleSheet(QString("background: %1;").arg(look::kWhite));
     teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
     cerImg_ = new QLabel(content);
     cerImg_->setObjectName("cerImg");
@@ -59,24 +60,27 @@ void TeamBaseInfoCell::setupUI() {
     teamNameLabel_ = new WrappingLabel(content);
     teamNameLabel_->setObjectName("teamNameLabel");
     teamNameLabel_->setFont(Fonts::systemFont(18));
-    teamNameLabel_->setStyleSheet("color: #404040; background: transparent;");
+    teamNameLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kTitleText));
     teamNameLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    teamCreatTimeLabel_ = styledLabel(content, "teamCreatTimeLabel", "#808080", 12);
+    teamCreatTimeLabel_ = styledLabel(content, "teamCreatTimeLabel", look::kCaptionText, 12);
     teamCreatTimeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    teamIDLabel_ = styledLabel(content, "teamIDLabel", "#646464", 14);
+    teamIDLabel_ = styledLabel(content, "teamIDLabel", look::kGreyText, 14);
     sepLine_ = new QWidget(content);
     sepLine_->setObjectName("sepLine");
     sepLine_->setAttribute(Qt::WA_StyledBackground);
-    sepLine_->setStyleSheet("background: #E8E8E8;");
-    creatTitleLabel_ = styledLabel(content, "creatTitleLabel", "#808080", 13);
+    sepLine_->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
+    creatTitleLabel_ = styledLabel(content, "creatTitleLabel", look::kCaptionText, 13);
     creatTitleLabel_->setText(QStringLiteral("创建人"));
-    createrLabel_ = styledLabel(content, "createrLabel", "#545454", 15);
+    createrLabel_ = styledLabel(content, "createrLabel", look::kBodyText, 15);
     telephoneButton_ = new QPushButton(content);
     telephoneButton_->setObjectName("telephoneButton");
     telephoneButton_->setIcon(AppImages::imageNamed("team_phone"));
     telephoneButton_->setIconSize(QSize(18, 18));
     telephoneButton_->setStyleSheet(
-        "QPushButton { border: 1px solid #FF7403; border-radius: 14px; background: transparent; }");
+        QString(
+            "QPushButton { border: 1px solid %1; border-radius: 14px; background: transparent; }")
+            .arg(look::kBrandOrange));
     connect(telephoneButton_, &QPushButton::clicked, this, &TeamBaseInfoCell::phoneBtnClick);
     teamNameLabel_->setText(QStringLiteral("团队名称"));
     teamIDLabel_->setText(QStringLiteral("ID:"));

@@ -15,6 +15,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/AreaCell.h"
@@ -128,7 +129,7 @@ void TeamDetailViewController::creatTableView() {
     if (tableView_) return;
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("teamDetailTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->setTableFooterView(new QWidget());
     tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
@@ -164,16 +165,16 @@ void TeamDetailViewController::creatFooterView() {
         label->setGeometry(0, 8, w, 20);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Fonts::systemFont(13));
-        label->setStyleSheet("color: #646464; background: transparent;");
+        label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
         joinLabel_ = label;
         button->setObjectName("joinButton");
         button->setText(insideType_ == QStringLiteral("2") ? QStringLiteral("已申请")
                                                            : QStringLiteral("申请加入"));
         if (joinType_ == 3) {
-            styleButton(button, "#CECECE");
+            styleButton(button, look::kDisabledButton);
             button->setEnabled(false);
         } else {
-            styleButton(button, "#FF7403");
+            styleButton(button, look::kBrandOrange);
             connect(button, &QPushButton::clicked, this, [this] { joinTeam(); });
         }
     }
@@ -206,7 +207,7 @@ qreal TeamDetailViewController::heightForHeaderInSection(TableView*, int) {
 QWidget* TeamDetailViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet("background: #f0f0f0;");
+    header->setStyleSheet(QString("background: %1;").arg(look::kPageBackground));
     header->resize(Screen::width(), kSectionHeaderHeight);
     return header;
 }
@@ -312,8 +313,8 @@ void TeamDetailViewController::joinTeam() {
                : QStringLiteral("您是否提交申请加入该团队?"),
         1, 2, view(),
         {direct ? QStringLiteral("加入") : QStringLiteral("申请加入"), QStringLiteral("点错了")});
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0) joinTheTeam();
     }));
@@ -366,8 +367,8 @@ void TeamDetailViewController::leaveTeam() {
         QStringLiteral(
             "如果您退出团队，将不能接受来自该团队的任务，将会受到损失。\n是否要退出团队?"),
         1, 2, view(), {QStringLiteral("我要退出"), QStringLiteral("点错了")});
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0) exitTheTeam();
     }));
@@ -409,6 +410,6 @@ void TeamDetailViewController::handleExit(const QJsonObject& answer) {
 void TeamDetailViewController::showWarning(const QString& message) {
     auto* alert =
         new VTAlertView(QStringLiteral("警告"), message, 1, 2, view(), {QStringLiteral("知道了")});
-    alert->setButtonColor(colorHex::colorWithHexString("#007AFF"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kSystemBlue), 0);
     alert->showWithCompletion({});
 }

@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kLeft = 15;
@@ -33,11 +34,13 @@ void TeamListCell::setupUI() {
     teamNameLabel_->setObjectName("teamNameLabel");
     teamNameLabel_->setTextFormat(Qt::PlainText);
     teamNameLabel_->setFont(Fonts::systemFont(16));
-    teamNameLabel_->setStyleSheet("color: #323232; background: transparent;");
+    teamNameLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kDarkText));
     teamDetailLabel_ = new QLabel(QStringLiteral("创建人:"), contentView());
     teamDetailLabel_->setObjectName("teamDetailLabel");
     teamDetailLabel_->setFont(Fonts::systemFont(Screen::width() == 320 ? 12 : 13));
-    teamDetailLabel_->setStyleSheet("color: #808080; background: transparent;");
+    teamDetailLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kCaptionText));
     teamDetailLabel_->setTextFormat(Qt::PlainText);
 }
 

@@ -14,6 +14,7 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamDetailViewController.h"
@@ -36,7 +37,7 @@ void TeamListViewController::viewDidLoad() {
     teamListTableView_->setObjectName("teamListTable");
     teamListTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
     teamListTableView_->setTableFooterView(new QWidget());
-    teamListTableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    teamListTableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     teamListTableView_->registerClass<TeamListCell>(kCellIdentifier);
     teamListTableView_->setDataSource(this);
     teamListTableView_->setDelegate(this);

@@ -13,6 +13,7 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kLeft = 15;
@@ -35,7 +36,8 @@ void TeamMemberCell::awakeFromNib() {
     memberName_->setObjectName("memberName");
     memberName_->setTextFormat(Qt::PlainText);
     memberName_->setFont(Fonts::systemFont(16));
-    memberName_->setStyleSheet("color: #404040; background: transparent;");
+    memberName_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kTitleText));
     cerFlag_ = new QLabel(QStringLiteral("创建人"), contentView());
     cerFlag_->setObjectName("cerFlag");
     cerFlag_->setAlignment(Qt::AlignCenter);
@@ -45,13 +47,14 @@ void TeamMemberCell::awakeFromNib() {
     telephone_->setObjectName("telephone");
     telephone_->setTextFormat(Qt::PlainText);
     telephone_->setFont(Fonts::systemFont(14));
-    telephone_->setStyleSheet("color: #808080; background: transparent;");
+    telephone_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kCaptionText));
     inviteFlag_ = new QLabel(contentView());
     inviteFlag_->setObjectName("inviteFlag");
     inviteFlag_->setTextFormat(Qt::PlainText);
     inviteFlag_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inviteFlag_->setFont(Fonts::systemFont(14));
-    inviteFlag_->setStyleSheet("color: #545454; background: transparent;");
+    inviteFlag_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
 }
 
 void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {

@@ -15,6 +15,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/StringAWord.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/MethodViewController.h"
@@ -124,9 +125,9 @@ void TeamMemeberViewController::refreshTabelView() {
         tableView_ = new TableView(TableView::StylePlain, view());
         tableView_->setObjectName("memberTable");
         tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
-        tableView_->setSectionIndexColor(colorHex::colorWithHexString("#404040"));
+        tableView_->setSectionIndexColor(colorHex::colorWithHexString(look::kTitleText));
         tableView_->setSectionIndexBackgroundColor(Qt::transparent);
-        tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+        tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
         tableView_->registerClass<TeamMemberCell>(kMemberCell);
         tableView_->registerClass<TableCell>(kSwitchCell);
         tableView_->setDataSource(this);
@@ -162,7 +163,7 @@ void TeamMemeberViewController::buildFooterView() {
     label->setObjectName("emptyMemberLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::systemFont(15));
-    label->setStyleSheet("color: #808080; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
     label->setGeometry((width - 250) / 2, button->y() - 20 - 20, 250, 20);
     footerView_ = footer;
 }
@@ -205,7 +206,7 @@ QWidget* TeamMemeberViewController::viewForHeaderInSection(TableView*, int secti
     if (section == 0) return nullptr;
     if (isInTeam_ && section == 1) {
         auto* strip = new QWidget();
-        strip->setStyleSheet("background: #F0F0F0;");
+        strip->setStyleSheet(QString("background: %1;").arg(look::kPageBackground));
         strip->resize(Screen::width(), kSpacerHeight);
         return strip;
     }
@@ -213,7 +214,8 @@ QWidget* TeamMemeberViewController::viewForHeaderInSection(TableView*, int secti
         new QLabel(QStringLiteral("    %1").arg(aWordArray_.value(section - firstLetterSection())));
     label->setObjectName("letterHeader");
     label->setFont(Fonts::systemFont(14));
-    label->setStyleSheet("color: #545454; background: #F0F0F0;");
+    label->setStyleSheet(
+        QString("color: %1; background: %2;").arg(look::kBodyText).arg(look::kPageBackground));
     label->resize(Screen::width(), kLetterHeaderHeight);
     return label;
 }
@@ -236,12 +238,12 @@ TableCell* TeamMemeberViewController::cellForRowAtIndexPath(TableView* tableView
         auto* label = new QLabel(QStringLiteral("只显示被我邀请的"), cell->contentView());
         label->setObjectName("filterLabel");
         label->setFont(Fonts::systemFont(16));
-        label->setStyleSheet("color: #404040; background: transparent;");
+        label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         label->setGeometry(15, 0, 200, kSwitchRowHeight);
         label->show();
         auto* toggle = new Switch(cell->contentView());
         toggle->setObjectName("filterSwitch");
-        toggle->setOnTintColor(colorHex::colorWithHexString("#FF7403"));
+        toggle->setOnTintColor(colorHex::colorWithHexString(look::kBrandOrange));
         toggle->setOn(isMyInvitation_ == 1);
         toggle->move(Screen::width() - 15 - Switch::kWidth,
                      (kSwitchRowHeight - Switch::kHeight) / 2);
