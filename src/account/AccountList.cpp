@@ -6,6 +6,7 @@
 #include "platform/TableView.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kBarHeight = 64;
@@ -14,7 +15,7 @@ constexpr int kBarHeight = 64;
 TableView* AccountList::greyTable(QWidget* parent, const QString& name) {
     auto* table = new TableView(TableView::StylePlain, parent);
     table->setObjectName(name);
-    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table->setTableFooterView(new QWidget());
     table->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
     return table;
@@ -28,7 +29,7 @@ void AccountList::registerValueCell(TableView* table, const QString& identifier,
             cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
         }
         cell->textLabel()->setFont(Fonts::systemFont(16));
-        cell->textLabel()->setStyleSheet("color: #404040;");
+        cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
         cell->detailTextLabel()->setFont(Fonts::systemFont(15));
         return cell;
     });

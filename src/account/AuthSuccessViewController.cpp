@@ -3,6 +3,7 @@
 #include "account/NoticeViews.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 
 AuthSuccessViewController::AuthSuccessViewController(QObject* parent)
@@ -24,10 +25,13 @@ void AuthSuccessViewController::viewDidLoad() {
     connect(backBtn_, &QPushButton::clicked, this, &AuthSuccessViewController::backBtnClick);
 
     NoticeViews::finishedMark(root);
-    titleLabel_ = NoticeViews::label(root, "titleLabel", 20, "#404040", QRect(20, 214, w - 40, 30));
+    titleLabel_ =
+        NoticeViews::label(root, "titleLabel", 20, look::kTitleText, QRect(20, 214, w - 40, 30));
     titleLabel_->setText("实名认证已通过");
-    nameLabel_ = NoticeViews::label(root, "nameLabel", 15, "#646464", QRect(20, 264, w - 40, 24));
-    cerIDLable_ = NoticeViews::label(root, "cerIDLable", 15, "#646464", QRect(20, 294, w - 40, 24));
+    nameLabel_ =
+        NoticeViews::label(root, "nameLabel", 15, look::kGreyText, QRect(20, 264, w - 40, 24));
+    cerIDLable_ =
+        NoticeViews::label(root, "cerIDLable", 15, look::kGreyText, QRect(20, 294, w - 40, 24));
 
     if (!cerID_.isEmpty()) cerIDLable_->setText(QString("身份证号:%1").arg(maskedNumber(cerID_)));
     nameLabel_->setText(QString("姓名:%1").arg(name_));

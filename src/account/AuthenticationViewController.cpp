@@ -12,6 +12,7 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/KRPhotoBrower.h"
+#include "services/Look.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LMImagePicker.h"
@@ -70,23 +71,24 @@ void AuthenticationViewController::viewDidLoad() {
     nextButton_->setObjectName("nextButton");
     nextButton_->setGeometry(0, H - kButtonHeight, W, kButtonHeight);
     nextButton_->setStyleSheet(
-        "QPushButton { color: white; background-color: #FF7403; border: none; }");
+        QString("QPushButton { color: white; background-color: %1; border: none; }")
+            .arg(look::kBrandOrange));
     connect(nextButton_, &QPushButton::clicked, this, &AuthenticationViewController::nextStep);
     nextButton_->show();
 
     scrollView_ = new ScrollView(view());
     scrollView_->setObjectName("authScroll");
     scrollView_->setGeometry(0, kBarHeight, W, H - 109);
-    fill(scrollView_, "#FFFFFF");
+    fill(scrollView_, look::kWhite);
     QWidget* content = scrollView_->contentView();
-    fill(content, "#FFFFFF");
-    textLabel(content, "为了确保真实性与安全，请您提供以下信息", 14, "#404040",
+    fill(content, look::kWhite);
+    textLabel(content, "为了确保真实性与安全，请您提供以下信息", 14, look::kTitleText,
               QRect(15, 0, W - 30, 50));
     const auto sectionBar = [&](int y, const QString& text) {
         auto* bar = new QWidget(content);
         bar->setGeometry(0, y, W, 30);
-        fill(bar, "#F0F0F0");
-        textLabel(bar, text, 13, "#404040", QRect(15, 0, W - 30, 30));
+        fill(bar, look::kPageBackground);
+        textLabel(bar, text, 13, look::kTitleText, QRect(15, 0, W - 30, 30));
     };
     sectionBar(50, "请上传身份证信息");
     auto* cards = new QWidget(content);
@@ -197,7 +199,7 @@ void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapBut
     auto* bar = new QWidget(strip);
     bar->setObjectName("progressBar");
     bar->setGeometry(0, 0, 0, kStripHeight);
-    fill(bar, "#15B1FF");
+    fill(bar, look::kLinkBlue);
     auto* label = textLabel(strip, "正在上传...", 14, "white", QRect(0, 0, width, kStripHeight),
                             Qt::AlignCenter);
     label->setObjectName("progressLabel");

@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -31,7 +32,9 @@ void BirthdayViewController::viewDidLoad() {
     infoLabel_->setAlignment(Qt::AlignCenter);
     infoLabel_->setFont(Fonts::systemFont(16));
     infoLabel_->setStyleSheet(
-        "QLabel { color: #404040; background: white; border: 1px solid #D4D4D4; }");
+        QString("QLabel { color: %1; background: white; border: 1px solid %2; }")
+            .arg(look::kTitleText)
+            .arg(look::kSeparator));
     infoLabel_->show();
 
     const QDateTime now = Clock::now();

@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -28,7 +29,7 @@ void CheckListEditViewController::viewDidLoad() {
 
     table_ = new TableView(TableView::StyleGrouped, view());
     table_->setObjectName("choiceTable");
-    table_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table_->setTableFooterView(new QWidget());
     table_->registerCell(kCellIdentifier, [](const QString& identifier) {
         return new TableCell(TableCell::StyleValue1, identifier);
@@ -50,7 +51,7 @@ TableCell* CheckListEditViewController::cellForRowAtIndexPath(TableView* tableVi
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->textLabel()->setFont(Fonts::systemFont(16));
-    cell->textLabel()->setStyleSheet("color: #404040;");
+    cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
     cell->setAccessoryType(indexPath.row == checkedRow() ? TableCell::AccessoryCheckmark
                                                          : TableCell::AccessoryNone);
     return cell;

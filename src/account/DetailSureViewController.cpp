@@ -18,6 +18,7 @@
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -42,7 +43,8 @@ void DetailSureViewController::viewDidLoad() {
     uploadButton_->setObjectName("uploadButton");
     uploadButton_->setGeometry(0, H - kButtonHeight, W, kButtonHeight);
     uploadButton_->setStyleSheet(
-        "QPushButton { color: white; background-color: #FF7403; border: none; }");
+        QString("QPushButton { color: white; background-color: %1; border: none; }")
+            .arg(look::kBrandOrange));
     connect(uploadButton_, &QPushButton::clicked, this, &DetailSureViewController::uploadMessage);
     uploadButton_->show();
 
@@ -95,7 +97,9 @@ QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(Fonts::systemFont(16));
-    label->setStyleSheet("QLabel { color: #404040; background: #F0F0F0; }");
+    label->setStyleSheet(QString("QLabel { color: %1; background: %2; }")
+                             .arg(look::kTitleText)
+                             .arg(look::kPageBackground));
     return label;
 }
 

@@ -13,6 +13,7 @@
 #include "services/EmjoCheckTool.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -47,7 +48,9 @@ void FeedbackViewController::setupCommonUI() {
     textView_->setObjectName("feedbackText");
     textView_->setGeometry(kMargin, kTextTop, width - 2 * kMargin, kTextHeight);
     textView_->setFont(Fonts::systemFont(14));
-    textView_->setStyleSheet("QPlainTextEdit { color: #444444; background: white; border: none; }");
+    textView_->setStyleSheet(
+        QString("QPlainTextEdit { color: %1; background: white; border: none; }")
+            .arg(look::kStrongText));
     textView_->setDidChange(boundTo(this, [this] { textViewDidChange(); }));
     textView_->show();
 
@@ -55,7 +58,8 @@ void FeedbackViewController::setupCommonUI() {
     placeHolderLabel_->setObjectName("placeHolderLabel");
     placeHolderLabel_->setGeometry(8, 5, textView_->width() - 8, 20);
     placeHolderLabel_->setFont(Fonts::systemFont(14));
-    placeHolderLabel_->setStyleSheet("color: #909090; background: transparent;");
+    placeHolderLabel_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(look::kLightGreyText));
     placeHolderLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeHolderLabel_->show();
 }

@@ -22,6 +22,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 #include "services/StringMD5.h"
 #include "services/VTAlertView.h"
@@ -93,12 +94,12 @@ void ForgetPWViewController::buildMessageView() {
     auto* heading = new QLabel("忘记了密码？", message);
     heading->setGeometry(0, 0, width, 20);
     heading->setFont(Fonts::boldSystemFont(16));
-    heading->setStyleSheet("color: #545454; background: transparent;");
+    heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     auto* body = new QLabel(message);
     body->setObjectName("messageBody");
     body->setGeometry(0, 20, width, 60);
     body->setFont(Fonts::systemFont(14));
-    body->setStyleSheet("color: #646464; background: transparent;");
+    body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     body->setTextFormat(Qt::RichText);
@@ -130,7 +131,7 @@ void ForgetPWViewController::setSureButtonActive(bool active) {
     button->setAttribute(Qt::WA_TransparentForMouseEvents, !active);
     button->setStyleSheet(
         QString("QPushButton { color: white; border: none; background-color: %1; }")
-            .arg(active ? "#FF7403" : "#CECECE"));
+            .arg(active ? look::kBrandOrange : look::kDisabledButton));
 }
 
 void ForgetPWViewController::sureButtonClick() {
@@ -208,7 +209,7 @@ void ForgetPWViewController::uploadNewPassword() {
         .done([this](const QJsonObject&) {
             auto* notice =
                 new VTAlertView("", "密码修改成功,请不要忘了我哦", 1, 1, view(), {"进入Tavik市场"});
-            notice->setButtonColor(colorHex::colorWithHexString("#FF7403"), 0);
+            notice->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 0);
             notice->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
                 if (index == 0) jumpToHomepage();
             }));

@@ -6,6 +6,7 @@
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kCodeLength = 4;
@@ -58,7 +59,7 @@ void KRAuthCodeView::paintEvent(QPaintEvent*) {
         const double slot = r.width() / n;
         const int roomX = static_cast<int>(slot - glyph.width());
         const int roomY = static_cast<int>(r.height() - glyph.height());
-        painter.setPen(colorHex::colorWithHexString("#323232"));
+        painter.setPen(colorHex::colorWithHexString(look::kDarkText));
         for (int i = 0; i < n; ++i) {
             const QPoint origin(randomBelow(roomX) + static_cast<int>(i * slot),
                                 randomBelow(roomY));

@@ -22,6 +22,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 #include "services/StringMD5.h"
 #include "services/VTLoginTool.h"
@@ -52,7 +53,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeh
     field->setClearButtonEnabled(true);
     field->setFrame(false);
     QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, colorHex::colorWithHexString("#909090"));
+    palette.setColor(QPalette::PlaceholderText, colorHex::colorWithHexString(look::kLightGreyText));
     palette.setColor(QPalette::Base, Qt::white);
     field->setPalette(palette);
     return field;
@@ -62,7 +63,7 @@ QWidget* makeLine(QWidget* parent, const QString& name) {
     auto* line = new QWidget(parent);
     line->setObjectName(name);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#D4D4D4"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
     line->setPalette(palette);
     line->setAutoFillBackground(true);
     return line;
@@ -136,7 +137,8 @@ void LoginViewController::setUI() {
     forgetPW_->setFont(Fonts::systemFont(13));
     forgetPW_->setFlat(true);
     forgetPW_->setStyleSheet(
-        "QPushButton { color: #545454; border: none; background: transparent; }");
+        QString("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(look::kBodyText));
     forgetPW_->setGeometry(grayLineTwo_->geometry().right() + 1 - 65,
                            grayLineTwo_->geometry().bottom() + 1 + 12, 65, 25);
     connect(forgetPW_, &QPushButton::clicked, this, &LoginViewController::forgetPassWord);
@@ -145,7 +147,7 @@ void LoginViewController::setUI() {
     loginButton_->setObjectName("loginButton");
     loginButton_->setFont(Fonts::systemFont(17));
     loginButton_->setGeometry(20, grayLineTwo_->geometry().bottom() + 1 + 80, w - 40, 45);
-    loginButton_->setStyleSheet(buttonStyle("#cecece"));
+    loginButton_->setStyleSheet(buttonStyle(look::kDisabledButton));
     loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     connect(loginButton_, &QPushButton::pressed, this, &LoginViewController::changeColor);
     connect(loginButton_, &QPushButton::clicked, this, &LoginViewController::login);
@@ -169,7 +171,7 @@ void LoginViewController::textfieldChange() {
     if (!loginButton_) return;
     const bool valid =
         !passWord_->text().isEmpty() && RegularTool::checkTelephoneNumber(phoneNum_->text());
-    loginButton_->setStyleSheet(buttonStyle(valid ? "#FF7403" : "#cecece"));
+    loginButton_->setStyleSheet(buttonStyle(valid ? look::kBrandOrange : look::kDisabledButton));
     loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !valid);
 }
 
@@ -178,7 +180,7 @@ void LoginViewController::changeColor() {
 }
 
 void LoginViewController::login() {
-    loginButton_->setStyleSheet(buttonStyle("#ff7403"));
+    loginButton_->setStyleSheet(buttonStyle(look::kBrandOrange));
     hiddenTheKeyboard();
     callLoginWithUserAccount(phoneNum_->text(), passWord_->text(), true);
 }

@@ -26,6 +26,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MessagStateRequestTool.h"
 #include "services/MoneyText.h"
 #include "services/OtherCell.h"
@@ -87,7 +88,7 @@ void MyViewController::viewDidLoad() {
     const int headerBottom = infoImageView_->geometry().bottom() + 1;
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("myTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
         return new OtherCell(TableCell::StyleValue1, identifier);
     });
@@ -295,7 +296,7 @@ TableCell* MyViewController::cellForRowAtIndexPath(TableView* tableView,
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.section).value(indexPath.row));
-    cell->textLabel()->setStyleSheet("color: #323232;");
+    cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
     cell->imageView()->setPixmap(
         AppImages::imageNamed(imageArray_.value(indexPath.section).value(indexPath.row)));
     QString detail;
@@ -325,7 +326,7 @@ QWidget* MyViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
     header->resize(Screen::width(), kSectionHeaderHeight);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPageBackground));
     header->setPalette(palette);
     header->setAutoFillBackground(true);
     return header;

@@ -5,11 +5,12 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/RootViewController.h"
 
 QWidget* NoticeViews::page(QWidget* root, const QString& title) {
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
     root->setPalette(palette);
     return naviBar(root, title);
 }
@@ -37,10 +38,10 @@ QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
     bar->setObjectName("naviBar");
     bar->setGeometry(0, 0, w, 64);
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString("#FF7403"));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kBrandOrange));
     bar->setPalette(palette);
     bar->setAutoFillBackground(true);
-    label(bar, "naviTitle", 18, "#FFFFFF", QRect(60, 20, w - 120, 44))->setText(title);
+    label(bar, "naviTitle", 18, look::kWhite, QRect(60, 20, w - 120, 44))->setText(title);
     bar->show();
     return bar;
 }

@@ -12,6 +12,7 @@
 #include "services/EmjoCheckTool.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -34,7 +35,8 @@ void OneFieldEditViewController::viewDidLoad() {
     container->setGeometry(-2, kBarHeight + 20, Screen::width() + 4, kFieldHeight);
     container->setAttribute(Qt::WA_StyledBackground);
     container->setStyleSheet(
-        "QWidget#fieldContainer { background: white; border: 1px solid #D4D4D4; }");
+        QString("QWidget#fieldContainer { background: white; border: 1px solid %1; }")
+            .arg(look::kSeparator));
     container->show();
 
     field_ = new QLineEdit(container);
@@ -42,7 +44,8 @@ void OneFieldEditViewController::viewDidLoad() {
     field_->setGeometry(10, 0, container->width() - 20, kFieldHeight);
     field_->setPlaceholderText(texts_.placeholder);
     field_->setFont(Fonts::systemFont(16));
-    field_->setStyleSheet("QLineEdit { color: #404040; background: transparent; border: none; }");
+    field_->setStyleSheet(QString("QLineEdit { color: %1; background: transparent; border: none; }")
+                              .arg(look::kTitleText));
     field_->setClearButtonEnabled(true);
     field_->setText(value_);
     field_->show();

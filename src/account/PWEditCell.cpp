@@ -5,6 +5,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kTitleWidth = 70;
@@ -31,10 +32,11 @@ PWEditCell::PWEditCell(CellStyle style, const QString& reuseIdentifier, QWidget*
 }
 
 void PWEditCell::awakeFromNib() {
-    pwTextField_->setStyleSheet("QLineEdit { color: #444444; background: transparent; }");
+    pwTextField_->setStyleSheet(
+        QString("QLineEdit { color: %1; background: transparent; }").arg(look::kStrongText));
     pwTextField_->setEchoMode(QLineEdit::Password);
     pwTextField_->setClearButtonEnabled(true);
-    pwTitle_->setStyleSheet("color: #323232;");
+    pwTitle_->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
     secuButton_->setIcon(AppImages::imageNamed("login-visible"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
+#include "services/Look.h"
 
 PWEditSuccessViewController::PWEditSuccessViewController(QObject* parent)
     : RootViewController(parent) {}
@@ -18,17 +19,18 @@ void PWEditSuccessViewController::viewDidLoad() {
     connect(closeButton_, &QPushButton::clicked, this, &PWEditSuccessViewController::closeBtnClick);
 
     messageLabel_ =
-        NoticeViews::label(root, "MessageLabel", 20, "#404040", QRect(20, 124, w - 40, 30));
+        NoticeViews::label(root, "MessageLabel", 20, look::kTitleText, QRect(20, 124, w - 40, 30));
     messageLabel_->setText("密码修改成功");
-    subMessageLabel_ =
-        NoticeViews::label(root, "subMessageLabel", 14, "#646464", QRect(20, 160, w - 40, 24));
+    subMessageLabel_ = NoticeViews::label(root, "subMessageLabel", 14, look::kGreyText,
+                                          QRect(20, 160, w - 40, 24));
     subMessageLabel_->setText("下次登录请使用新密码");
-    accountLabel_ =
-        NoticeViews::label(root, "accountLabel", 14, "#909090", QRect(20, 214, w - 40, 22));
+    accountLabel_ = NoticeViews::label(root, "accountLabel", 14, look::kLightGreyText,
+                                       QRect(20, 214, w - 40, 22));
     accountLabel_->setText(
         QString("账户信息:%1")
             .arg(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount)));
-    pwLabel_ = NoticeViews::label(root, "pwLabel", 14, "#909090", QRect(20, 240, w - 40, 22));
+    pwLabel_ =
+        NoticeViews::label(root, "pwLabel", 14, look::kLightGreyText, QRect(20, 240, w - 40, 22));
     pwLabel_->setText("账户密码:已更新");
 }
 

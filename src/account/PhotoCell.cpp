@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kRowHeight = 120;
@@ -30,7 +31,7 @@ void PhotoCell::initUI() {
     nameLabel_ = new QLabel("门店照片", contentView());
     nameLabel_->setObjectName("photoNameLabel");
     nameLabel_->setFont(Fonts::systemFont(16));
-    nameLabel_->setStyleSheet("color: #404040;");
+    nameLabel_->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
     nameLabel_->setGeometry(15, (kRowHeight - 20) / 2, kLabelWidth, 20);
     int x = 15 + kLabelWidth + 15;
     for (int i = 0; i < 3; ++i) {

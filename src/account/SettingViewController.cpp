@@ -18,6 +18,7 @@
 #include "services/AppKeys.h"
 #include "services/AppVersion.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootScreens.h"
 #include "shell/URLViewController.h"
@@ -70,7 +71,7 @@ TableCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->textLabel()->setFont(Fonts::systemFont(15));
-    cell->textLabel()->setStyleSheet("color: #323232;");
+    cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
     cell->detailTextLabel()->setFont(Fonts::systemFont(14));
     cell->detailTextLabel()->setText(
         indexPath.row == 2 ? QString("v%1").arg(AppVersion::kShortVersion) : QString(""));

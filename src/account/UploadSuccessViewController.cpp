@@ -3,6 +3,7 @@
 #include "account/NoticeViews.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 
 UploadSuccessViewController::UploadSuccessViewController(QObject* parent)
     : RootViewController(parent) {}
@@ -24,10 +25,11 @@ void UploadSuccessViewController::viewDidLoad() {
     connect(rightBtn_, &QPushButton::clicked, this, &UploadSuccessViewController::rightBtnClick);
 
     NoticeViews::finishedMark(root);
-    titleLabel_ = NoticeViews::label(root, "titleLabel", 20, "#404040", QRect(20, 214, w - 40, 30));
+    titleLabel_ =
+        NoticeViews::label(root, "titleLabel", 20, look::kTitleText, QRect(20, 214, w - 40, 30));
     titleLabel_->setText("资料提交成功");
     detailLabel_ =
-        NoticeViews::label(root, "detailLabel", 14, "#646464", QRect(30, 254, w - 60, 60));
+        NoticeViews::label(root, "detailLabel", 14, look::kGreyText, QRect(30, 254, w - 60, 60));
     detailLabel_->setWordWrap(true);
     detailLabel_->setText("您的实名认证资料正在审核中，审核结果将在1-3个工作日内通知您");
 

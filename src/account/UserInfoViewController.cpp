@@ -20,6 +20,7 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
+#include "services/Look.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LMImagePicker.h"
@@ -148,7 +149,7 @@ TableCell* UserInfoViewController::cellForRowAtIndexPath(TableView* tableView,
         line->setObjectName(kDecoration);
         line->setGeometry(15, height - 1, Screen::width() - 15, 1);
         line->setAttribute(Qt::WA_StyledBackground);
-        line->setStyleSheet("background-color: #E8E8E8;");
+        line->setStyleSheet(QString("background-color: %1;").arg(look::kCellSeparator));
         line->show();
     }
     decorate(cell, title, height);
@@ -165,7 +166,7 @@ void UserInfoViewController::decorate(TableCell* cell, const QString& title, int
                               kIconSide);
         iconView->setScaledContents(true);
         iconView->setMask(QRegion(iconView->rect(), QRegion::Ellipse));
-        iconView->setStyleSheet("background: #FF7403;");
+        iconView->setStyleSheet(QString("background: %1;").arg(look::kBrandOrange));
         const QPixmap placeholder = AppImages::imageNamed("touxiang");
         if (!selectImg_.isNull())
             iconView->setPixmap(QPixmap::fromImage(selectImg_));

@@ -18,6 +18,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/StringAWord.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
@@ -94,19 +95,19 @@ void WorkCityViewController::setupUI() {
     titleLabel_->setGeometry(0, kBarHeight, Screen::width(), kCountHeight);
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setFont(Fonts::systemFont(14));
-    titleLabel_->setStyleSheet("background: #f0f0f0;");
+    titleLabel_->setStyleSheet(QString("background: %1;").arg(look::kPageBackground));
     titleLabel_->show();
     setTitleWithString(countText());
 
     const int top = kBarHeight + kCountHeight;
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("cityTable");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
         auto* cell = new TableCell(TableCell::StyleDefault, identifier);
         cell->setSelectionStyle(TableCell::SelectionStyleNone);
         cell->textLabel()->setFont(Fonts::systemFont(15));
-        cell->textLabel()->setStyleSheet("color: #545454;");
+        cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
         return cell;
     });
     tableView_->setGeometry(0, top, Screen::width(), Screen::height() - top);
@@ -126,8 +127,9 @@ void WorkCityViewController::setTitleWithString(const QString& text) {
     const qsizetype at = text.indexOf(count);
     QString html = text.toHtmlEscaped();
     if (at >= 0)
-        html = text.left(at).toHtmlEscaped() + "<span style=\"color:#FF7403;\">" + count +
-               "</span>" + text.mid(at + count.size()).toHtmlEscaped();
+        html = text.left(at).toHtmlEscaped() +
+               QString("<span style=\"color:%1;\">").arg(look::kBrandOrange) + count + "</span>" +
+               text.mid(at + count.size()).toHtmlEscaped();
     titleLabel_->setTextFormat(Qt::RichText);
     titleLabel_->setText(html);
 }
@@ -180,8 +182,10 @@ QWidget* WorkCityViewController::viewForHeaderInSection(TableView*, int section)
     auto* label = new QLabel("    " + sectionArray_.value(section - 1), holder);
     label->setGeometry(-1, 0, Screen::width() + 2, kHeaderHeight);
     label->setFont(Fonts::systemFont(16));
-    label->setStyleSheet(
-        "QLabel { background: #F0F0F0; color: #323232; border: 1px solid #D4D4D4; }");
+    label->setStyleSheet(QString("QLabel { background: %1; color: %2; border: 1px solid %3; }")
+                             .arg(look::kPageBackground)
+                             .arg(look::kDarkText)
+                             .arg(look::kSeparator));
     return holder;
 }
 
@@ -214,8 +218,8 @@ void WorkCityViewController::chargePositionSetting() {
     auto* alert = new VTAlertView(
         "定位服务未开启", "我们发现您的GPS关闭了，这样做有些任务无法提交，会损失您的经济利益", 1, 0,
         view(), {"忽略", "去设置"});
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#007AFF"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kSystemBlue), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0)
             saveSelectCities();
