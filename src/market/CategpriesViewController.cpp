@@ -20,13 +20,14 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 namespace {
-const QColor kBackground("#f0f0f0");
+const QColor kBackground(look::kPageBackground);
 const char* kEmptyMessage = "一个Tavik都没有哎！快去通知团队接活吧！";
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kTextTag = 1111;
@@ -49,7 +50,7 @@ TableCell* ChoiceListView::cellForRowAtIndexPath(TableView* tableView, const Ind
          cell->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child != cell->textLabel()) delete child;
     const bool chosen = indexPath == selectIndexPath_;
-    cell->setBackgroundColor(chosen ? QColor("#efefef") : QColor(Qt::white));
+    cell->setBackgroundColor(chosen ? QColor(look::kChosenBackground) : QColor(Qt::white));
     auto* line = new QWidget(cell->contentView());
     line->setAttribute(Qt::WA_StyledBackground, true);
     line->setStyleSheet("background-color: #eeeeee;");
@@ -57,8 +58,8 @@ TableCell* ChoiceListView::cellForRowAtIndexPath(TableView* tableView, const Ind
     auto* label = new QLabel(array_.value(indexPath.row), cell->contentView());
     ViewTag::setTag(label, kTextTag);
     label->setFont(Fonts::systemFont(14));
-    label->setStyleSheet(
-        QString("color: %1; background: transparent;").arg(chosen ? "#FF7403" : "#444444"));
+    label->setStyleSheet(QString("color: %1; background: transparent;")
+                             .arg(chosen ? look::kBrandOrange : look::kStrongText));
     label->setGeometry(40, 0, width() - 60, int(rowHeight()));
     line->show();
     label->show();

@@ -5,6 +5,7 @@
 #include "platform/ViewTag.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kLineTag = 4444;
@@ -54,7 +55,7 @@ void ClassSortView::creatTableViews() {
     leftTableView_->setObjectName("ClassSortLeftTable");
     rightTableView_ = new TableView(TableView::StylePlain, this);
     rightTableView_->setObjectName("ClassSortRightTable");
-    rightTableView_->setBackgroundColor(colorHex::colorWithHexString("#efefef"));
+    rightTableView_->setBackgroundColor(colorHex::colorWithHexString(look::kChosenBackground));
     for (TableView* table : {leftTableView_, rightTableView_}) {
         table->setSeparatorStyle(TableView::SeparatorStyleNone);
         table->setDataSource(this);
@@ -89,13 +90,15 @@ TableCell* ClassSortView::cellForRowAtIndexPath(TableView* tableView, const Inde
     const int r = indexPath.row;
     if (tableView == leftTableView_) {
         TableCell* cell = tableView->dequeueReusableCellWithIdentifier("leftCell");
-        styleRow(cell, leftDataArray_.value(r).Name, r == leftSelectIndex_ ? "#FF7403" : "#444444",
-                 r == leftCurentIndex_ ? "#efefef" : "#ffffff");
+        styleRow(cell, leftDataArray_.value(r).Name,
+                 r == leftSelectIndex_ ? look::kBrandOrange : look::kStrongText,
+                 r == leftCurentIndex_ ? look::kChosenBackground : look::kWhite);
         return cell;
     }
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier("rightCell");
     const bool chosen = leftSelectIndex_ == leftCurentIndex_ && r == rightSelectIndex_;
-    styleRow(cell, selectRightArray_.value(r).Name, chosen ? "#FF7403" : "#444444", "#efefef");
+    styleRow(cell, selectRightArray_.value(r).Name, chosen ? look::kBrandOrange : look::kStrongText,
+             look::kChosenBackground);
     return cell;
 }
 

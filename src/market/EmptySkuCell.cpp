@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kLabelGap = 15;
@@ -48,7 +49,7 @@ void EmptySkuCell::awakeFromNib() {
         "<p align=\"center\" style=\"-qt-line-height-type: line-distance; line-height: 8px\">" +
         messageLabel_->text().toHtmlEscaped() + "</p>");
     messageLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    messageLabel_->setStyleSheet("color: #646464;");
+    messageLabel_->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     recomBtnW_ = w / 3;
     recommendBtn_->setStyleSheet(
         "QPushButton { background: white; border: 1px solid #FF7403; border-radius: 2px;"

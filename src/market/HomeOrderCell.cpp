@@ -14,6 +14,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kMargin = 15;
@@ -76,7 +77,7 @@ void HomeOrderCell::buildViews() {
     progressView_ =
         newView(content, QRect(kMargin, 78, w - kTrackInset, kBarHeight), "progressView");
     proSubView_ = newView(progressView_, QRect(0, 0, 0, kBarHeight), "proSubView");
-    presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, "#FFFFFF");
+    presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, look::kWhite);
     presentLabel_->setObjectName("presentLabel");
     presentLabel_->setAlignment(Qt::AlignCenter);
     countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), 12, nullptr);
@@ -99,11 +100,11 @@ void HomeOrderCell::awakeFromNib() {
         palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(hex));
         label->setPalette(palette);
     };
-    colour(pnameLabel_, "#323232");
-    colour(moneyLabel_, "#FF7403");
-    colour(countLabel_, "#545454");
-    colour(dateLabel_, "#545454");
-    colour(teamNameLabel_, "#545454");
+    colour(pnameLabel_, look::kDarkText);
+    colour(moneyLabel_, look::kBrandOrange);
+    colour(countLabel_, look::kBodyText);
+    colour(dateLabel_, look::kBodyText);
+    colour(teamNameLabel_, look::kBodyText);
     countLabel_->setFont(Fonts::systemFont(12));
     dateLabel_->setFont(Fonts::systemFont(12));
     // The tags share one style sheet on their row instead of parsing one each.
@@ -116,7 +117,7 @@ void HomeOrderCell::awakeFromNib() {
         "#proSubView { background: #FF7403; border-radius: 7px; }"
         "QLabel { background: transparent; border: none; }");
     teamIcon_->setMask(QRegion(teamIcon_->rect(), QRegion::Ellipse));
-    sepLine_->setStyleSheet("#sepLine { background: #E8E8E8; }");
+    sepLine_->setStyleSheet(QString("#sepLine { background: %1; }").arg(look::kCellSeparator));
     sepLineHeight_ = 1;
     sepLine_->resize(sepLine_->width(), int(sepLineHeight_));
 }
@@ -146,8 +147,9 @@ void HomeOrderCell::fillMoney() {
     const QString tail = "/" + unit;
     const qsizetype at = full.indexOf(tail);
     const QString html = full.left(at).toHtmlEscaped() +
-                         "<span style=\"color:#545454; font-size:12px\">" + tail.toHtmlEscaped() +
-                         "</span>" + full.mid(at + tail.size()).toHtmlEscaped();
+                         QString("<span style=\"color:%1; font-size:12px\">").arg(look::kBodyText) +
+                         tail.toHtmlEscaped() + "</span>" +
+                         full.mid(at + tail.size()).toHtmlEscaped();
     moneyLabel_->setFont(Fonts::systemFont(16));
     moneyLabel_->setTextFormat(Qt::RichText);
     moneyLabel_->setText(html);

@@ -32,6 +32,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MessagStateRequestTool.h"
 #include "services/ProgressHUD.h"
 #include "services/Role.h"
@@ -485,10 +486,10 @@ QWidget* HomeViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
     header->setObjectName("sectionHeader");
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet("#sectionHeader { background: #f0f0f0; }");
+    header->setStyleSheet(QString("#sectionHeader { background: %1; }").arg(look::kPageBackground));
     header->resize(w, kSectionHeaderHeight);
     QLabel* title = plainLabel(header, QRect(0, 10, w, 30), QStringLiteral("推荐任务"));
-    title->setStyleSheet("background: white; color: #646464;");
+    title->setStyleSheet(QString("background: white; color: %1;").arg(look::kGreyText));
     return header;
 }
 
@@ -511,7 +512,7 @@ TableCell* HomeViewController::emptyCell(TableView* tableView) {
     cell->setBackgroundColor(Qt::white);
     QLabel* label = plainLabel(cell->contentView(), QRect(0, 35, Screen::width(), 20), emptyMsg_);
     label->setObjectName("emptyLabel");
-    label->setStyleSheet("color: #646464;");
+    label->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     label->show();
     return cell;
 }

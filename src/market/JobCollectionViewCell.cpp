@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kPictureTop = 8;
@@ -29,7 +30,7 @@ void JobCollectionViewCell::awakeFromNib() {
     imageView_->setStyleSheet("background: transparent;");
     heightContrait_ = widthConstraint_ = Screen::width() * 40.0 / 375;
     QPalette palette = skuTitle_->palette();
-    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString("#404040"));
+    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(look::kTitleText));
     skuTitle_->setPalette(palette);
     layoutSubviews();
 }

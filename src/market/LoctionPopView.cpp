@@ -15,6 +15,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 
 namespace {
 QPointer<LoctionPopView>& instance() {
@@ -113,7 +114,7 @@ void LoctionPopView::makeParts() {
         locationBtn_->setFont(Fonts::systemFont(13));
         locationBtn_->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                .arg(colorHex::colorWithHexString("#FF7403").name()));
+                .arg(colorHex::colorWithHexString(look::kBrandOrange).name()));
         locationBtn_->setGeometry(0, 0, kButtonWidth, 20);
         connect(locationBtn_, &QPushButton::clicked, this, &LoctionPopView::getUserLocation);
         locationBtn_->show();

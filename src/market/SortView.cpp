@@ -13,19 +13,20 @@
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kRowHeight = 44;
 constexpr int kArrowWidth = 9;
 constexpr int kArrowHeight = 6;
 constexpr int kAnimationMs = 300;
-const char* kNormal = "#444444";
-const char* kOpen = "#FF7403";
+const char* kNormal = look::kStrongText;
+const char* kOpen = look::kBrandOrange;
 
 QWidget* line(QWidget* parent, const QRect& frame) {
     auto* view = new QWidget(parent);
     view->setAttribute(Qt::WA_StyledBackground, true);
-    view->setStyleSheet("background-color: #dddddd;");
+    view->setStyleSheet(QString("background-color: %1;").arg(look::kLightSeparator));
     view->setGeometry(frame);
     return view;
 }
