@@ -12,6 +12,7 @@
 #include "registration/HeadIconViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/IdentityModel.h"
 
 namespace {
@@ -34,7 +35,7 @@ QWidget* line(QWidget* parent, int top) {
     auto* view = new QWidget(parent);
     view->setAutoFillBackground(true);
     QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#d4d4d4"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
     view->setPalette(pal);
     view->setGeometry(0, top, Screen::width(), 1);
     view->show();
@@ -62,7 +63,7 @@ void AgeViewController::setUI() {
     label->setGeometry(0, top + 1, W, 50);
     label->setFont(Fonts::systemFont(16));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("QLabel { background: #FFFFFF; color: #575757; }");
+    label->setStyleSheet(QString("QLabel { background: %1; color: #575757; }").arg(look::kWhite));
     Gestures::onTap(label, [this] { showDatePicker(); });
     label->show();
     dateLabel_ = label;

@@ -3,31 +3,35 @@
 #include "kits/ImageLoader.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
-    setBackgroundColor(QColor("#f0f0f0"));
+    setBackgroundColor(QColor(look::kPageBackground));
     backView_ = new QWidget(contentView());
     backView_->setObjectName("backView");
     backView_->setAttribute(Qt::WA_StyledBackground, true);
-    backView_->setStyleSheet("#backView { background: #f0f0f0; }");
+    backView_->setStyleSheet(QString("#backView { background: %1; }").arg(look::kPageBackground));
     bottomView_ = new QWidget(contentView());
     bottomView_->setObjectName("bottomView");
     bottomView_->setAttribute(Qt::WA_StyledBackground, true);
     bottomView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bottomView_->setStyleSheet(
-        "#bottomView { background: white; border: 1px solid #d4d4d4; border-radius: 2px; }");
+        QString("#bottomView { background: white; border: 1px solid %1; border-radius: 2px; }")
+            .arg(look::kSeparator));
     iconImageView_ = new QLabel(bottomView_);
     iconImageView_->setObjectName("iconImageView");
     iconImageView_->setScaledContents(true);
     titleLabel_ = new QLabel(bottomView_);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setFont(Fonts::systemFont(16));
-    titleLabel_->setStyleSheet("color: #545454; background: transparent; border: none;");
+    titleLabel_->setStyleSheet(
+        QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     subTitleLabel_ = new QLabel(bottomView_);
     subTitleLabel_->setObjectName("subTitleLabel");
     subTitleLabel_->setFont(Fonts::systemFont(13));
-    subTitleLabel_->setStyleSheet("color: #909090; background: transparent; border: none;");
+    subTitleLabel_->setStyleSheet(
+        QString("color: %1; background: transparent; border: none;").arg(look::kLightGreyText));
     selectImageView_ = new QLabel(bottomView_);
     selectImageView_->setObjectName("selectImageView");
     selectImageView_->setAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "registration/SelectRegionViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "shell/IdentityModel.h"
 
@@ -39,7 +40,7 @@ void BusinessViewController::headerBuilt(QWidget* header, QLabel* question) {
     auto* label = new QLabel(kNoTicks, header);
     label->setObjectName("quantityLabel");
     label->setFont(Fonts::systemFont(14));
-    label->setStyleSheet("color: #545454;");
+    label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(0, question->geometry().bottom() + 1 + 5, header->width(), 20);
     quantityLabel_ = label;
@@ -104,7 +105,7 @@ void BusinessViewController::setNotification() {
     auto* alert = new VTAlertView("通知消息未开启",
                                   "我们发现您的通知消息关闭了,这会导致您错过很多赚钱机会和重要通知",
                                   1, 0, view(), {"忽略", "去开启"});
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 0);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         prompting_ = false;
         if (index == 0) {

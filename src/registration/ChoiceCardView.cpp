@@ -6,6 +6,7 @@
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 QLabel* picture(QWidget* parent, const QString& name, int side) {
@@ -32,7 +33,8 @@ ChoiceCardView::ChoiceCardView(QWidget* parent, int tag, const QString& text, co
     if (!look.icon.isEmpty()) icon_ = picture(this, look.icon, look.iconSide);
     textLabel_ = new QLabel(text, this);
     textLabel_->setFont(Fonts::systemFont(18));
-    textLabel_->setStyleSheet("color: #545454; background: transparent; border: none;");
+    textLabel_->setStyleSheet(
+        QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     textLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     textLabel_->adjustSize();
     arrow_ = picture(this, "Arrow", look.arrowSide);

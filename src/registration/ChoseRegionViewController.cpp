@@ -14,6 +14,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "shell/IdentityModel.h"
 
@@ -50,7 +51,7 @@ void ChoseRegionViewController::setUI() {
     auto* counter = new QLabel("最多选2项", header);
     counter->setObjectName("quantityLabel");
     counter->setFont(Fonts::systemFont(14));
-    counter->setStyleSheet("color: #545454;");
+    counter->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     counter->setAlignment(Qt::AlignCenter);
     counter->setGeometry(0, question->geometry().bottom() + 1 + 5, W, 20);
     quantityLabel_ = counter;
@@ -121,7 +122,7 @@ QWidget* ChoseRegionViewController::viewForHeaderInSection(TableView*, int secti
     header->setObjectName("sectionHeader");
     header->setFont(Fonts::boldSystemFont(14));
     header->setContentsMargins(15, 0, 0, 0);
-    header->setStyleSheet("background: #e6e6e6; color: #545454;");
+    header->setStyleSheet(QString("background: #e6e6e6; color: %1;").arg(look::kBodyText));
     return header;
 }
 
@@ -135,7 +136,7 @@ TableCell* ChoseRegionViewController::cellForRowAtIndexPath(TableView* tableView
         static_cast<RegionCell*>(tableView->dequeueReusableCellWithIdentifier("RegionCell"));
     const auto& city = dataSourceArray_.at(indexPath.section).province.at(indexPath.row);
     cell->regionLabel()->setText(city->name);
-    cell->regionLabel()->setStyleSheet("color: #545454;");
+    cell->regionLabel()->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     cell->setTicked(city->isSelected);
     return cell;
 }
@@ -163,7 +164,8 @@ void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexP
             mark_ = 0;
             setNextButtonEnabled(false);
             quantityLabel_->setText(
-                "<span style='color:#545454; font-size:14px'>(最多选2项)</span>");
+                QString("<span style='color:%1; font-size:14px'>(最多选2项)</span>")
+                    .arg(look::kBodyText));
         }
     } else {
         if (mark_ >= kMostCities) return;
@@ -193,7 +195,7 @@ void ChoseRegionViewController::alertView() {
     auto* alert = new VTAlertView(
         "定位服务未开启", "我们发现您的GPS关闭了,这会导致部分任务无法提交,会损害您的经济利益", 1, 0,
         view(), {"忽略", "去开启"});
-    alert->setButtonColor(colorHex::colorWithHexString("#909090"), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kLightGreyText), 0);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0) {
             callSaveIdentityInfo();

@@ -7,6 +7,7 @@
 #include "registration/IdentityViewDelegate.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 // A card that reports a tap anywhere on it, its image, labels and arrow included.
@@ -73,10 +74,10 @@ void IdentityView::setUI() {
         m = {26, 60, 18, 33, 114, 24, 24, 66, 18, 15, "我要注册团队并赚取佣金", 22, 32, 70};
 
     QWidget* content = contentView();
-    QLabel* headline = label("恭喜您 注册成功", m.headlineSize, "#404040", content);
+    QLabel* headline = label("恭喜您 注册成功", m.headlineSize, look::kTitleText, content);
     headline->setObjectName("headline");
     headline->move((W - headline->width()) / 2, m.headlineTop);
-    QLabel* prompt = label("请选择您的身份", m.promptSize, "#545454", content);
+    QLabel* prompt = label("请选择您的身份", m.promptSize, look::kBodyText, content);
     prompt->setObjectName("prompt");
     prompt->move((W - prompt->width()) / 2, headline->geometry().bottom() + 1 + 6);
 
@@ -95,7 +96,8 @@ void IdentityView::setUI() {
     QFont font = Fonts::systemFont(14);
     font.setUnderline(true);
     skip->setFont(font);
-    skip->setStyleSheet("QPushButton { color: #646464; border: none; background: transparent; }");
+    skip->setStyleSheet(QString("QPushButton { color: %1; border: none; background: transparent; }")
+                            .arg(look::kGreyText));
     skip->setGeometry((W - 126) / 2, employerView_->geometry().bottom() + 1 + m.skipTop, 126, 20);
     connect(skip, &QPushButton::clicked, this, &IdentityView::marketBtnClick);
     skipButton_ = skip;
@@ -124,10 +126,10 @@ QWidget* IdentityView::addCard(const Metrics& m, int top, const QString& imageNa
     const int centre = m.cardHeight / 2;
     QLabel* picture = image(imageName, m.imageSide, card);
     picture->move(imageLeft, centre - m.imageSide / 2);
-    QLabel* title = label(name, 18, "#404040", card);
+    QLabel* title = label(name, 18, look::kTitleText, card);
     title->setObjectName(objectName + "Name");
     title->move(picture->geometry().right() + 1 + m.nameGap, centre - 4 - title->height());
-    QLabel* text = label(description, m.descriptionSize, "#808080", card);
+    QLabel* text = label(description, m.descriptionSize, look::kCaptionText, card);
     text->setObjectName(objectName + "Description");
     text->move(title->x(), centre + 4);
     QLabel* arrow = image("Arrow", m.arrowSide, card);

@@ -12,6 +12,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 #include "services/VTAlertView.h"
 
@@ -63,21 +64,22 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     setGeometry(frame);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
     setPalette(pal);
     const int w = frame.width();
 
     titleLabel_ = new QLabel(this);
     titleLabel_->setObjectName("inputTitle");
     titleLabel_->setFont(Fonts::systemFont(15));
-    titleLabel_->setStyleSheet("color: #545454;");
+    titleLabel_->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     titleLabel_->setGeometry(0, 0, w, 20);
 
     textField_ = new QLineEdit(this);
     textField_->setObjectName("inputField");
     textField_->setFont(Fonts::systemFont(15));
     textField_->setFrame(false);
-    textField_->setStyleSheet("QLineEdit { color: #545454; background: transparent; }");
+    textField_->setStyleSheet(
+        QString("QLineEdit { color: %1; background: transparent; }").arg(look::kBodyText));
     textField_->setClearButtonEnabled(true);
     // Focus comes from a touch or from the row itself, never from the window opening.
     textField_->setFocusPolicy(Qt::ClickFocus);
@@ -94,7 +96,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     bottomLine_ = new QWidget(host);
     bottomLine_->setObjectName("inputBottomLine");
     bottomLine_->setAutoFillBackground(true);
-    setUnderline(bottomLine_, "#909090");
+    setUnderline(bottomLine_, look::kLightGreyText);
     bottomLine_->setGeometry(origin.x() - 10, origin.y() + 55, w + 20, 1);
 
     resultLabel_ = new QLabel(host);
@@ -214,8 +216,8 @@ void InputView::moveEvent(QMoveEvent* event) {
 
 bool InputView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textField_) {
-        if (event->type() == QEvent::FocusIn) setUnderline(bottomLine_, "#FF7403");
-        if (event->type() == QEvent::FocusOut) setUnderline(bottomLine_, "#909090");
+        if (event->type() == QEvent::FocusIn) setUnderline(bottomLine_, look::kBrandOrange);
+        if (event->type() == QEvent::FocusOut) setUnderline(bottomLine_, look::kLightGreyText);
     } else if (watched == resultLabel_ && event->type() == QEvent::MouseButtonRelease) {
         if (loginCallBack_ && isEnable_) loginCallBack_(textField_->text());
         return true;
@@ -265,7 +267,7 @@ void InputView::setCodeButtonTappable(bool tappable) {
     getCodeButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !tappable);
     getCodeButton_->setStyleSheet(
         QString("QPushButton { border: none; background: transparent; color: %1; }")
-            .arg(tappable ? "#646464" : "#909090"));
+            .arg(tappable ? look::kGreyText : look::kLightGreyText));
 }
 
 void InputView::sendMessage() {

@@ -15,6 +15,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "shell/IdentityModel.h"
 
 Q_LOGGING_CATEGORY(lcInviteMethod, "vantiro.registration.wizard")
@@ -38,7 +39,7 @@ void InviteMethodViewController::setUI() {
     auto* progress = new QWidget(view());
     progress->setObjectName("progressFill");
     progress->setAutoFillBackground(true);
-    QColor orange = colorHex::colorWithHexString("#FF7403");
+    QColor orange = colorHex::colorWithHexString(look::kBrandOrange);
     orange.setAlphaF(0.7);
     QPalette pal = progress->palette();
     pal.setColor(QPalette::Window, orange);
@@ -48,7 +49,7 @@ void InviteMethodViewController::setUI() {
 
     auto* table = new TableView(TableView::StylePlain, view());
     table->setObjectName("methodTable");
-    table->setBackgroundColor(colorHex::colorWithHexString("#F0F0F0"));
+    table->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table->setSeparatorStyle(TableView::SeparatorStyleNone);
     table->setGeometry(0, 70, W, Screen::height() - 70);
     table->setDataSource(this);
@@ -57,7 +58,7 @@ void InviteMethodViewController::setUI() {
     auto* label = new QLabel("最后一步，请您设置下团队成员加入方式", header);
     label->setObjectName("questionLabel");
     label->setFont(Fonts::systemFont(20));
-    label->setStyleSheet("color: #545454;");
+    label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(40, 0, W - 80, header->height());
@@ -74,7 +75,7 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
                                                              const IndexPath& indexPath) {
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier("cellIden");
     if (!cell) cell = new TableCell(TableCell::StyleDefault, "cellIden");
-    cell->setBackgroundColor(colorHex::colorWithHexString("#F0F0F0"));
+    cell->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     delete ViewTag::viewWithTag(cell->contentView(), kCardTag);
     if (indexPath.row < 0 || indexPath.row >= dataArray_.size()) return cell;
@@ -85,7 +86,8 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
     ViewTag::setTag(card, kCardTag);
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setStyleSheet(
-        "#methodCard { background: white; border: 1px solid #D4D4D4; border-radius: 2px; }");
+        QString("#methodCard { background: white; border: 1px solid %1; border-radius: 2px; }")
+            .arg(look::kSeparator));
     card->setGeometry(20, 0, W - 40, 70);
     card->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* shadow = new QGraphicsDropShadowEffect(card);
@@ -97,7 +99,8 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
     card->setGraphicsEffect(shadow);
     auto* text = new QLabel(dataArray_.at(indexPath.row), card);
     text->setFont(Fonts::systemFont(16));
-    text->setStyleSheet("color: #545454; background: transparent; border: none;");
+    text->setStyleSheet(
+        QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     text->setGeometry(30, (70 - 30) / 2, card->width() - 30 - 70, 30);
     auto* arrow = new QLabel(card);
     arrow->setPixmap(AppImages::imageNamed("Arrow").scaled(28, 28, Qt::KeepAspectRatio,

@@ -3,11 +3,12 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 void paintLine(QWidget* line) {
     QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#d4d4d4"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
     line->setPalette(pal);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 RegistRootViewController::RegistRootViewController(QObject* parent) : RootViewController(parent) {}
@@ -24,7 +25,7 @@ QStringList RegistRootViewController::registrationStepTitles() {
 void RegistRootViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     QPalette pal = view()->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
     view()->setPalette(pal);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true);
@@ -52,7 +53,9 @@ void RegistRootViewController::creatSureButton() {
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Fonts::systemFont(18));
     button->setGeometry(0, Screen::height() - 49, Screen::width(), 49);
-    button->setStyleSheet("QPushButton { color: white; border: none; background-color: #CECECE; }");
+    button->setStyleSheet(
+        QString("QPushButton { color: white; border: none; background-color: %1; }")
+            .arg(look::kDisabledButton));
     button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     button->hide();
     sureButton_ = button;

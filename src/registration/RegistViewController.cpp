@@ -20,6 +20,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/RegularTool.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
@@ -87,14 +88,14 @@ void RegistViewController::buildMessageView() {
     message->setGeometry(30, int(messageViewY_), width, 100);
     auto* heading = new QLabel("注册成功后，您可以得到", message);
     heading->setFont(Fonts::boldSystemFont(16));
-    heading->setStyleSheet("color: #545454; background: transparent;");
+    heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     heading->setGeometry(0, 0, width, 20);
     auto* body = new QLabel(message);
     body->setObjectName("messageBody");
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     body->setTextFormat(Qt::RichText);
-    body->setStyleSheet("color: #646464; background: transparent;");
+    body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
     body->setFont(Fonts::systemFont(14));
     // Three lines with 6 points between them.
     body->setText(
@@ -132,7 +133,7 @@ void RegistViewController::setSureButtonActive(bool active) {
     button->setAttribute(Qt::WA_TransparentForMouseEvents, !active);
     button->setStyleSheet(
         QString("QPushButton { color: white; border: none; background-color: %1; }")
-            .arg(active ? "#FF7403" : "#CECECE"));
+            .arg(active ? look::kBrandOrange : look::kDisabledButton));
 }
 
 void RegistViewController::requestEnded() {

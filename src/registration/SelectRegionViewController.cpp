@@ -13,6 +13,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/StringAWord.h"
 #include "shell/IdentityModel.h"
 
@@ -156,8 +157,9 @@ TableCell* SelectRegionViewController::cellForRowAtIndexPath(TableView* tableVie
     cell->regionLabel()->setText(row->name);
     cell->regionLabel()->setFont(Fonts::systemFont(row->isProvince ? 17 : 15));
     cell->regionLabel()->setStyleSheet(
-        QString("color: %1;").arg(row->isProvince ? "#202020" : "#545454"));
-    cell->setBackgroundColor(colorHex::colorWithHexString(row->isProvince ? "#f0f0f0" : "#ffffff"));
+        QString("color: %1;").arg(row->isProvince ? "#202020" : look::kBodyText));
+    cell->setBackgroundColor(
+        colorHex::colorWithHexString(row->isProvince ? look::kPageBackground : look::kWhite));
     cell->setTicked(row->isSelected);
     return cell;
 }

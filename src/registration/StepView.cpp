@@ -7,6 +7,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 // More steps than fit a phone's width are not drawn.
@@ -29,7 +30,7 @@ StepView::StepView(const QRect& frame, qint64 stepCount, qint64 currentIndex,
     setGeometry(frame);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#FFFFFF"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
     setPalette(pal);
     creatSubView();
 }
@@ -66,8 +67,8 @@ void StepView::creatSubView() {
         title->setObjectName(QString("stepTitle%1").arg(i));
         title->setFont(Fonts::systemFont(12));
         title->setAlignment(Qt::AlignCenter);
-        title->setStyleSheet(
-            QString("color: %1; background: transparent;").arg(reached ? "#FF7403" : "#646464"));
+        title->setStyleSheet(QString("color: %1; background: transparent;")
+                                 .arg(reached ? look::kBrandOrange : look::kGreyText));
         title->setGeometry(qRound(i * P), circleY + 26 + 5, qRound(P), 15);
         if (i + 1 < n) {
             const int cx = qRound((i + 1) * P);

@@ -13,6 +13,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -61,7 +62,7 @@ void SuccessViewController::setUI() {
     const int W = Screen::width();
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("successScrollView");
-    scroll->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     scroll->setGeometry(0, 64, W, Screen::height() - 64);
     scrollView_ = scroll;
     QWidget* content = scroll->contentView();
@@ -76,25 +77,25 @@ void SuccessViewController::setUI() {
     QLabel* image = picture("employer_Submit.png", QSize(74, 63), card);
     image->move((W - 74) / 2, 56);
     QLabel* thanks = text("感谢金主对我们的信任与支持,我们已经将您的需求交付给相关人员", 18,
-                          "#545454", card, W - 20);
+                          look::kBodyText, card, W - 20);
     thanks->setObjectName("thanksLabel");
     thanks->move(10, below(image, 32));
-    QLabel* followUp = text("我们会尽快联系您,协商具体需求", 12, "#808080", card, W - 20);
+    QLabel* followUp = text("我们会尽快联系您,协商具体需求", 12, look::kCaptionText, card, W - 20);
     followUp->move(10, below(thanks, 14));
 
-    QLabel* leadIn = text("您还可以", 16, "#545454", content);
+    QLabel* leadIn = text("您还可以", 16, look::kBodyText, content);
     leadIn->move(28, below(card, 50));
     QLabel* weixin = picture("employer_weixin.png", QSize(37, 31), content);
     weixin->move(32, below(leadIn, 31));
-    QLabel* weixinLine = text("关注微信公众号", 14, "#545454", content);
+    QLabel* weixinLine = text("关注微信公众号", 14, look::kBodyText, content);
     weixinLine->move(weixin->geometry().right() + 1 + 21, below(leadIn, 28));
-    QLabel* weixinHint = text("微信搜索公众号\"Tavikon\"进行关注", 12, "#808080", content);
+    QLabel* weixinHint = text("微信搜索公众号\"Tavikon\"进行关注", 12, look::kCaptionText, content);
     weixinHint->move(weixinLine->x(), below(weixinLine, 14));
     QLabel* web = picture("employer_web.png", QSize(36, 31), content);
     web->move(32, below(weixin, 45));
-    QLabel* webLine = text("登录官网使用更多雇主管理功能", 14, "#545454", content);
+    QLabel* webLine = text("登录官网使用更多雇主管理功能", 14, look::kBodyText, content);
     webLine->move(weixinLine->x(), below(weixinHint, 34));
-    QLabel* address = text(QUrl(Settings::webBaseUrl()).host(), 14, "#15b1ff", content);
+    QLabel* address = text(QUrl(Settings::webBaseUrl()).host(), 14, look::kLinkBlue, content);
     address->setObjectName("webAddress");
     address->move(webLine->x(), below(webLine, 2));
 
@@ -102,7 +103,9 @@ void SuccessViewController::setUI() {
     button->setObjectName("homeButton");
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Fonts::systemFont(14));
-    button->setStyleSheet("QPushButton { color: #646464; border: none; background: transparent; }");
+    button->setStyleSheet(
+        QString("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(look::kGreyText));
     button->setGeometry((W - 200) / 2, below(address, 63), 200, 20);
     connect(button, &QPushButton::clicked, this, &SuccessViewController::jumpToHomePage);
     homeButton_ = button;

@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 
 TextStepViewController::TextStepViewController(QObject* parent)
     : WizardStepViewController(parent) {}
@@ -24,7 +25,9 @@ void TextStepViewController::setUI() {
     field->setClearButtonEnabled(true);
     field->setFrame(false);
     field->setFocusPolicy(Qt::ClickFocus);
-    field->setStyleSheet("QLineEdit { background: #FFFFFF; color: #545454; border: none; }");
+    field->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: none; }")
+                             .arg(look::kWhite)
+                             .arg(look::kBodyText));
     field->show();
     nameField_ = field;
     connect(field, &QLineEdit::textChanged, this, [this] { textfieldChange(); });

@@ -11,6 +11,7 @@
 #include "registration/SelectRegionViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/IdentityModel.h"
 
 namespace {
@@ -34,7 +35,7 @@ void ToDoViewController::setUI() {
     const int H = Screen::height();
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("scrollView");
-    scroll->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     scroll->setGeometry(0, 64, W, H - 64 - 50);
     scroll->setContentSize(QSizeF(W, H));
     scroll->setTapAction([this](const QPoint&) {
@@ -44,14 +45,14 @@ void ToDoViewController::setUI() {
     scrollView_ = scroll;
     QWidget* content = scroll->contentView();
 
-    QWidget* background = plainView(content, "contentBackground", "#f0f0f0");
+    QWidget* background = plainView(content, "contentBackground", look::kPageBackground);
     background->setGeometry(0, 0, W, H - 64);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* question = new QLabel("请告诉我们您想做的事情,方便我们为您服务", content);
     question->setObjectName("questionLabel");
     question->setFont(Fonts::systemFont(20));
-    question->setStyleSheet("color: #545454; background: transparent;");
+    question->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
     question->setFixedWidth(300);
@@ -59,15 +60,15 @@ void ToDoViewController::setUI() {
     question->move((W - 300) / 2, isCompact() ? 22 : 40);
     question->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    QWidget* row = plainView(content, "putView", "#ffffff");
+    QWidget* row = plainView(content, "putView", look::kWhite);
     row->setGeometry(0, isCompact() ? 110 : 115, W, 52);
     putView_ = row;
-    QWidget* upper = plainView(row, "upperLine", "#D4D4D4");
+    QWidget* upper = plainView(row, "upperLine", look::kSeparator);
     upper->setGeometry(0, 0, W, 1);
     auto* label = new QLabel("我想要做:", row);
     label->setObjectName("doSomething");
     label->setFont(Fonts::systemFont(16));
-    label->setStyleSheet("color: #545454; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     label->adjustSize();
     label->move(10, (52 - label->height()) / 2);
     doSomething_ = label;
@@ -75,7 +76,9 @@ void ToDoViewController::setUI() {
     auto* input = new GrowingTextView(row);
     input->setObjectName("textView");
     input->setFont(Fonts::systemFont(16));
-    input->setStyleSheet("QPlainTextEdit { color: #545454; background: #FFFFFF; }");
+    input->setStyleSheet(QString("QPlainTextEdit { color: %1; background: %2; }")
+                             .arg(look::kBodyText)
+                             .arg(look::kWhite));
     input->setGeometry(90, (52 - 30) / 2, W - 90 - 20, 30);
     input->setFocusPolicy(Qt::ClickFocus);
     input->setMaxNumberOfLines(kMaxLines);
@@ -87,13 +90,13 @@ void ToDoViewController::setUI() {
     auto* holder = new QLabel("请输入想做的事", row);
     holder->setObjectName("holderLabel");
     holder->setFont(Fonts::systemFont(15));
-    holder->setStyleSheet("color: #909090; background: transparent;");
+    holder->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kLightGreyText));
     holder->adjustSize();
     holder->move(input->x() + 10, label->geometry().center().y() - holder->height() / 2);
     holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     holderLabel_ = holder;
 
-    QWidget* lower = plainView(row, "lowerLine", "#D4D4D4");
+    QWidget* lower = plainView(row, "lowerLine", look::kSeparator);
     lower->setObjectName("lowerLine");
     lower->setGeometry(0, 51, W, 1);
     row->show();

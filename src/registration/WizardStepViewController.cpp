@@ -19,6 +19,7 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IdentityModel.h"
@@ -106,9 +107,11 @@ void WizardStepViewController::navigationgBar() {
 
 void WizardStepViewController::setUI() {
     const int width = Screen::width();
-    progressTrack_ = colouredView(view(), "progressTrack", QRect(0, 64, width, 7), "#ff7403", 0.2);
+    progressTrack_ =
+        colouredView(view(), "progressTrack", QRect(0, 64, width, 7), look::kBrandOrange, 0.2);
     const int fill = qRound(width * std::clamp(progressFraction(), 0.0, 1.0));
-    progressFill_ = colouredView(view(), "progressFill", QRect(0, 64, fill, 7), "#ff7403", 0.7);
+    progressFill_ =
+        colouredView(view(), "progressFill", QRect(0, 64, fill, 7), look::kBrandOrange, 0.7);
 }
 
 void WizardStepViewController::bringProgressToFront() {
@@ -119,14 +122,15 @@ void WizardStepViewController::bringProgressToFront() {
 
 QWidget* WizardStepViewController::creatContentBackground() {
     return colouredView(view(), "contentBackground",
-                        QRect(0, 64, Screen::width(), Screen::height() - 64), "#f0f0f0", 1.0);
+                        QRect(0, 64, Screen::width(), Screen::height() - 64), look::kPageBackground,
+                        1.0);
 }
 
 QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int top) {
     auto* label = new QLabel(text, view());
     label->setObjectName("questionLabel");
     label->setFont(Fonts::systemFont(20));
-    label->setStyleSheet("color: #545454; background: transparent;");
+    label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFixedWidth(300);
@@ -141,7 +145,7 @@ TableView* WizardStepViewController::creatListTable(const QString& objectName, i
                                                     int bottomSpace) {
     auto* table = new TableView(TableView::StylePlain, view());
     table->setObjectName(objectName);
-    table->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    table->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table->setSeparatorStyle(TableView::SeparatorStyleNone);
     table->setGeometry(0, top, Screen::width(), Screen::height() - top - bottomSpace);
     return table;
@@ -171,7 +175,7 @@ QWidget* WizardStepViewController::greyView(int width, int height) {
     auto* view = new QWidget();
     view->setObjectName("greyView");
     view->setAttribute(Qt::WA_StyledBackground, true);
-    view->setStyleSheet("#greyView { background: #f0f0f0; }");
+    view->setStyleSheet(QString("#greyView { background: %1; }").arg(look::kPageBackground));
     view->resize(width, height);
     return view;
 }
@@ -180,7 +184,7 @@ QLabel* WizardStepViewController::creatListQuestion(QWidget* header, const QStri
     auto* question = new QLabel(text, header);
     question->setObjectName("questionLabel");
     question->setFont(Fonts::systemFont(20));
-    question->setStyleSheet("color: #545454;");
+    question->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     question->setWordWrap(true);
     question->setAlignment(Qt::AlignCenter);
     question->setFixedWidth(Screen::width() - 30);
@@ -191,10 +195,10 @@ QLabel* WizardStepViewController::creatListQuestion(QWidget* header, const QStri
 
 QWidget* WizardStepViewController::creatAnswerRow(int top, int inset) {
     const int width = Screen::width();
-    colouredView(view(), "answerTopLine", QRect(0, top, width, 1), "#D4D4D4", 1.0);
+    colouredView(view(), "answerTopLine", QRect(0, top, width, 1), look::kSeparator, 1.0);
     QWidget* row = colouredView(view(), "answerRow", QRect(inset, top + 1, width - 2 * inset, 50),
-                                "#FFFFFF", 1.0);
-    colouredView(view(), "answerBottomLine", QRect(0, top + 51, width, 1), "#D4D4D4", 1.0);
+                                look::kWhite, 1.0);
+    colouredView(view(), "answerBottomLine", QRect(0, top + 51, width, 1), look::kSeparator, 1.0);
     return row;
 }
 
@@ -219,7 +223,7 @@ void WizardStepViewController::setNextButtonEnabled(bool enabled) {
     if (!nextButton_) return;
     nextButton_->setStyleSheet(
         QString("QPushButton { color: white; border: none; background-color: %1; }")
-            .arg(enabled ? "#FF7403" : "#cecece"));
+            .arg(enabled ? look::kBrandOrange : look::kDisabledButton));
     setNextButtonInteractive(enabled);
 }
 
