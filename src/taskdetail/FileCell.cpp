@@ -4,17 +4,18 @@
 #include <QPushButton>
 
 #include "cases/DetailViews.h"
+#include "services/Look.h"
 #include "taskdetail/FileCellDelegate.h"
 
 FileCell::FileCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyleNone);
-    fileTitleLabel_ = DetailViews::label(contentView(), 14, "#545454");
+    fileTitleLabel_ = DetailViews::label(contentView(), 14, look::kBodyText);
     fileTitleLabel_->setObjectName("fileTitleLabel");
-    checkButton_ =
-        DetailViews::button(contentView(), QStringLiteral("下载查看"), "#FFFFFF", "#15B1FF", 13);
+    checkButton_ = DetailViews::button(contentView(), QStringLiteral("下载查看"), look::kWhite,
+                                       look::kLinkBlue, 13);
     checkButton_->setObjectName("checkButton");
-    sepline_ = DetailViews::filled(contentView(), "#F0F0F0");
+    sepline_ = DetailViews::filled(contentView(), look::kPageBackground);
     connect(checkButton_, &QPushButton::clicked, this, [this] {
         if (delegate_ && model_) delegate_->needToDownloadFile(*model_);
     });

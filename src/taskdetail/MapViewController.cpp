@@ -20,6 +20,7 @@
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/StringAWord.h"
 
 namespace {
@@ -29,7 +30,9 @@ bool wholeCountry(const QString& areas) {
 
 void boxed(QWidget* view) {
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet("background:#FFFFFF;border:1px solid #DDDDDD;border-radius:2px;");
+    view->setStyleSheet(QString("background:%1;border:1px solid %2;border-radius:2px;")
+                            .arg(look::kWhite)
+                            .arg(look::kLightSeparator));
 }
 }  // namespace
 
@@ -43,7 +46,7 @@ MapViewController::~MapViewController() {
 void MapViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     Application::shared().setStatusBarStyle(Application::StatusBarStyle::Default);
-    DetailViews::setBackground(view(), "#FFFFFF");
+    DetailViews::setBackground(view(), look::kWhite);
     const UserDefaults& defaults = UserDefaults::standardUserDefaults();
     hasCurrentCityID_ = defaults.hasKey(StoredKey::kCityID);
     currentCityID_ = defaults.stringForKey(StoredKey::kCityID);
@@ -98,14 +101,14 @@ void MapViewController::viewDidDisappear(bool animated) {
 
 void MapViewController::creatAreaListView() {
     const int w = Screen::width(), h = Screen::height();
-    bgView_ = DetailViews::filled(view(), "#FAFAFA");
+    bgView_ = DetailViews::filled(view(), look::kPaleBackground);
     bgView_->setGeometry(0, 0, w, h);
     bgView_->hide();
     cityTableView_ = new TableView(TableView::StylePlain, view());
     cityTableView_->setObjectName("cityTableView");
     cityTableView_->setGeometry(0, 64, w, h - 64);
     cityTableView_->setBackgroundColor(Qt::transparent);
-    cityTableView_->setSectionIndexColor(QColor("#404040"));
+    cityTableView_->setSectionIndexColor(QColor(look::kTitleText));
     cityTableView_->setSectionIndexBackgroundColor(Qt::transparent);
     cityTableView_->setDataSource(this);
     cityTableView_->setDelegate(this);
@@ -117,7 +120,7 @@ void MapViewController::addTopView() {
     topView_ = new QWidget(view());
     topView_->setObjectName("mapTopView");
     boxed(topView_);
-    topLabel_ = DetailViews::label(topView_, 15, "#646464", QStringLiteral("请选择"));
+    topLabel_ = DetailViews::label(topView_, 15, look::kGreyText, QStringLiteral("请选择"));
     topLabel_->setObjectName("mapTopLabel");
     topLabel_->setStyleSheet("border:none;background:transparent;");
     QLabel* arrow = DetailViews::image(topView_, "xiala");
@@ -129,12 +132,12 @@ void MapViewController::addTopView() {
     areaChooseNaviBar_ = new QWidget(view());
     areaChooseNaviBar_->setObjectName("areaChooseNaviBar");
     areaChooseNaviBar_->setGeometry(0, -64, w, 64);
-    QLabel* title =
-        DetailViews::label(areaChooseNaviBar_, 18, "#545454", QStringLiteral("请选择可推广城市"));
+    QLabel* title = DetailViews::label(areaChooseNaviBar_, 18, look::kBodyText,
+                                       QStringLiteral("请选择可推广城市"));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 32, w, 20);
-    QPushButton* cancel =
-        DetailViews::button(areaChooseNaviBar_, QStringLiteral("取消"), "#FF7403", "#FAFAFA", 15);
+    QPushButton* cancel = DetailViews::button(areaChooseNaviBar_, QStringLiteral("取消"),
+                                              look::kBrandOrange, look::kPaleBackground, 15);
     cancel->setObjectName("areaChooseCancleButton");
     cancel->setGeometry(w - 65, 23, 55, 36);
     connect(cancel, &QPushButton::clicked, this, &MapViewController::cancleClick);
@@ -274,14 +277,14 @@ void MapViewController::creatOutSideMaskView() {
     QLabel* warn = DetailViews::image(maskView_, "warn");
     warn->setGeometry(w / 2 - 30, h / 2 - 80 - 30, 60, 60);
     QLabel* text =
-        DetailViews::label(maskView_, 16, "#FFFFFF", QStringLiteral("您当前不在可推广区域内"));
+        DetailViews::label(maskView_, 16, look::kWhite, QStringLiteral("您当前不在可推广区域内"));
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(0, h / 2 - 15 - 12, w, 25);
-    QPushButton* look =
-        DetailViews::button(maskView_, QStringLiteral("查看可推广区域"), "#FFFFFF", "#FF7403", 14);
+    QPushButton* look = DetailViews::button(maskView_, QStringLiteral("查看可推广区域"),
+                                            look::kWhite, look::kBrandOrange, 14);
     look->setGeometry(w / 2 - 71, h / 2 + 40 - 20, 142, 40);
     QPushButton* back =
-        DetailViews::button(maskView_, QStringLiteral("返回"), "#FFFFFF", "#5E5E5E", 14);
+        DetailViews::button(maskView_, QStringLiteral("返回"), look::kWhite, "#5E5E5E", 14);
     back->setGeometry(w / 2 - 71, h / 2 + 100 - 20, 142, 40);
     connect(look, &QPushButton::clicked, this, boundTo(this, [this] {
                 maskView_->hide();
@@ -342,7 +345,7 @@ TableCell* MapViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->textLabel()->setText(areaArray_.value(indexPath.section).value(indexPath.row).name);
     cell->textLabel()->setFont(Fonts::systemFont(15));
     QPalette palette = cell->textLabel()->palette();
-    palette.setColor(QPalette::WindowText, QColor("#545454"));
+    palette.setColor(QPalette::WindowText, QColor(look::kBodyText));
     cell->textLabel()->setPalette(palette);
     return cell;
 }
@@ -352,9 +355,9 @@ QStringList MapViewController::sectionIndexTitlesForTableView(TableView*) {
 }
 
 QWidget* MapViewController::viewForHeaderInSection(TableView*, int section) {
-    QLabel* header = DetailViews::label(nullptr, 16, "#323232",
+    QLabel* header = DetailViews::label(nullptr, 16, look::kDarkText,
                                         QStringLiteral("    ") + awordArray_.value(section));
-    DetailViews::setBackground(header, "#D4D4D4");
+    DetailViews::setBackground(header, look::kSeparator);
     header->resize(Screen::width() + 2, 30);
     return header;
 }

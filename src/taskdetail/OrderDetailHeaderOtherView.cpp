@@ -9,6 +9,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
+#include "services/Look.h"
 #include "taskdetail/HeaderTexts.h"
 #include "taskdetail/OrderDetailHeaderOtherViewDelegate.h"
 #include "taskdetail/TaskMapBlock.h"
@@ -19,10 +20,10 @@ OrderDetailHeaderOtherView::OrderDetailHeaderOtherView(const QRect& frame,
     : QWidget(parent), orderModel_(std::move(orderModel)) {
     setObjectName("orderDetailHeaderOtherView");
     setGeometry(frame);
-    DetailViews::setBackground(this, "#FFFFFF");
+    DetailViews::setBackground(this, look::kWhite);
     if (orderModel_->orderType == 1) {
         flagStr_ = QStringLiteral("进行中");
-        flagColor_ = colorHex::colorWithHexString("#FF7403");
+        flagColor_ = colorHex::colorWithHexString(look::kBrandOrange);
     }
     resetSelf();
 }
@@ -49,12 +50,12 @@ void OrderDetailHeaderOtherView::resetSelf() {
     sectionOne_ = new QWidget(this);
     sectionOne_->setGeometry(0, 0, w, h1);
 
-    QLabel* name = DetailViews::label(sectionOne_, 18, "#323232", m.pname);
+    QLabel* name = DetailViews::label(sectionOne_, 18, look::kDarkText, m.pname);
     name->setObjectName("pnameLabel");
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(14, 14, w - 92, t + 5);
-    stateLabel_ = DetailViews::label(sectionOne_, 14, "#FF7403", flagStr_);
+    stateLabel_ = DetailViews::label(sectionOne_, 14, look::kBrandOrange, flagStr_);
     stateLabel_->setObjectName("stateLabel");
     QPalette palette = stateLabel_->palette();
     palette.setColor(QPalette::WindowText, flagColor_);
@@ -68,7 +69,7 @@ void OrderDetailHeaderOtherView::resetSelf() {
     HeaderTexts::setPrice(priceLabel_, m.commdesc, m.unit);
     priceLabel_->setGeometry(14, priceTop, w / 2, 25);
     const QString remaining = countInfo();
-    countLabel_ = DetailViews::label(sectionOne_, 12, "#545454", remaining);
+    countLabel_ = DetailViews::label(sectionOne_, 12, look::kBodyText, remaining);
     countLabel_->setObjectName("countLabel");
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countLabel_->setGeometry(w - 14 - w / 2, priceTop, w / 2, 25);
@@ -81,7 +82,7 @@ void OrderDetailHeaderOtherView::resetSelf() {
     logo->setPixmap(placeholder);
     if (!m.headportrait.isEmpty())
         ImageLoader::shared().setImage(logo, QUrl(m.headportrait), placeholder);
-    QLabel* team = DetailViews::label(sectionOne_, 12, "#545454", m.compname);
+    QLabel* team = DetailViews::label(sectionOne_, 12, look::kBodyText, m.compname);
     team->setObjectName("teamNameLabel");
     team->setGeometry(44, h1 - 33, w - 130, 20);
 
@@ -93,18 +94,18 @@ void OrderDetailHeaderOtherView::resetSelf() {
     rightImgView_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     rightImgView_->setGeometry(w - 14 - 130, h1 - 33, 130, 20);
 
-    DetailViews::filled(this, "#F0F0F0")->setGeometry(0, h1, w, 10);
+    DetailViews::filled(this, look::kPageBackground)->setGeometry(0, h1, w, 10);
     sectionTwo_ = new TaskMapBlock(this, judgeInCircle(), 13);
     sectionTwo_->setGeometry(0, h1 + 10, w, TaskMapBlock::kHeight);
     sectionTwo_->setTapHandler([this] { mapClick(); });
-    DetailViews::filled(this, "#F0F0F0")->setGeometry(0, h1 + 230, w, 10);
+    DetailViews::filled(this, look::kPageBackground)->setGeometry(0, h1 + 230, w, 10);
     setGeometry(x(), y(), width(), t + 332);
 
     // Overrides: a paused task hides the time left; an expired case says so instead.
     if (m.isStop == QStringLiteral("1")) countLabel_->hide();
     if (remaining == QStringLiteral("已过期")) {
         stateLabel_->setText(QStringLiteral("已过期"));
-        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString("#FF0000"));
+        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(look::kWarningRed));
         stateLabel_->setPalette(palette);
         countLabel_->hide();
         rightImgView_->hide();

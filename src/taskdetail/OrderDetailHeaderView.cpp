@@ -17,6 +17,7 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "taskdetail/HeaderTexts.h"
 #include "taskdetail/OrderDetailHeaderViewDelegate.h"
 #include "taskdetail/TaskMapBlock.h"
@@ -30,7 +31,7 @@ QString copies(const char* format, const char* capped, const QString& value) {
 }
 
 QLabel* tag(QWidget* parent, const QString& text, int x, int width) {
-    QLabel* label = DetailViews::label(parent, 11, "#545454", text);
+    QLabel* label = DetailViews::label(parent, 11, look::kBodyText, text);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setGeometry(x, 0, width, 20);
@@ -51,7 +52,7 @@ OrderDetailHeaderView::OrderDetailHeaderView(const QRect& frame,
     setObjectName("orderDetailHeaderView");
     setGeometry(frame);
     resetSelf();
-    DetailViews::setBackground(this, "#FFFFFF");
+    DetailViews::setBackground(this, look::kWhite);
     getLocaCitiesList();
 }
 
@@ -79,7 +80,7 @@ void OrderDetailHeaderView::resetSelf() {
     arrow->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     arrow->setGeometry(w - kMargin - 7, 23, 7, 14);
-    QLabel* team = DetailViews::label(sectionTwo_, 14, "#404040", orderModel_->compname);
+    QLabel* team = DetailViews::label(sectionTwo_, 14, look::kTitleText, orderModel_->compname);
     team->setObjectName("teamNameLabel");
     team->setGeometry(kMargin + 32 + 8, 20, w - 14 - 7 - 10 - (kMargin + 40), 20);
     Gestures::onTap(sectionTwo_, [this] { teamItemClick(); });
@@ -97,13 +98,14 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const int h1 = nameHeight + 168;
     sectionOne_->setGeometry(0, 0, w, h1);
 
-    QLabel* name = DetailViews::label(sectionOne_, 18, "#323232", m.pname);
+    QLabel* name = DetailViews::label(sectionOne_, 18, look::kDarkText, m.pname);
     name->setObjectName("pnameLabel");
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(kMargin, 14, paused ? w - 92 : w - 28, nameHeight);
     if (paused) {
-        QLabel* stop = DetailViews::label(sectionOne_, 14, "#FF0000", QStringLiteral("已暂停"));
+        QLabel* stop =
+            DetailViews::label(sectionOne_, 14, look::kWarningRed, QStringLiteral("已暂停"));
         stop->setObjectName("stopLabel");
         stop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         stop->setGeometry(w - kMargin - 50, 14, 50, 25);
@@ -122,9 +124,9 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const int validityTop = periodTop - 10 - 16;
     const int trackTop = validityTop - 14 - 14;
     const auto row = [&](const QString& caption, const QString& value, int top) {
-        QLabel* c = DetailViews::label(sectionOne_, 12, "#808080", caption);
+        QLabel* c = DetailViews::label(sectionOne_, 12, look::kCaptionText, caption);
         c->setGeometry(kMargin, top, 85, 16);
-        QLabel* v = DetailViews::label(sectionOne_, 12, "#545454", value);
+        QLabel* v = DetailViews::label(sectionOne_, 12, look::kBodyText, value);
         v->setGeometry(kMargin + 85 + 14, top, w - 28 - 85 - 14, 16);
         return v;
     };
@@ -144,28 +146,30 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     track->setObjectName("progressTrack");
     track->setGeometry(kMargin, trackTop, trackWidth, 14);
     track->setAttribute(Qt::WA_StyledBackground);
-    track->setStyleSheet("border:1px solid #FF7403;border-radius:7px;");
+    track->setStyleSheet(QString("border:1px solid %1;border-radius:7px;").arg(look::kBrandOrange));
     const float ratio = total != 0 ? float(sold) / float(total) : 0.0f;
     const int minimum = w <= 375 ? 28 : 25;
     const int fillWidth = std::clamp(int(ratio * float(trackWidth)), minimum, trackWidth);
     progressFill_ = new QWidget(track);
     progressFill_->setObjectName("progressFill");
     progressFill_->setAttribute(Qt::WA_StyledBackground);
-    progressFill_->setStyleSheet("background:#FF7403;border-radius:7px;border:none;");
+    progressFill_->setStyleSheet(
+        QString("background:%1;border-radius:7px;border:none;").arg(look::kBrandOrange));
     progressFill_->setGeometry(0, 0, fillWidth, 14);
-    percentLabel_ = DetailViews::label(progressFill_, 11, "#FFFFFF", QString("%1%").arg(percent));
+    percentLabel_ =
+        DetailViews::label(progressFill_, 11, look::kWhite, QString("%1%").arg(percent));
     percentLabel_->setObjectName("percentLabel");
     percentLabel_->setStyleSheet("background:transparent;border:none;");
     percentLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percentLabel_->setGeometry(0, 0, fillWidth - 5, 14);
 
-    totalLabel_ =
-        DetailViews::label(sectionOne_, 12, "#808080", copies("共%1张", "共9999+张", m.totlecount));
+    totalLabel_ = DetailViews::label(sectionOne_, 12, look::kCaptionText,
+                                     copies("共%1张", "共9999+张", m.totlecount));
     totalLabel_->setObjectName("totalLabel");
     totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalLabel_->setGeometry(w - kMargin - 80, h1 - 63 - 14, 80, 14);
-    remainLabel_ =
-        DetailViews::label(sectionOne_, 12, "#545454", copies("剩余%1张", "剩余9999+张", m.count));
+    remainLabel_ = DetailViews::label(sectionOne_, 12, look::kBodyText,
+                                      copies("剩余%1张", "剩余9999+张", m.count));
     remainLabel_->setObjectName("remainLabel");
     remainLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remainLabel_->setGeometry(w - kMargin - 80, h1 - 63 - 14 - 5 - 14, 80, 14);
@@ -176,12 +180,12 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     int y = h1;
     for (QWidget* section :
          {static_cast<QWidget*>(sectionTwo_), static_cast<QWidget*>(sectionThree_)}) {
-        DetailViews::filled(this, "#F0F0F0")->setGeometry(0, y, w, 10);
+        DetailViews::filled(this, look::kPageBackground)->setGeometry(0, y, w, 10);
         y += 10;
         section->setGeometry(0, y, w, section == sectionTwo_ ? 60 : TaskMapBlock::kHeight);
         y += section->height();
     }
-    DetailViews::filled(this, "#F0F0F0")->setGeometry(0, y, w, 10);
+    DetailViews::filled(this, look::kPageBackground)->setGeometry(0, y, w, 10);
     setGeometry(x(), this->y(), width(), h1 + 310);
 }
 

@@ -40,6 +40,7 @@
 #include "services/HUDTool.h"
 #include "services/HUDView.h"
 #include "services/KRPhotoBrower.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "services/VTCheckUpgrade.h"
 #include "services/VTNetworkingTool.h"
@@ -115,7 +116,7 @@ OrderDetailViewController::~OrderDetailViewController() {
 void OrderDetailViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     if (!orderModel_) orderModel_ = std::make_shared<OrderHeaderModel>();
-    DetailViews::setBackground(view(), "#FFFFFF");
+    DetailViews::setBackground(view(), look::kWhite);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("任务详情"));
     const QPointer<OrderDetailViewController> self(this);
@@ -138,8 +139,9 @@ void OrderDetailViewController::viewDidLoad() {
         makeModeOneButtons();
     } else {
         grabBtn_ = DetailViews::button(
-            view(), QStringLiteral("立即抢单"), "#FFFFFF",
-            orderModel_->count == QStringLiteral("0") ? "#909090" : "#FF7403", 16);
+            view(), QStringLiteral("立即抢单"), look::kWhite,
+            orderModel_->count == QStringLiteral("0") ? look::kLightGreyText : look::kBrandOrange,
+            16);
         grabBtn_->setObjectName("grabBtn");
         grabBtn_->setEnabled(orderModel_->count != QStringLiteral("0"));
         grabBtn_->setGeometry(0, Screen::height() - kBottomBarHeight, w, kBottomBarHeight);
@@ -160,7 +162,7 @@ void OrderDetailViewController::setTableView() {
     needRefresh_ = true;
     detailTableView_ = new TableView(TableView::StyleGrouped, view());
     detailTableView_->setObjectName("detailTableView");
-    detailTableView_->setBackgroundColor(QColor("#f0f0f0"));
+    detailTableView_->setBackgroundColor(QColor(look::kPageBackground));
     detailTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     detailTableView_->setDataSource(this);
     detailTableView_->setDelegate(this);
@@ -182,11 +184,11 @@ QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
         const bool selected = selectIndex_ == i;
         auto* button = DetailViews::button(
             parent, i == 0 ? QStringLiteral("任务介绍") : QStringLiteral("资料下载"),
-            selected ? "#FF7403" : "#404040", "#FFFFFF", 15);
+            selected ? look::kBrandOrange : look::kTitleText, look::kWhite, 15);
         button->setObjectName(QString("tab%1").arg(tagBase + i));
         button->setProperty("tag", tagBase + i);
         button->setGeometry(i * w / 2, 0, w / 2, 47);
-        QWidget* underline = DetailViews::filled(button, "#FF7403");
+        QWidget* underline = DetailViews::filled(button, look::kBrandOrange);
         underline->setGeometry(0, 47, w / 2, 3);
         underline->setVisible(selected);
         button->resize(w / 2, 50);
@@ -205,10 +207,11 @@ QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
 
 void OrderDetailViewController::setSectionHeaderView() {
     if (!sectionHeaderView_) {
-        sectionHeaderView_ = DetailViews::filled(view(), "#FFFFFF");
+        sectionHeaderView_ = DetailViews::filled(view(), look::kWhite);
         sectionHeaderView_->setObjectName("floatingTabStrip");
         sectionHeaderView_->setGeometry(0, 64, Screen::width(), 50);
-        DetailViews::filled(sectionHeaderView_, "#F0F0F0")->setGeometry(0, 50, Screen::width(), 8);
+        DetailViews::filled(sectionHeaderView_, look::kPageBackground)
+            ->setGeometry(0, 50, Screen::width(), 8);
         sectionHeaderView_->hide();
     }
     for (QPushButton* old :
@@ -291,7 +294,7 @@ TableCell* OrderDetailViewController::cellForRowAtIndexPath(TableView* tableView
         QLabel* image = DetailViews::image(cell->contentView(), "kong_download");
         image->setObjectName("emptyFileImage");
         image->setGeometry((w - 90) / 2, 80, 90, 90);
-        QLabel* label = DetailViews::label(cell->contentView(), 15, "#808080",
+        QLabel* label = DetailViews::label(cell->contentView(), 15, look::kCaptionText,
                                            QStringLiteral("没有相关资料可供下载～"));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(0, 80 + 90 + 18, w, 20);
@@ -325,10 +328,10 @@ qreal OrderDetailViewController::heightForFooterInSection(TableView*, int) {
 }
 
 QWidget* OrderDetailViewController::viewForHeaderInSection(TableView*, int) {
-    QWidget* strip = DetailViews::filled(nullptr, "#FFFFFF");
+    QWidget* strip = DetailViews::filled(nullptr, look::kWhite);
     strip->setObjectName("sectionTabStrip");
     strip->resize(Screen::width(), kSectionHeaderHeight);
-    DetailViews::filled(strip, "#F0F0F0")->setGeometry(0, 50, Screen::width(), 8);
+    DetailViews::filled(strip, look::kPageBackground)->setGeometry(0, 50, Screen::width(), 8);
     return makeTabStrip(strip, kStripTagSection);
 }
 
@@ -615,8 +618,8 @@ void OrderDetailViewController::grabButtonClick() {
     if (type == QStringLiteral("master")) {
         showAlert(QStringLiteral("抢单提醒"),
                   QStringLiteral("当前任务抢单成功后，将会在我的任务中显示。是否抢单？"),
-                  {QStringLiteral("点错了"), QStringLiteral("我要抢单")}, {"#646464", "#FF7403"},
-                  [self](qint64 index) {
+                  {QStringLiteral("点错了"), QStringLiteral("我要抢单")},
+                  {look::kGreyText, look::kBrandOrange}, [self](qint64 index) {
                       if (self && index == 1) self->grabOrder();
                   });
     } else if (type == QStringLiteral("compB")) {
@@ -625,14 +628,14 @@ void OrderDetailViewController::grabButtonClick() {
                       "提醒，您只可以用当前团队成员身份进行抢单干活，如需接受其他任务，请登录") +
                       "\n" + Settings::webBaseUrl(),
                   {QStringLiteral("以成员身份抢单"), QStringLiteral("取消")},
-                  {"#646464", "#FF7403"}, [self](qint64 index) {
+                  {look::kGreyText, look::kBrandOrange}, [self](qint64 index) {
                       if (self && index == 0) self->grabOrder();
                   });
     } else if (type == QStringLiteral("compA")) {
         showAlert(QStringLiteral("抢单提醒"),
                   QStringLiteral(
                       "非常抱歉，您作为雇主无法抢单。如果想接活抢单，请更换账号注册成为师傅。"),
-                  {QStringLiteral("我知道了")}, {"#FF7403"}, {});
+                  {QStringLiteral("我知道了")}, {look::kBrandOrange}, {});
     }
 }
 
@@ -682,10 +685,12 @@ void OrderDetailViewController::grabOrder() {
 
 void OrderDetailViewController::makeModeOneButtons() {
     const int w = Screen::width(), h = Screen::height();
-    giveUpBtn_ = DetailViews::button(view(), QStringLiteral("放弃"), "#323232", "#E8E8E8", 16);
+    giveUpBtn_ = DetailViews::button(view(), QStringLiteral("放弃"), look::kDarkText,
+                                     look::kCellSeparator, 16);
     giveUpBtn_->setObjectName("giveUpBtn");
     giveUpBtn_->setGeometry(0, h - kBottomBarHeight, w / 3, kBottomBarHeight);
-    earnBtn_ = DetailViews::button(view(), QStringLiteral("开始赚钱"), "#FFFFFF", "#FF7403", 16);
+    earnBtn_ = DetailViews::button(view(), QStringLiteral("开始赚钱"), look::kWhite,
+                                   look::kBrandOrange, 16);
     earnBtn_->setObjectName("earnBtn");
     earnBtn_->setGeometry(w / 3, h - kBottomBarHeight, w - w / 3, kBottomBarHeight);
     connect(giveUpBtn_, &QPushButton::clicked, this, &OrderDetailViewController::giveUpOrderClick);
@@ -741,8 +746,8 @@ void OrderDetailViewController::giveUpOrderClick() {
     AnalyticsKit::event("click_acceptTuidan");
     const QPointer<OrderDetailViewController> self(this);
     showAlert(QStringLiteral("弃单提醒"), QStringLiteral("是否确定放弃此Tavik？"),
-              {QStringLiteral("点错了"), QStringLiteral("确定")}, {"#646464", "#007AFF"},
-              [self](qint64 index) {
+              {QStringLiteral("点错了"), QStringLiteral("确定")},
+              {look::kGreyText, look::kSystemBlue}, [self](qint64 index) {
                   if (!self || index != 1) return;
                   if (!self->orderModel_->nid.isEmpty())
                       self->requestToGiveUpOrder();
@@ -786,7 +791,7 @@ void OrderDetailViewController::beginToEarnClick() {
     AnalyticsKit::event("click_acceptGanhuo");
     if (isOutDeadLine()) {
         showAlert(QStringLiteral("提醒"), QStringLiteral("该工单已过期，请弃单后重新抢单"),
-                  {QStringLiteral("知道了")}, {"#007AFF"}, {});
+                  {QStringLiteral("知道了")}, {look::kSystemBlue}, {});
         return;
     }
     if (orderModel_->nid.isEmpty())

@@ -6,6 +6,7 @@
 #include "cases/DetailViews.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 #include "taskdetail/OrderStepCellDelegate.h"
 #include "taskdetail/StepDetailCell.h"
 
@@ -16,12 +17,12 @@ OrderStepCell::OrderStepCell(CellStyle style, const QString& reuseIdentifier, QW
     iconView_ = new QLabel(content);
     iconView_->setScaledContents(true);
     iconView_->setPixmap(AppImages::imageNamed("taskIntro-step"));
-    itemTitle_ = DetailViews::label(content, 15, "#404040");
+    itemTitle_ = DetailViews::label(content, 15, look::kTitleText);
     itemTitle_->setObjectName("stepTitleLabel");
-    midStepView_ = DetailViews::filled(content, "#E8E8E8");
-    contentTableView_ = DetailViews::filled(content, "#FFFFFF");
+    midStepView_ = DetailViews::filled(content, look::kCellSeparator);
+    contentTableView_ = DetailViews::filled(content, look::kWhite);
     contentTableView_->setObjectName("contentTableView");
-    bottomStepView_ = DetailViews::filled(content, "#F0F0F0");
+    bottomStepView_ = DetailViews::filled(content, look::kPageBackground);
 }
 
 void OrderStepCell::setDetailModel(const BussinessDetailModel& model) {

@@ -5,6 +5,7 @@
 
 #include "cases/DetailViews.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 OrderVedioCell::OrderVedioCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
@@ -13,14 +14,14 @@ OrderVedioCell::OrderVedioCell(CellStyle style, const QString& reuseIdentifier, 
     icon_ = new QLabel(content);
     icon_->setScaledContents(true);
     icon_->setPixmap(AppImages::imageNamed("taskIntro_video"));
-    itemTitle_ = DetailViews::label(content, 15, "#404040", QStringLiteral("视频资料"));
-    midSepView_ = DetailViews::filled(content, "#E8E8E8");
+    itemTitle_ = DetailViews::label(content, 15, look::kTitleText, QStringLiteral("视频资料"));
+    midSepView_ = DetailViews::filled(content, look::kCellSeparator);
     contentLaebl_ =
-        DetailViews::label(content, 14, "#646464", QStringLiteral("观看任务的讲解视频"));
+        DetailViews::label(content, 14, look::kGreyText, QStringLiteral("观看任务的讲解视频"));
     vedioButton_ =
-        DetailViews::button(content, QStringLiteral("观看视频"), "#FFFFFF", "#15B1FF", 13);
+        DetailViews::button(content, QStringLiteral("观看视频"), look::kWhite, look::kLinkBlue, 13);
     vedioButton_->setObjectName("vedioButton");
-    sepView_ = DetailViews::filled(content, "#F0F0F0");
+    sepView_ = DetailViews::filled(content, look::kPageBackground);
     connect(vedioButton_, &QPushButton::clicked, this, [this] {
         if (vedioButtonCallBack_) vedioButtonCallBack_();
     });

@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/KRMultiplePhotoBrower.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kTextLeft = 60;
@@ -22,21 +23,23 @@ qreal StepDetailCell::tileSide() {
 }
 
 StepDetailCell::StepDetailCell(QWidget* parent) : QWidget(parent) {
-    DetailViews::setBackground(this, "#FFFFFF");
-    lineView_ = DetailViews::filled(this, "#FF7403");
-    topMaskView_ = DetailViews::filled(this, "#FFFFFF");
+    DetailViews::setBackground(this, look::kWhite);
+    lineView_ = DetailViews::filled(this, look::kBrandOrange);
+    topMaskView_ = DetailViews::filled(this, look::kWhite);
     topMaskView_->setObjectName("topMaskView");
-    bottomMaskView_ = DetailViews::filled(this, "#FFFFFF");
+    bottomMaskView_ = DetailViews::filled(this, look::kWhite);
     bottomMaskView_->setObjectName("bottomMaskView");
     flagView_ = new QWidget(this);
     flagView_->setAttribute(Qt::WA_StyledBackground);
-    flagView_->setStyleSheet("background:#FFFFFF;border:1px solid #FF7403;border-radius:5px;");
-    setpNumLabel_ = DetailViews::label(this, 13, "#404040");
+    flagView_->setStyleSheet(QString("background:%1;border:1px solid %2;border-radius:5px;")
+                                 .arg(look::kWhite)
+                                 .arg(look::kBrandOrange));
+    setpNumLabel_ = DetailViews::label(this, 13, look::kTitleText);
     setpNumLabel_->setObjectName("setpNumLabel");
     setpNumLabel_->setAlignment(Qt::AlignCenter);
     stepInfoLabel_ = new TappableRangeLabel(this);
     stepInfoLabel_->setObjectName("stepInfoLabel");
-    imgView_ = DetailViews::filled(this, "#FFFFFF");
+    imgView_ = DetailViews::filled(this, look::kWhite);
     imgView_->setObjectName("imgView");
     imgViewHeight_ = tileSide();
     labelBottom_ = tileSide() + 15;

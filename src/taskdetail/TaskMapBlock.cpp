@@ -9,6 +9,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 TaskMapBlock::TaskMapBlock(QWidget* parent, bool inRange, int badgeFontSize)
     : QWidget(parent), inRange_(inRange) {
@@ -23,7 +24,7 @@ TaskMapBlock::TaskMapBlock(QWidget* parent, bool inRange, int badgeFontSize)
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setFont(Fonts::systemFont(badgeFontSize));
     badge_->setStyleSheet(QString("background:%1;color:#FFFFFF;border-radius:10px;")
-                              .arg(inRange ? "#FF7403" : "#AAAAAA"));
+                              .arg(inRange ? look::kBrandOrange : "#AAAAAA"));
     locateButton_ = new QPushButton(mapView_);
     locateButton_->setIcon(AppImages::imageNamed("dingwei1"));
     locateButton_->setIconSize(QSize(30, 30));
