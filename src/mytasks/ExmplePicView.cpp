@@ -15,6 +15,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kMargin = 30;
@@ -34,7 +35,8 @@ ExmplePicView::ExmplePicView(QWidget* parent) : QWidget(parent) {
     empleText_->setWordWrap(true);
     empleText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empleText_->setFont(Fonts::systemFont(14));
-    empleText_->setStyleSheet("QLabel { color: #ffffff; background: transparent; }");
+    empleText_->setStyleSheet(
+        QString("QLabel { color: %1; background: transparent; }").arg(look::kWhite));
 
     uploadButton_ = new QPushButton(QStringLiteral("拍照上传"), this);
     uploadButton_->setObjectName("uploadButton");

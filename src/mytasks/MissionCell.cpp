@@ -3,13 +3,14 @@
 #include "mytasks/ViewStyle.h"
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
+#include "services/Look.h"
 
 MissionCell::MissionCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent),
       orderView_(
           new MissionOrder(QRect(0, 0, Screen::width(), MissionOrder::kHeight), contentView())) {
     setSelectionStyle(SelectionStyleNone);
-    setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     orderView_->setObjectName("orderView");
     viewStyle::setBackground(orderView_, Qt::white);
     orderView_->show();

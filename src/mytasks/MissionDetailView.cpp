@@ -14,6 +14,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 
 namespace {
@@ -22,8 +23,8 @@ constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kBarHeight = 8;
 const char kPriceColor[] = "#fe7200";
-const char kGreyText[] = "#545454";
-const char kReasonColor[] = "#ff0000";
+constexpr const char* kGreyText = look::kBodyText;
+constexpr const char* kReasonColor = look::kWarningRed;
 
 QString yuan(const QString& fen) {
     return MoneyFormat::yuanText(MoneyFormat::fenFromText(fen));
@@ -57,14 +58,14 @@ MissionDetailView::MissionDetailView(QWidget* parent) : QWidget(parent) {
 }
 
 void MissionDetailView::setUI() {
-    titleLabel_ = viewStyle::label(this, 18, "#323232");
+    titleLabel_ = viewStyle::label(this, 18, look::kDarkText);
     titleLabel_->setWordWrap(true);
     stateLabel_ = viewStyle::label(this, 16);
     stateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateLabel_->setText(QStringLiteral("进行中"));
     priceLabel_ = viewStyle::label(this, 17);
     teamLabel_ = viewStyle::label(this, 12, kGreyText);
-    timelabel_ = viewStyle::label(this, 13, "#404040");
+    timelabel_ = viewStyle::label(this, 13, look::kTitleText);
     countdownLabel_ = viewStyle::label(this, 12, kGreyText);
     countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     teamImage_ = new QLabel(this);
@@ -75,19 +76,19 @@ void MissionDetailView::setUI() {
     stateImage_ = new QLabel(this);
     stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateImage_->setPixmap(AppImages::imageNamed("task-cansubmit"));
-    gapViewOne_ = bar(this, "#f0f0f0", "gapViewOne");
-    gapViewTwo_ = bar(this, "#f0f0f0", "gapViewTwo");
-    gapViewThree_ = bar(this, "#f0f0f0", "gapViewThree");
-    estimateLabel_ = viewStyle::label(this, 14, "#323232");
-    numberNameLabel_ = viewStyle::label(this, 13, "#808080");
+    gapViewOne_ = bar(this, look::kPageBackground, "gapViewOne");
+    gapViewTwo_ = bar(this, look::kPageBackground, "gapViewTwo");
+    gapViewThree_ = bar(this, look::kPageBackground, "gapViewThree");
+    estimateLabel_ = viewStyle::label(this, 14, look::kDarkText);
+    numberNameLabel_ = viewStyle::label(this, 13, look::kCaptionText);
     numberNameLabel_->setText(QStringLiteral("任务编号"));
-    numberLabel_ = viewStyle::label(this, 13, "#404040");
-    timeNameLabel_ = viewStyle::label(this, 13, "#808080");
+    numberLabel_ = viewStyle::label(this, 13, look::kTitleText);
+    timeNameLabel_ = viewStyle::label(this, 13, look::kCaptionText);
     reasonLabel_ = viewStyle::label(this, 14, kReasonColor);
     reasonLabel_->setWordWrap(true);
-    sectionLabel_ = viewStyle::label(this, 15, "#323232");
+    sectionLabel_ = viewStyle::label(this, 15, look::kDarkText);
     sectionLabel_->setText(QStringLiteral("任务详情"));
-    lineView_ = bar(this, "#e8e8e8", "lineView");
+    lineView_ = bar(this, look::kCellSeparator, "lineView");
 
     const std::pair<QWidget*, const char*> names[] = {
         {titleLabel_, "titleLabel"},       {stateLabel_, "stateLabel"},

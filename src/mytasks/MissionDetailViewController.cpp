@@ -27,6 +27,7 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/KRMultiplePhotoBrower.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 
@@ -101,7 +102,8 @@ void MissionDetailViewController::setUI() {
     redisposalBtn_->setFocusPolicy(Qt::NoFocus);
     redisposalBtn_->setFont(Fonts::systemFont(17));
     redisposalBtn_->setStyleSheet(
-        "QPushButton { background: #FF7403; color: white; border: none; }");
+        QString("QPushButton { background: %1; color: white; border: none; }")
+            .arg(look::kBrandOrange));
     redisposalBtn_->setGeometry(0, h - kButtonHeight, w, kButtonHeight);
     connect(redisposalBtn_, &QPushButton::clicked, this,
             &MissionDetailViewController::redisposalBtnClick);
@@ -187,11 +189,11 @@ void MissionDetailViewController::addDetails() {
     int lastTitleBottom = headerBottom;
     for (int i = 0; i < texts.size(); ++i) {
         const TextRow& row = texts.at(i);
-        QLabel* title = viewStyle::label(content, 14, "#808080");
+        QLabel* title = viewStyle::label(content, 14, look::kCaptionText);
         title->setObjectName("textTitle");
         ViewTag::setTag(title, i);
         title->setText(row.title);
-        QLabel* answer = viewStyle::label(content, 14, "#545454");
+        QLabel* answer = viewStyle::label(content, 14, look::kBodyText);
         answer->setObjectName("textAnswer");
         ViewTag::setTag(answer, i);
         answer->setWordWrap(true);
@@ -220,7 +222,7 @@ void MissionDetailViewController::addDetails() {
     int bottom = lastTitleBottom;
     int next = lastAnswerBottom + 15;
     for (int i = 0; i < photoTitles.size(); ++i) {
-        QLabel* caption = viewStyle::label(content, 14, "#646464");
+        QLabel* caption = viewStyle::label(content, 14, look::kGreyText);
         caption->setObjectName("photoCaption");
         caption->setWordWrap(true);
         caption->setText(QStringLiteral("%1 :").arg(photoTitles.at(i)));
@@ -270,8 +272,8 @@ void MissionDetailViewController::cancelAuditing() {
     auto* alert =
         new VTAlertView(QStringLiteral("撤销审核提醒"), QStringLiteral("是否确定撤销审核？"), 1, 2,
                         view(), {QStringLiteral("确认撤销"), QStringLiteral("点错了")});
-    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     const QPointer<MissionDetailViewController> self(this);
     alert->showWithCompletion([self](VTAlertView*, qint64 index) {
         if (self && index == 0) self->requestToGiveUpOrder();

@@ -13,6 +13,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kMarkSize = 16;
 const char kPriceColor[] = "#fe7200";
-const char kGreyText[] = "#545454";
+constexpr const char* kGreyText = look::kBodyText;
 
 // The amount of a commission in fen, in yuan with two decimals.
 QString yuan(const QString& fen) {
@@ -50,7 +51,7 @@ MissionOrder::MissionOrder(const QRect& frame, QWidget* parent) : QWidget(parent
 }
 
 QLabel* MissionOrder::titleLabel() {
-    if (!titleLabel_) titleLabel_ = viewStyle::label(this, 15, "#323232");
+    if (!titleLabel_) titleLabel_ = viewStyle::label(this, 15, look::kDarkText);
     return titleLabel_;
 }
 
@@ -105,19 +106,21 @@ QLabel* MissionOrder::stateImage() {
 QWidget* MissionOrder::gapView() {
     if (!gapView_) {
         gapView_ = new QWidget(this);
-        viewStyle::setBackground(gapView_, colorHex::colorWithHexString("#f0f0f0"));
+        viewStyle::setBackground(gapView_, colorHex::colorWithHexString(look::kPageBackground));
     }
     return gapView_;
 }
 
 QLabel* MissionOrder::saveMark() {
     if (!saveMark_) {
-        saveMark_ = viewStyle::label(this, 12, "#FFFFFF");
+        saveMark_ = viewStyle::label(this, 12, look::kWhite);
         saveMark_->setText(QStringLiteral("存"));
         saveMark_->setAlignment(Qt::AlignCenter);
         // A leaf view: its style sheet reaches nothing else.
         saveMark_->setStyleSheet(
-            "QLabel { color: #FFFFFF; background: #ff7403; border-radius: 2px; }");
+            QString("QLabel { color: %1; background: %2; border-radius: 2px; }")
+                .arg(look::kWhite)
+                .arg(look::kBrandOrange));
     }
     return saveMark_;
 }

@@ -26,6 +26,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MessagStateRequestTool.h"
 #include "shell/CheckIdentityTool.h"
 
@@ -37,8 +38,8 @@ constexpr int kFirstTabTag = 1001;
 const char kMissionCell[] = "Mission";
 const char kEmptyCell[] = "emptyCell";
 const char kSelectedColor[] = "#ff6801";
-const char kTabColor[] = "#404040";
-const char kGround[] = "#f0f0f0";
+constexpr const char* kTabColor = look::kTitleText;
+constexpr const char* kGround = look::kPageBackground;
 
 bool hasNoRole(const QString& type) {
     return type.isEmpty() || type == QLatin1String("NO");
@@ -412,7 +413,7 @@ TableCell* MissionViewController::emptyCell(TableView* tableView) {
     image->setScaledContents(true);
     image->setPixmap(AppImages::imageNamed("kong_task"));
     image->setGeometry(w / 2 - 45, 106, 90, 90);
-    QLabel* label = viewStyle::label(content, 15, "#646464");
+    QLabel* label = viewStyle::label(content, 15, look::kGreyText);
     label->setObjectName("emptyLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setText(QStringLiteral("您暂时还没有相关任务~"));

@@ -28,6 +28,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/QWDatePicker.h"
 #include "services/VTNetworkingTool.h"
@@ -105,13 +106,14 @@ void OrderTableViewController::viewDidLoad() {
     keyboardTopView_ = new QWidget(view());
     keyboardTopView_->setObjectName("keyboardTopView");
     keyboardTopView_->setGeometry(0, screen.height(), screen.width(), kKeyboardBarHeight);
-    viewStyle::setBackground(keyboardTopView_, colorHex::colorWithHexString("#F0F0F0"));
+    viewStyle::setBackground(keyboardTopView_, colorHex::colorWithHexString(look::kPageBackground));
     auto* done = new QPushButton(QStringLiteral("完成"), keyboardTopView_);
     done->setObjectName("keyboardDoneButton");
     done->setGeometry(screen.width() - 60, 0, 60, kKeyboardBarHeight);
     done->setFont(Fonts::systemFont(14));
     done->setFocusPolicy(Qt::NoFocus);
-    done->setStyleSheet("QPushButton { border: none; color: #FF7403; background: transparent; }");
+    done->setStyleSheet(QString("QPushButton { border: none; color: %1; background: transparent; }")
+                            .arg(look::kBrandOrange));
     QObject::connect(done, &QPushButton::clicked, this, [this] { hideKeyBoard(); });
     view()->installEventFilter(this);
 }
@@ -259,7 +261,7 @@ void OrderTableViewController::addBottomView() {
     auto* bottom = new QWidget(view());
     bottom->setObjectName("bottomView");
     bottom->setGeometry(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight);
-    viewStyle::setBackground(bottom, colorHex::colorWithHexString("#f5f5f5"));
+    viewStyle::setBackground(bottom, colorHex::colorWithHexString(look::kPanelBackground));
     bottomBtn_ = new QPushButton(
         moneyModel_ ? QStringLiteral("去收款") : QStringLiteral("提交工单"), bottom);
     bottomBtn_->setObjectName("bottomBtn");
@@ -267,7 +269,9 @@ void OrderTableViewController::addBottomView() {
     bottomBtn_->setFocusPolicy(Qt::NoFocus);
     bottomBtn_->setFont(Fonts::systemFont(16));
     bottomBtn_->setStyleSheet(
-        "QPushButton { border: none; color: #ffffff; background-color: #FF7403; }");
+        QString("QPushButton { border: none; color: %1; background-color: %2; }")
+            .arg(look::kWhite)
+            .arg(look::kBrandOrange));
     QObject::connect(bottomBtn_, &QPushButton::clicked, this, [this] { bottomBtnClick(); });
     bottom->show();
     if (moneyModel_) addMoneyBar();

@@ -27,6 +27,7 @@
 #include "services/EmjoCheckTool.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/QWDatePicker.h"
 #include "services/RegularTool.h"
 #include "services/VTAlertView.h"
@@ -73,7 +74,7 @@ void OrderTableViewController::showDatePicker(QLabel* label, bool isHaveDate, qi
             if (!target || tag != QWDatePickerAppearance::kCommitTag) return;
             const QString text = date.toString(format);
             target->setText(text);
-            viewStyle::setTextColor(target, colorHex::colorWithHexString("#444444"));
+            viewStyle::setTextColor(target, colorHex::colorWithHexString(look::kStrongText));
             setValue(text, *widgetInfo);
         }));
     datePicker_->show();
@@ -106,12 +107,12 @@ void OrderTableViewController::needToShowItems(const std::shared_ptr<WidgetModel
                 texts << ItemModel::itemModelWithDictionary(model->items.at(index).toObject()).text;
             display = texts.join('\n');
             const bool pays = moneyModel_ && model->WidgetID == moneyModel_->payCrlId;
-            viewStyle::setTextColor(label,
-                                    colorHex::colorWithHexString(pays ? "#FF7403" : "#444444"));
+            viewStyle::setTextColor(
+                label, colorHex::colorWithHexString(pays ? look::kBrandOrange : look::kStrongText));
             if (pays) needToRefreshMoneyLabelWithIndex(indexes.first());
         } else {
             display = model->text1;
-            viewStyle::setTextColor(label, colorHex::colorWithHexString("#909090"));
+            viewStyle::setTextColor(label, colorHex::colorWithHexString(look::kLightGreyText));
             n = 1;
         }
         setSelectResult(indexes, *model);
@@ -147,8 +148,8 @@ void OrderTableViewController::bottomBtnClick() {
     if (auditStandard_.isEmpty()) auditStandard_ = QStringLiteral("无审核标准");
     auto* alert = new VTAlertView(QStringLiteral("提交前请认真阅读审核标准"), auditStandard_, 0, 0,
                                   view(), {QStringLiteral("返回修改"), QStringLiteral("确认提交")});
-    alert->setButtonColor(colorHex::colorWithHexString("#545454"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBodyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 1) uploadNewOrder();
     }));

@@ -17,6 +17,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 
@@ -28,7 +29,7 @@ void styleBottomButton(QPushButton* button, bool enabled) {
     button->setEnabled(enabled);
     button->setStyleSheet(QString("QPushButton { border: none; color: #ffffff; "
                                   "background-color: %1; }")
-                              .arg(enabled ? "#FF7403" : "#909090"));
+                              .arg(enabled ? look::kBrandOrange : look::kLightGreyText));
 }
 }  // namespace
 
@@ -63,8 +64,8 @@ void OrderTableViewController::backButtonClick() {
         new VTAlertView(QStringLiteral("工单保存提醒"),
                         QStringLiteral("您当前已填写了工单内容，是否保存工单所填写信息？"), 1, 2,
                         view(), {QStringLiteral("不保存退出"), QStringLiteral("我要保存")});
-    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
         if (index == 0)
             backViewController();
@@ -121,8 +122,9 @@ void OrderTableViewController::addViewForIsInCycle() {
         warningView_ = new QWidget(view());
         warningView_->setObjectName("warningView");
         warningView_->setGeometry(0, topY_, width, kWarningHeight);
-        viewStyle::setBackground(warningView_, colorHex::colorWithHexString("#f5f5f5"));
-        QLabel* label = viewStyle::label(warningView_, 14, "#FF7403");
+        viewStyle::setBackground(warningView_,
+                                 colorHex::colorWithHexString(look::kPanelBackground));
+        QLabel* label = viewStyle::label(warningView_, 14, look::kBrandOrange);
         label->setGeometry(15, 0, width - 30, kWarningHeight);
         label->setText(QStringLiteral("当前位置不在可推广范围内，无法提交工单"));
         warningView_->hide();
@@ -163,14 +165,14 @@ void OrderTableViewController::addMoneyBar() {
     moneyView_ = new QWidget(view());
     moneyView_->setObjectName("moneyView");
     moneyView_->setGeometry(0, screen.height() - 108, w, kMoneyBarHeight);
-    viewStyle::setBackground(moneyView_, colorHex::colorWithHexString("#f5f5f5"));
+    viewStyle::setBackground(moneyView_, colorHex::colorWithHexString(look::kPanelBackground));
     auto* white = new QWidget(moneyView_);
     white->setGeometry(0, 8, w, 50);
     viewStyle::setBackground(white, Qt::white);
-    QLabel* title = viewStyle::label(white, 14, "#444444");
+    QLabel* title = viewStyle::label(white, 14, look::kStrongText);
     title->setGeometry(30, 0, w / 3, 50);
     title->setText(moneyModel_->title1);
-    moneyLabel_ = viewStyle::label(white, 20, "#FF7403");
+    moneyLabel_ = viewStyle::label(white, 20, look::kBrandOrange);
     moneyLabel_->setObjectName("moneyLabel");
     moneyLabel_->setGeometry(w / 3 + 30, 0, 2 * w / 3 - 60, 50);
     moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -20,6 +20,7 @@
 #include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 
@@ -68,7 +69,7 @@ void SubmitSuccessViewController::setupUI() {
 
     tableView_ = new TableView(TableView::StylePlain, root);
     tableView_->setObjectName("tableView");
-    tableView_->setBackgroundColor(colorHex::colorWithHexString("#f0f0f0"));
+    tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<OrderDetailCell>(QStringLiteral("OrderDetailCell"));
     tableView_->setGeometry(0, kNavigationBarHeight, w, h - kNavigationBarHeight - kButtonHeight);
@@ -82,7 +83,8 @@ void SubmitSuccessViewController::setupUI() {
     onceMoreButton_->setFocusPolicy(Qt::NoFocus);
     onceMoreButton_->setFont(Fonts::systemFont(16));
     onceMoreButton_->setStyleSheet(
-        "QPushButton { background: #FF7403; color: white; border: none; }");
+        QString("QPushButton { background: %1; color: white; border: none; }")
+            .arg(look::kBrandOrange));
     onceMoreButton_->setGeometry(0, h - kButtonHeight, w, kButtonHeight);
     connect(onceMoreButton_, &QPushButton::clicked, this, &SubmitSuccessViewController::onceMore);
     onceMoreButton_->show();
@@ -103,13 +105,13 @@ QWidget* SubmitSuccessViewController::makeHeaderView() {
     image->setPixmap(AppImages::imageNamed(QStringLiteral("finished")));
     image->setGeometry((w - kImageSize) / 2, 40, kImageSize, kImageSize);
 
-    QLabel* submitted = viewStyle::label(header, 18, "#545454");
+    QLabel* submitted = viewStyle::label(header, 18, look::kBodyText);
     submitted->setObjectName("submittedLabel");
     submitted->setAlignment(Qt::AlignCenter);
     submitted->setText(QStringLiteral("您所提交的工单已提交审核"));
     submitted->setGeometry(0, image->geometry().bottom() + 1 + 23, w, 20);
 
-    QLabel* notice = viewStyle::label(header, 14, "#808080");
+    QLabel* notice = viewStyle::label(header, 14, look::kCaptionText);
     notice->setObjectName("noticeLabel");
     notice->setAlignment(Qt::AlignCenter);
     notice->setText(QStringLiteral("审核状态将以APP通知消息告知您"));
@@ -157,8 +159,8 @@ void SubmitSuccessViewController::undoClick() {
     auto* alert =
         new VTAlertView(QStringLiteral("撤销审核提醒"), QStringLiteral("是否确定撤销审核？？"), 1,
                         2, view(), {QStringLiteral("确认撤销"), QStringLiteral("点错了")});
-    alert->setButtonColor(colorHex::colorWithHexString("#646464"), 0);
-    alert->setButtonColor(colorHex::colorWithHexString("#FF7403"), 1);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
+    alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     const QPointer<SubmitSuccessViewController> self(this);
     alert->showWithCompletion([self](VTAlertView*, qint64 index) {
         if (self && index == 0) self->requestOrderNid();

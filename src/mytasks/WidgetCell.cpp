@@ -10,14 +10,15 @@
 #include "platform/TableView.h"
 #include "platform/ViewTag.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kMargin = 15;
 constexpr int kVerticalMargin = 10;
 constexpr int kPromptInset = 8;
 constexpr int kPromptHeight = 30;
-const char kTextColor[] = "#444444";
-const char kPromptColor[] = "#909090";
+constexpr const char* kTextColor = look::kStrongText;
+constexpr const char* kPromptColor = look::kLightGreyText;
 }  // namespace
 
 WidgetCell::WidgetCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)

@@ -21,11 +21,12 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
-const QString kTitleColor = QStringLiteral("#444444");
-const QString kPlaceholderColor = QStringLiteral("#909090");
-const QString kControlColor = QStringLiteral("#fafafa");
+const QString kTitleColor = QString(look::kStrongText);
+const QString kPlaceholderColor = QString(look::kLightGreyText);
+const QString kControlColor = QString(look::kPaleBackground);
 
 void setTextColor(QWidget* view, const QString& hex) {
     viewStyle::setTextColor(view, colorHex::colorWithHexString(hex));
@@ -70,7 +71,7 @@ void WidgetView::setDataModel(std::shared_ptr<WidgetModel> model) {
     bottomLine_ = new QWidget(this);
     bottomLine_->setObjectName("bottomLine");
     bottomLine_->setGeometry(15, height() - 1, screenWidth - 15, 1);
-    viewStyle::setBackground(bottomLine_, colorHex::colorWithHexString("#dddddd"));
+    viewStyle::setBackground(bottomLine_, colorHex::colorWithHexString(look::kLightSeparator));
 
     const int x = static_cast<int>(titleWidth + 25);
     const int controlWidth = width() - x - 15;
