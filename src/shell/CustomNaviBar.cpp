@@ -7,6 +7,7 @@
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/LastStepButton.h"
 
 namespace {
@@ -19,7 +20,7 @@ CustomNaviBar::CustomNaviBar(const QRect& frame, QWidget* parent) : QWidget(pare
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#FF7403"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kBrandOrange));
     setPalette(pal);
     setAutoFillBackground(true);
 

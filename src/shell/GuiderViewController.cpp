@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 QString sizeText(int height) {
@@ -108,7 +109,8 @@ void GuiderViewController::viewDidLoad() {
     title->setObjectName("nibLoginButtonTitle");
     title->setTextFormat(Qt::RichText);
     title->setFont(Fonts::systemFont(14));
-    title->setText("<span style=\"color:#FFFFFF\">已有Tavik账号，<u>直接登录</u></span>");
+    title->setText(QString("<span style=\"color:%1\">已有Tavik账号，<u>直接登录</u></span>")
+                       .arg(look::kWhite));
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(nibLoginButton_);

@@ -10,6 +10,7 @@
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/IdentityDelegate.h"
 
 namespace {
@@ -68,7 +69,8 @@ void IDView::setUI() {
     auto* card = new QWidget(this);
     card->setObjectName("identityCard");
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet("#identityCard { background: #ffffff; border-radius: 6px; }");
+    card->setStyleSheet(
+        QString("#identityCard { background: %1; border-radius: 6px; }").arg(look::kWhite));
     card->setGeometry((W - layout.cardWidth) / 2, (H - layout.cardHeight) / 2 + kCardOffset,
                       layout.cardWidth, layout.cardHeight);
     card_ = card;
@@ -85,8 +87,8 @@ void IDView::setUI() {
     connect(close, &QPushButton::clicked, this, [this] { jumpToHomePage(); });
     closeButton_ = close;
 
-    QLabel* prompt =
-        text(this, "请告诉我您的身份让我们为您提供更好地服务", 18, "#323232", "identityPrompt");
+    QLabel* prompt = text(this, "请告诉我您的身份让我们为您提供更好地服务", 18, look::kDarkText,
+                          "identityPrompt");
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setWordWrap(true);
     // As tall as its lines at the fixed width.
@@ -115,9 +117,10 @@ void IDView::setUI() {
         const int middle = layout.roleHeight / 2;
         QLabel* icon = picture(view, role.icon, layout.iconSide);
         icon->move(16, middle - layout.iconSide / 2);
-        QLabel* title = text(view, role.title, 16, "#404040", "roleTitle");
+        QLabel* title = text(view, role.title, 16, look::kTitleText, "roleTitle");
         title->move(icon->geometry().right() + 1 + 10, middle - 2 - title->height());
-        QLabel* description = text(view, role.description, 12, "#808080", "roleDescription");
+        QLabel* description =
+            text(view, role.description, 12, look::kCaptionText, "roleDescription");
         description->move(title->x(), middle + 2);
         QLabel* arrow = picture(view, "Arrow", kArrowSide);
         arrow->move(kRoleWidth - 18 - kArrowSide, middle - kArrowSide / 2);

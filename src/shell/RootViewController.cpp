@@ -12,6 +12,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
+#include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/Role.h"
 #include "services/VTAlertView.h"
@@ -45,7 +46,7 @@ void RootViewController::viewDidLoad() {
                                                     [this](const Notification&) { backToView(); });
     QWidget* root = view();
     QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString("#f0f0f0"));
+    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPageBackground));
     root->setPalette(pal);
     root->setAutoFillBackground(true);
 }

@@ -3,6 +3,7 @@
 #include "platform/NavigationBar.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 VTNavigationController::VTNavigationController(ViewController* root, QObject* parent)
     : NavigationController(root, parent) {
@@ -11,7 +12,7 @@ VTNavigationController::VTNavigationController(ViewController* root, QObject* pa
 
 void VTNavigationController::setupTheme() {
     NavigationBar::Appearance& look = NavigationBar::appearance();
-    look.barTint = colorHex::colorWithHexString("#FF7403");
+    look.barTint = colorHex::colorWithHexString(look::kBrandOrange);
     look.titleColor = Qt::white;
     look.titleFont = Fonts::systemFont(20);
     look.tint = Qt::white;

@@ -11,6 +11,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabBarDelegate.h"
 
@@ -80,7 +81,7 @@ void VTTabBar::clickBtn(VTTabBarButton* button) {
     if (delegate_) delegate_->tabBar(this, selectedBtn_ ? ViewTag::tag(selectedBtn_) : 0, to);
 
     selectedBtn_ = button;
-    colourLabel(button, colorHex::colorWithHexString("#FF7403"));
+    colourLabel(button, colorHex::colorWithHexString(look::kBrandOrange));
     countTap(to);
 }
 
