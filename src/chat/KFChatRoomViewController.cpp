@@ -49,6 +49,7 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kBarHeight = 50;
@@ -269,7 +270,7 @@ void KFChatRoomViewController::viewWillAppear(bool animated) {
     RootViewController::viewWillAppear(animated);
     if (NavigationController* nav = navigationController()) {
         nav->setNavigationBarHidden(false);
-        nav->navigationBar()->setBarTintColor(colorHex::colorWithHexString("#FF7403"));
+        nav->navigationBar()->setBarTintColor(colorHex::colorWithHexString(look::kBrandOrange));
         nav->navigationBar()->setTintColor(Qt::white);
     }
     if (!observesInvestigate_) {

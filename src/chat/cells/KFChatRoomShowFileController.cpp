@@ -4,6 +4,7 @@
 
 #include "chat/files/KFFileManager.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "shell/LocalFileView.h"
 
 void KFChatRoomShowFileController::viewDidLoad() {
@@ -11,7 +12,8 @@ void KFChatRoomShowFileController::viewDidLoad() {
     backButton_ = new QPushButton("返回", view());
     backButton_->setObjectName("backButton");
     backButton_->setGeometry(10, 20, 60, 30);
-    backButton_->setStyleSheet("color: #007AFF; border: none; background: transparent;");
+    backButton_->setStyleSheet(
+        QString("color: %1; border: none; background: transparent;").arg(look::kSystemBlue));
     connect(backButton_, &QPushButton::clicked, this, [this] { backAction(); });
     backButton_->show();
 

@@ -4,6 +4,7 @@
 
 #include "chat/input/TCFaceView.h"
 #include "platform/PageControl.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kPages = 2;
@@ -46,7 +47,8 @@ void TCMessageManagerFaceView::setup() {
     sendButton_->setFocusPolicy(Qt::NoFocus);
     sendButton_->setGeometry(w - 50, h - 30, 50, 30);
     sendButton_->setStyleSheet(
-        QStringLiteral("QPushButton { background: #FF7403; color: white; border: none; }"));
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; }")
+            .arg(look::kBrandOrange));
 }
 
 void TCMessageManagerFaceView::scrollViewDidScroll(ScrollView* scrollView) {
