@@ -18,7 +18,8 @@
 #include "services/Look.h"
 #include "shell/IdentityModel.h"
 
-Q_LOGGING_CATEGORY(lcInviteMethod, "vantiro.registration.wizard")
+// The wizard's category, defined with the wizard's steps.
+Q_DECLARE_LOGGING_CATEGORY(lcWizard)
 
 namespace {
 constexpr int kCardTag = 1001;
@@ -148,7 +149,7 @@ void InviteMethodViewController::callSaveIdentityInfo() {
 void InviteMethodViewController::showInvitation(const QString& teamId) {
     ViewController* next = ClassRegistry::create("InviteWayViewController");
     if (!next) {
-        qCWarning(lcInviteMethod) << "no invitation screen is registered";
+        qCWarning(lcWizard) << "no invitation screen is registered";
         return;
     }
     next->setProperty("teamId", teamId);
