@@ -11,8 +11,11 @@
 
 #include "platform/Application.h"
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
+
+Q_LOGGING_CATEGORY(lcPush, "vantiro.push")
 
 namespace {
 // The longest line a sender may send; a longer one closes its connection.
@@ -85,8 +88,8 @@ void PushKit::listenForNotifications() {
     const QString path = notificationSocketPath();
     QLocalServer::removeServer(path);
     if (!server_->listen(path)) {
-        qWarning("push: cannot take notifications on %s: %s", qPrintable(path),
-                 qPrintable(server_->errorString()));
+        qCWarning(lcPush, "push: cannot take notifications on %s: %s", qPrintable(path),
+                  qPrintable(server_->errorString()));
         return;
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {

@@ -8,6 +8,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
+#include "platform/LogCategories.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -17,9 +18,6 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "shell/IdentityModel.h"
-
-// The wizard's category, defined with the wizard's steps.
-Q_DECLARE_LOGGING_CATEGORY(lcWizard)
 
 namespace {
 constexpr int kCardTag = 1001;

@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "platform/BoundTo.h"
+#include "platform/LogCategories.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/VTNetworkingTool.h"
-
-Q_DECLARE_LOGGING_CATEGORY(lcNet)
 
 Sender::Sender() : life_(std::make_unique<QObject>()) {}
 

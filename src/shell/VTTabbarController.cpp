@@ -5,6 +5,7 @@
 
 #include "platform/ClassRegistry.h"
 #include "platform/JsonValue.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +18,8 @@
 #include "shell/VTNavigationController.h"
 #include "shell/VTTabBar.h"
 #include "shell/WebView.h"
+
+Q_LOGGING_CATEGORY(lcTabs, "vantiro.tabs")
 
 namespace {
 struct Tab {
@@ -55,8 +58,8 @@ void VTTabbarController::viewDidLoad() {
             root->setTitle(QString::fromUtf8(kTabs[i].title));
             if (i == kMyIndex) rootController_ = qobject_cast<RootViewController*>(root);
         } else {
-            qWarning("VTTabbarController: no screen class %s; its tab stays empty",
-                     qPrintable(className));
+            qCWarning(lcTabs, "VTTabbarController: no screen class %s; its tab stays empty",
+                      qPrintable(className));
         }
         auto* navigation = new VTNavigationController(root);
         controllerArray_.append(navigation);
