@@ -664,7 +664,12 @@ BENCHMARK(BM_OlderPageAndArrival)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_BurstOfArrivals)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LongText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongText)
+    ->Arg(1000000)
+    ->Arg(4000000)
+    ->Arg(15000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_SendingStalls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryWithOwnPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

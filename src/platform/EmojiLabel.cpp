@@ -92,10 +92,28 @@ Markup markUp(const QString& text, const EmojiLabel::Style& style,
     return markup;
 }
 
-// What sizeThatFits tells of a document laid out within `maxWidth`.
-QSize fittingSize(const QTextDocument* document, int maxWidth) {
-    const qreal ideal = qMin<qreal>(document->idealWidth(), maxWidth);
-    return QSize(int(std::ceil(ideal)), int(std::ceil(document->size().height())));
+// What sizeThatFits tells of a text `ideal` wide and `height` high within `maxWidth`.
+QSize fittingSize(qreal ideal, qreal height, int maxWidth) {
+    return QSize(int(std::ceil(qMin<qreal>(ideal, maxWidth))), int(std::ceil(height)));
+}
+
+// How many UTF-16 units a piece of a laid out text holds at least before it ends at a line
+// break; a document lays out a piece of this size in tens of milliseconds.
+constexpr qsizetype kPieceLength = 64 * 1024;
+
+// The text cut at line breaks into pieces of at least kPieceLength (the last may be shorter);
+// the breaks between pieces are left out, as each piece starts a new line.
+QStringList piecesOf(const QString& text) {
+    QStringList pieces;
+    qsizetype at = 0;
+    while (text.size() - at > kPieceLength) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at + kPieceLength);
+        if (end < 0) break;
+        pieces.append(text.mid(at, end - at));
+        at = end + 1;
+    }
+    pieces.append(at == 0 ? text : text.mid(at));
+    return pieces;
 }
 }  // namespace
 
@@ -181,13 +199,17 @@ void EmojiLabel::ensureBuilt() const {
     if (stale_ && !laidOut_) const_cast<EmojiLabel*>(this)->rebuild();
 }
 
-QTextDocument* EmojiLabel::shownDocument() const {
-    return laidOut_ ? laidOut_->document.get() : document_;
-}
-
 QString EmojiLabel::plainText() const {
     ensureBuilt();
-    QString plain = shownDocument()->toPlainText();
+    QString plain;
+    if (laidOut_) {
+        for (const LaidOutText::Piece& piece : laidOut_->pieces) {
+            if (&piece != &laidOut_->pieces.front()) plain += QLatin1Char('\n');
+            plain += piece.document->toPlainText();
+        }
+    } else {
+        plain = document_->toPlainText();
+    }
     // A paragraph break of the document is the line break of the text.
     plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return plain;
@@ -212,7 +234,7 @@ QSize EmojiLabel::sizeThatFits(int maxWidth) const {
     if (laidOut_) return QSize(0, 0);
     ensureBuilt();
     layOut(qMax(1, maxWidth));
-    return fittingSize(document_, maxWidth);
+    return fittingSize(document_->idealWidth(), document_->size().height(), maxWidth);
 }
 
 std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, const Style& style,
@@ -220,26 +242,47 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
     auto laidOut = std::make_shared<LaidOutText>();
     laidOut->text = text;
     laidOut->maxWidth = maxWidth;
-    Markup markup = markUp(text, style, facePatternOf(style.facePattern));
-    laidOut->links = std::move(markup.links);
-    laidOut->faces = markup.faces;
-    laidOut->document = std::make_unique<QTextDocument>();
-    QTextDocument* document = laidOut->document.get();
-    setUpDocument(document, style.font);
-    document->setHtml(markup.html);
-    if (!text.isEmpty()) {
-        document->setTextWidth(qMax(1, maxWidth));
-        laidOut->size = fittingSize(document, maxWidth);
-        // The layout itself is built when it is first asked for.
-        document->documentLayout()->documentSize();
+    const QRegularExpression facePattern = facePatternOf(style.facePattern);
+    qreal ideal = 0;
+    qreal height = 0;
+    for (const QString& pieceText : piecesOf(text)) {
+        Markup markup = markUp(pieceText, style, facePattern);
+        laidOut->links += std::move(markup.links);
+        laidOut->faces += markup.faces;
+        auto document = std::make_unique<QTextDocument>();
+        setUpDocument(document.get(), style.font);
+        document->setHtml(markup.html);
+        if (!text.isEmpty()) {
+            document->setTextWidth(qMax(1, maxWidth));
+            ideal = qMax(ideal, document->idealWidth());
+            // The layout itself is built when it is first asked for.
+            document->documentLayout()->documentSize();
+        }
+        if (owner && owner != QThread::currentThread()) document->moveToThread(owner);
+        const qreal top = height;
+        height += document->size().height();
+        laidOut->pieces.push_back({std::move(document), top});
     }
-    if (owner && owner != QThread::currentThread()) document->moveToThread(owner);
+    if (!text.isEmpty()) laidOut->size = fittingSize(ideal, height, maxWidth);
     return laidOut;
 }
 
 void EmojiLabel::paintEvent(QPaintEvent* event) {
     ensureBuilt();
     QPainter painter(this);
-    if (!laidOut_) layOut(width());
-    shownDocument()->drawContents(&painter, QRectF(event->rect()));
+    if (!laidOut_) {
+        layOut(width());
+        document_->drawContents(&painter, QRectF(event->rect()));
+        return;
+    }
+    // Only the pieces within the rectangle are drawn.
+    const QRectF rect(event->rect());
+    for (const LaidOutText::Piece& piece : laidOut_->pieces) {
+        const qreal height = piece.document->size().height();
+        if (piece.top + height < rect.top() || piece.top > rect.bottom()) continue;
+        painter.save();
+        painter.translate(0, piece.top);
+        piece.document->drawContents(&painter, rect.translated(0, -piece.top));
+        painter.restore();
+    }
 }

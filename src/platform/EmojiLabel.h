@@ -5,18 +5,26 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 class QThread;
 
-// A text laid out once for labels to draw as it is, made by EmojiLabel::layOutText.
+// A text laid out once for labels to draw as it is, made by EmojiLabel::layOutText. A long
+// text is laid out as pieces of whole lines, one document each, drawn one under the other: a
+// document lays a text of many lines out in time that grows faster than the text.
 struct LaidOutText {
     LaidOutText();
     ~LaidOutText();
     LaidOutText(const LaidOutText&) = delete;
     LaidOutText& operator=(const LaidOutText&) = delete;
 
-    std::unique_ptr<QTextDocument> document;
+    struct Piece {
+        std::unique_ptr<QTextDocument> document;
+        // Where the piece's top is drawn.
+        qreal top = 0;
+    };
+    std::vector<Piece> pieces;
     QString text;
     QStringList links;
     int faces = 0;
@@ -83,7 +91,6 @@ private:
     void ensureBuilt() const;
     void rebuild();
     void layOut(qreal width) const;
-    QTextDocument* shownDocument() const;
 
     Style style_;
     QRegularExpression facePattern_;
