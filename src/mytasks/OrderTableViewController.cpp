@@ -15,6 +15,7 @@
 #include "mytasks/WidgetView.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
@@ -31,7 +32,6 @@
 #include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/QWDatePicker.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
@@ -83,10 +83,7 @@ void OrderTableViewController::viewDidLoad() {
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(case_.pname.isEmpty() ? QStringLiteral("Tavik")
                                                                 : case_.pname);
-    const QPointer<OrderTableViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self) self->backButtonClick();
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] { backButtonClick(); }));
 
     topY_ = kNaviBarHeight;
     isInCycle_ = judgeInCircle();
@@ -127,17 +124,11 @@ bool OrderTableViewController::eventFilter(QObject* watched, QEvent* event) {
 void OrderTableViewController::getTableInfo() {
     const QJsonObject parameters{{"instanceid", case_.orderID},
                                  {"pid", JsonValue::integerValue(case_.pid)}};
-    const QPointer<OrderTableViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getCaseJsons", parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
+    api_.post("Case/getCaseJsons", parameters)
+        .overlay()
+        .done([this](const QJsonObject& answer) {
             const QJsonValue retObj = Envelope::payload(answer);
-            if (!retObj.isObject() || self->built_) return;
+            if (!retObj.isObject() || built_) return;
             const QJsonObject object = retObj.toObject();
             // The prefix is stored first, so that the photos of the stored answers load
             // from this task's image address.
@@ -147,11 +138,9 @@ void OrderTableViewController::getTableInfo() {
                                                                StoredKey::kImgURLHeader);
                 UserDefaults::standardUserDefaults().synchronize();
             }
-            self->getNewModelOrderDetailWithDictionary(object);
-        },
-        [self] {
-            if (self) HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.0);
-        });
+            getNewModelOrderDetailWithDictionary(object);
+        })
+        .fail([] { HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.0); });
 }
 
 void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonObject& retObj) {
