@@ -64,21 +64,15 @@ void CategpriesViewController::getLocaCitiesList() {
 }
 
 void CategpriesViewController::requestAllClasses() {
-    VTNetworkingTool::sharedInstance()->postWithHost(
-        this, VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt, false,
-        [this](const QJsonObject& answer) {
-            if (Envelope::succeeded(answer)) {
-                const QJsonValue list = Envelope::payload(answer);
-                if (!list.isArray()) return;
-                QList<SkuModel> models;
-                for (const auto& item : list.toArray())
-                    if (item.isObject()) models.append(SkuModel::skuModelWithDic(item.toObject()));
-                sortSkuDataInArray(models);
-                return;
-            }
-            HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        },
-        {});
+    api_.postWithHost(VTNetworkingTool::apiHost(), "Frame/GetAllSku", std::nullopt)
+        .done([this](const QJsonObject& answer) {
+            const QJsonValue list = Envelope::payload(answer);
+            if (!list.isArray()) return;
+            QList<SkuModel> models;
+            for (const auto& item : list.toArray())
+                if (item.isObject()) models.append(SkuModel::skuModelWithDic(item.toObject()));
+            sortSkuDataInArray(models);
+        });
 }
 
 void CategpriesViewController::sortSkuDataInArray(const QList<SkuModel>& listed) {
@@ -204,12 +198,12 @@ void CategpriesViewController::requestOrdersShowHud(bool showHud) {
     };
     const quint64 serial = ++requestSerial_;
     const qint64 page = pageIndex_;
-    VTNetworkingTool::sharedInstance()->post(
-        this, "MobileBusi/recommendList", body, showHud,
-        [this, serial, page](const QJsonObject& answer) {
+    api_.post("MobileBusi/recommendList", body)
+        .overlay(showHud)
+        .answered([this, serial, page](const QJsonObject& answer) {
             if (serial == requestSerial_) handleOrders(answer, page);
-        },
-        [this, serial, page] {
+        })
+        .fail([this, serial, page] {
             if (serial == requestSerial_) handleOrdersFailure(page);
         });
 }

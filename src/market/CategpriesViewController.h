@@ -6,6 +6,7 @@
 #include "market/SkuModel.h"
 #include "market/WorkCityModel.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class RefreshFooter;
@@ -72,4 +73,5 @@ private:
     TableView* tableView_ = nullptr;
     // Answers to a request that a newer one has replaced are dropped.
     quint64 requestSerial_ = 0;
+    Sender api_;
 };

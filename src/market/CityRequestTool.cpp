@@ -12,7 +12,6 @@
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
-#include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 
@@ -48,32 +47,24 @@ QString CityRequestTool::cityFilePath() {
 }
 
 void CityRequestTool::getCityList() {
-    QPointer<CityRequestTool> self(this);
-    VTNetworkingTool::sharedInstance()->requestWithHost(
-        VTNetworkingTool::apiHost(), "Frame/GetCityOrder", std::nullopt, false,
-        VTNetworkingTool::POST,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(QStringLiteral("获取城市列表失败,请重试!"), 1.0);
-                return;
-            }
+    api_.postWithHost(VTNetworkingTool::apiHost(), "Frame/GetCityOrder", std::nullopt)
+        .refusalText(QStringLiteral("获取城市列表失败,请重试!"))
+        .done([this](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);
             if (!payload.isArray()) return;
             const QJsonArray list = payload.toArray();
             if (list.size() < kReadAsideEntries) {
-                self->received(readCities(list));
+                received(readCities(list));
                 return;
             }
             // A long list is read and archived aside, so the screen keeps moving meanwhile.
-            auto* watcher = new QFutureWatcher<ReadCities>(self.data());
-            connect(watcher, &QFutureWatcherBase::finished, self.data(), [self, watcher] {
+            auto* watcher = new QFutureWatcher<ReadCities>(this);
+            connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
                 watcher->deleteLater();
-                self->received(watcher->result());
+                received(watcher->result());
             });
             watcher->setFuture(QtConcurrent::run([list] { return readCities(list); }));
-        },
-        {});
+        });
 }
 
 CityRequestTool::ReadCities CityRequestTool::readCities(const QJsonArray& list) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "market/WorkCityModel.h"
+#include "services/Sender.h"
 
 // The service's city list ("Frame/GetCityOrder"): fetched at most once a day, kept in
 // "City.plist" in the caches folder, and the look-ups between city names and the map
@@ -68,4 +69,7 @@ private:
                         const QString& value, QString WorkCityModel::*result,
                         const QString& fallback);
     QList<Holder> holders_;
+    // The fetches belong to this tool, which lives as long as the app, and not to the screen
+    // that asked: a list on the way is stored even when its picker has closed.
+    Sender api_;
 };

@@ -233,12 +233,11 @@ void HomeViewController::requestVantiroOrder() {
                            {"Pageindex", 0},
                            {"Pagesize", 20},
                            {"Citycode", storedInteger(StoredKey::kCityID)}};
-    VTNetworkingTool::sharedInstance()->post(
-        this, "MobileBusi/recommendList", body, false,
-        [this, ticket](const QJsonObject& answer) {
+    api_.post("MobileBusi/recommendList", body)
+        .answered([this, ticket](const QJsonObject& answer) {
             if (ticket == orderRequest_) applyOrders(answer);
-        },
-        [this, ticket] {
+        })
+        .fail([this, ticket] {
             if (ticket != orderRequest_) return;
             endRefresh();
             HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器错误！请检查网络后重试！"),
@@ -260,12 +259,10 @@ void HomeViewController::applyOrders(const QJsonObject& answer) {
 
 void HomeViewController::requestBanner() {
     const quint64 ticket = ++bannerRequest_;
-    VTNetworkingTool::sharedInstance()->postWithHost(
-        this, VTNetworkingTool::apiHost(), "Frame/getBanner", std::nullopt, false,
-        [this, ticket](const QJsonObject& answer) {
+    api_.postWithHost(VTNetworkingTool::apiHost(), "Frame/getBanner", std::nullopt)
+        .answered([this, ticket](const QJsonObject& answer) {
             if (ticket == bannerRequest_) applyBanners(answer);
-        },
-        [] {});
+        });
 }
 
 void HomeViewController::applyBanners(const QJsonObject& answer) {
@@ -286,12 +283,10 @@ void HomeViewController::applyBanners(const QJsonObject& answer) {
 
 void HomeViewController::requestSkuList() {
     const quint64 ticket = ++skuRequest_;
-    VTNetworkingTool::sharedInstance()->post(
-        this, "Frame/GetSkuList", {{"fatherid", 0}}, false,
-        [this, ticket](const QJsonObject& answer) {
+    api_.post("Frame/GetSkuList", {{"fatherid", 0}})
+        .answered([this, ticket](const QJsonObject& answer) {
             if (ticket == skuRequest_) applySkuList(answer);
-        },
-        [] {});
+        });
 }
 
 void HomeViewController::applySkuList(const QJsonObject& answer) {

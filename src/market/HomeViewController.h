@@ -14,6 +14,7 @@
 #include "market/WorkCityModel.h"
 #include "platform/IndexPath.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class JobCollectionView;
@@ -118,4 +119,5 @@ private:
     quint64 bannerRequest_ = 0;
     quint64 skuRequest_ = 0;
     quint64 orderRequest_ = 0;
+    Sender api_;
 };

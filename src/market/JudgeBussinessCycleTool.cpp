@@ -1,7 +1,6 @@
 #include "market/JudgeBussinessCycleTool.h"
 
 #include <QJsonObject>
-#include <QPointer>
 
 #include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
@@ -10,7 +9,6 @@
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
-#include "services/VTNetworkingTool.h"
 
 namespace {
 JudgeBussinessCycleTool*& instance() {
@@ -40,9 +38,8 @@ void JudgeBussinessCycleTool::isUserLocationInBussinessCycle() {
         {"latitude", defaults.stringForKey(StoredKey::kLatitude)},
     };
     const quint64 question = ++latestQuestion_;
-    VTNetworkingTool::sharedInstance()->post(
-        this, "Frame/judgeLocation", parameters, false,
-        [this, question](const QJsonObject& answer) {
+    api_.post("Frame/judgeLocation", parameters)
+        .answered([this, question](const QJsonObject& answer) {
             // An answer to an earlier question no longer describes the stored position.
             if (question != latestQuestion_ || !Envelope::succeeded(answer)) return;
             const bool inside = JsonValue::integerValue(Envelope::payload(answer)) == 1;

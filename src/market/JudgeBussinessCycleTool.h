@@ -1,6 +1,8 @@
 #pragma once
 #include <QObject>
 
+#include "services/Sender.h"
+
 // Asks the server whether the stored position lies inside a business circle of the stored
 // city ("Frame/judgeLocation") and stores the answer as "IsInBussinessCycle".
 class JudgeBussinessCycleTool : public QObject {
@@ -16,4 +18,5 @@ public:
 private:
     JudgeBussinessCycleTool() = default;
     quint64 latestQuestion_ = 0;
+    Sender api_;
 };

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include "market/ClassSortView.h"
 #include "market/EmptySkuCell.h"
 #include "market/HomeOrderCell.h"
+#include "market/LocationFixtures.h"
 #include "market/SortView.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -331,4 +333,33 @@ TEST_F(CategpriesViewControllerTest, ParentsListedManyTimesShowOnceWithTheirChil
     ClassSortView* categories = screen->sortView()->skuView();
     EXPECT_EQ(categories->leftTableView()->numberOfRowsInSection(0), 2);   // "全部品类", 餐饮
     EXPECT_EQ(categories->rightTableView()->numberOfRowsInSection(0), 2);  // "全部", 快餐
+}
+
+// Leaving the list with its requests on the way: the categories' refusal that comes later
+// shows nothing and reaches no gone screen, while the city list the screen asked for is
+// still stored, since the city tool fetches it for the whole app.
+TEST_F(CategpriesViewControllerTest, LeavingEndsTheScreensRequestsButTheCityListIsStored) {
+    Response refused = Response::envelope(7, "品类暂不可用");
+    refused.delayMs = 300;
+    backend->reply("Frame/GetAllSku", refused);
+    Response cities = Response::envelope(0, "", fixtures::demoCities());
+    cities.delayMs = 300;
+    backend->reply("Frame/GetCityOrder", cities);
+    open();
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return backend->apiCount("Frame/GetAllSku") == 1 &&
+               backend->apiCount("Frame/GetCityOrder") == 1;
+    }));
+    const QPointer<CategpriesViewController> list(screen);
+    ui::tapOnWindow(screen->customNavBar()->backButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return list.isNull(); }));
+
+    ASSERT_TRUE(ui::waitUntil([] { return QFile::exists(CityRequestTool::cityFilePath()); }));
+    EXPECT_EQ(CityRequestTool::sharedInstance()->getLocalCityArray().size(), 3);
+    // Longer than the refusal takes to come.
+    ASSERT_TRUE(fixtures::flushRequests(*backend, 400));
+    ui::processEvents();
+    EXPECT_TRUE(ui::toasts().isEmpty());
+    EXPECT_EQ(nav->topViewController(), nav->viewControllers().first());
+    EXPECT_EQ(backend->apiCount("MobileBusi/recommendList"), 0);
 }
