@@ -1,9 +1,8 @@
 #include "chat/files/KFFilePickerViewController.h"
 
-#include <QPointer>
-
 #include "chat/files/KFFileMessageSender.h"
 #include "chat/files/KFFileTabbarView.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
@@ -28,10 +27,7 @@ TableView* KFFilePickerViewController::createRowTable(const QString& objectName,
 void KFFilePickerViewController::createTabbar() {
     tabbarView_ = new KFFileTabbarView(view());
     tabbarView_->setGeometry(0, Screen::height() - 64 - 44, Screen::width(), 44);
-    QPointer<KFFilePickerViewController> self(this);
-    tabbarView_->setSelectAction([self] {
-        if (self) self->doneAction();
-    });
+    tabbarView_->setSelectAction(boundTo(this, [this] { doneAction(); }));
     tabbarView_->show();
 }
 
