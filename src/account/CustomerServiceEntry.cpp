@@ -12,7 +12,6 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
@@ -53,7 +52,7 @@ void CustomerServiceEntry::startChat() {
     if (!isFirstClick_) return;
     isFirstClick_ = false;
     indicatorView_->startAnimating();
-    const QString userId = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString userId = storedText(StoredKey::kUserID);
     // The file pickers list the folders of the user signed in to the chat.
     KFProfileManager::sharedInstance().loadProfile(userId);
     ChatKit::sharedInstance()->registerUser(Settings::value("VANTIRO_CHAT_ACCESS_ID"), userName_(),

@@ -14,7 +14,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
@@ -145,8 +144,7 @@ void DetailSureViewController::uploadMessage() {
         HUDTool::showErrorOnTheWindow("身份证号不能为空！", 1.0);
         return;
     }
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     const QJsonObject parameters{{"userId", userId},
                                  {"usrIdHandheldImg", usrIdHandheldImg_},
                                  {"usrIdBackImg", usrIdBackImg_},

@@ -8,7 +8,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/EmjoCheckTool.h"
 #include "services/Fonts.h"
@@ -79,9 +78,7 @@ void FeedbackViewController::rightBarItemClick() {
         return;
     }
     textView_->clearFocus();
-    const QJsonObject parameters{
-        {"userId", UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID)},
-        {"content", content}};
+    const QJsonObject parameters{{"userId", storedText(StoredKey::kUserID)}, {"content", content}};
     // The answer is handled also after the user left: the toasts show, the pop is skipped.
     api_.post("MobileBusi/AddFeedback", parameters)
         .overlay()

@@ -160,8 +160,7 @@ void LoginViewController::setUI() {
     }
     root->installEventFilter(this);
 
-    auto& defaults = UserDefaults::standardUserDefaults();
-    const QString account = defaults.stringForKey(StoredKey::kUserAccount);
+    const QString account = storedText(StoredKey::kUserAccount);
     if (!account.isEmpty()) phoneNum_->setText(account);
     // The stored credential is a digest, which no field can show: the password is typed.
     textfieldChange();
@@ -224,8 +223,7 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
 
 void LoginViewController::requestCompanyImg() {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     // A refusal only means no picture of the company.
     api_.post("Frame/getAppStartImag", QJsonObject{{"userId", userId}})
         .answered([this](const QJsonObject& answer) {

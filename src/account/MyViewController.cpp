@@ -30,6 +30,7 @@
 #include "services/MessagStateRequestTool.h"
 #include "services/MoneyText.h"
 #include "services/OtherCell.h"
+#include "services/Role.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CheckIdentityTool.h"
 #include "teams/TeamListViewController.h"
@@ -40,14 +41,6 @@ constexpr int kRowHeight = 50;
 constexpr int kSectionHeaderHeight = 8;
 constexpr double kSectionFooterHeight = 0.01;
 constexpr int kTabBarHeight = 49;
-
-bool hasRole(const QString& type) {
-    return !type.isEmpty() && type != QLatin1String("NO");
-}
-
-QString storedRole() {
-    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType);
-}
 
 // The verification states that mean "not verified yet".
 bool notVerified(const QString& state) {
@@ -158,8 +151,7 @@ void MyViewController::viewDidAppear(bool animated) {
 }
 
 void MyViewController::loadProfile() {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     const quint64 ticket = ++profileTicket_;
     // A refused profile leaves the page as it is, without a toast.
@@ -181,7 +173,8 @@ void MyViewController::refreshInfo() {
     nameLabel_->setText(name);
     auto& defaults = UserDefaults::standardUserDefaults();
     // A missing name is kept as the empty text.
-    defaults.setObject(person_->usrName.isNull() ? QString("") : person_->usrName, "userName");
+    defaults.setObject(person_->usrName.isNull() ? QString("") : person_->usrName,
+                       StoredKey::kUserName);
     defaults.synchronize();
     tableView_->reloadData();
 }
@@ -210,19 +203,19 @@ void MyViewController::messageClick() {
 }
 
 void MyViewController::checkUserTypeWhenPushTo(int target) {
-    const QString type = storedRole();
-    if (hasRole(type)) {
-        if (type == QLatin1String("compA"))
+    const Role type = Role::stored();
+    if (!type.isNone()) {
+        if (type.isEmployer())
             showCompA();
         else
             turnToViewController(target);
         return;
     }
     CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock(boundTo(this, [this, target] {
-        const QString role = storedRole();
-        if (!hasRole(role))
+        const Role role = Role::stored();
+        if (role.isNone())
             showIDAlert();
-        else if (role == QLatin1String("compA"))
+        else if (role.isEmployer())
             showCompA();
         else
             turnToViewController(target);

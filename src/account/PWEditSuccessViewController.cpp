@@ -2,7 +2,6 @@
 
 #include "account/NoticeViews.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Look.h"
 
@@ -26,9 +25,7 @@ void PWEditSuccessViewController::viewDidLoad() {
     subMessageLabel_->setText("下次登录请使用新密码");
     accountLabel_ = NoticeViews::label(root, "accountLabel", 14, look::kLightGreyText,
                                        QRect(20, 214, w - 40, 22));
-    accountLabel_->setText(
-        QString("账户信息:%1")
-            .arg(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount)));
+    accountLabel_->setText(QString("账户信息:%1").arg(storedText(StoredKey::kUserAccount)));
     pwLabel_ =
         NoticeViews::label(root, "pwLabel", 14, look::kLightGreyText, QRect(20, 240, w - 40, 22));
     pwLabel_->setText("账户密码:已更新");

@@ -11,7 +11,6 @@
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
@@ -97,7 +96,7 @@ void PWEditViewController::surebuttonClick() {
 void PWEditViewController::resetPassword(const QString& oldPassWord, const QString& newPassWord) {
     const QString oldDigest = stringMD5::md5StringWithString(oldPassWord);
     const QString newDigest = stringMD5::md5StringWithString(newPassWord);
-    userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    userID_ = storedText(StoredKey::kUserID);
     const QJsonObject parameters{{"userId", JsonValue::integerValue(userID_)},
                                  {"passWord", oldDigest},
                                  {"newPassword", newDigest}};

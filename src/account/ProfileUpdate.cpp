@@ -4,7 +4,6 @@
 
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
@@ -17,8 +16,7 @@ constexpr double kToastSeconds = 1.0;
 }  // namespace
 
 QJsonObject ProfileUpdate::parameters(const QString& key, const QJsonValue& value) {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     return QJsonObject{{"userId", userId}, {key, value}};
 }
 

@@ -16,11 +16,11 @@
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/Look.h"
+#include "services/Role.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LMImagePicker.h"
@@ -65,8 +65,7 @@ void UserInfoViewController::viewDidLoad() {
     titleArray_ = {{"头像", "姓名", "手机号", "性别", "出生年月"},
                    {"可接单时间", "可接单地点"},
                    {"其他附加信息"}};
-    userType_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType);
-    if (userType_ != QLatin1String("master")) titleArray_.removeAt(1);
+    if (Role::stored().kind() != Role::Master) titleArray_.removeAt(1);
 
     infoList_ = AccountList::greyTable(view(), "infoList");
     infoList_->setSeparatorStyle(TableView::SeparatorStyleNone);
@@ -79,8 +78,7 @@ void UserInfoViewController::viewDidLoad() {
 }
 
 void UserInfoViewController::loadPersonalInfo() {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     api_.post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}})
         .overlay()
         .refusalText("加载个人信息失败,请重试!")

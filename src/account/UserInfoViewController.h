@@ -62,7 +62,6 @@ private:
 
     QPointer<TableView> infoList_;
     QList<QStringList> titleArray_;
-    QString userType_;
     QJsonArray jobCities_;
     QString icon_;
     QString name_;

@@ -50,8 +50,8 @@ AppDelegate* AppDelegate::current() {
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     defaults().setObject("0", StoredKey::kColorEggCount);
     defaults().synchronize();
-    const bool signedIn = defaults().stringForKey(StoredKey::kIsOnline) == "YES" &&
-                          !defaults().stringForKey(StoredKey::kUserAccount).isEmpty() &&
+    const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
+                          !storedText(StoredKey::kUserAccount).isEmpty() &&
                           !CredentialStore::passwordDigest().isEmpty();
     // The launch screen decides on the network's state; the guide shows nothing of it, so
     // the system's network information loads after its first frame.
@@ -60,7 +60,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     window_ = new Window();
     setPushWithOptions(options);
 
-    if (defaults().stringForKey(StoredKey::kIsOnline).isEmpty()) {
+    if (storedText(StoredKey::kIsOnline).isEmpty()) {
         defaults().setObject("NO", StoredKey::kIsOnline);
         defaults().synchronize();
     }
@@ -116,7 +116,7 @@ bool AppDelegate::currentNetStatus() const {
 }
 
 void AppDelegate::networkChanged() {
-    const QString previous = defaults().stringForKey(StoredKey::kNetStatus);
+    const QString previous = storedText(StoredKey::kNetStatus);
     const bool reachable = currentNetStatus();
     defaults().setObject(reachable ? "YES" : "NO", StoredKey::kNetStatus);
     defaults().synchronize();
@@ -125,9 +125,9 @@ void AppDelegate::networkChanged() {
 }
 
 void AppDelegate::loginInBackGround() {
-    const QString account = defaults().stringForKey(StoredKey::kUserAccount);
+    const QString account = storedText(StoredKey::kUserAccount);
     const QString digest = CredentialStore::passwordDigest();
-    if (defaults().stringForKey(StoredKey::kIsOnline) == "NO") return;
+    if (storedText(StoredKey::kIsOnline) == "NO") return;
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
         account, digest,
         boundTo(this,
@@ -186,7 +186,7 @@ void AppDelegate::setNotikAlias(bool signedIn) {
     std::optional<QString> alias = QString("");
     if (signedIn) {
         alias = defaults().hasKey(StoredKey::kUserID)
-                    ? std::optional<QString>(defaults().stringForKey(StoredKey::kUserID))
+                    ? std::optional<QString>(storedText(StoredKey::kUserID))
                     : std::nullopt;
     }
     PushKit::shared().setTags(std::nullopt, alias);

@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/SQLiteDatabase.h"
 #include "services/VTDataBase.h"
@@ -16,7 +15,7 @@ SQLiteDatabase* database() {
 
 // The signed-in user, a null text when none is stored (bound as NULL).
 QVariant signedInUser() {
-    const QString user = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString user = storedText(StoredKey::kUserID);
     return user.isNull() ? QVariant() : QVariant(user);
 }
 

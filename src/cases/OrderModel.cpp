@@ -73,7 +73,7 @@ QList<OrderModel> OrderModel::casesOfMyCaseAnswer(const QJsonValue& retObj) {
         defaults.setObject(baseUrl.toString(), StoredKey::kImgURLHeader);
         defaults.synchronize();
     }
-    const QString header = defaults.stringForKey(StoredKey::kImgURLHeader);
+    const QString header = storedText(StoredKey::kImgURLHeader);
     QList<OrderModel> cases;
     for (const auto& entry : result.value("caseList").toArray()) {
         if (!entry.isObject()) continue;

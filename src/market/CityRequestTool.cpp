@@ -94,8 +94,7 @@ void CityRequestTool::deliver(const QList<WorkCityModel>& cities) {
 
 QList<WorkCityModel> CityRequestTool::allCities() {
     QList<WorkCityModel> cities = getLocalCityArray();
-    const bool fresh = UserDefaults::standardUserDefaults().stringForKey(
-                           StoredKey::kCityRequestDateStr) == today();
+    const bool fresh = storedText(StoredKey::kCityRequestDateStr) == today();
     if (!fresh || cities.isEmpty()) getCityList();
     return cities;
 }

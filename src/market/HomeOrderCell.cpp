@@ -9,7 +9,6 @@
 #include "kits/ImageLoader.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -203,7 +202,7 @@ QString HomeOrderCell::cityNameForID(const QString& code) const {
 
 QStringList HomeOrderCell::shownCityCodes() const {
     const QStringList areas = orderModel_.arealist.split(',');
-    const QString current = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kCityID);
+    const QString current = storedText(StoredKey::kCityID);
     if (areas.contains(current)) return {current};
     const QStringList codes = orderModel_.cities.split(',');
     QStringList shown;

@@ -31,11 +31,10 @@ void JudgeBussinessCycleTool::resetForTesting() {
 }
 
 void JudgeBussinessCycleTool::isUserLocationInBussinessCycle() {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const QJsonObject parameters{
-        {"citycode", JsonValue::integerValue(defaults.stringForKey(StoredKey::kCityID))},
-        {"longitude", defaults.stringForKey(StoredKey::kLongitude)},
-        {"latitude", defaults.stringForKey(StoredKey::kLatitude)},
+        {"citycode", storedInteger(StoredKey::kCityID)},
+        {"longitude", storedText(StoredKey::kLongitude)},
+        {"latitude", storedText(StoredKey::kLatitude)},
     };
     const quint64 question = ++latestQuestion_;
     api_.post("Frame/judgeLocation", parameters)

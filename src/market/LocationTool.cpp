@@ -167,11 +167,9 @@ void LocationTool::saveCityID(const QString& cityCode) {
 }
 
 void LocationTool::setBussinessCircleRequestWithLongitude(double longitude, double latitude) {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const GeoCoordinate previous{
-        JsonValue::doubleValue(defaults.stringForKey(StoredKey::kLatitude)),
-        JsonValue::doubleValue(defaults.stringForKey(StoredKey::kLongitude))};
+    const GeoCoordinate previous{JsonValue::doubleValue(storedText(StoredKey::kLatitude)),
+                                 JsonValue::doubleValue(storedText(StoredKey::kLongitude))};
     const double meters = geoDistance::metersBetween({latitude, longitude}, previous);
     isNeedToRequest_ =
-        meters > kRecheckMeters || defaults.stringForKey(StoredKey::kIsInBussinessCycle).isEmpty();
+        meters > kRecheckMeters || storedText(StoredKey::kIsInBussinessCycle).isEmpty();
 }

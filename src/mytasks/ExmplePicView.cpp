@@ -10,7 +10,6 @@
 #include "mytasks/WidgetView.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -68,8 +67,7 @@ ExmplePicView* ExmplePicView::exmplePicViewWithModel(std::shared_ptr<WidgetModel
 void ExmplePicView::setModel(std::shared_ptr<WidgetModel> model) {
     model_ = std::move(model);
     if (!model_) return;
-    const QString prefix =
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
+    const QString prefix = storedText(StoredKey::kImgURLHeader);
     QPointer<ImageView> target(exmpleImageView_);
     exmpleImageView_->setImage(QPixmap());
     ImageLoader::shared().load(exmpleImageView_, QUrl(prefix + model_->simpleimgurl),

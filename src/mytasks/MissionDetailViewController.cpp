@@ -19,7 +19,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -286,7 +285,7 @@ void MissionDetailViewController::requestToGiveUpOrder() {
         return;
     }
     if (!caseIds::isId(orderModel_.pid) || orderModel_.instanceId.isEmpty()) return;
-    const QString userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString userID = storedText(StoredKey::kUserID);
     const QJsonObject parameters{{"pid", JsonValue::integerValue(orderModel_.pid)},
                                  {"userId", JsonValue::integerValue(userID)},
                                  {"nid", JsonValue::integerValue(orderModel_.NId)},

@@ -12,7 +12,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -76,7 +75,7 @@ void OrderTableViewController::backButtonClick() {
 
 void OrderTableViewController::saveBussinessDataLocal() {
     FormDataModel draft;
-    draft.userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    draft.userID = storedText(StoredKey::kUserID);
     draft.orderID = case_.orderID;
     draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
     const bool exists = !FormDataManager::fetchFormDataWithOrderID(case_.orderID).isEmpty();
@@ -107,8 +106,7 @@ void OrderTableViewController::deletLocalData() {
 bool OrderTableViewController::judgeInCircle() const {
     if (case_.inside == "0") return false;
     if (case_.havegrid == "0") return true;
-    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kIsInBussinessCycle) ==
-           "YES";
+    return storedText(StoredKey::kIsInBussinessCycle) == "YES";
 }
 
 void OrderTableViewController::viewWillAppear(bool animated) {

@@ -9,7 +9,6 @@
 #include "platform/BoundTo.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ProgressHUD.h"
 #include "services/VTImageUploadTool.h"
@@ -55,7 +54,7 @@ void OrderTableViewController::selectImageForWidgetView(
     WidgetView* widgetView, const std::shared_ptr<WidgetModel>& widgetModel, bool isHaveMark,
     bool isAllowFromPhone) {
     const QString time = PickPhotoViewController::getCurrentTimeStr();
-    const QString address = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kAddress);
+    const QString address = storedText(StoredKey::kAddress);
     const QPointer<WidgetView> target(widgetView);
     LMImagePicker::showImagePickerFromViewController(
         this, false, isAllowFromPhone,

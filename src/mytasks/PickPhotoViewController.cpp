@@ -12,7 +12,6 @@
 #include "platform/FitImageView.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
@@ -94,7 +93,7 @@ QString PickPhotoViewController::getCurrentTimeStr() {
 
 void PickPhotoViewController::actionSheetUp() {
     const QString time = getCurrentTimeStr();
-    const QString address = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kAddress);
+    const QString address = storedText(StoredKey::kAddress);
 
     if (hud_) delete hud_.data();
     if (Window* window = Application::shared().lastWindow()) {

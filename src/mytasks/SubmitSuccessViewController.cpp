@@ -13,7 +13,6 @@
 #include "mytasks/ViewStyle.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -36,8 +35,7 @@ void toast(const QString& text) {
 }
 
 qint64 storedUserId() {
-    return JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    return storedInteger(StoredKey::kUserID);
 }
 
 BussinessDetailModel standardModel(const QString& auditStandard) {

@@ -15,7 +15,6 @@
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -231,8 +230,7 @@ void WidgetView::buildPhoto(int x) {
     connect(clearButton_, &QPushButton::clicked, this, [this] { imageClearButtonClick(); });
 
     if (bussinessString_.isEmpty()) return;
-    const QString prefix =
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
+    const QString prefix = storedText(StoredKey::kImgURLHeader);
     QPointer<ImageView> target(imageView_);
     imageView_->setImage(QPixmap());
     ImageLoader::shared().load(imageView_, QUrl(prefix + bussinessString_),

@@ -264,10 +264,9 @@ void WizardStepViewController::keyboardWillHide(const Notification& notification
 }
 
 QJsonObject WizardStepViewController::baseParameters() {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const std::shared_ptr<IdentityModel> record = identityModel();
-    record->setUserId(defaults.stringForKey(StoredKey::kUserID));
-    record->setMobile(defaults.stringForKey(StoredKey::kUserAccount));
+    record->setUserId(storedText(StoredKey::kUserID));
+    record->setMobile(storedText(StoredKey::kUserAccount));
     return {{"userId", JsonValue::integerValue(record->userId())},
             {"mobile", record->mobile()},
             {"type", record->type()}};

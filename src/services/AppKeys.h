@@ -6,6 +6,8 @@
 namespace StoredKey {
 inline constexpr char kUserID[] = "userID";
 inline constexpr char kUserAccount[] = "userAccount";
+// The name the profile last showed, put into team invitations.
+inline constexpr char kUserName[] = "userName";
 inline constexpr char kIsOnline[] = "isOnline";
 // The role code; read it through Role.
 inline constexpr char kType[] = "type";

@@ -5,7 +5,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
@@ -37,8 +36,7 @@ qint64 MessagStateRequestTool::unreadCount(const QVariant& posted) {
 }
 
 void MessagStateRequestTool::requestMsgState() {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     VTNetworkingTool::sharedInstance()->post(
         "News/number", {{"userId", userId}}, false, [](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);

@@ -1,6 +1,5 @@
 #include "services/Role.h"
 
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 
 Role::Role(const QString& code) : code_(code) {
@@ -17,5 +16,5 @@ Role::Role(const QString& code) : code_(code) {
 }
 
 Role Role::stored() {
-    return Role(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kType));
+    return Role(storedText(StoredKey::kType));
 }

@@ -9,7 +9,6 @@
 #include "kits/ObjectStorageClient.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/JpegCompressor.h"
@@ -64,7 +63,7 @@ QString VTImageUploadTool::imageName() {
     // The user id names the object, so only a plain decimal number may: anything else
     // could lead the key out of its folder or bucket.
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,20}$"));
-    const QString userID = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString userID = storedText(StoredKey::kUserID);
     if (!decimal.match(userID).hasMatch()) return QString();
     return QStringLiteral("upload/%1/image%2_%3.jpg").arg(day, stamp, userID);
 }

@@ -5,7 +5,6 @@
 
 #include "platform/JsonValue.h"
 #include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
@@ -18,8 +17,8 @@ VTLoginTool*& instance() {
     return value;
 }
 
-QString storedOrEmpty(const QString& key) {
-    const QString value = UserDefaults::standardUserDefaults().stringForKey(key);
+QString storedOrEmpty(const char* key) {
+    const QString value = storedText(key);
     return value.isNull() ? QString("") : value;
 }
 

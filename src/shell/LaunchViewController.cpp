@@ -79,7 +79,7 @@ void LaunchViewController::viewDidLoad() {
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
 
-    if (UserDefaults::standardUserDefaults().stringForKey(StoredKey::kNetStatus) == "YES") {
+    if (storedText(StoredKey::kNetStatus) == "YES") {
         signIn();
         return;
     }
@@ -91,9 +91,8 @@ void LaunchViewController::viewDidLoad() {
 }
 
 void LaunchViewController::signIn() {
-    auto& defaults = UserDefaults::standardUserDefaults();
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
-        defaults.stringForKey(StoredKey::kUserAccount), CredentialStore::passwordDigest(),
+        storedText(StoredKey::kUserAccount), CredentialStore::passwordDigest(),
         boundTo(this,
                 [this](const QString& userId) {
                     auto& defaults = UserDefaults::standardUserDefaults();
@@ -124,8 +123,7 @@ void LaunchViewController::signIn() {
 
 void LaunchViewController::requestCompanyImg() {
     networkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     networkingTool_->post(
         this, "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
         [this](const QJsonObject& answer) {

@@ -40,7 +40,6 @@ void showRefusal(const QJsonObject& answer) {
 }
 
 qint64 storedUserId() {
-    return JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    return storedInteger(StoredKey::kUserID);
 }
 }  // namespace RoleAnswer

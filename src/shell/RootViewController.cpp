@@ -7,7 +7,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
-#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -157,8 +156,7 @@ void RootViewController::backToView() {
 void RootViewController::setNotikAlias(bool online) {
     std::optional<QString> alias = QString("");
     if (online) {
-        const QString userId =
-            UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+        const QString userId = storedText(StoredKey::kUserID);
         alias = userId.isNull() ? std::nullopt : std::optional<QString>(userId);
     }
     PushKit::shared().setTags(std::nullopt, alias);

@@ -104,8 +104,7 @@ void VTTabBar::countTap(qint64 tag) {
                                          : QStringLiteral("click_mission"));
             break;
         case 2: {
-            const qint64 count =
-                JsonValue::integerValue(defaults.stringForKey(StoredKey::kColorEggCount));
+            const qint64 count = storedInteger(StoredKey::kColorEggCount);
             AnalyticsKit::event(QStringLiteral("click_userCenter"));
             defaults.setObject(QString::number(Saturating::add(count, 1)),
                                StoredKey::kColorEggCount);

@@ -90,8 +90,7 @@ void VTTabbarController::viewDidLoad() {
 
 void VTTabbarController::tabBar(VTTabBar*, qint64 from, qint64 to) {
     setSelectedIndex(static_cast<int>(to));
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const qint64 count = JsonValue::integerValue(defaults.stringForKey(StoredKey::kColorEggCount));
+    const qint64 count = storedInteger(StoredKey::kColorEggCount);
 
     if (count >= kColorEggTaps) pushColorEgg();
     if (from != to) runRoleGate(to, Role::stored());

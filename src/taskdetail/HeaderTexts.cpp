@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 
@@ -28,7 +27,6 @@ void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
 bool judgeInCircle(const QString& inside, const QString& havegrid) {
     if (inside == QStringLiteral("0")) return false;
     if (havegrid == QStringLiteral("0")) return true;
-    return UserDefaults::standardUserDefaults().stringForKey(StoredKey::kIsInBussinessCycle) ==
-           QStringLiteral("YES");
+    return storedText(StoredKey::kIsInBussinessCycle) == QStringLiteral("YES");
 }
 }  // namespace HeaderTexts

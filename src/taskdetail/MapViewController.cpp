@@ -49,7 +49,7 @@ void MapViewController::viewDidLoad() {
     DetailViews::setBackground(view(), look::kWhite);
     const UserDefaults& defaults = UserDefaults::standardUserDefaults();
     hasCurrentCityID_ = defaults.hasKey(StoredKey::kCityID);
-    currentCityID_ = defaults.stringForKey(StoredKey::kCityID);
+    currentCityID_ = storedText(StoredKey::kCityID);
 
     mapView_ = new MapView(view());
     mapView_->setObjectName("areaMapView");

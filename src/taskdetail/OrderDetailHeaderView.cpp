@@ -13,7 +13,6 @@
 #include "platform/JsonValue.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
@@ -199,8 +198,7 @@ void OrderDetailHeaderView::addFalgOnFalgView() {
     } else {
         const QStringList areas = m.arealist.split(',');
         const QStringList cities = m.cities.split(',');
-        const QString current =
-            UserDefaults::standardUserDefaults().stringForKey(StoredKey::kCityID);
+        const QString current = storedText(StoredKey::kCityID);
         QStringList codes;
         if (!current.isNull() && areas.contains(current))
             codes = {current};

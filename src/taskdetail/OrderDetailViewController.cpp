@@ -676,8 +676,7 @@ void OrderDetailViewController::grabOrder() {
             if (self) self->resetBottomButton();
         },
         [] {
-            toast(UserDefaults::standardUserDefaults().stringForKey(StoredKey::kNetStatus) ==
-                          QStringLiteral("NO")
+            toast(storedText(StoredKey::kNetStatus) == QStringLiteral("NO")
                       ? QStringLiteral("网络连接已断开")
                       : QStringLiteral("与服务器连接错误，请重试"));
         });

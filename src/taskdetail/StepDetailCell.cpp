@@ -8,7 +8,6 @@
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/TappableRangeLabel.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/KRMultiplePhotoBrower.h"
 #include "services/Look.h"
@@ -64,8 +63,7 @@ void StepDetailCell::buildPictures(const QString& attachments) {
     QStringList entries;
     for (const QString& entry : attachments.split(','))
         if (!entry.isEmpty()) entries.append(entry);
-    const QString base =
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kImgURLHeader);
+    const QString base = storedText(StoredKey::kImgURLHeader);
     imgURLs_.clear();
     for (const QString& entry : entries) {
         const QStringList parts = entry.split('|');

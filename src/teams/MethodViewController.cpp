@@ -6,7 +6,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -119,13 +118,12 @@ void MethodViewController::checkShortParam(const QString& channel) {
 }
 
 void MethodViewController::getShortParam(const QString& channel) {
-    const QJsonObject data{
-        {"invitecode", UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID)},
-        {"compId", teamID_},
-        {"isUrl", "1"},
-        {"isTeam", "0"},
-        {"isSec", "0"},
-        {"name", QString::fromLatin1(kDisplayName)}};
+    const QJsonObject data{{"invitecode", storedText(StoredKey::kUserID)},
+                           {"compId", teamID_},
+                           {"isUrl", "1"},
+                           {"isTeam", "0"},
+                           {"isSec", "0"},
+                           {"name", QString::fromLatin1(kDisplayName)}};
     api_.post("Frame/getShortParam", {{"data", InvitationShare::dictionaryToJson(data)}})
         .overlay()
         .done([this, channel](const QJsonObject& answer) {
@@ -147,8 +145,7 @@ void MethodViewController::shareTeamTo(const QString& channel) {
     if (channel == "100901" || channel == "100903") {
         const QString title = InvitationShare::filled(
             record.value("title").toString(),
-            {{"$COMP$", teamName_},
-             {"$USER$", UserDefaults::standardUserDefaults().stringForKey("userName")}});
+            {{"$COMP$", teamName_}, {"$USER$", storedText(StoredKey::kUserName)}});
         InvitationShare::shareWebPage(channel.toInt(), title,
                                       InvitationShare::filled(content, {{"$linkUrl$", link}}),
                                       record.value("iconUrl").toString(), link);

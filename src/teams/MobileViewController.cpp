@@ -9,7 +9,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -113,11 +112,9 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
     // them only to a member of the team, whom "userId" names.
     if (!teamIds::isId(teamID_)) return;
     HUDView::showMessage(QStringLiteral("正在处理%1/%2").arg(completeCount_).arg(peopleCount_));
-    const QJsonObject parameters{
-        {"compId", JsonValue::integerValue(teamID_)},
-        {"mobiles", mobiles},
-        {"userId", JsonValue::integerValue(
-                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))}};
+    const QJsonObject parameters{{"compId", JsonValue::integerValue(teamID_)},
+                                 {"mobiles", mobiles},
+                                 {"userId", storedInteger(StoredKey::kUserID)}};
     // The loading view goes before a refusal shows, so the page takes every answer.
     api_.post("Comp/GetInvitersFromContacts", parameters)
         .answered([this, count, section](const QJsonObject& answer) {

@@ -8,7 +8,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "platform/WrappingLabel.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -75,8 +74,7 @@ void TeamDetailViewController::viewDidLoad() {
 
 QJsonObject TeamDetailViewController::teamParameters() const {
     return {{"compId", JsonValue::integerValue(teamID_)},
-            {"userId", JsonValue::integerValue(
-                           UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))}};
+            {"userId", storedInteger(StoredKey::kUserID)}};
 }
 
 void TeamDetailViewController::requetTeamDetail() {
@@ -325,8 +323,7 @@ void TeamDetailViewController::joinTheTeam() {
     busy_ = true;
     QJsonObject parameters = teamParameters();
     parameters.insert("type", joinType_);
-    parameters.insert("mobile",
-                      UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserAccount));
+    parameters.insert("mobile", storedText(StoredKey::kUserAccount));
     api_.post("Comp/joinComp", parameters)
         .detached()
         .overlay()

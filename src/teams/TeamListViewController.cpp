@@ -9,7 +9,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -46,8 +45,7 @@ void TeamListViewController::viewDidLoad() {
 }
 
 void TeamListViewController::requestTeamList() {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     const quint64 ticket = ++ticket_;
     // The answer of a superseded request shows nothing, not even its refusal.
     api_.post("Comp/getCompList", {{"userId", userId}})

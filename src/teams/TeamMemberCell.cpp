@@ -9,7 +9,6 @@
 #include "kits/ImageLoader.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
@@ -73,7 +72,7 @@ void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
     nameWidthConstraint_ = std::min(measured.width(), most) + 5;
 
     telephone_->setText(model.mobile);
-    const QString own = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    const QString own = storedText(StoredKey::kUserID);
     inviteFlag_->setText(JsonValue::describe(model.userId) == own ? QStringLiteral("我")
                                                                   : model.isInvitation);
     layoutSubviews();

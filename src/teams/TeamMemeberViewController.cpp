@@ -9,7 +9,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Switch.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -63,13 +62,11 @@ void TeamMemeberViewController::viewDidLoad() {
 }
 
 void TeamMemeberViewController::getMembersFromWeb() {
-    const QJsonObject parameters{
-        {"userId", JsonValue::integerValue(
-                       UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID))},
-        {"compId", JsonValue::integerValue(teamID_)},
-        {"index", pageIndex_},
-        {"count", pageCount_},
-        {"isMy", isMyInvitation_}};
+    const QJsonObject parameters{{"userId", storedInteger(StoredKey::kUserID)},
+                                 {"compId", JsonValue::integerValue(teamID_)},
+                                 {"index", pageIndex_},
+                                 {"count", pageCount_},
+                                 {"isMy", isMyInvitation_}};
     const quint64 ticket = ++ticket_;
     // A refusal of the narrowed list shows no toast, so the page takes every answer.
     api_.post("User/getCompUserList", parameters)

@@ -8,7 +8,6 @@
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
 #include "platform/Screen.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -78,12 +77,12 @@ void MoneyListViewController::prepareDataSource() {
     prepareWindow();
     dataSource_.clear();
     currentPage_ = 0;
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    myUserID_ = storedText(StoredKey::kUserID);
     requestPage();
 }
 
 void MoneyListViewController::requestPage() {
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    myUserID_ = storedText(StoredKey::kUserID);
     QJsonObject parameters = extraParameters();
     parameters.insert("userId", JsonValue::integerValue(myUserID_));
     parameters.insert("count", kPageSize);

@@ -12,7 +12,6 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TextField.h"
-#include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -76,7 +75,7 @@ void MoneyViewController::viewDidLoad() {
     }));
     customNavBar()->titleLabel()->setText("提现");
     fill(view(), colorHex::colorWithHexString(look::kPageBackground));
-    userID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    userID_ = storedText(StoredKey::kUserID);
     setupUI();
     view()->installEventFilter(this);
 }

@@ -11,7 +11,6 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Settings.h"
-#include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
@@ -80,7 +79,7 @@ void WalletViewController::viewWillAppear(bool animated) {
 
 void WalletViewController::getDataFromWebWithMethodName(const QString& methodName) {
     Q_UNUSED(methodName);
-    myUserID_ = UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID);
+    myUserID_ = storedText(StoredKey::kUserID);
     api_.post("User/getWalletInfo", {{"userId", JsonValue::integerValue(myUserID_)}})
         .refusalSeconds(1.5)
         .done([this](const QJsonObject& answer) { showBalances(answer); })
@@ -106,8 +105,7 @@ void WalletViewController::moneyBtnClick() {
 }
 
 void WalletViewController::callWechat() {
-    const qint64 userId = JsonValue::integerValue(
-        UserDefaults::standardUserDefaults().stringForKey(StoredKey::kUserID));
+    const qint64 userId = storedInteger(StoredKey::kUserID);
     api_.post("User/checkWeChat", {{"userId", userId}})
         .overlay()
         .done([this](const QJsonObject& answer) { passGate(answer); })
