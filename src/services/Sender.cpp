@@ -73,6 +73,16 @@ Sender::Request& Sender::Request::detached() {
     return *this;
 }
 
+Sender::Request& Sender::Request::doneEvenIfGone(Answer block) {
+    doneEvenIfGone_ = std::move(block);
+    return *this;
+}
+
+Sender::Request& Sender::Request::failEvenIfGone(FailBlock block) {
+    failEvenIfGone_ = std::move(block);
+    return *this;
+}
+
 Sender::Request::~Request() {
     QObject* life = sender_.life_.get();
     // The owner's blocks; a detached request skips them once the sender is gone.
@@ -87,9 +97,16 @@ Sender::Request::~Request() {
     if (fail_)
         fail =
             boundTo(life, [block = std::move(fail_)](const RequestError& error) { block(error); });
+    if (failEvenIfGone_)
+        fail = [anyway = std::move(failEvenIfGone_),
+                owner = std::move(fail)](const RequestError& error) {
+            anyway(error);
+            owner(error);
+        };
     const QString path = QUrl(host_ + path_).path();
     auto success = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
-                    doneToast = doneToast_, doneSeconds = doneSeconds_, done = std::move(done),
+                    doneToast = doneToast_, doneSeconds = doneSeconds_,
+                    doneAnyway = std::move(doneEvenIfGone_), done = std::move(done),
                     refused = std::move(refused),
                     answered = std::move(answered)](const QJsonObject& answer) {
         const bool accepted = Envelope::succeeded(answer);
@@ -97,11 +114,13 @@ Sender::Request::~Request() {
             qCInfo(lcNet).noquote()
                 << "request refused:" << path << "- code" << Envelope::code(answer);
         if (answered) {
+            if (accepted && doneAnyway) doneAnyway(answer);
             answered(answer);
             return;
         }
         if (accepted) {
             if (!doneToast.isEmpty()) HUDTool::showErrorOnTheWindow(doneToast, doneSeconds);
+            if (doneAnyway) doneAnyway(answer);
             if (done) done(answer);
             return;
         }

@@ -18,7 +18,8 @@
 // a failed request gives its reason to `fail`. Every refusal is logged on "vantiro.net" with
 // its path and code. Requests still running when the sender goes are cancelled: no block runs, so
 // blocks may capture `this` of the owner. A `detached()` request runs to its end even so, but once
-// the sender is gone only its window-level effects (the overlay and the toasts) happen.
+// the sender is gone only its window-level effects (the overlay and the toasts) happen, and the
+// blocks given as `doneEvenIfGone` and `failEvenIfGone`.
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;
@@ -51,6 +52,12 @@ public:
         Request& fail(FailBlock block);
         // The request outlives the sender.
         Request& detached();
+        // What a detached request does beyond its owner, also once the sender is gone (a
+        // stored change, a notification, a toast chosen by the answer): runs with an accepted
+        // answer before `done`, or when no usable answer came before `fail`. These blocks must
+        // not capture the owner.
+        Request& doneEvenIfGone(Answer block);
+        Request& failEvenIfGone(FailBlock block);
 
     private:
         friend class Sender;
@@ -70,6 +77,8 @@ public:
         Answer refused_;
         Answer answered_;
         FailBlock fail_;
+        Answer doneEvenIfGone_;
+        FailBlock failEvenIfGone_;
     };
 
     Sender();

@@ -164,3 +164,45 @@ TEST_F(SenderTest, DetachedRequestsOutliveTheSenderWithWindowEffectsOnly) {
     send(alive, "User/slow", outcome, true);
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done == 1; }));
 }
+
+// What a detached request does beyond its owner runs also after the sender went, before the
+// owner's blocks while the sender lives; a refusal runs neither.
+TEST_F(SenderTest, DetachedRequestsDoWhatLiesBeyondTheirOwnerAlsoAfterIt) {
+    makeWindow();
+    backend->reply("User/slow", late(0));
+    backend->reply("User/slowNo", late(5, "拒绝"));
+    Response dropped = Response::envelope(0);
+    dropped.delayMs = 300;
+    dropped.dropConnection = true;
+    backend->reply("User/dropped", dropped);
+    for (const bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "sender gone" : "sender alive");
+        auto api = std::make_unique<Sender>();
+        QStringList order;
+        const auto sendTo = [&](const QString& path) {
+            api->post(path, {})
+                .detached()
+                .doneEvenIfGone([&order, path](const QJsonObject&) { order << "anyway " + path; })
+                .failEvenIfGone([&order, path](const RequestError& error) {
+                    order << "anyway failed " + path;
+                    EXPECT_EQ(error.kind, RequestError::NoAnswer);
+                })
+                .done([&order, path](const QJsonObject&) { order << "owner " + path; })
+                .fail([&order, path] { order << "owner failed " + path; });
+        };
+        sendTo("User/slow");
+        sendTo("User/slowNo");
+        sendTo("User/dropped");
+        if (leaves) api.reset();
+        ASSERT_TRUE(ui::waitUntil([&] { return order.size() >= (leaves ? 2 : 4); }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        ui::processEvents();
+        EXPECT_EQ(order.size(), leaves ? 2 : 4) << order.join(", ").toStdString();
+        for (const QString& path : {QString("User/slow"), QString("failed User/dropped")}) {
+            ASSERT_TRUE(order.contains("anyway " + path));
+            if (!leaves) {
+                EXPECT_LT(order.indexOf("anyway " + path), order.indexOf("owner " + path));
+            }
+        }
+    }
+}
