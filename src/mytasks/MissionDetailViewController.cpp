@@ -13,6 +13,7 @@
 #include "mytasks/MissionDetailView.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/ViewStyle.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -28,7 +29,6 @@
 #include "services/KRMultiplePhotoBrower.h"
 #include "services/Look.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 
 namespace {
 constexpr int kNavigationBarHeight = 64;
@@ -59,11 +59,9 @@ void MissionDetailViewController::viewDidLoad() {
         navigation->setNavigationBarHidden(true);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("任务详情"));
-    const QPointer<MissionDetailViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
     imgArray_.clear();
     URLArray_.clear();
     setUI();
@@ -122,19 +120,15 @@ void MissionDetailViewController::setUI() {
 void MissionDetailViewController::requestJobDetail() {
     // A case without its task id or instance id has nothing to load.
     if (!caseIds::isId(orderModel_.pid) || orderModel_.instanceId.isEmpty()) return;
-    const QPointer<MissionDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getCaseJsons",
-        {{"pid", JsonValue::integerValue(orderModel_.pid)}, {"instanceid", orderModel_.instanceId}},
-        true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (Envelope::succeeded(answer))
-                self->applyJobDetail(Envelope::payload(answer).toObject());
-            else
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-        },
-        [] { HUDTool::showErrorOnTheWindow(QStringLiteral("连接失败"), 1.5); });
+    // The answer is handled also after the user left: its toasts show, the rows are not built.
+    api_.post("Case/getCaseJsons", {{"pid", JsonValue::integerValue(orderModel_.pid)},
+                                    {"instanceid", orderModel_.instanceId}})
+        .overlay()
+        .detached()
+        .done([this](const QJsonObject& answer) {
+            applyJobDetail(Envelope::payload(answer).toObject());
+        })
+        .failEvenIfGone([] { HUDTool::showErrorOnTheWindow(QStringLiteral("连接失败"), 1.5); });
 }
 
 void MissionDetailViewController::applyJobDetail(const QJsonObject& retObj) {
@@ -245,10 +239,9 @@ void MissionDetailViewController::addDetails() {
         ImageLoader::shared().load(photo, QUrl(url), [guard](const QImage& image) {
             if (guard && !image.isNull()) guard->setPixmap(filled(image, kPhotoSize));
         });
-        const QPointer<MissionDetailViewController> self(this);
-        Gestures::onTap(photo, [self, guard] {
-            if (self && guard) self->imgViewClick(guard);
-        });
+        Gestures::onTap(photo, boundTo(this, [this, guard] {
+                            if (guard) imgViewClick(guard);
+                        }));
         photo->show();
         imgArray_.append(photo);
         URLArray_.append(url);
@@ -273,10 +266,9 @@ void MissionDetailViewController::cancelAuditing() {
                         view(), {QStringLiteral("确认撤销"), QStringLiteral("点错了")});
     alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
     alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
-    const QPointer<MissionDetailViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 0) self->requestToGiveUpOrder();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 0) requestToGiveUpOrder();
+    }));
 }
 
 void MissionDetailViewController::requestToGiveUpOrder() {
@@ -294,17 +286,16 @@ void MissionDetailViewController::requestToGiveUpOrder() {
                                  {"cpId", JsonValue::integerValue(orderModel_.cpId)},
                                  {"caseJson", caseJson_.isNull() ? QString("") : caseJson_},
                                  {"disposeInfo", QStringLiteral("自主撤销")}};
-    const QPointer<MissionDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/undoCase", parameters, true, [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            HUDTool::showErrorOnTheWindow(QStringLiteral("撤销成功"), 1.0);
+    // The undo is handled also after the user left: the toasts show and the list reloads.
+    api_.post("Case/undoCase", parameters)
+        .overlay()
+        .detached()
+        .doneToast(QStringLiteral("撤销成功"), 1.0)
+        .doneEvenIfGone([](const QJsonObject&) {
             NotificationCenter::defaultCenter().post(NotificationName::kMissionRefreshNoti, true);
-            if (self && self->navigationController())
-                self->navigationController()->popToRootViewController(true);
+        })
+        .done([this](const QJsonObject&) {
+            if (navigationController()) navigationController()->popToRootViewController(true);
         });
 }
 
@@ -318,27 +309,22 @@ void MissionDetailViewController::redisposalBtnClick() {
 
 void MissionDetailViewController::getTheOrderAuditStandard() {
     auditStandard_ = QString("");
-    const QPointer<MissionDetailViewController> self(this);
-    const auto done = [self] {
-        if (!self) return;
-        self->redisposalBtn_->setEnabled(true);
-        self->jumpToOrderTable();
+    const auto done = [this] {
+        redisposalBtn_->setEnabled(true);
+        jumpToOrderTable();
     };
-    VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/getBusiInfo", {{"pid", JsonValue::integerValue(orderModel_.pid)}}, false,
-        [self, done](const QJsonObject& answer) {
-            if (!self) return;
-            if (Envelope::succeeded(answer)) {
-                const QJsonValue standard =
-                    Envelope::payload(answer).toObject().value("busiStandard");
-                if (!standard.isNull() && !standard.isUndefined())
-                    self->auditStandard_ = answerText(standard);
-            } else {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-            }
+    // The answer is handled also after the user left: a refusal's toast shows, the form is not
+    // opened.
+    api_.post("MobileBusi/getBusiInfo", {{"pid", JsonValue::integerValue(orderModel_.pid)}})
+        .detached()
+        .done([this, done](const QJsonObject& answer) {
+            const QJsonValue standard = Envelope::payload(answer).toObject().value("busiStandard");
+            if (!standard.isNull() && !standard.isUndefined())
+                auditStandard_ = answerText(standard);
             done();
-        },
-        done);
+        })
+        .refused([done](const QJsonObject&) { done(); })
+        .fail(done);
 }
 
 void MissionDetailViewController::jumpToOrderTable() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "cases/OrderModel.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class MissionDetailView;
@@ -64,4 +65,5 @@ private:
     QStringList temArray_;
     QList<QPointer<QLabel>> imgArray_;
     QStringList URLArray_;
+    Sender api_;
 };

@@ -294,3 +294,23 @@ TEST_F(MissionDetailViewControllerTest, RedoingOpensTheFormWithTheReviewStandard
         ui::processEvents();
     }
 }
+
+// Leaving while the review standard of a re-do loads: no form opens, the answer is still
+// handled: a refusal says why over the list.
+TEST_F(MissionDetailViewControllerTest, LeavingWhileARedoLoadsOpensNoFormButStillSaysWhy) {
+    answers(QJsonValue(), QJsonValue());
+    Response refused = Response::envelope(4, "任务已下线", QJsonObject{});
+    refused.delayMs = 300;
+    backend->reply("MobileBusi/getBusiInfo", refused);
+    open(caseWith("5"));
+    const QPointer<MissionDetailViewController> left(screen);
+    ui::tap(screen->redisposalBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileBusi/getBusiInfo") == 1; }));
+    ui::tapOnWindow(screen->customNavBar()->backButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == list && !left; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("任务已下线"); }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
+    EXPECT_EQ(navigation->topViewController(), list);
+    EXPECT_EQ(window->findChild<OrderTableViewController*>(), nullptr);
+}
