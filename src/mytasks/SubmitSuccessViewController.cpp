@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "cases/BussinessDetailModel.h"
@@ -11,6 +10,7 @@
 #include "cases/OrderDetailCell.h"
 #include "kits/AnalyticsKit.h"
 #include "mytasks/ViewStyle.h"
+#include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -21,7 +21,6 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 
 namespace {
 constexpr int kNavigationBarHeight = 64;
@@ -53,10 +52,7 @@ void SubmitSuccessViewController::viewDidLoad() {
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(case_.pname.isEmpty() ? QStringLiteral("提交成功")
                                                                 : case_.pname);
-    const QPointer<SubmitSuccessViewController> self(this);
-    customNavBar()->creatCloseButtonWithBlock([self] {
-        if (self) self->closeAndCallBack();
-    });
+    customNavBar()->creatCloseButtonWithBlock(boundTo(this, [this] { closeAndCallBack(); }));
     setupUI();
 }
 
@@ -159,53 +155,36 @@ void SubmitSuccessViewController::undoClick() {
                         2, view(), {QStringLiteral("确认撤销"), QStringLiteral("点错了")});
     alert->setButtonColor(colorHex::colorWithHexString(look::kGreyText), 0);
     alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
-    const QPointer<SubmitSuccessViewController> self(this);
-    alert->showWithCompletion([self](VTAlertView*, qint64 index) {
-        if (self && index == 0) self->requestOrderNid();
-    });
+    alert->showWithCompletion(boundTo(this, [this](VTAlertView*, qint64 index) {
+        if (index == 0) requestOrderNid();
+    }));
 }
 
 void SubmitSuccessViewController::requestOrderNid() {
-    const QPointer<SubmitSuccessViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getNodeByFlag",
-        {{"nodeFlag", "1"}, {"userId", storedUserId()}, {"instanceId", case_.orderID}}, true,
-        [self](const QJsonObject& answer) {
-            if (!self) return;
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
+    api_.post("Case/getNodeByFlag",
+              {{"nodeFlag", "1"}, {"userId", storedUserId()}, {"instanceId", case_.orderID}})
+        .overlay()
+        .done([this](const QJsonObject& answer) {
             const QJsonValue node = Envelope::payload(answer);
             if (!node.isDouble()) return;
-            self->nodeID_ = JsonValue::integerValue(node);
-            self->requestToGiveUpOrder();
-        },
-        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+            nodeID_ = JsonValue::integerValue(node);
+            requestToGiveUpOrder();
+        })
+        .fail([] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
 }
 
 void SubmitSuccessViewController::requestToGiveUpOrder() {
-    const QPointer<SubmitSuccessViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/undoCase",
-        {{"pid", JsonValue::integerValue(case_.pid)},
-         {"userId", storedUserId()},
-         {"nid", nodeID_},
-         {"Instanceid", case_.orderID},
-         {"doType", "Return"},
-         {"cpId", JsonValue::integerValue(case_.cpid)},
-         {"caseJson", caseJson_},
-         {"disposeInfo", "自主撤销"}},
-        true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
-            toast(QStringLiteral("撤销成功"));
-            if (self) self->closeAndCallBack();
-        },
-        [] {});
+    api_.post("Case/undoCase", {{"pid", JsonValue::integerValue(case_.pid)},
+                                {"userId", storedUserId()},
+                                {"nid", nodeID_},
+                                {"Instanceid", case_.orderID},
+                                {"doType", "Return"},
+                                {"cpId", JsonValue::integerValue(case_.cpid)},
+                                {"caseJson", caseJson_},
+                                {"disposeInfo", "自主撤销"}})
+        .overlay()
+        .doneToast(QStringLiteral("撤销成功"), 1.0)
+        .done([this](const QJsonObject&) { closeAndCallBack(); });
 }
 
 // Once more
@@ -214,23 +193,16 @@ void SubmitSuccessViewController::onceMore() {
     AnalyticsKit::event(QStringLiteral("click_qiangAgin"));
     // A task without its id would be grabbed as task 0.
     if (!caseIds::isId(case_.pid)) return;
-    const QPointer<SubmitSuccessViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/onceAgain",
-        {{"pid", JsonValue::integerValue(case_.pid)},
-         {"userId", storedUserId()},
-         {"cpId", JsonValue::integerValue(case_.cpid)},
-         {"compId", JsonValue::integerValue(case_.pcompid)}},
-        true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
+    api_.post("Case/onceAgain", {{"pid", JsonValue::integerValue(case_.pid)},
+                                 {"userId", storedUserId()},
+                                 {"cpId", JsonValue::integerValue(case_.cpid)},
+                                 {"compId", JsonValue::integerValue(case_.pcompid)}})
+        .overlay()
+        .done([this](const QJsonObject& answer) {
             const QJsonValue result = Envelope::payload(answer);
-            if (self && result.isObject()) self->onceMoreAnswered(result.toObject());
-        },
-        [] { toast(QStringLiteral("连接服务器错误，请检查网络设置后重试！")); });
+            if (result.isObject()) onceMoreAnswered(result.toObject());
+        })
+        .fail([] { toast(QStringLiteral("连接服务器错误，请检查网络设置后重试！")); });
 }
 
 void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {

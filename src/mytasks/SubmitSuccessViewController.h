@@ -5,6 +5,7 @@
 #include "cases/Case.h"
 #include "cases/OrderDetailCellDelegate.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class QPushButton;
@@ -89,4 +90,5 @@ private:
     qint64 nodeID_ = 0;
     TableView* tableView_ = nullptr;
     QPushButton* onceMoreButton_ = nullptr;
+    Sender api_;
 };
