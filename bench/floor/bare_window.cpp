@@ -6,7 +6,8 @@
 //   --settings     the preferences written and synchronized twice, as the app's start does
 //   --libraries    the libraries the app links besides Qt Widgets (network, WebSocket,
 //                  SQLite, LAME)
-//   --picture=F    the picture file F (the guide's first page) decoded and shown full-screen
+//   --picture=F    the picture file F (the guide's first page, kept as raw pixels as the
+//                  app keeps it) read and shown full-screen
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "platform/FirstFrameProbe.h"
+#include "platform/RawPicture.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     for (const QString& option : options)
         if (option.startsWith("--picture=")) {
             auto* picture = new QLabel(&window);
-            picture->setPixmap(QPixmap(option.mid(int(qstrlen("--picture=")))));
+            picture->setPixmap(
+                QPixmap::fromImage(RawPicture::read(option.mid(int(qstrlen("--picture="))))));
             if (picture->pixmap().isNull()) return 2;
             picture->setGeometry(0, 0, 375, 667);
         }

@@ -5,8 +5,8 @@
 // The app's own pictures, compiled in under ":/".
 namespace AppImages {
 // The picture named `name` (with or without its extension: "Close", "team_AddTeam.png"),
-// looked up as ":/<name>" and then as ":/<base name>.svg|.png|.jpg". A missing picture
-// gives a null pixmap, which shows nothing.
+// looked up as ":/<name>" and then as ":/<base name>.svg|.png|.jpg|.pixels" (the last a
+// RawPicture). A missing picture gives a null pixmap, which shows nothing.
 QPixmap imageNamed(const QString& name);
 // Where the picture named `name` is stored, looked up as imageNamed does; empty when missing.
 QString pathOf(const QString& name);

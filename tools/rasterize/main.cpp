@@ -1,11 +1,15 @@
 // Draws an SVG picture into a PNG file at its own size, with the app's font, so that the
-// full-screen pictures the first screens show are decoded rather than drawn at start.
-//   vantiro-rasterize <picture.svg> <picture.png>
+// full-screen pictures the first screens show are decoded rather than drawn at start. A
+// ".pixels" file keeps the drawn pixels as they are (RawPicture), which a first frame shows
+// without loading an image decoder.
+//   vantiro-rasterize <picture.svg> <picture.png|picture.pixels>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <cstdio>
+
+#include "platform/RawPicture.h"
 
 namespace {
 bool isOpaque(const QImage& picture) {
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vantiro-rasterize <picture.svg> <picture.png>\n");
+        std::fprintf(stderr, "usage: vantiro-rasterize <picture.svg> <picture.png|.pixels>\n");
         return 2;
     }
     // The font the app sets for every text, which the pictures' texts use too.
@@ -37,7 +41,12 @@ int main(int argc, char** argv) {
     }
     // Without an alpha channel the file is smaller and decodes straight into a pixmap.
     if (isOpaque(picture)) picture = picture.convertToFormat(QImage::Format_RGB32);
-    if (!picture.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    const bool raw = target.endsWith(QLatin1Char('.') + RawPicture::kSuffix);
+    if (raw && picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool written = raw ? RawPicture::write(picture, target) : picture.save(target, "PNG");
+    if (!written) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
         return 1;
     }
