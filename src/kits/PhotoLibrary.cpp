@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
 #include "kits/ImageLoader.h"
@@ -64,17 +65,28 @@ QImage PhotoLibrary::thumbnail(const Asset& asset, const QSize& size) {
 }
 
 QImage PhotoLibrary::pictureThumbnail(const QString& path, const QSize& size) {
-    // Decoded at four times the size, then scaled down smoothly.
-    const QImage picture = PictureReader::readScaled(path, size * 4);
-    return picture.isNull() ? QImage() : filled(picture, size);
+    return PictureReader::readFilling(path, size);
 }
 
-void PhotoLibrary::loadThumbnail(QObject* owner, const QString& path, const QSize& size,
+void PhotoLibrary::loadThumbnail(QWidget* view, const QString& path, const QSize& size,
                                  const std::function<void(const QImage&)>& done) {
-    const QString key =
-        QStringLiteral("thumbnail %1x%2 %3").arg(size.width()).arg(size.height()).arg(path);
+    // Decoded at the size the view shows it in the window's pixels, so that it is drawn
+    // without scaling.
+    const qreal ratio = view->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    const QString key = QStringLiteral("thumbnail %1x%2 @%3 %4")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio)
+                            .arg(path);
     ImageLoader::shared().loadMade(
-        owner, key, [path, size] { return pictureThumbnail(path, size); }, done);
+        view, key,
+        [path, pixels, ratio] {
+            QImage thumbnail = pictureThumbnail(path, pixels);
+            thumbnail.setDevicePixelRatio(ratio);
+            return thumbnail;
+        },
+        done);
 }
 
 void PhotoLibrary::videoFrame(const Asset& asset, const QSize& size, QObject* context,

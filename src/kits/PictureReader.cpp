@@ -36,6 +36,29 @@ QImage readScaled(const QString& path, const QSize& bounds) {
     return reader.read();
 }
 
+QImage readFilling(const QString& path, const QSize& size) {
+    QImageReader reader;
+    if (size.isEmpty() || !openReader(reader, path)) return QImage();
+    const QSize full = reader.size();
+    // The reader cuts and scales the stored picture before it turns it.
+    const QSize stored = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                             ? size.transposed()
+                             : size;
+    QSize part = stored.scaled(full, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QPoint corner((full.width() - part.width()) / 2, (full.height() - part.height()) / 2);
+    // JPEG decodes an eighth of the picture's size fastest, which takes a part on whole 8 x 8
+    // blocks; on a picture this much larger than the result that moves the cut by less than
+    // a pixel of the result.
+    constexpr int kBlock = 8;
+    if (part.width() >= kBlock * stored.width() && part.height() >= kBlock * stored.height()) {
+        part = QSize(part.width() / kBlock * kBlock, part.height() / kBlock * kBlock);
+        corner = QPoint(corner.x() / kBlock * kBlock, corner.y() / kBlock * kBlock);
+    }
+    reader.setClipRect(QRect(corner, part));
+    reader.setScaledSize(stored);
+    return reader.read();
+}
+
 QImage readCovering(const QString& path, const QSize& size) {
     QImageReader reader;
     if (!openReader(reader, path)) return QImage();

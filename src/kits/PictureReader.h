@@ -14,6 +14,9 @@ bool isPicture(const QString& path);
 QImage read(const QString& path);
 // The picture scaled to fit `bounds` while it is decoded, or a null image.
 QImage readScaled(const QString& path, const QSize& bounds);
+// The picture cut around its centre to the proportions of `size` and decoded at `size`: what
+// shows of it when it fills `size` with its proportions kept (aspect fill), or a null image.
+QImage readFilling(const QString& path, const QSize& size);
 // The picture decoded just large enough to cover `size` with its proportions kept (never
 // enlarged), or a null image.
 QImage readCovering(const QString& path, const QSize& size);

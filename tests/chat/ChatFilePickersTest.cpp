@@ -19,6 +19,7 @@
 #include "chat/files/KFVideoTableCell.h"
 #include "kits/ChatKit.h"
 #include "kits/PhotoAlbum.h"
+#include "platform/CollectionView.h"
 #include "platform/Home.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
@@ -245,6 +246,95 @@ TEST_F(ChatFilePickersTest, PhotoPickerCopiesThePickedPictureUnderAFreeNameAndSe
     QFile earlier(Home::documents() + "/Picked/IMG_0001.JPG");
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+// Pictures of both shapes, each with a band of its own colour across its middle third: the
+// tiles show each picture's middle filling the tile, decoded at the tile's size in the
+// window's pixels; tiles scrolled away drop their pictures and get none late; the item
+// chosen at the end is sent whole.
+TEST_F(ChatFilePickersTest, PhotoGridTilesShowTheirPicturesAtTheirSizeThroughScrolling) {
+    const int count = 60;
+    QHash<QString, QColor> middleOf;
+    for (int i = 0; i < count; ++i) {
+        const bool wide = i % 2 == 0;
+        QImage picture(wide ? QSize(90, 30) : QSize(30, 90), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        const QColor middle = QColor::fromHsv(i * 360 / count, 255, 255);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((wide ? x : y) / 30 == 1) picture.setPixelColor(x, y, middle);
+        const QString path = PhotoAlbum::path() + QString("/IMG_%1.PNG").arg(i, 4, 10, QChar('0'));
+        writeFile(path, testImages::pngBytes(picture));
+        middleOf.insert(path, middle);
+    }
+    auto* picker = new KFPickedPhotoViewController();
+    navigation->pushViewController(picker, false);
+    CollectionView* grid = picker->collectionView();
+    ASSERT_TRUE(ui::waitUntil([&] { return picker->assets().size() == count; }));
+
+    // Which item a tile shows, by where it lies in the grid.
+    const auto itemOf = [&](KFFileCollectionCell* tile) {
+        const auto path =
+            grid->indexPathForItemAtPoint(tile->mapTo(grid->viewport(), tile->rect().center()));
+        return path ? path->item() : -1;
+    };
+    const auto tilesShowTheirPictures = [&] {
+        const auto tiles = shownCells<KFFileCollectionCell>(picker->view());
+        if (tiles.isEmpty()) return false;
+        for (KFFileCollectionCell* tile : tiles) {
+            const int item = itemOf(tile);
+            const QImage shown = tile->photoImageView()->image().toImage();
+            if (item < 0 || shown.isNull()) return false;
+            const qreal ratio = tile->devicePixelRatioF();
+            EXPECT_EQ(shown.size(), tile->size() * ratio) << "decoded at the tile's size";
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            const QColor middle = middleOf.value(picker->assets()[item].path);
+            for (const QPoint corner :
+                 {QPoint(0, 0), QPoint(shown.width() - 1, 0), QPoint(0, shown.height() - 1),
+                  QPoint(shown.width() - 1, shown.height() - 1)})
+                EXPECT_EQ(shown.pixelColor(corner).name().toStdString(),
+                          middle.name().toStdString())
+                    << "item " << item;
+        }
+        return true;
+    };
+    const auto offScreenTilesHoldNoPicture = [&] {
+        for (KFFileCollectionCell* tile : picker->view()->findChildren<KFFileCollectionCell*>())
+            if (!ui::isShown(tile) && !tile->photoImageView()->image().isNull()) return false;
+        return true;
+    };
+    ASSERT_TRUE(ui::waitUntil(tilesShowTheirPictures));
+
+    // Down to the end, a finger's drag at a time, and back a little.
+    const QPoint from(grid->width() / 2, grid->height() - 40);
+    for (int i = 0; i < 20 && grid->contentOffset().y() <
+                                  grid->contentSize().height() - grid->boundsSize().height();
+         ++i) {
+        ui::drag(grid->viewport(), from, from - QPoint(0, 300));
+        EXPECT_TRUE(offScreenTilesHoldNoPicture());
+    }
+    ASSERT_TRUE(ui::waitUntil(tilesShowTheirPictures));
+    EXPECT_TRUE(offScreenTilesHoldNoPicture());
+    EXPECT_LE(picker->view()->findChildren<KFFileCollectionCell*>().size(), 40);
+    ui::drag(grid->viewport(), QPoint(from.x(), 40), QPoint(from.x(), 200));
+    ASSERT_TRUE(ui::waitUntil(tilesShowTheirPictures));
+    EXPECT_TRUE(offScreenTilesHoldNoPicture());
+
+    ui::drag(grid->viewport(), from, from - QPoint(0, 400));
+    ASSERT_TRUE(ui::waitUntil(tilesShowTheirPictures));
+    KFFileCollectionCell* last = nullptr;
+    for (KFFileCollectionCell* tile : shownCells<KFFileCollectionCell>(picker->view()))
+        if (itemOf(tile) == count - 1) last = tile;
+    ASSERT_NE(last, nullptr) << "the last picture shows at the end";
+    QFile original(picker->assets().last().path);
+    ui::tap(last);
+    ui::tap(picker->tabbarView()->doneButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return roomOnTop(); }));
+    ASSERT_EQ(room->sent.size(), 1);
+    QFile sent(Home::documents() + "/" + room->sent[0].path);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), original.readAll());
 }
 
 TEST_F(ChatFilePickersTest, ALibraryItemGoneBeforeDoneSendsNothing) {

@@ -1,11 +1,8 @@
 #include "chat/files/KFFileCollectionCell.h"
 
+#include "kits/ImageLoader.h"
 #include "platform/ImageView.h"
 #include "services/AppImages.h"
-
-namespace {
-const QSize kThumbnailSize(120, 120);
-}
 
 KFFileCollectionCell::KFFileCollectionCell(const QString& reuseIdentifier, QWidget* parent)
     : CollectionCell(reuseIdentifier, parent) {
@@ -19,13 +16,40 @@ KFFileCollectionCell::KFFileCollectionCell(const QString& reuseIdentifier, QWidg
 }
 
 void KFFileCollectionCell::setImageAsset(const PhotoLibrary::Asset& asset) {
-    // The thumbnail comes from a worker (at once when the memory cache has it); the newest
-    // asset asked for wins.
+    dropThumbnail();
+    path_ = asset.path;
+    loadThumbnail();
+}
+
+void KFFileCollectionCell::loadThumbnail() {
+    // A tile is placed and shown after it is given its asset: it asks once it shows, at the
+    // size it has then.
+    if (path_.isEmpty() || !isVisible() || requested_ == size()) return;
     photoImageView_->setImage(QPixmap());
+    requested_ = size();
+    // The thumbnail comes from a worker (at once when the memory cache has it); the newest
+    // asked for wins.
     ImageView* view = photoImageView_;
-    PhotoLibrary::loadThumbnail(view, asset.path, kThumbnailSize, [view](const QImage& thumbnail) {
+    PhotoLibrary::loadThumbnail(view, path_, size(), [view](const QImage& thumbnail) {
         view->setImage(QPixmap::fromImage(thumbnail));
     });
+}
+
+void KFFileCollectionCell::dropThumbnail() {
+    ImageLoader::shared().cancel(photoImageView_);
+    photoImageView_->setImage(QPixmap());
+    requested_ = QSize();
+}
+
+void KFFileCollectionCell::showEvent(QShowEvent* event) {
+    CollectionCell::showEvent(event);
+    loadThumbnail();
+}
+
+void KFFileCollectionCell::hideEvent(QHideEvent* event) {
+    CollectionCell::hideEvent(event);
+    // Hidden itself (taken off screen), not with the screen it is on.
+    if (isHidden()) dropThumbnail();
 }
 
 void KFFileCollectionCell::layoutSubviews() {
@@ -33,4 +57,5 @@ void KFFileCollectionCell::layoutSubviews() {
     photoImageView_->setGeometry(0, 0, width(), height());
     pickedItemImageView_->setGeometry(width() - 35, 5, 30, 30);
     pickedItemImageView_->raise();
+    loadThumbnail();
 }
