@@ -1,6 +1,5 @@
 #include "chat/KFChatRoomGuestBookViewController.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,6 +8,7 @@
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
 #include "platform/Animations.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/Keyboard.h"
@@ -151,38 +151,28 @@ void KFChatRoomGuestBookViewController::submitAction() {
     // One form at a time: a second tap while the kit works submits nothing.
     if (submitting_) return;
     submitting_ = true;
-    QPointer<KFChatRoomGuestBookViewController> self(this);
     ChatKit::sharedInstance()->leaveMessage(
         peerId_, phone, email, message,
-        [self] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
-                if (!self) return;
-                self->showAlertViewControllerWithTitle("留言成功");
-                QTimer::singleShot(kMessageMs, self, [self] {
-                    if (NavigationController* navigation = self->navigationController())
-                        navigation->popToRootViewController(true);
-                });
-            });
-        },
-        [self](const QString& reason) {
+        boundToGuiThread(this,
+                         [this] {
+                             showAlertViewControllerWithTitle("留言成功");
+                             QTimer::singleShot(kMessageMs, this, [this] {
+                                 if (NavigationController* navigation = navigationController())
+                                     navigation->popToRootViewController(true);
+                             });
+                         }),
+        boundToGuiThread(this, [this](const QString& reason) {
+            submitting_ = false;
             // A form that never reached the service says so.
-            const QString text = ChatKit::isUnreachable(reason)
-                                     ? QStringLiteral("连接客服失败，留言未发出")
-                                     : QStringLiteral("留言失败");
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self, text] {
-                if (!self) return;
-                self->submitting_ = false;
-                self->showAlertViewControllerWithTitle(text);
-            });
-        });
+            showAlertViewControllerWithTitle(ChatKit::isUnreachable(reason)
+                                                 ? QStringLiteral("连接客服失败，留言未发出")
+                                                 : QStringLiteral("留言失败"));
+        }));
 }
 
 void KFChatRoomGuestBookViewController::showAlertViewControllerWithTitle(const QString& text) {
     tapAction();
     auto* alert = new AlertController(QString(), text);
     alert->show();
-    QPointer<AlertController> shown(alert);
-    QTimer::singleShot(kMessageMs, alert, [shown] {
-        if (shown) shown->deleteLater();
-    });
+    QTimer::singleShot(kMessageMs, alert, [alert] { alert->deleteLater(); });
 }

@@ -36,6 +36,7 @@
 #include "platform/AlertController.h"
 #include "platform/Animations.h"
 #include "platform/AudioPlayer.h"
+#include "platform/BoundTo.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationBar.h"
@@ -175,18 +176,6 @@ KFChatRoomViewController::~KFChatRoomViewController() {
     if (indicatorView_ && !indicatorView_->parent()) delete indicatorView_;
 }
 
-std::function<void()> KFChatRoomViewController::onMainQueue(std::function<void()> work) {
-    auto guard = std::make_shared<QPointer<KFChatRoomViewController>>(this);
-    return [guard, work = std::move(work)] {
-        QMetaObject::invokeMethod(
-            qApp,
-            [guard, work] {
-                if (*guard) work();
-            },
-            Qt::QueuedConnection);
-    };
-}
-
 void KFChatRoomViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     view()->setAttribute(Qt::WA_StyledBackground, true);
@@ -289,20 +278,16 @@ void KFChatRoomViewController::viewDidAppear(bool animated) {
 void KFChatRoomViewController::beginSession() {
     if (sessionAsked_) return;
     sessionAsked_ = true;
-    QPointer<KFChatRoomMoreView> more = addView_;
-    auto show = std::make_shared<bool>(true);
-    auto apply = onMainQueue([this, more, show] {
-        sessionBegun_ = true;
-        if (!more) return;
-        more->evaluateBtn()->setVisible(*show);
-        more->evaluateLabel()->setVisible(*show);
-    });
-    ChatKit::sharedInstance()->beginSession(peerId_,
-                                            [show, apply](bool survey) {
-                                                *show = survey;
-                                                apply();
-                                            },
-                                            {});
+    ChatKit::sharedInstance()->beginSession(
+        peerId_,
+        boundToGuiThread(this,
+                         [this](bool survey) {
+                             sessionBegun_ = true;
+                             if (!addView_) return;
+                             addView_->evaluateBtn()->setVisible(survey);
+                             addView_->evaluateLabel()->setVisible(survey);
+                         }),
+        {});
     isPush_ = true;
 }
 
@@ -326,14 +311,10 @@ void KFChatRoomViewController::getData() {
 }
 
 void KFChatRoomViewController::getInvestigateData() {
-    auto options = std::make_shared<QList<QVariantMap>>();
-    auto store = onMainQueue([this, options] { investigateArray_ = *options; });
     ChatKit::sharedInstance()->surveyOptions(
-        [options, store](const QList<QVariantMap>& list) {
-            *options = list;
-            store();
-        },
-        [store](const QString&) { store(); });
+        boundToGuiThread(this,
+                         [this](const QList<QVariantMap>& list) { investigateArray_ = list; }),
+        boundToGuiThread(this, [this](const QString&) { investigateArray_.clear(); }));
 }
 
 // A notice is taken at once; the ones that follow it within a frame make one update.
@@ -757,33 +738,26 @@ void KFChatRoomViewController::photoBtnAction() {
     auto* picker = new ImagePickerController();
     picker->setSourceType(ImagePickerController::SourceType::Camera);
     picker->setAllowsEditing(true);
-    QPointer<KFChatRoomViewController> room(this);
-    picker->onFinishPicking = [room](ImagePickerController*,
-                                     const ImagePickerController::MediaInfo& info) {
-        if (!room) return;
-        const QImage original = info.originalImage;
-        room->dismissViewController(true);
-        PhotoAlbum::writeImage(original, room, {});
-        room->sendImage(original);
-    };
-    picker->onCancel = [room](ImagePickerController*) {
-        if (room) room->dismissViewController(true);
-    };
+    picker->onFinishPicking =
+        boundTo(this, [this](ImagePickerController*, const ImagePickerController::MediaInfo& info) {
+            const QImage original = info.originalImage;
+            dismissViewController(true);
+            PhotoAlbum::writeImage(original, this, {});
+            sendImage(original);
+        });
+    picker->onCancel =
+        boundTo(this, [this](ImagePickerController*) { dismissViewController(true); });
     presentViewController(picker, true);
 }
 
 void KFChatRoomViewController::takePicBtnAction() {
     auto* picker = new MultiImagePickerController(kPickLimit);
-    QPointer<KFChatRoomViewController> room(this);
+    const auto finish = boundTo(this, [this](const QList<QImage>& images) {
+        dismissViewController(true);
+        for (const QImage& image : images) sendImage(image);
+    });
     presentViewController(picker, true,
-                          [room, picker = QPointer<MultiImagePickerController>(picker)] {
-                              if (!room || !picker) return;
-                              picker->onFinishPicking = [room](const QList<QImage>& images) {
-                                  if (!room) return;
-                                  room->dismissViewController(true);
-                                  for (const QImage& image : images) room->sendImage(image);
-                              };
-                          });
+                          boundTo(picker, [picker, finish] { picker->onFinishPicking = finish; }));
 }
 
 void KFChatRoomViewController::takeFileBtnAction() {
@@ -796,7 +770,6 @@ void KFChatRoomViewController::sendFileMessageWithName(const QString& name, cons
     // The kit names the message when it takes the file; its progress reaches the GUI
     // thread after that.
     auto id = std::make_shared<QString>();
-    auto reason = std::make_shared<QString>();
     *id = ChatKit::sharedInstance()->sendFile(
         name, path, size,
         [id](float fraction) {
@@ -805,12 +778,7 @@ void KFChatRoomViewController::sendFileMessageWithName(const QString& name, cons
                 [id, fraction] { KFTransferProgress::shared().setFraction(*id, fraction); },
                 Qt::QueuedConnection);
         },
-        {},
-        [reason,
-         refused = onMainQueue([this, reason] { fileNotSent(*reason); })](const QString& why) {
-            *reason = why;
-            refused();
-        });
+        {}, boundToGuiThread(this, [this](const QString& why) { fileNotSent(why); }));
 }
 
 // A file the kit did not take makes no row: the room says why.
@@ -833,15 +801,13 @@ void KFChatRoomViewController::RecordBtnBegin() {
     indicatorView_->show();
     indicatorView_->raise();
     KFAudioManager& audio = KFAudioManager::sharedInstance();
-    QPointer<KFRecordIndicatorView> indicator(indicatorView_);
-    audio.setRecordUpdateImage([indicator] {
-        if (indicator)
-            indicator->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
-    });
+    audio.setRecordUpdateImage(boundTo(indicatorView_, [indicator = indicatorView_] {
+        indicator->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
+    }));
     // At the time limit the recording is sent as a release would send it.
-    audio.setRecordTimeOutAction([room = QPointer<KFChatRoomViewController>(this)] {
-        if (room && room->recording_) room->RecordBtnEnd();
-    });
+    audio.setRecordTimeOutAction(boundTo(this, [this] {
+        if (recording_) RecordBtnEnd();
+    }));
     recording_ = true;
     audio.beginRecordWithFileName(QUuid::createUuid().toString(QUuid::WithoutBraces));
     audio.startTimer();
@@ -978,17 +944,13 @@ void KFChatRoomViewController::connectionBack() {
 // Only the service's refusal means that no agent is online; a request that found no
 // connection says so.
 void KFChatRoomViewController::customClick() {
-    auto reason = std::make_shared<QString>();
     ChatKit::sharedInstance()->transferToHuman(
-        {}, [reason, failed = onMainQueue([this, reason] {
-                         if (ChatKit::isUnreachable(*reason))
-                             HUDTool::showErrorOnTheWindow(kUnreachable, kToastSeconds);
-                         else
-                             showGuestBookViewController();
-                     })](const QString& why) {
-            *reason = why;
-            failed();
-        });
+        {}, boundToGuiThread(this, [this](const QString& reason) {
+            if (ChatKit::isUnreachable(reason))
+                HUDTool::showErrorOnTheWindow(kUnreachable, kToastSeconds);
+            else
+                showGuestBookViewController();
+        }));
 }
 
 void KFChatRoomViewController::showGuestBookViewController() {
@@ -996,19 +958,15 @@ void KFChatRoomViewController::showGuestBookViewController() {
     if (!isOnScreen()) return;
     auto* alert =
         new AlertController(QStringLiteral("提示"), QStringLiteral("客服不在线，请输入留言信息"));
-    QPointer<KFChatRoomViewController> room(this);
     alert->addAction(QStringLiteral("留言"), AlertController::ActionStyle::Default,
-                     [room](int, const QString&) {
-                         if (!room) return;
+                     boundTo(this, [this](int, const QString&) {
                          auto* book = new KFChatRoomGuestBookViewController();
-                         book->setPeerId(room->peerId_);
-                         if (NavigationController* nav = room->navigationController())
+                         book->setPeerId(peerId_);
+                         if (NavigationController* nav = navigationController())
                              nav->pushViewController(book, true);
-                     });
+                     }));
     alert->addAction(QStringLiteral("退出"), AlertController::ActionStyle::Cancel,
-                     [room](int, const QString&) {
-                         if (room) room->logoutAction();
-                     });
+                     boundTo(this, [this](int, const QString&) { logoutAction(); }));
     alert->show();
 }
 

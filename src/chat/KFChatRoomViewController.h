@@ -167,8 +167,6 @@ private:
     void showGuestBookViewController();
     void beginSession();
     void showSurveyPrompt(bool sheet);
-    // Runs `work` on the GUI thread while the room lives (kit callbacks come from its thread).
-    std::function<void()> onMainQueue(std::function<void()> work);
 
     KFChatTileView* titleView_ = nullptr;
     QList<ChatMessage> dataArray_;

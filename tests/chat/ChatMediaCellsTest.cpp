@@ -7,6 +7,7 @@
 #include "chat/cells/KFBubbleImageView.h"
 #include "chat/cells/KFChatRoomImageCell.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
+#include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/cells/KFChatRoomVoiceCell.h"
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/voice/KFAudioManager.h"
@@ -283,3 +284,53 @@ TEST_F(ChatMediaCellsTest, WithoutTheMediaEngineAVoiceMessagePlaysNothing) {
     MediaEngine::setLibraryPathForTesting(library);
 }
 }  // namespace
+
+// The edit menu lies over the window: when the room closes under it (the agent went offline
+// and the user chose "退出"), its items touch no row that went with the room.
+TEST_F(ChatMediaCellsTest, AMenuLeftOverAClosedRoomDoesNothing) {
+    struct Case {
+        QString kind;
+        std::function<QWidget*(KFChatRoomBaseCell*)> held;
+    };
+    const QList<Case> cases = {
+        {"image",
+         [](KFChatRoomBaseCell* c) -> QWidget* {
+             return qobject_cast<KFChatRoomImageCell*>(c)->imageView();
+         }},
+        {"voice",
+         [](KFChatRoomBaseCell* c) -> QWidget* {
+             return qobject_cast<KFChatRoomVoiceCell*>(c)->voicePlayImageView();
+         }},
+        {"text",
+         [](KFChatRoomBaseCell* c) -> QWidget* {
+             return qobject_cast<KFChatRoomTextCell*>(c)->textLabel();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        if (c.kind != cases.first().kind) {
+            ASSERT_TRUE(signIn());
+        }
+        openRoom("1002");
+        chat->pushMessage({{"kind", c.kind}, {"text", "held"}});
+        KFChatRoomBaseCell* cell = nullptr;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            const QList<KFChatRoomBaseCell*> shown = cells<KFChatRoomBaseCell>();
+            cell = shown.isEmpty() ? nullptr : shown.last();
+            return cell && cell->message().kind == c.kind;
+        }));
+        holdOn(c.held(cell));
+        QPointer<MenuController> menu = MenuController::visibleMenu();
+
+        chat->pushState("CustomOffline");
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+        ui::tap(ui::findByText(shownAlert(), "退出"));
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+        ASSERT_TRUE(menu && menu->isVisible());
+
+        ui::tap(ui::findByText(menu, "删除"));
+        EXPECT_FALSE(MenuController::visibleMenu());
+        EXPECT_EQ(shownAlert(), nullptr) << "no row asks to be deleted";
+    }
+}

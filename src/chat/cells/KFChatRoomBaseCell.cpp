@@ -1,12 +1,12 @@
 #include "chat/cells/KFChatRoomBaseCell.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QTimer>
 
 #include "chat/Util.h"
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
@@ -75,12 +75,11 @@ void KFChatRoomBaseCell::removeSendingAnimation() {
 
 void KFChatRoomBaseCell::reSendAction() {
     auto* alert = new AlertController(QString(), QStringLiteral("重新发送消息Y/N"));
-    QPointer<KFChatRoomBaseCell> cell(this);
     alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default,
-                     [cell](int, const QString&) {
-                         if (!cell || cell->message_.sendStatus != ChatSendStatus::kFailed) return;
-                         ChatKit::sharedInstance()->resendMessage(cell->message_, {}, {});
-                     });
+                     boundTo(this, [this](int, const QString&) {
+                         if (message_.sendStatus != ChatSendStatus::kFailed) return;
+                         ChatKit::sharedInstance()->resendMessage(message_, {}, {});
+                     }));
     alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
     alert->show();
 }
@@ -115,7 +114,11 @@ int KFChatRoomBaseCell::layoutSharedParts(const ChatMessage& message) {
 }
 
 void KFChatRoomBaseCell::showMenu(const QList<MenuController::Item>& items, const QRect& target) {
-    MenuController::show(items, this, target);
+    // The menu lies over the window and may outlive the cell.
+    QList<MenuController::Item> bound;
+    for (const MenuController::Item& item : items)
+        bound.append({item.title, boundTo(this, item.action)});
+    MenuController::show(bound, this, target);
 }
 
 void KFChatRoomBaseCell::removeMenu() {

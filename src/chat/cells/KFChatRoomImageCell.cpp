@@ -1,6 +1,5 @@
 #include "chat/cells/KFChatRoomImageCell.h"
 
-#include <QPointer>
 #include <QUrl>
 
 #include "chat/cells/KFBubbleImageView.h"
@@ -9,6 +8,7 @@
 #include "kits/ImageLoader.h"
 #include "kits/PictureReader.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/RotatingImageView.h"
@@ -38,16 +38,14 @@ void KFChatRoomImageCell::setData(const ChatMessage& message) {
     ImageLoader::shared().cancel(imageView_);
     // The viewer opened by a tap starts from the picture shown, once it has arrived.
     tap_.image = QImage();
-    const QPointer<KFChatRoomImageCell> guard(this);
-    const auto keep = [guard](const QImage& image) {
-        if (guard && !image.isNull()) guard->tap_.image = image;
-    };
+    const auto keep = boundTo(this, [this](const QImage& image) {
+        if (!image.isNull()) tap_.image = image;
+    });
     if (isOwnMessage()) {
         imageView_->setGeometry(avatar.x() - 5 - 120, top + 10, 120, 140);
         // The own picture's file is read and decoded off the GUI thread, at the size it is
         // shown at (the viewer reads it whole).
         imageView_->setPixmap(QPixmap());
-        const QPointer<KFBubbleImageView> view(imageView_);
         const QString path = KFFileManager::fullPath(message.text);
         const QSize shown = imageView_->size() * imageView_->devicePixelRatioF();
         const QString key =
@@ -55,10 +53,11 @@ void KFChatRoomImageCell::setData(const ChatMessage& message) {
         ImageLoader::shared().loadMade(
             imageView_, path.isEmpty() ? QString() : key,
             [path, shown] { return PictureReader::readCovering(path, shown); },
-            [view, keep](const QImage& image) {
-                if (view && !image.isNull()) view->setPixmap(QPixmap::fromImage(image));
-                keep(image);
-            });
+            boundTo(this, [this](const QImage& image) {
+                if (image.isNull()) return;
+                imageView_->setPixmap(QPixmap::fromImage(image));
+                tap_.image = image;
+            }));
         picture->setBubble(AppImages::imageNamed("SenderTextNodeBkg"), 20, 30);
         sendStatus()->setGeometry(imageView_->x() - 25, imageView_->y() + 140 - 32, 20, 20);
     } else {

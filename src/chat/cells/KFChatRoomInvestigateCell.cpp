@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include "kits/ChatKit.h"
+#include "platform/BoundTo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 
@@ -121,13 +121,9 @@ void KFChatRoomInvestigateCell::submitAction() {
     if (investigateLabel_->text().isEmpty()) return;
     submitting_ = true;
     updateSubmitButton();
-    QPointer<KFChatRoomInvestigateCell> self(this);
-    ChatKit::sharedInstance()->submitSurvey(
-        investigateLabel_->text(), investigateValue_, dismiss, [self](const QString&) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [self] {
-                if (!self) return;
-                self->submitting_ = false;
-                self->updateSubmitButton();
-            });
-        });
+    ChatKit::sharedInstance()->submitSurvey(investigateLabel_->text(), investigateValue_, dismiss,
+                                            boundToGuiThread(this, [this](const QString&) {
+                                                submitting_ = false;
+                                                updateSubmitButton();
+                                            }));
 }

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 
 #include "chat/FaceList.h"
 #include "chat/cells/KFChatTextLayouts.h"
@@ -86,15 +85,8 @@ void KFChatRoomTextCell::setData(const ChatMessage& message) {
 }
 
 void KFChatRoomTextCell::longPressTapGesture() {
-    QPointer<KFChatRoomTextCell> cell(this);
-    showMenu({{QStringLiteral("复制"),
-               [cell] {
-                   if (cell) cell->copyMenu();
-               }},
-              {QStringLiteral("删除"),
-               [cell] {
-                   if (cell) cell->removeMenu();
-               }}},
+    showMenu({{QStringLiteral("复制"), [this] { copyMenu(); }},
+              {QStringLiteral("删除"), [this] { removeMenu(); }}},
              chatBackgroudImage()->geometry().translated(contentView()->pos()));
 }
 

@@ -12,6 +12,7 @@
 #include "kits/PhotoAlbum.h"
 #include "kits/PictureReader.h"
 #include "platform/AlertController.h"
+#include "platform/BoundTo.h"
 #include "platform/BoundedNetwork.h"
 #include "platform/FitImageView.h"
 #include "platform/Gestures.h"
@@ -68,10 +69,8 @@ void ShowPicViewController::tapAction() {
 
 void ShowPicViewController::longPressAction() {
     auto* alert = new AlertController("提示", "保存图片");
-    QPointer<ShowPicViewController> self(this);
-    auto clicked = [self](int index, const QString&) {
-        if (self) self->alertViewClickedButtonAtIndex(index);
-    };
+    auto clicked =
+        boundTo(this, [this](int index, const QString&) { alertViewClickedButtonAtIndex(index); });
     alert->addAction("取消", AlertController::ActionStyle::Cancel, clicked);
     alert->addAction("确定", AlertController::ActionStyle::Default, clicked);
     alert->show();
