@@ -21,6 +21,7 @@
 #include "platform/ActivityViewController.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Clock.h"
 #include "platform/DocumentInteractionController.h"
@@ -43,7 +44,6 @@
 #include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "services/VTCheckUpgrade.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/URLViewController.h"
 #include "taskdetail/FileCell.h"
@@ -94,6 +94,22 @@ void toast(const QString& text) {
     HUDTool::showErrorOnTheWindow(text, 1.0);
 }
 
+// What a grab's answer says, when its result is an object.
+struct GrabAnswer {
+    qint64 code = 0;
+    QString instanceId;
+    // Grabbed, but without the new case's id.
+    bool withoutCase() const { return code == 0 && instanceId.isEmpty(); }
+};
+
+std::optional<GrabAnswer> grabAnswer(const QJsonObject& answer) {
+    const QJsonValue payload = Envelope::payload(answer);
+    if (!payload.isObject()) return std::nullopt;
+    const QJsonObject result = payload.toObject();
+    return GrabAnswer{JsonValue::integerValue(result.value("code")),
+                      Case::grabbedInstanceId(result)};
+}
+
 // The channels of the share sheet, by button index.
 struct ShareChannel {
     const char* type;
@@ -119,15 +135,11 @@ void OrderDetailViewController::viewDidLoad() {
     DetailViews::setBackground(view(), look::kWhite);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(QStringLiteral("任务详情"));
-    const QPointer<OrderDetailViewController> self(this);
-    customNavBar()->creatBackButtonWithBlock([self] {
-        if (!self) return;
-        self->unregisterLinks();
-        if (self->navigationController()) self->navigationController()->popViewController(true);
-    });
-    customNavBar()->creatShareButtonWithBlock([self] {
-        if (self) self->shareOrderClick();
-    });
+    customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
+        unregisterLinks();
+        if (navigationController()) navigationController()->popViewController(true);
+    }));
+    customNavBar()->creatShareButtonWithBlock(boundTo(this, [this] { shareOrderClick(); }));
     shareBtn_ = customNavBar()->findChild<QPushButton*>("shareButton");
 
     const int w = Screen::width();
@@ -193,12 +205,9 @@ QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
         underline->setVisible(selected);
         button->resize(w / 2, 50);
         button->show();
-        const QPointer<OrderDetailViewController> self(this);
-        connect(button, &QPushButton::clicked, this, [self, tagBase, i] {
+        connect(button, &QPushButton::clicked, this, [this, i] {
             // The timer's context drops the call once the screen is gone.
-            if (self)
-                QTimer::singleShot(0, self, [screen = self.data(), i] { screen->selectTab(i); });
-            Q_UNUSED(tagBase);
+            QTimer::singleShot(0, this, [this, i] { selectTab(i); });
         });
         if (tagBase == kStripTagFloating && i == 0) leftBtn_ = button;
     }
@@ -268,11 +277,8 @@ TableCell* OrderDetailViewController::cellForRowAtIndexPath(TableView* tableView
             auto* cell = static_cast<OrderVedioCell*>(
                 tableView->dequeueReusableCellWithIdentifier("OrderVedioCell"));
             if (!cell) cell = new OrderVedioCell();
-            const QPointer<OrderDetailViewController> self(this);
             const QString content = model.content;
-            cell->setVedioButtonCallBack([self, content] {
-                if (self) self->openVideo(content);
-            });
+            cell->setVedioButtonCallBack(boundTo(this, [this, content] { openVideo(content); }));
             return cell;
         }
         auto* cell = static_cast<OrderDetailCell*>(
@@ -348,27 +354,18 @@ void OrderDetailViewController::didSetStepDetailModel(qreal height) {
     // picture whose size arrived), reload the table once, on the next turn of the loop.
     if (!needRefresh_ && !changed) return;
     needRefresh_ = false;
-    QTimer::singleShot(0, this, [self = QPointer<OrderDetailViewController>(this)] {
-        if (!self) return;
-        self->detailTableView_->reloadData();
-        self->ensureMinimumContent();
+    QTimer::singleShot(0, this, [this] {
+        detailTableView_->reloadData();
+        ensureMinimumContent();
     });
 }
 
 // ---- description
 
 void OrderDetailViewController::getTheOrderDetail() {
-    const QPointer<OrderDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/getBusiInfo", {{"pid", number(orderModel_->pid)}}, false,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
-            if (self) self->applyDescription(answer);
-        },
-        [] { toast(kConnectionError); });
+    api_.post("MobileBusi/getBusiInfo", {{"pid", number(orderModel_->pid)}})
+        .done([this](const QJsonObject& answer) { applyDescription(answer); })
+        .fail([] { toast(kConnectionError); });
 }
 
 void OrderDetailViewController::applyDescription(const QJsonObject& answer) {
@@ -437,11 +434,8 @@ void OrderDetailViewController::openVideo(const QString& content) {
 
 void OrderDetailViewController::registerNotiCenter() {
     linkWatchers().append(this);
-    const QPointer<OrderDetailViewController> self(this);
-    NotificationCenter::defaultCenter().addObserver(this, NotificationName::kLinkAccess,
-                                                    [self](const Notification& n) {
-                                                        if (self) self->willAccessLink(n);
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        this, NotificationName::kLinkAccess, [this](const Notification& n) { willAccessLink(n); });
 }
 
 void OrderDetailViewController::unregisterLinks() {
@@ -459,15 +453,14 @@ void OrderDetailViewController::willAccessLink(const Notification& notification)
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) return;
     targetURL_ = link;
     auto* alert = new AlertController(QStringLiteral("即将访问链接："), link);
-    const QPointer<OrderDetailViewController> self(this);
     alert->addAction(QStringLiteral("否"), AlertController::ActionStyle::Cancel);
     alert->addAction(QStringLiteral("是"), AlertController::ActionStyle::Default,
-                     [self](int, const QString&) {
-                         if (!self || self->targetURL_.isEmpty()) return;
+                     boundTo(this, [this](int, const QString&) {
+                         if (targetURL_.isEmpty()) return;
                          auto* page = new URLViewController();
-                         page->setTargetURL(QUrl(self->targetURL_));
-                         self->pushScreen(page);
-                     });
+                         page->setTargetURL(QUrl(targetURL_));
+                         pushScreen(page);
+                     }));
     alert->show();
 }
 
@@ -503,9 +496,11 @@ void OrderDetailViewController::needToDownloadFile(FileModel& model) {
 
 void OrderDetailViewController::download(const std::shared_ptr<FileModel>& model) {
     HUDView::showMessage(QStringLiteral("正在下载"));
-    const QPointer<OrderDetailViewController> self(this);
+    // The download is kept and its message ends also after the screen left; only the showing
+    // needs the screen.
+    auto show = boundTo(this, [this](const FileModel& saved) { shouldShowFile(saved); });
     FileDownloadTool::sharedInstance()->downloadFileFromURL(
-        model->fileURL, model->fileName, [self, model](bool ok, const QString& savedName) {
+        model->fileURL, model->fileName, [show, model](bool ok, const QString& savedName) mutable {
             HUDView::hideHUD();
             if (!ok) {
                 toast(QStringLiteral("下载失败,请重试"));
@@ -514,7 +509,7 @@ void OrderDetailViewController::download(const std::shared_ptr<FileModel>& model
             model->isDownload = QStringLiteral("YES");
             model->filePath = savedName;
             FileDataManager::updateFile(*model);
-            if (self) self->shouldShowFile(*model);
+            show(*model);
         });
 }
 
@@ -532,9 +527,9 @@ void OrderDetailViewController::shouldShowFile(const FileModel& model) {
         auto* preview = DocumentInteractionController::interactionControllerWithURL(
             QUrl::fromLocalFile(path), this);
         preview->setName(model.fileName);
-        const QPointer<OrderDetailViewController> self(this);
-        preview->setDelegate({[self]() -> ViewController* { return self.data(); },
-                              [self]() { return self ? self->view()->rect() : QRect(); },
+        // The preview is the screen's child: it asks only while the screen lives.
+        preview->setDelegate({[this]() -> ViewController* { return this; },
+                              [this]() { return view()->rect(); },
                               {}});
         preview->presentPreviewAnimated(true);
     } else {
@@ -614,23 +609,22 @@ void OrderDetailViewController::showAlert(const QString& title, const QString& m
 
 void OrderDetailViewController::grabButtonClick() {
     const QString type = storedText(StoredKey::kType);
-    const QPointer<OrderDetailViewController> self(this);
     if (type == QStringLiteral("master")) {
         showAlert(QStringLiteral("抢单提醒"),
                   QStringLiteral("当前任务抢单成功后，将会在我的任务中显示。是否抢单？"),
                   {QStringLiteral("点错了"), QStringLiteral("我要抢单")},
-                  {look::kGreyText, look::kBrandOrange}, [self](qint64 index) {
-                      if (self && index == 1) self->grabOrder();
-                  });
+                  {look::kGreyText, look::kBrandOrange}, boundTo(this, [this](qint64 index) {
+                      if (index == 1) grabOrder();
+                  }));
     } else if (type == QStringLiteral("compB")) {
         showAlert(QStringLiteral("抢单提醒"),
                   QStringLiteral(
                       "提醒，您只可以用当前团队成员身份进行抢单干活，如需接受其他任务，请登录") +
                       "\n" + Settings::webBaseUrl(),
                   {QStringLiteral("以成员身份抢单"), QStringLiteral("取消")},
-                  {look::kGreyText, look::kBrandOrange}, [self](qint64 index) {
-                      if (self && index == 0) self->grabOrder();
-                  });
+                  {look::kGreyText, look::kBrandOrange}, boundTo(this, [this](qint64 index) {
+                      if (index == 0) grabOrder();
+                  }));
     } else if (type == QStringLiteral("compA")) {
         showAlert(QStringLiteral("抢单提醒"),
                   QStringLiteral(
@@ -645,37 +639,34 @@ void OrderDetailViewController::grabOrder() {
                                  {"userId", storedInteger(StoredKey::kUserID)},
                                  {"compId", number(orderModel_->pcompid)},
                                  {"cpId", number(orderModel_->cpid)}};
-    const QPointer<OrderDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/grabCase", parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
-            const QJsonValue payload = Envelope::payload(answer);
-            if (!payload.isObject()) return;
-            const QJsonObject result = payload.toObject();
-            const qint64 code = JsonValue::integerValue(result.value("code"));
-            const QString instanceId = Case::grabbedInstanceId(result);
+    // The answer is handled also after the user left: its toasts show, the screen's changes not.
+    api_.post("Case/grabCase", parameters)
+        .overlay()
+        .detached()
+        .doneEvenIfGone([](const QJsonObject& answer) {
+            const std::optional<GrabAnswer> grab = grabAnswer(answer);
+            if (!grab) return;
             // A grab without its new case gives nothing to work on: no id is made up.
-            if (code == 0 && instanceId.isEmpty()) {
+            if (grab->withoutCase()) {
                 toast(QStringLiteral("抢单失败"));
                 return;
             }
-            if (const grabResults::GrabResult* row = grabResults::find(code)) {
-                if (!row->alert)
-                    toast(QString::fromUtf8(row->text));
-                else if (self)
-                    self->showAlert(QStringLiteral("抢单失败"), QString::fromUtf8(row->text),
-                                    {QStringLiteral("知道了")}, {}, {});
-            }
-            if (code != 0 || !self) return;
-            self->orderModel_->orderID = instanceId;
-            if (self->grabCallBack_) self->grabCallBack_();
-            if (self) self->resetBottomButton();
-        },
-        [] {
+            const grabResults::GrabResult* row = grabResults::find(grab->code);
+            if (row && !row->alert) toast(QString::fromUtf8(row->text));
+        })
+        .done([this](const QJsonObject& answer) {
+            const std::optional<GrabAnswer> grab = grabAnswer(answer);
+            if (!grab || grab->withoutCase()) return;
+            const grabResults::GrabResult* row = grabResults::find(grab->code);
+            if (row && row->alert)
+                showAlert(QStringLiteral("抢单失败"), QString::fromUtf8(row->text),
+                          {QStringLiteral("知道了")}, {}, {});
+            if (grab->code != 0) return;
+            orderModel_->orderID = grab->instanceId;
+            if (grabCallBack_) grabCallBack_();
+            resetBottomButton();
+        })
+        .failEvenIfGone([] {
             toast(storedText(StoredKey::kNetStatus) == QStringLiteral("NO")
                       ? QStringLiteral("网络连接已断开")
                       : QStringLiteral("与服务器连接错误，请重试"));
@@ -713,21 +704,20 @@ void OrderDetailViewController::requestOrderDetailInfo() {
                                  {"count", 1},
                                  {"cityCode", storedInteger(StoredKey::kCityID)},
                                  {"instanceId", orderModel_->orderID}};
-    const QPointer<OrderDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getMyCase", parameters, true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
-            const QList<OrderModel> cases =
-                OrderModel::casesOfMyCaseAnswer(Envelope::payload(answer));
-            if (cases.isEmpty() || !self) return;
-            cases.first().fillOrderHeaderModel(*self->orderModel_);
-            self->resetTableHeaderView();
-        },
-        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+    // Reading the answer stores its image prefix, also after the user left.
+    auto cases = std::make_shared<QList<OrderModel>>();
+    api_.post("Case/getMyCase", parameters)
+        .overlay()
+        .detached()
+        .doneEvenIfGone([cases](const QJsonObject& answer) {
+            *cases = OrderModel::casesOfMyCaseAnswer(Envelope::payload(answer));
+        })
+        .done([this, cases](const QJsonObject&) {
+            if (cases->isEmpty()) return;
+            cases->first().fillOrderHeaderModel(*orderModel_);
+            resetTableHeaderView();
+        })
+        .failEvenIfGone([] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
 }
 
 void OrderDetailViewController::resetTableHeaderView() {
@@ -743,16 +733,15 @@ void OrderDetailViewController::resetTableHeaderView() {
 
 void OrderDetailViewController::giveUpOrderClick() {
     AnalyticsKit::event("click_acceptTuidan");
-    const QPointer<OrderDetailViewController> self(this);
     showAlert(QStringLiteral("弃单提醒"), QStringLiteral("是否确定放弃此Tavik？"),
               {QStringLiteral("点错了"), QStringLiteral("确定")},
-              {look::kGreyText, look::kSystemBlue}, [self](qint64 index) {
-                  if (!self || index != 1) return;
-                  if (!self->orderModel_->nid.isEmpty())
-                      self->requestToGiveUpOrder();
+              {look::kGreyText, look::kSystemBlue}, boundTo(this, [this](qint64 index) {
+                  if (index != 1) return;
+                  if (!orderModel_->nid.isEmpty())
+                      requestToGiveUpOrder();
                   else
-                      self->requestOrderNidWithFlag(QStringLiteral("undoOrder"));
-              });
+                      requestOrderNidWithFlag(QStringLiteral("undoOrder"));
+              }));
 }
 
 void OrderDetailViewController::requestToGiveUpOrder() {
@@ -764,22 +753,19 @@ void OrderDetailViewController::requestToGiveUpOrder() {
                                  {"cpId", number(orderModel_->cpid)},
                                  {"caseJson", " "},
                                  {"disposeInfo", "NO"}};
-    const QPointer<OrderDetailViewController> self(this);
+    // The give-up is handled also after the user left: its toasts show and the case's drafts go.
     const QString orderID = orderModel_->orderID;
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/undoCase", parameters, true,
-        [self, orderID](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
-            toast(QStringLiteral("弃单成功"));
-            if (self && self->giveUpCallBack_) self->giveUpCallBack_();
-            FormDataManager::deleteFormDataForOrder(orderID);
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        },
-        [] { toast(kConnectionError); });
+    api_.post("Case/undoCase", parameters)
+        .overlay()
+        .detached()
+        .doneToast(QStringLiteral("弃单成功"), 1.0)
+        .doneEvenIfGone(
+            [orderID](const QJsonObject&) { FormDataManager::deleteFormDataForOrder(orderID); })
+        .done([this](const QJsonObject&) {
+            if (giveUpCallBack_) giveUpCallBack_();
+            if (navigationController()) navigationController()->popViewController(true);
+        })
+        .failEvenIfGone([] { toast(kConnectionError); });
 }
 
 void OrderDetailViewController::deletLocalData() {
@@ -811,23 +797,20 @@ void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
     const QJsonObject parameters{{"nodeFlag", "2"},
                                  {"userId", storedInteger(StoredKey::kUserID)},
                                  {"instanceId", orderModel_->orderID}};
-    const QPointer<OrderDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "Case/getNodeByFlag", parameters, true,
-        [self, flag](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
+    // The answer is handled also after the user left: its toasts show.
+    api_.post("Case/getNodeByFlag", parameters)
+        .overlay()
+        .detached()
+        .done([this, flag](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);
-            if (!payload.isDouble() || !self) return;
-            self->orderModel_->nid = JsonValue::describe(payload);
+            if (!payload.isDouble()) return;
+            orderModel_->nid = JsonValue::describe(payload);
             if (flag == QStringLiteral("undoOrder"))
-                self->requestToGiveUpOrder();
+                requestToGiveUpOrder();
             else
-                self->turnToOrderTableController();
-        },
-        [] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+                turnToOrderTableController();
+        })
+        .failEvenIfGone([] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
 }
 
 void OrderDetailViewController::turnToOrderTableController() {
@@ -853,32 +836,25 @@ void OrderDetailViewController::shareOrderClick() {
 }
 
 void OrderDetailViewController::getShareMessage() {
-    const QPointer<OrderDetailViewController> self(this);
-    VTNetworkingTool::sharedInstance()->post(
-        "MobileBusi/GetShareInfoResponse", {{"kind", 2}}, true,
-        [self](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                toast(Envelope::message(answer));
-                return;
-            }
+    api_.post("MobileBusi/GetShareInfoResponse", {{"kind", 2}})
+        .overlay()
+        .done([this](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);
             if (payload.isNull()) {
                 toast(QStringLiteral("没有分享数据"));
                 return;
             }
-            if (!payload.isArray() || !self) return;
-            self->shareInfos_ = payload.toArray();
-            self->shareOrder();
-        },
-        [] { toast(QStringLiteral("连接服务器失败，请检查网络后重试")); });
+            if (!payload.isArray()) return;
+            shareInfos_ = payload.toArray();
+            shareOrder();
+        })
+        .fail([] { toast(QStringLiteral("连接服务器失败，请检查网络后重试")); });
 }
 
 void OrderDetailViewController::shareOrder() {
     auto* sheet = new OrderShareView(view()->rect());
-    const QPointer<OrderDetailViewController> self(this);
-    sheet->setShareCallBack([self](qint64 index) {
-        if (self) self->didClickShareButtonAtIndex(index);
-    });
+    sheet->setShareCallBack(
+        boundTo(this, [this](qint64 index) { didClickShareButtonAtIndex(index); }));
     sheet->showInView(view());
 }
 

@@ -9,6 +9,7 @@
 #include "cases/BussinessDetailModel.h"
 #include "cases/CaseScreens.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 #include "taskdetail/FileCellDelegate.h"
 #include "taskdetail/FileModel.h"
@@ -144,4 +145,5 @@ private:
     QPushButton* giveUpBtn_ = nullptr;
     QPushButton* earnBtn_ = nullptr;
     QPushButton* shareBtn_ = nullptr;
+    Sender api_;
 };

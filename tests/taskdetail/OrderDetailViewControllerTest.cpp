@@ -5,6 +5,8 @@
 #include "mytasks/OrderTableViewController.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "services/Sender.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/DetailFixture.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"
@@ -129,6 +131,33 @@ TEST_F(OrderDetailViewControllerTest, AFailedDescriptionSaysWhyAndLeavesTheTabsE
     ASSERT_TRUE(tapText("资料下载"));
     scrollPastHeader(second);
     ASSERT_TRUE(ui::waitUntil([&] { return shows("没有相关资料可供下载～"); }));
+}
+
+// Leaving while the description loads ends its request with the screen: its answer, come
+// later, shows nothing.
+TEST_F(OrderDetailViewControllerTest, LeavingWhileTheDescriptionLoadsEndsItsRequest) {
+    Response late = Response::envelope(4, "任务已下架");
+    late.delayMs = 300;
+    backend->reply("MobileBusi/getBusiInfo", late);
+    auto* detail = new OrderDetailViewController();
+    detail->setOrderModel(marketTask());
+    navigation->pushViewController(detail, true);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileBusi/getBusiInfo") == 1; }));
+    const QPointer<OrderDetailViewController> left(detail);
+    ui::tapOnWindow(detail->customNavBar()->backButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root && !left; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+
+    // An answer given later still than the description's has come back.
+    late.delayMs = 500;
+    backend->reply("Other/probe", late);
+    Sender probe;
+    bool probed = false;
+    probe.post("Other/probe", {}).refused([&](const QJsonObject&) { probed = true; });
+    ASSERT_TRUE(ui::waitUntil([&] { return probed; }));
+    ui::processEvents();
+    EXPECT_EQ(ui::toasts(), QStringList{"任务已下架"}) << "the probe's own refusal only";
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
 }
 
 TEST_F(OrderDetailViewControllerTest, ASoldOutTaskHasAGreyDisabledGrabButton) {
@@ -343,6 +372,32 @@ TEST_F(OrderDetailViewControllerTest, GivingUpReturnsTheCaseDropsItsDraftAndClos
     ASSERT_TRUE(
         ui::waitUntil([] { return ui::toasts().contains("连接服务器错误！请检查网络后重试！"); }));
     EXPECT_EQ(navigation->topViewController(), detail);
+}
+
+// A give-up still running when the screen is closed (by the app, the worker cannot reach the
+// screen under the busy overlay) is finished: the case's draft goes and the toast shows.
+TEST_F(OrderDetailViewControllerTest, AGiveUpOutlivesItsScreen) {
+    FormDataModel draft;
+    draft.orderID = "inst-1";
+    draft.userID = "7";
+    draft.bussinessDataStr = "{}";
+    ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+    Response late = Response::envelope(0);
+    late.delayMs = 300;
+    backend->reply("Case/undoCase", late);
+    OrderDetailViewController* detail = open(grabbedTask());
+    int gaveUp = 0;
+    detail->setGiveUpCallBack([&] { ++gaveUp; });
+    const QPointer<OrderDetailViewController> watch(detail);
+    ui::tap(detail->giveUpBtn());
+    ASSERT_TRUE(tapText("确定"));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/undoCase") == 1; }));
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("弃单成功"); }));
+    EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("inst-1").isEmpty());
+    EXPECT_EQ(gaveUp, 0);
+    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
 }
 
 TEST_F(OrderDetailViewControllerTest, StartWorkOpensTheFormUnlessTheDeadlineHasPassed) {
