@@ -52,12 +52,13 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
-bool ViewController::pushOrDelete(ViewController* next) {
+bool ViewController::pushOrDelete(ViewController* next, int options) {
     NavigationController* navigation = navigationController();
-    if (!navigation) {
+    if (!navigation || ((options & OnlyFromTop) && navigation->topViewController() != this)) {
         delete next;
         return false;
     }
+    if (options & HidingTabBar) setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(next, true);
     return true;
 }

@@ -33,9 +33,14 @@ public:
     void setTitle(const QString& title);
 
     NavigationController* navigationController() const;
+    // How pushOrDelete pushes: OnlyFromTop pushes only while this screen is the top of its
+    // stack (so a second tap while the first push slides in pushes nothing); HidingTabBar
+    // sets hidesBottomBarWhenPushed on this screen just before the push.
+    enum PushOption { OnlyFromTop = 1, HidingTabBar = 2 };
     // Pushes `next` (animated) onto this screen's navigation stack and answers true; when
-    // this screen has none, deletes `next` and answers false.
-    bool pushOrDelete(ViewController* next);
+    // this screen has none (or, with OnlyFromTop, is not its top), deletes `next` and
+    // answers false.
+    bool pushOrDelete(ViewController* next, int options = 0);
     TabBarController* tabBarController() const;
     ViewController* parentViewController() const;
 

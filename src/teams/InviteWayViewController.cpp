@@ -215,23 +215,14 @@ void InviteWayViewController::turnToMobieMethod() {
     mobile->setMsgContent(InvitationShare::filled(retDict_.value("content").toString(),
                                                   {{"$SN$", identityModel()->userName()}}));
     mobile->setTargetURL(link_);
-    pushChannelScreen(mobile);
+    pushOrDelete(mobile, OnlyFromTop | HidingTabBar);
 }
 
 void InviteWayViewController::turnToQRCode() {
     auto* code = new QRCodeViewController();
     code->setTeamID(teamId_);
     code->setUrlStr(link_);
-    pushChannelScreen(code);
-}
-
-void InviteWayViewController::pushChannelScreen(ViewController* screen) {
-    if (!navigationController() || navigationController()->topViewController() != this) {
-        delete screen;
-        return;
-    }
-    setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(screen, true);
+    pushOrDelete(code, OnlyFromTop | HidingTabBar);
 }
 
 void InviteWayViewController::nextStep() {

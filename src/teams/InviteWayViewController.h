@@ -46,7 +46,6 @@ private:
     static void connectionFailed();
     void actOn(int channel);
     void share(int channel);
-    void pushChannelScreen(ViewController* screen);
     // "dismissView" over the main tab bar, else "ChangeRoot"; then the wizard goes.
     void finish();
 

@@ -155,20 +155,11 @@ void MethodViewController::shareTeamTo(const QString& channel) {
         mobile->setTeamID(teamID_);
         mobile->setTargetURL(link);
         mobile->setMsgContent(content);
-        pushChannelScreen(mobile);
+        pushOrDelete(mobile, OnlyFromTop | HidingTabBar);
     } else {
         auto* code = new QRCodeViewController();
         code->setUrlStr(link);
         code->setTeamID(teamID_);
-        pushChannelScreen(code);
+        pushOrDelete(code, OnlyFromTop | HidingTabBar);
     }
-}
-
-void MethodViewController::pushChannelScreen(ViewController* screen) {
-    if (!navigationController() || navigationController()->topViewController() != this) {
-        delete screen;
-        return;
-    }
-    setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(screen, true);
 }

@@ -53,7 +53,6 @@ public:
 private:
     // A lost answer shows the fixed text and ends the tap (the sender toasts a refusal).
     static void connectionFailed();
-    void pushChannelScreen(ViewController* screen);
 
     QString teamID_;
     QString teamName_;

@@ -276,11 +276,11 @@ void TeamDetailViewController::didSelectRowAtIndexPath(TableView*, const IndexPa
         members->setTeamID(teamID_);
         members->setTeamName(teamName_);
         members->setInviteCode(inviteCode_);
-        pushScreen(members);
+        pushOrDelete(members, OnlyFromTop | HidingTabBar);
     } else if (indexPath.section == AreaSection && !areaArray_.isEmpty()) {
         auto* cities = new CoverCityViewController();
         cities->setCoverCities(areaArray_);
-        pushScreen(cities);
+        pushOrDelete(cities, OnlyFromTop | HidingTabBar);
     }
 }
 
@@ -289,17 +289,7 @@ void TeamDetailViewController::addMember() {
     invite->setTeamID(teamID_);
     invite->setInviteCode(inviteCode_);
     invite->setTeamName(teamName_);
-    pushScreen(invite);
-}
-
-void TeamDetailViewController::pushScreen(ViewController* screen) {
-    NavigationController* navigation = navigationController();
-    if (!navigation || navigation->topViewController() != this) {
-        delete screen;
-        return;
-    }
-    setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    pushOrDelete(invite, OnlyFromTop | HidingTabBar);
 }
 
 void TeamDetailViewController::joinTeam() {

@@ -93,8 +93,6 @@ private:
     void creatFooterView();
     void changeFooterView();
     void showWarning(const QString& message);
-    // Pushes `screen` animated when this page is on top, with the tab bar hidden.
-    void pushScreen(ViewController* screen);
     QJsonObject teamParameters() const;
 
     QString teamName_;

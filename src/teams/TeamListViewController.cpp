@@ -114,8 +114,7 @@ void TeamListViewController::openSearchResult(const TeamListModel& team) {
 
 void TeamListViewController::pushTeam(TeamDetailViewController* page) {
     page->setDetailCallBack(boundTo(this, [this] { requestTeamList(); }));
-    setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(page, true);
+    pushOrDelete(page, HidingTabBar);
 }
 
 bool TeamListViewController::isInTeam(const TeamListModel& team) const {

@@ -171,13 +171,11 @@ void TeamMemeberViewController::changIsMy(bool on) {
 }
 
 void TeamMemeberViewController::addMember() {
-    if (!navigationController() || navigationController()->topViewController() != this) return;
     auto* invitation = new MethodViewController();
     invitation->setTeamID(teamID_);
     invitation->setInviteCode(inviteCode_);
     invitation->setTeamName(teamName_);
-    setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(invitation, true);
+    pushOrDelete(invitation, OnlyFromTop | HidingTabBar);
 }
 
 int TeamMemeberViewController::numberOfSectionsInTableView(TableView*) {
