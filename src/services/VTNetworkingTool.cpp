@@ -215,10 +215,11 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
         reply = manager()->get(request);
     }
     if (owner.given) {
-        // The owner's end cancels the request; abort() finishes the reply at once.
+        // The owner's end cancels the request: abort() finishes a running reply at once. A reply
+        // that has already failed finishes by itself; aborting it would fail it a second time.
         connect(owner.object.data(), &QObject::destroyed, reply, [reply] {
             reply->setProperty(kCancelledProperty, true);
-            reply->abort();
+            if (reply->error() == QNetworkReply::NoError) reply->abort();
         });
     }
     // Only the path goes into the log: a GET's query may carry what must not be logged.
@@ -243,6 +244,11 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
                     }
                     if (success) success(answer.document.object());
                 };
+                // A cancelled reply is closed: nothing of it is read.
+                if (reply->property(kCancelledProperty).toBool()) {
+                    deliver({});
+                    return;
+                }
                 const QByteArray data = reply->readAll();
                 if (data.size() < kReadAsideBytes || reply->error() != QNetworkReply::NoError) {
                     deliver(parseAnswer(data));

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkReply>
 
 #include "platform/BoundedNetwork.h"
 #include "platform/Window.h"
@@ -8,6 +9,7 @@
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/RawAnswerServer.h"
+#include "support/WarningRecorder.h"
 
 using backend::Response;
 
@@ -158,6 +160,48 @@ TEST_F(VTNetworkingToolTest, RequestsEndWithTheirOwner) {
     ASSERT_TRUE(ui::waitUntil([&] { return after.done(); }));
     EXPECT_FALSE(ownedCalled);
     EXPECT_EQ(backend->apiRequests("slow").size(), sent + 1);
+}
+
+// An owner that goes while its request waits for the answer, or just as the request fails,
+// ends the request without a warning from Qt's reply: no block runs and the overlay goes.
+TEST_F(VTNetworkingToolTest, AnOwnersEndCancelsWithoutUpsettingTheReply) {
+    const WarningRecorder warnings;
+    makeWindow();
+    Response slow = Response::envelope(0);
+    slow.delayMs = 300;
+    backend->reply("slow", slow);
+    Response dropped = Response::envelope(0);
+    dropped.dropConnection = true;
+    backend->reply("dropped", dropped);
+    auto* tool = VTNetworkingTool::sharedInstance();
+    bool ownedCalled = false;
+    const auto sendFor = [&](QObject* owner, const QString& method) {
+        tool->post(
+            owner, method, {}, true, [&](const QJsonObject&) { ownedCalled = true; },
+            [&] { ownedCalled = true; });
+    };
+
+    // Gone while the back end holds the request.
+    auto owner = std::make_unique<QObject>();
+    sendFor(owner.get(), "slow");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("slow") == 1; }));
+    owner.reset();
+    EXPECT_EQ(tool->showHudCount(), 0);
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+
+    // Gone as the request fails, before the reply has finished.
+    owner = std::make_unique<QObject>();
+    sendFor(owner.get(), "dropped");
+    auto* reply = tool->findChild<QNetworkReply*>();
+    ASSERT_NE(reply, nullptr);
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [&] { owner.reset(); });
+    ASSERT_TRUE(ui::waitUntil([&] { return !owner; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
+    EXPECT_FALSE(ownedCalled);
+    EXPECT_EQ(tool->showHudCount(), 0);
+    const QStringList upset = warnings.containing("QNetworkReply");
+    EXPECT_TRUE(upset.isEmpty()) << upset.join('\n').toStdString();
 }
 
 TEST_F(VTNetworkingToolTest, UnsupportedTypeSendsNothing) {

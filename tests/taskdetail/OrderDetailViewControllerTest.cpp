@@ -8,6 +8,7 @@
 #include "services/Sender.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "support/WarningRecorder.h"
 #include "taskdetail/DetailFixture.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"
 #include "taskdetail/OrderDetailHeaderView.h"
@@ -134,8 +135,9 @@ TEST_F(OrderDetailViewControllerTest, AFailedDescriptionSaysWhyAndLeavesTheTabsE
 }
 
 // Leaving while the description loads ends its request with the screen: its answer, come
-// later, shows nothing.
+// later, shows nothing, and Qt's reply logs no warning.
 TEST_F(OrderDetailViewControllerTest, LeavingWhileTheDescriptionLoadsEndsItsRequest) {
+    const WarningRecorder warnings;
     Response late = Response::envelope(4, "任务已下架");
     late.delayMs = 300;
     backend->reply("MobileBusi/getBusiInfo", late);
@@ -158,6 +160,8 @@ TEST_F(OrderDetailViewControllerTest, LeavingWhileTheDescriptionLoadsEndsItsRequ
     ui::processEvents();
     EXPECT_EQ(ui::toasts(), QStringList{"任务已下架"}) << "the probe's own refusal only";
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    const QStringList upset = warnings.containing("QNetworkReply");
+    EXPECT_TRUE(upset.isEmpty()) << upset.join('\n').toStdString();
 }
 
 TEST_F(OrderDetailViewControllerTest, ASoldOutTaskHasAGreyDisabledGrabButton) {
