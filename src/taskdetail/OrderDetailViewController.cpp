@@ -496,8 +496,8 @@ void OrderDetailViewController::needToDownloadFile(FileModel& model) {
 
 void OrderDetailViewController::download(const std::shared_ptr<FileModel>& model) {
     HUDView::showMessage(QStringLiteral("正在下载"));
-    // The download is kept and its message ends also after the screen left; only the showing
-    // needs the screen.
+    // The busy message ends and the saved file is recorded also after the screen left; only
+    // showing the file needs the screen.
     auto show = boundTo(this, [this](const FileModel& saved) { shouldShowFile(saved); });
     FileDownloadTool::sharedInstance()->downloadFileFromURL(
         model->fileURL, model->fileName, [show, model](bool ok, const QString& savedName) mutable {
