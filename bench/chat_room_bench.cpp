@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "ProcessorWait.h"
 #include "backend/ChatService.h"
 #include "chat/KFChatRoomViewController.h"
 #include "chat/input/KFChatRoomInputView.h"
@@ -66,17 +67,6 @@ double medianOf(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// How long the calling thread has waited for a processor while it could have run, in
-// milliseconds. On a busy machine other processes take the processors for a while; a
-// figure less this time is the program's own, whether it runs or waits on something of its
-// own.
-double queuedMillis() {
-    QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : 0;
 }
 
 // The longest time the GUI thread goes without turning its event loop while it runs, on the

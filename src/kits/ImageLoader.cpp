@@ -81,7 +81,7 @@ void ImageLoader::setDecoderForTesting(Decoder decoder) {
     testDecoder() = std::move(decoder);
 }
 
-ImageLoader::ImageLoader() {
+ImageLoader::ImageLoader() : cacheFolder_(diskCacheFolder()) {
     workers_.setMaxThreadCount(kMaxWorkers);
 }
 
@@ -101,9 +101,9 @@ QString ImageLoader::diskCacheFolder() {
     return Home::caches() + "/ImageCache";
 }
 
-QString ImageLoader::diskPath(const QUrl& url) {
+QString ImageLoader::diskPath(const QUrl& url) const {
     const QByteArray key = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Md5);
-    return diskCacheFolder() + "/" + QString::fromLatin1(key.toHex());
+    return cacheFolder_ + "/" + QString::fromLatin1(key.toHex());
 }
 
 QImage ImageLoader::memoryImage(const QUrl& url) const {
@@ -216,7 +216,7 @@ void ImageLoader::download(const QUrl& url, const Completion& finish) {
             return;
         }
         inWorker(
-            [data = reply->readAll(), folder = diskCacheFolder(), path = diskPath(url),
+            [data = reply->readAll(), folder = cacheFolder_, path = diskPath(url),
              decode = currentDecoder()] {
                 QImage image = decode(data);
                 if (!image.isNull()) writeCacheFile(folder, path, data);

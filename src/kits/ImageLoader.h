@@ -74,8 +74,11 @@ private:
     void remember(const QString& key, const QImage& image);
     // Marks the owner's pending made picture as no longer wanted.
     void unwant(QObject* owner);
-    static QString diskPath(const QUrl& url);
+    QString diskPath(const QUrl& url) const;
 
+    // Made once: finding the home's folders touches the file system, which a list showing
+    // a picture per row must not do on the GUI thread for every row.
+    const QString cacheFolder_;
     QNetworkAccessManager* manager_ = nullptr;
     QThreadPool workers_;
     QCache<QString, QImage> memory_{64 * 1024 * 1024};

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "HomeOrderFixtures.h"
 #include "kits/AnalyticsKit.h"
@@ -438,6 +439,43 @@ TEST_F(HomeViewControllerTest, ScrollingFadesTheBarInAndPullingFadesTheTitleOut)
     EXPECT_DOUBLE_EQ(ViewAlpha::alpha(home->titleView()), 0.0);
     EXPECT_DOUBLE_EQ(ViewAlpha::alpha(home->messageButton()), 0.0);
     EXPECT_DOUBLE_EQ(ViewAlpha::alpha(home->customNavBar()), 0.0);
+}
+
+TEST_F(HomeViewControllerTest, RowsScrolledIntoViewShowTheirTeamsWithoutTouchingTheHomeFolders) {
+    backend->route("/images/*", [](const Request&) { return png(Qt::blue); });
+    QJsonArray list;
+    for (int i = 0; i < 20; ++i) {
+        QJsonObject row = task(QString("任务%1").arg(i));
+        row["headportrait"] = backend->baseUrl() + QString("images/team%1.png").arg(i);
+        list.append(row);
+    }
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", list);
+    showHome();
+    TableView* table = home->mainTableView();
+    const auto teamsShown = [table] {
+        const QList<TableCell*> cells = table->visibleCells();
+        return !cells.isEmpty() && std::all_of(cells.begin(), cells.end(), [](TableCell* cell) {
+            auto* row = qobject_cast<HomeOrderCell*>(cell);
+            return !row || shownColour(row->teamIcon()) == QColor(Qt::blue);
+        });
+    };
+    ASSERT_TRUE(ui::waitUntil(teamsShown));
+
+    // Folders of the home that something else has opened up stay as they are while the
+    // list shows pictures: a row coming into view reads the image cache and nothing more.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup;
+    const QStringList folders{Home::path(), Home::caches()};
+    for (const QString& folder : folders) ASSERT_TRUE(QFile::setPermissions(folder, open));
+    const QStringList before = shownTaskNames();
+    const QPoint middle = table->viewport()->rect().center();
+    for (int i = 0; i < 3; ++i)
+        ui::drag(table->viewport(), middle + QPoint(0, 200), middle - QPoint(0, 200));
+    ASSERT_TRUE(ui::waitUntil([&] { return shownTaskNames() != before && teamsShown(); }));
+    for (const QString& folder : folders)
+        EXPECT_TRUE(QFile::permissions(folder).testFlag(QFileDevice::ReadGroup))
+            << qPrintable(folder);
 }
 
 TEST_F(HomeViewControllerTest,
