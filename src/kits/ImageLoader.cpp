@@ -1,6 +1,5 @@
 #include "kits/ImageLoader.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,16 +11,11 @@
 #include "kits/PictureReader.h"
 #include "platform/BoundedNetwork.h"
 #include "platform/Home.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 Q_LOGGING_CATEGORY(lcImageLoader, "vantiro.imageloader")
 
 namespace {
-ImageLoader*& instance() {
-    static ImageLoader* value = nullptr;
-    return value;
-}
-
 ImageLoader::Decoder& testDecoder() {
     static ImageLoader::Decoder value;
     return value;
@@ -63,17 +57,12 @@ void writeCacheFile(const QString& folder, const QString& path, const QByteArray
 }  // namespace
 
 ImageLoader& ImageLoader::shared() {
-    if (!instance()) {
-        instance() = new ImageLoader();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&ImageLoader::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<ImageLoader>::get([] { return onMainThread(new ImageLoader()); },
+                                             &ImageLoader::resetForTesting);
 }
 
 void ImageLoader::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<ImageLoader>::reset();
     testDecoder() = {};
 }
 

@@ -3,14 +3,9 @@
 #include <QStringList>
 
 #include "platform/Settings.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 namespace {
-LocationKit*& instance() {
-    static LocationKit* value = nullptr;
-    return value;
-}
-
 QString locationSetting() {
     return Settings::value("VANTIRO_LOCATION").trimmed();
 }
@@ -28,16 +23,11 @@ std::optional<GeoCoordinate> parsePosition(const QString& text) {
 }  // namespace
 
 LocationKit& LocationKit::shared() {
-    if (!instance()) {
-        instance() = new LocationKit();
-        Singletons::registerReset(&LocationKit::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<LocationKit>::get([] { return new LocationKit(); });
 }
 
 void LocationKit::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<LocationKit>::reset();
 }
 
 bool LocationKit::settingsDeny() const {

@@ -11,23 +11,15 @@
 
 #include "kits/PictureReader.h"
 #include "platform/Home.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 struct State {
     PhotoAlbum::AuthorizationStatus status = PhotoAlbum::AuthorizationStatus::Authorized;
     PhotoAlbum::Writer writer;
 };
-State*& instance() {
-    static State* value = nullptr;
-    return value;
-}
 State& state() {
-    if (!instance()) {
-        instance() = new State();
-        Singletons::registerReset(&PhotoAlbum::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<State>::get([] { return new State(); });
 }
 
 // Encodes the picture into a new file of the folder; false when that fails.
@@ -97,6 +89,5 @@ void PhotoAlbum::setWriterForTesting(Writer writer) {
 }
 
 void PhotoAlbum::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<State>::reset();
 }

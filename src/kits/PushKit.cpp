@@ -12,7 +12,7 @@
 #include "platform/Application.h"
 #include "platform/Home.h"
 #include "platform/LogCategories.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
 Q_LOGGING_CATEGORY(lcPush, "vantiro.push")
@@ -34,11 +34,6 @@ bool answer(QLocalSocket* socket, const char* line) {
     return false;
 }
 
-PushKit*& instance() {
-    static PushKit* value = nullptr;
-    return value;
-}
-
 // The device's registration id, made once and kept under the home.
 QString deviceRegistrationID() {
     const QString path = Home::caches() + "/push-registration-id";
@@ -55,16 +50,11 @@ QString deviceRegistrationID() {
 }  // namespace
 
 PushKit& PushKit::shared() {
-    if (!instance()) {
-        instance() = new PushKit();
-        Singletons::registerReset(&PushKit::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<PushKit>::get([] { return new PushKit(); });
 }
 
 void PushKit::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<PushKit>::reset();
 }
 
 void PushKit::registerForTypes(int types, PushKitDelegate delegate) {

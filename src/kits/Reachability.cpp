@@ -2,14 +2,9 @@
 
 #include <QNetworkInformation>
 
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 namespace {
-Reachability*& instance() {
-    static Reachability* value = nullptr;
-    return value;
-}
-
 QNetworkInformation* systemInformation() {
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
@@ -18,16 +13,11 @@ QNetworkInformation* systemInformation() {
 }  // namespace
 
 Reachability& Reachability::shared() {
-    if (!instance()) {
-        instance() = new Reachability();
-        Singletons::registerReset(&Reachability::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<Reachability>::get([] { return new Reachability(); });
 }
 
 void Reachability::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<Reachability>::reset();
 }
 
 bool Reachability::isReachable() const {

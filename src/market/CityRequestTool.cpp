@@ -8,7 +8,7 @@
 
 #include "platform/FileWriteQueue.h"
 #include "platform/Home.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
@@ -16,11 +16,6 @@
 #include "services/VTNetworkingTool.h"
 
 namespace {
-CityRequestTool*& instance() {
-    static CityRequestTool* value = nullptr;
-    return value;
-}
-
 // Lists at least this long are read into models on a worker thread.
 constexpr qsizetype kReadAsideEntries = 1000;
 
@@ -30,16 +25,11 @@ QString today() {
 }  // namespace
 
 CityRequestTool* CityRequestTool::sharedInstance() {
-    if (!instance()) {
-        instance() = new CityRequestTool();
-        Singletons::registerReset(&CityRequestTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<CityRequestTool>::get([] { return new CityRequestTool(); });
 }
 
 void CityRequestTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<CityRequestTool>::reset();
 }
 
 QString CityRequestTool::cityFilePath() {

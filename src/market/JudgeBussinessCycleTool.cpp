@@ -4,30 +4,19 @@
 
 #include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 
-namespace {
-JudgeBussinessCycleTool*& instance() {
-    static JudgeBussinessCycleTool* value = nullptr;
-    return value;
-}
-}  // namespace
-
 JudgeBussinessCycleTool* JudgeBussinessCycleTool::shareJudgeTool() {
-    if (!instance()) {
-        instance() = new JudgeBussinessCycleTool();
-        Singletons::registerReset(&JudgeBussinessCycleTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<JudgeBussinessCycleTool>::get(
+        [] { return new JudgeBussinessCycleTool(); });
 }
 
 void JudgeBussinessCycleTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<JudgeBussinessCycleTool>::reset();
 }
 
 void JudgeBussinessCycleTool::isUserLocationInBussinessCycle() {

@@ -8,16 +8,11 @@
 #include "market/JudgeBussinessCycleTool.h"
 #include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 
 namespace {
-LocationTool*& instance() {
-    static LocationTool* value = nullptr;
-    return value;
-}
-
 const QString kUnknownArea = QStringLiteral("未知区域");
 
 void postNotification(const char* name) {
@@ -45,17 +40,13 @@ QString shortAddressOf(const ReverseGeoCodeResult& result) {
 }  // namespace
 
 LocationTool* LocationTool::shareTool() {
-    if (!instance()) {
-        instance() = new LocationTool();
-        Singletons::registerReset(&LocationTool::resetForTesting);
-    }
-    instance()->isNeedToRequest_ = false;
-    return instance();
+    LocationTool* tool = SingleInstance<LocationTool>::get([] { return new LocationTool(); });
+    tool->isNeedToRequest_ = false;
+    return tool;
 }
 
 void LocationTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<LocationTool>::reset();
 }
 
 bool LocationTool::isOpenPositioning() {

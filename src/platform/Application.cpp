@@ -7,29 +7,17 @@
 
 #include "platform/Home.h"
 #include "platform/Settings.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
 Q_LOGGING_CATEGORY(lcApp, "vantiro.app")
 
-namespace {
-Application*& instance() {
-    static Application* value = nullptr;
-    return value;
-}
-}  // namespace
-
 Application& Application::shared() {
-    if (!instance()) {
-        instance() = new Application();
-        Singletons::registerReset(&Application::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<Application>::get([] { return new Application(); });
 }
 
 void Application::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<Application>::reset();
 }
 
 void Application::launch(const QVariantMap& options) {

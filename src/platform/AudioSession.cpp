@@ -1,25 +1,13 @@
 #include "platform/AudioSession.h"
 
-#include "platform/Singletons.h"
-
-namespace {
-AudioSession*& instance() {
-    static AudioSession* value = nullptr;
-    return value;
-}
-}  // namespace
+#include "platform/SingleInstance.h"
 
 AudioSession& AudioSession::sharedInstance() {
-    if (!instance()) {
-        instance() = new AudioSession();
-        Singletons::registerReset(&AudioSession::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<AudioSession>::get([] { return new AudioSession(); });
 }
 
 void AudioSession::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<AudioSession>::reset();
 }
 
 bool AudioSession::setCategory(Category category, QString* error) {

@@ -1,35 +1,21 @@
 #include "platform/FileWriteQueue.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 Q_LOGGING_CATEGORY(lcFileWrites, "vantiro.filewrites")
 
-namespace {
-FileWriteQueue*& instance() {
-    static FileWriteQueue* value = nullptr;
-    return value;
-}
-}  // namespace
-
 FileWriteQueue& FileWriteQueue::shared() {
-    if (!instance()) {
-        instance() = new FileWriteQueue();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&FileWriteQueue::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<FileWriteQueue>::get([] { return onMainThread(new FileWriteQueue()); });
 }
 
 void FileWriteQueue::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<FileWriteQueue>::reset();
 }
 
 FileWriteQueue::FileWriteQueue() {

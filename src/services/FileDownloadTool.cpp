@@ -1,6 +1,5 @@
 #include "services/FileDownloadTool.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -11,16 +10,11 @@
 #include "platform/Home.h"
 #include "platform/ReplyBounds.h"
 #include "platform/SafePath.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 Q_LOGGING_CATEGORY(lcDownload, "vantiro.download")
 
 namespace {
-FileDownloadTool*& instance() {
-    static FileDownloadTool* value = nullptr;
-    return value;
-}
-
 // Escapes what may not stand in an address; escapes already there are kept as they are.
 QUrl addressOf(const QString& text) {
     return QUrl(text.trimmed(), QUrl::TolerantMode);
@@ -28,17 +22,12 @@ QUrl addressOf(const QString& text) {
 }  // namespace
 
 FileDownloadTool* FileDownloadTool::sharedInstance() {
-    if (!instance()) {
-        instance() = new FileDownloadTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&FileDownloadTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<FileDownloadTool>::get(
+        [] { return onMainThread(new FileDownloadTool()); });
 }
 
 void FileDownloadTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<FileDownloadTool>::reset();
 }
 
 BoundedNetworkAccessManager* FileDownloadTool::manager() {

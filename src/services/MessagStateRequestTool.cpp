@@ -1,34 +1,20 @@
 #include "services/MessagStateRequestTool.h"
 
-#include <QCoreApplication>
-
 #include "platform/JsonValue.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 
-namespace {
-MessagStateRequestTool*& instance() {
-    static MessagStateRequestTool* value = nullptr;
-    return value;
-}
-}  // namespace
-
 MessagStateRequestTool* MessagStateRequestTool::sharedInstance() {
-    if (!instance()) {
-        instance() = new MessagStateRequestTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&MessagStateRequestTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<MessagStateRequestTool>::get(
+        [] { return onMainThread(new MessagStateRequestTool()); });
 }
 
 void MessagStateRequestTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<MessagStateRequestTool>::reset();
 }
 
 qint64 MessagStateRequestTool::unreadCount(const QVariant& posted) {

@@ -1,27 +1,15 @@
 #include "services/VTDataBase.h"
 
 #include "platform/Home.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "services/SQLiteDatabase.h"
 
-namespace {
-VTDataBase*& instance() {
-    static VTDataBase* value = nullptr;
-    return value;
-}
-}  // namespace
-
 VTDataBase* VTDataBase::shareInstance() {
-    if (!instance()) {
-        instance() = new VTDataBase();
-        Singletons::registerReset(&VTDataBase::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<VTDataBase>::get([] { return new VTDataBase(); });
 }
 
 void VTDataBase::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<VTDataBase>::reset();
 }
 
 VTDataBase::VTDataBase()

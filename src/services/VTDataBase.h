@@ -2,6 +2,8 @@
 #include <memory>
 
 class SQLiteDatabase;
+template <class T>
+class SingleInstance;
 
 // Holds the app's one connection to "VantiroSQL.sqlite" in Documents, made and opened on
 // first use and kept for the rest of the process. The draft and download tables run their
@@ -15,6 +17,7 @@ public:
     SQLiteDatabase* getDataBase() const { return myDatabase.get(); }
 
 private:
+    friend class SingleInstance<VTDataBase>;
     VTDataBase();
     ~VTDataBase();
     std::unique_ptr<SQLiteDatabase> myDatabase;

@@ -1,6 +1,5 @@
 #include "services/VTImageUploadTool.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QRegularExpression>
@@ -8,18 +7,13 @@
 
 #include "kits/ObjectStorageClient.h"
 #include "platform/Settings.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/JpegCompressor.h"
 #include "services/UniqueTimeStamp.h"
 
 namespace {
-VTImageUploadTool*& instance() {
-    static VTImageUploadTool* value = nullptr;
-    return value;
-}
-
 const QString kFailureText = QStringLiteral("上传失败");
 
 ObjectStorageClient::Configuration storageConfiguration() {
@@ -36,18 +30,14 @@ ObjectStorageClient::Configuration storageConfiguration() {
 }  // namespace
 
 VTImageUploadTool* VTImageUploadTool::sharedInstance() {
-    if (!instance()) {
-        instance() = new VTImageUploadTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&VTImageUploadTool::resetForTesting);
-    }
-    instance()->progressCallBack_ = nullptr;
-    return instance();
+    VTImageUploadTool* tool = SingleInstance<VTImageUploadTool>::get(
+        [] { return onMainThread(new VTImageUploadTool()); });
+    tool->progressCallBack_ = nullptr;
+    return tool;
 }
 
 void VTImageUploadTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<VTImageUploadTool>::reset();
 }
 
 QByteArray VTImageUploadTool::compressImage(const QImage& image, qint64 maxFileSize) {

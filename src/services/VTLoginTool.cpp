@@ -1,10 +1,9 @@
 #include "services/VTLoginTool.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 
 #include "platform/JsonValue.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
@@ -12,11 +11,6 @@
 #include "services/VTNetworkingTool.h"
 
 namespace {
-VTLoginTool*& instance() {
-    static VTLoginTool* value = nullptr;
-    return value;
-}
-
 QString storedOrEmpty(const char* key) {
     const QString value = storedText(key);
     return value.isNull() ? QString("") : value;
@@ -37,17 +31,11 @@ QString refusalMessage(const QJsonObject& answer) {
 }  // namespace
 
 VTLoginTool* VTLoginTool::shareLoginTool() {
-    if (!instance()) {
-        instance() = new VTLoginTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&VTLoginTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<VTLoginTool>::get([] { return onMainThread(new VTLoginTool()); });
 }
 
 void VTLoginTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<VTLoginTool>::reset();
 }
 
 void VTLoginTool::LoginWithAccount(const QString& account, const QString& password,

@@ -1,6 +1,5 @@
 #include "services/VTNetworkingTool.h"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -13,18 +12,13 @@
 #include "platform/BoundedNetwork.h"
 #include "platform/ReplyBounds.h"
 #include "platform/Settings.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "services/ProgressHUD.h"
 
 Q_LOGGING_CATEGORY(lcNet, "vantiro.net")
 
 namespace {
-VTNetworkingTool*& instance() {
-    static VTNetworkingTool* value = nullptr;
-    return value;
-}
-
 // Silence longer than this ends a request (the network manager bounds its whole length).
 constexpr int kTimeoutMs = 10000;
 // No API answer is longer; a longer one fails as the transport does.
@@ -104,18 +98,14 @@ std::optional<RequestError> failureOf(QNetworkReply* reply, const QJsonParseErro
 }  // namespace
 
 VTNetworkingTool* VTNetworkingTool::sharedInstance() {
-    if (!instance()) {
-        instance() = new VTNetworkingTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&VTNetworkingTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<VTNetworkingTool>::get(
+        [] { return onMainThread(new VTNetworkingTool()); }, &VTNetworkingTool::resetForTesting);
 }
 
 void VTNetworkingTool::resetForTesting() {
-    if (instance() && instance()->hud_) delete instance()->hud_.data();
-    delete instance();
-    instance() = nullptr;
+    VTNetworkingTool* tool = SingleInstance<VTNetworkingTool>::existing();
+    if (tool && tool->hud_) delete tool->hud_.data();
+    SingleInstance<VTNetworkingTool>::reset();
 }
 
 QString VTNetworkingTool::apiHost() {

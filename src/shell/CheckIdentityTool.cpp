@@ -1,10 +1,9 @@
 #include "shell/CheckIdentityTool.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include "platform/Application.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
@@ -13,11 +12,6 @@
 #include "shell/RoleAnswer.h"
 
 namespace {
-CheckIdentityTool*& instance() {
-    static CheckIdentityTool* value = nullptr;
-    return value;
-}
-
 // A clear view over the whole window that swallows every touch.
 class BlockingView : public QWidget {
 public:
@@ -34,17 +28,12 @@ protected:
 }  // namespace
 
 CheckIdentityTool* CheckIdentityTool::shareIdentityTool() {
-    if (!instance()) {
-        instance() = new CheckIdentityTool();
-        instance()->moveToThread(QCoreApplication::instance()->thread());
-        Singletons::registerReset(&CheckIdentityTool::resetForTesting);
-    }
-    return instance();
+    return SingleInstance<CheckIdentityTool>::get(
+        [] { return onMainThread(new CheckIdentityTool()); });
 }
 
 void CheckIdentityTool::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<CheckIdentityTool>::reset();
 }
 
 void CheckIdentityTool::checkIdentityToolBlock(const std::function<void()>& block) {

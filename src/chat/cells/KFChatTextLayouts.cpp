@@ -1,12 +1,11 @@
 #include "chat/cells/KFChatTextLayouts.h"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "platform/EmojiLabel.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 // Texts longer than this (in UTF-16 units) are laid out on a worker.
@@ -15,23 +14,14 @@ constexpr qsizetype kLongText = 16 * 1024;
 constexpr qsizetype kKept = 2;
 // How many shorter ones are kept: a few screens of rows.
 constexpr qsizetype kKeptShorter = 64;
-
-KFChatTextLayouts*& instance() {
-    static KFChatTextLayouts* value = nullptr;
-    return value;
-}
 }  // namespace
 
 KFChatTextLayouts& KFChatTextLayouts::shared() {
-    if (!instance()) {
-        instance() = new KFChatTextLayouts();
-        Singletons::registerReset(&KFChatTextLayouts::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<KFChatTextLayouts>::get([] { return new KFChatTextLayouts(); });
 }
 
 void KFChatTextLayouts::resetForTesting() {
-    delete std::exchange(instance(), nullptr);
+    SingleInstance<KFChatTextLayouts>::reset();
 }
 
 bool KFChatTextLayouts::isLong(const QString& text) {

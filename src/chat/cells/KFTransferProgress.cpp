@@ -2,25 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "platform/Singletons.h"
-
-namespace {
-KFTransferProgress*& instance() {
-    static KFTransferProgress* value = nullptr;
-    return value;
-}
-}  // namespace
+#include "platform/SingleInstance.h"
 
 KFTransferProgress& KFTransferProgress::shared() {
-    if (!instance()) {
-        instance() = new KFTransferProgress();
-        Singletons::registerReset(&KFTransferProgress::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<KFTransferProgress>::get([] { return new KFTransferProgress(); });
 }
 
 void KFTransferProgress::resetForTesting() {
-    delete std::exchange(instance(), nullptr);
+    SingleInstance<KFTransferProgress>::reset();
 }
 
 float KFTransferProgress::fraction(const QString& messageId) const {

@@ -6,7 +6,7 @@
 
 #include "chat/files/KFFileManager.h"
 #include "platform/SafePath.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 #include "services/FileDownloadTool.h"
 
 namespace {
@@ -16,27 +16,17 @@ const char* kLastLoginName = "LASTLOGIN_NAME";
 
 const char* kKindFolders[] = {"Doc", "Image", "Audio", "Video", "Other"};
 
-KFProfileManager*& instance() {
-    static KFProfileManager* value = nullptr;
-    return value;
-}
-
 QString kindFolder(const QString& user, int kind) {
     return user + '/' + kKindFolders[kind];
 }
 }  // namespace
 
 KFProfileManager& KFProfileManager::sharedInstance() {
-    if (!instance()) {
-        instance() = new KFProfileManager();
-        Singletons::registerReset(&KFProfileManager::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<KFProfileManager>::get([] { return new KFProfileManager(); });
 }
 
 void KFProfileManager::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<KFProfileManager>::reset();
 }
 
 bool KFProfileManager::loadProfile(const QString& name) {

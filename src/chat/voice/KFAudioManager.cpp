@@ -9,28 +9,18 @@
 #include "platform/Home.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/SafePath.h"
-#include "platform/Singletons.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 Q_LOGGING_CATEGORY(lcAudio, "vantiro.chat.audio")
-
-KFAudioManager*& instance() {
-    static KFAudioManager* value = nullptr;
-    return value;
-}
 }  // namespace
 
 KFAudioManager& KFAudioManager::sharedInstance() {
-    if (!instance()) {
-        instance() = new KFAudioManager();
-        Singletons::registerReset(&KFAudioManager::resetForTesting);
-    }
-    return *instance();
+    return *SingleInstance<KFAudioManager>::get([] { return new KFAudioManager(); });
 }
 
 void KFAudioManager::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    SingleInstance<KFAudioManager>::reset();
 }
 
 KFAudioManager::~KFAudioManager() = default;
