@@ -8,7 +8,6 @@
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/RoleAnswer.h"
 
 namespace {
@@ -46,16 +45,15 @@ void CheckIdentityTool::checkIdentityToolBlock(const std::function<void()>& bloc
         delete blocker.data();
         if (block) block();
     };
-    VTNetworkingTool::sharedInstance()->post(
-        "User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}}, false,
-        [finish](const QJsonObject& answer) {
+    api_.post("User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}})
+        .answered([finish](const QJsonObject& answer) {
             if (Envelope::succeeded(answer))
                 RoleAnswer::store(Envelope::payload(answer));
             else
                 RoleAnswer::showRefusal(answer);
             finish();
-        },
-        [finish] {
+        })
+        .fail([finish] {
             HUDTool::showErrorOnTheWindow("连接错误！请检查网络设置并重试", 1.0);
             finish();
         });

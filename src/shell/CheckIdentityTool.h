@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "services/Sender.h"
+
 class QWidget;
 
 // The role check run before an action when no role is stored: blocks every touch on the
@@ -19,4 +21,5 @@ public:
 private:
     CheckIdentityTool() = default;
     Q_DISABLE_COPY_MOVE(CheckIdentityTool)
+    Sender api_;
 };

@@ -124,14 +124,13 @@ void LaunchViewController::signIn() {
 void LaunchViewController::requestCompanyImg() {
     networkingTool_ = VTNetworkingTool::sharedInstance();
     const qint64 userId = storedInteger(StoredKey::kUserID);
-    networkingTool_->post(
-        this, "Frame/getAppStartImag", QJsonObject{{"userId", userId}}, false,
-        [this](const QJsonObject& answer) {
+    api_.post("Frame/getAppStartImag", QJsonObject{{"userId", userId}})
+        .answered([this](const QJsonObject& answer) {
             const QJsonValue address = Envelope::payload(answer);
             showComanyImg(Envelope::succeeded(answer) && address.isString() ? address.toString()
                                                                             : QString());
-        },
-        [this] { showComanyImg(QString()); });
+        })
+        .fail([this] { showComanyImg(QString()); });
 }
 
 void LaunchViewController::showComanyImg(const QString& address) {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "services/Sender.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
 
@@ -43,4 +44,5 @@ private:
     QPointer<QLabel> launchImg_;
     QPointer<QLabel> companyImg_;
     VTNetworkingTool* networkingTool_ = nullptr;
+    Sender api_;
 };

@@ -15,7 +15,6 @@
 #include "services/ProgressHUD.h"
 #include "services/Role.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IDView.h"
 #include "shell/IdentityModel.h"
@@ -72,9 +71,8 @@ void RootViewController::isShowIdentity() {
 }
 
 void RootViewController::callCheckIdentity() {
-    VTNetworkingTool::sharedInstance()->post(
-        this, "User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}}, false,
-        [this](const QJsonObject& answer) {
+    roleApi_.post("User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}})
+        .answered([this](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
                 RoleAnswer::showRefusal(answer);
                 return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ViewController.h"
+#include "services/Sender.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IDView.h"
 #include "shell/IdentityDelegate.h"
@@ -56,4 +57,6 @@ private:
     QPointer<IDView> idAlert_;
     std::shared_ptr<IdentityModel> identityModel_;
     qint32 id_ = 0;
+    // The role check's requests.
+    Sender roleApi_;
 };

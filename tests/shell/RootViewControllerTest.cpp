@@ -13,6 +13,7 @@
 #include "platform/Window.h"
 #include "registration/PersonNameViewController.h"
 #include "services/VTAlertView.h"
+#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IDView.h"
 #include "shell/IdentityModel.h"
@@ -281,4 +282,29 @@ TEST_F(RootViewControllerTest, TheMessageListIsPushedWithoutTheTabBar) {
     ui::tap(back);
     EXPECT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == screen; }));
     EXPECT_FALSE(navigation->hidesBottomBarForTop());
+}
+
+// A screen that goes while its role check is on the way takes the check with it: the answer
+// that comes later stores nothing and shows no overlay over the screen that followed.
+TEST_F(RootViewControllerTest, AScreenThatGoesTakesItsRoleCheckWithIt) {
+    storeType(nullptr);
+    backend::Response late = backend::Response::envelope(0, "", QJsonObject{{"type", "no"}});
+    late.delayMs = 300;
+    backend->reply("User/checkIdentity", late);
+    const QPointer<RootViewController> screen(showScreen());
+    screen->isShowIdentity();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));
+    RootViewController* next = showScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+    backend::Response marker = backend::Response::envelope(0);
+    marker.delayMs = 400;
+    backend->reply("Frame/marker", marker);
+    bool markerDone = false;
+    VTNetworkingTool::sharedInstance()->post("Frame/marker", {}, false,
+                                             [&](const QJsonObject&) { markerDone = true; });
+    ASSERT_TRUE(ui::waitUntil([&] { return markerDone; }));
+    ui::processEvents();
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("type"));
+    EXPECT_TRUE(shownOverlays(window).isEmpty());
+    EXPECT_EQ(next->idAlert(), nullptr);
 }
