@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QJsonArray>
 #include <QLabel>
 
 #include "account/LoginViewController.h"
@@ -29,6 +30,13 @@ double opacity(QWidget* view) {
 
 class LaunchViewControllerTest : public AppDelegateTest {
 protected:
+    void SetUp() override {
+        AppDelegateTest::SetUp();
+        // The market tab under the launch loads its tasks quietly, so the toasts on screen
+        // are the launch's own.
+        backend->replyEnvelope("MobileBusi/recommendList", 0, "", QJsonArray{});
+    }
+
     // Launches a signed-in user, noting whether the start image was laid over the launch
     // image when the launch screen gave way.
     void launchSignedIn(bool reachable = true) {
@@ -200,7 +208,8 @@ TEST_F(LaunchViewControllerTest, SignInThatNeverReachesTheBackEndKeepsTheUserSig
             qputenv("VANTIRO_API_BASE_URL", "http://127.0.0.1:1/API/");
         launchSignedIn();
         ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
-        EXPECT_EQ(ui::toasts(), QStringList{"连接失败"});
+        // With the back end down, the market tab's own failure may follow it.
+        EXPECT_EQ(ui::toasts().value(0), "连接失败");
         EXPECT_EQ(stored("isOnline"), "YES");
         EXPECT_EQ(stored("userID"), "10001");
         EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString("vantiro123"));
