@@ -11,6 +11,7 @@
 #include "kits/PhotoAlbum.h"
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
@@ -123,15 +124,17 @@ void KRMultiplePhotoBrower::show() {
     collectionView_->hide();
     QGraphicsOpacityEffect* fade = KRPhotoBrower::opacityOf(this, 0.0);
     Animations::animate(fade, "opacity", 1.0, KRPhotoBrower::kFlightMs, {}, Animations::easeIn());
-    const QPointer<KRMultiplePhotoBrower> self(this);
+    // The flying picture lies on the window: it goes at the end even when the browser went.
     Animations::animate(
         flying, "geometry", endTempFrame_.toRect(), KRPhotoBrower::kFlightMs,
-        [self, flying] {
+        [flying, shown = boundTo(this,
+                                 [this] {
+                                     setGraphicsEffect(nullptr);
+                                     collectionView_->show();
+                                 })]() mutable {
             flying->hide();
             flying->deleteLater();
-            if (!self) return;
-            self->setGraphicsEffect(nullptr);
-            self->collectionView_->show();
+            shown();
         },
         Animations::easeIn());
 }
@@ -149,11 +152,12 @@ void KRMultiplePhotoBrower::disMiss() {
 void KRMultiplePhotoBrower::saveImage() {
     if (!KRPhotoBrower::checkAlbumPermission(this)) return;
     if (selectIndex_ < 0 || selectIndex_ >= imgURLs_.size()) return;
-    const QPointer<KRMultiplePhotoBrower> self(this);
     // The picture saved is what its address gives now, not the copy the page shows.
-    ImageLoader::shared().fetch(this, QUrl(imgURLs_[selectIndex_]), [self](const QImage& image) {
-        if (!self || image.isNull() || self->isSaving_) return;
-        self->isSaving_ = true;
+    ImageLoader::shared().fetch(this, QUrl(imgURLs_[selectIndex_]), [this](const QImage& image) {
+        if (image.isNull() || isSaving_) return;
+        isSaving_ = true;
+        // A picture saved after the browser closed is still reported, by the window.
+        const QPointer<KRMultiplePhotoBrower> self(this);
         PhotoAlbum::writeImage(image, Application::shared().keyWindow(), [self](bool ok) {
             if (self)
                 self->imageSavedToPhotosAlbum(ok);

@@ -6,7 +6,6 @@
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
-#include "services/VTNetworkingTool.h"
 
 MessagStateRequestTool* MessagStateRequestTool::sharedInstance() {
     return SingleInstance<MessagStateRequestTool>::get(
@@ -23,12 +22,11 @@ qint64 MessagStateRequestTool::unreadCount(const QVariant& posted) {
 
 void MessagStateRequestTool::requestMsgState() {
     const qint64 userId = storedInteger(StoredKey::kUserID);
-    VTNetworkingTool::sharedInstance()->post(
-        "News/number", {{"userId", userId}}, false, [](const QJsonObject& answer) {
-            const QJsonValue payload = Envelope::payload(answer);
-            if (!Envelope::succeeded(answer) || !payload.isObject()) return;
-            const QJsonValue unread = payload.toObject().value("unreadNum");
-            NotificationCenter::defaultCenter().post(NotificationName::kMessageUnreadState,
-                                                     unread.toVariant());
-        });
+    api_.post("News/number", {{"userId", userId}}).answered([](const QJsonObject& answer) {
+        const QJsonValue payload = Envelope::payload(answer);
+        if (!Envelope::succeeded(answer) || !payload.isObject()) return;
+        const QJsonValue unread = payload.toObject().value("unreadNum");
+        NotificationCenter::defaultCenter().post(NotificationName::kMessageUnreadState,
+                                                 unread.toVariant());
+    });
 }

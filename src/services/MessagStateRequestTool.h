@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include "services/Sender.h"
+
 // Refreshes the unread-message count: asks "News/number" and posts "MessageUnreadState"
 // with the count. Bad answers and transport failures post and show nothing.
 class MessagStateRequestTool : public QObject {
@@ -18,4 +20,5 @@ public:
 private:
     MessagStateRequestTool() = default;
     Q_DISABLE_COPY_MOVE(MessagStateRequestTool)
+    Sender api_;
 };

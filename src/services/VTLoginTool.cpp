@@ -52,9 +52,9 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
                                  {"channelID", storedOrEmpty(StoredKey::kChannelID)},
                                  {"latitude", storedOrEmpty(StoredKey::kLatitude)},
                                  {"longitude", storedOrEmpty(StoredKey::kLongitude)}};
-    networkingTool_->post(
-        "MobileUser/login", parameters, isShowHUD,
-        [success, fail](const QJsonObject& answer) {
+    api_.post("MobileUser/login", parameters)
+        .overlay(isShowHUD)
+        .answered([success, fail](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
                 if (fail) fail(refusalMessage(answer));
                 return;
@@ -66,8 +66,8 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
             } else if (success) {
                 success(userId);
             }
-        },
-        [fail] {
+        })
+        .fail([fail] {
             if (fail) fail(kConnectError);
         });
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "services/Sender.h"
+
 class VTNetworkingTool;
 
 // Signs a user in with "MobileUser/login": mobile number, the MD5 digest of the password,
@@ -33,4 +35,5 @@ public:
 private:
     VTLoginTool() = default;
     VTNetworkingTool* networkingTool_ = nullptr;
+    Sender api_;
 };

@@ -217,3 +217,30 @@ TEST_F(KRMultiplePhotoBrowerTest, WithoutAlbumPermissionNothingIsFetched) {
     EXPECT_TRUE(backend->requests().isEmpty());
     EXPECT_TRUE(albumPictures().isEmpty());
 }
+
+// A browser that goes while it flies in (its window closes it) leaves no flying picture on
+// the window, and its end of flight touches nothing of it.
+TEST_F(KRMultiplePhotoBrowerTest, ABrowserGoneMidFlightLeavesNoFlyingPicture) {
+    animateOnClock();
+    KRMultiplePhotoBrower::showImageWithUrls(urls, views, 1);
+    ASSERT_NE(flyingView(), nullptr);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    delete browser();
+    clock->advanceBy(KRPhotoBrower::kFlightMs);
+    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
+    EXPECT_EQ(browser(), nullptr);
+}
+
+// A picture whose save ends after the user closed the browser is still reported.
+TEST_F(KRMultiplePhotoBrowerTest, ASaveEndingAfterTheBrowserClosedIsReported) {
+    QList<PhotoAlbum::Completion> pending;
+    PhotoAlbum::setWriterForTesting(
+        [&](const QImage&, PhotoAlbum::Completion done) { pending.append(done); });
+    KRMultiplePhotoBrower::showImageWithUrls(urls, views, 0);
+    ui::tap(browser()->saveButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return pending.size() == 1; }));
+    ui::tap(browser()->titleLabel());
+    ASSERT_TRUE(ui::waitUntil([&] { return browser() == nullptr; }));
+    pending.takeFirst()(true);
+    EXPECT_TRUE(ui::toasts().contains("保存图片成功"));
+}
