@@ -1,7 +1,9 @@
 // Cold start: the real program started in a fresh home until its first frame is on the
 // screen, beside a bare Qt Widgets window built with the same flags, run by run in turns so
-// both see the same machine. Both are whole processes; each reports its first frame and its
-// peak resident memory at that moment (FirstFrameProbe). The bare window is also started
+// both see the same machine. The floor the program is held to is the bare window showing the
+// texts of the program's first screen in its Chinese font ("/font"); the plain bare window
+// ("/bare") is reported beside it. Both are whole processes; each reports its first frame and
+// its peak resident memory at that moment (FirstFrameProbe). The bare window is also started
 // with one of the app's costs added at a time, which tells where the difference goes.
 //   launch_bench [rounds]     (default 15)
 #include <QCoreApplication>
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
         {"app", VANTIRO_PROGRAM, {}},
         {"bare + Chinese font", VANTIRO_BARE_WINDOW, {"--font"}},
         {"bare + web engine libraries", VANTIRO_BARE_WINDOW, {"--web-engine"}},
-        {"bare + 2 preference syncs", VANTIRO_BARE_WINDOW, {"--settings"}},
+        {"bare + 3 preference writes", VANTIRO_BARE_WINDOW, {"--settings"}},
         {"bare + the app's libraries", VANTIRO_BARE_WINDOW, {"--libraries"}},
         {"bare + guide picture", VANTIRO_BARE_WINDOW, {"--picture=" VANTIRO_GUIDE_PICTURE}},
     };
@@ -89,15 +91,26 @@ int main(int argc, char** argv) {
             mib[variant.name].push_back(start.peakMiB);
         }
 
-    const double bareMs = median(ms["bare window"]);
-    const double bareMiB = median(mib["bare window"]);
+    // Each ratio is the median of the rounds' own ratios, so a machine that is busier in one
+    // round than in another moves both sides of it alike. The goal is set against the bare
+    // window with the app's font and first texts; the plain bare window is reported beside it.
+    const auto pairedRatio = [&](const std::vector<double>& values,
+                                 const std::vector<double>& floor) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < values.size() && i < floor.size(); ++i)
+            ratios.push_back(values[i] / floor[i]);
+        return median(ratios);
+    };
     std::printf("cold start to the first frame, median of %d paired rounds\n", rounds);
-    std::printf("%-30s %9s %7s %9s %7s\n", "", "ms", "ratio", "peak MiB", "ratio");
+    std::printf("%-30s %8s %8s %8s %9s %8s %8s\n", "", "ms", "/bare", "/font", "peak MiB", "/bare",
+                "/font");
     for (const Variant& variant : variants) {
-        const double m = median(ms[variant.name]);
-        const double r = median(mib[variant.name]);
-        std::printf("%-30s %9.1f %7.2f %9.1f %7.2f\n", variant.name.c_str(), m, m / bareMs, r,
-                    r / bareMiB);
+        const auto& m = ms[variant.name];
+        const auto& r = mib[variant.name];
+        std::printf("%-30s %8.1f %8.2f %8.2f %9.1f %8.2f %8.2f\n", variant.name.c_str(), median(m),
+                    pairedRatio(m, ms["bare window"]), pairedRatio(m, ms["bare + Chinese font"]),
+                    median(r), pairedRatio(r, mib["bare window"]),
+                    pairedRatio(r, mib["bare + Chinese font"]));
     }
     return 0;
 }

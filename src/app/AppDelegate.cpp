@@ -49,6 +49,10 @@ AppDelegate* AppDelegate::current() {
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     defaults().setObject("0", StoredKey::kColorEggCount);
+    // A first start is a signed-out one; both values reach the disk in one write (each
+    // rewrite of the file costs the start a rename over it).
+    if (storedText(StoredKey::kIsOnline).isEmpty())
+        defaults().setObject("NO", StoredKey::kIsOnline);
     defaults().synchronize();
     const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
                           !storedText(StoredKey::kUserAccount).isEmpty() &&
@@ -60,10 +64,6 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     window_ = new Window();
     setPushWithOptions(options);
 
-    if (storedText(StoredKey::kIsOnline).isEmpty()) {
-        defaults().setObject("NO", StoredKey::kIsOnline);
-        defaults().synchronize();
-    }
     if (signedIn) {
         window_->setRootViewController(new LaunchViewController());
     } else {
