@@ -1,12 +1,11 @@
 #include "cases/FormDataManager.h"
 
-#include <QLoggingCategory>
-
+#include "platform/LogCategories.h"
 #include "services/AppKeys.h"
 #include "services/SQLiteDatabase.h"
 #include "services/VTDataBase.h"
 
-Q_LOGGING_CATEGORY(lcDrafts, "vantiro.drafts")
+Q_LOGGING_CATEGORY(lcCases, "vantiro.cases")
 
 namespace {
 SQLiteDatabase* database() {
@@ -26,7 +25,7 @@ QVariant text(const QString& value) {
 bool run(const QString& sql, const QVariantList& arguments) {
     SQLiteDatabase* db = database();
     const bool ok = db->executeUpdate(sql, arguments);
-    if (!ok) qCInfo(lcDrafts) << "draft statement failed:" << db->lastErrorMessage();
+    if (!ok) qCInfo(lcCases) << "draft statement failed:" << db->lastErrorMessage();
     return ok;
 }
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
@@ -12,9 +11,10 @@
 
 #include "platform/Clock.h"
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
 
-Q_LOGGING_CATEGORY(lcChat, "vantiro.chat.kit")
+Q_LOGGING_CATEGORY(lcKits, "vantiro.kits")
 
 namespace {
 // Frames larger than this are refused by the socket (a picture or a file is one frame).
@@ -81,7 +81,7 @@ void ChatConnection::openSocket(const QUrl& url) {
         for (const auto& then : waiting) then(open);
     };
     connect(guard, &QTimer::timeout, socket_, [this, settle] {
-        qCWarning(lcChat) << "chat service did not answer the connection";
+        qCWarning(lcKits) << "chat service did not answer the connection";
         socket_->abort();
         settle(false);
     });
@@ -124,7 +124,7 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
             [this, url, storePath, login](const QJsonObject&) {
                 QString error;
                 if (!store_->open(storePath, &error)) {
-                    qCWarning(lcChat) << "cannot open the message store:" << error;
+                    qCWarning(lcKits) << "cannot open the message store:" << error;
                     post(ChatKit::kLoginErrorUser);
                     return;
                 }
@@ -134,7 +134,7 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
                 post(ChatKit::kLoginSucceed);
             },
             [](const QString& reason) {
-                qCInfo(lcChat) << "sign-in to the chat service failed:" << reason;
+                qCInfo(lcKits) << "sign-in to the chat service failed:" << reason;
                 post(ChatKit::kLoginErrorUser);
             });
     });
@@ -201,11 +201,11 @@ void ChatConnection::reconnect() {
                 againAtOnce_ = false;
                 signedIn_ = true;
                 reconnectDelayMs_ = kFirstReconnectMs;
-                qCInfo(lcChat) << "signed in to the chat service again";
+                qCInfo(lcKits) << "signed in to the chat service again";
                 post(ChatKit::kReconnected);
             },
             [this](const QString& reason) {
-                qCInfo(lcChat) << "signing in again failed:" << reason;
+                qCInfo(lcKits) << "signing in again failed:" << reason;
                 reconnecting_ = false;
                 if (socket_) socket_->abort();
                 scheduleReconnect();
@@ -272,7 +272,7 @@ void ChatConnection::download(const QString& id, const QString& relativePath,
         // The temporary file goes; what was there before stays.
         transfer->file->cancelWriting();
         transfer->file.reset();
-        qCInfo(lcChat) << "download failed:" << reason;
+        qCInfo(lcKits) << "download failed:" << reason;
         setDownloadState(id, QStringLiteral("1"));
         if (failure) failure(reason);
     };
@@ -358,7 +358,7 @@ void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload
             if (success) success();
         },
         [this, id, failure](const QString& reason) {
-            qCInfo(lcChat) << "message not sent:" << reason;
+            qCInfo(lcKits) << "message not sent:" << reason;
             store_->setSendStatus(id, ChatSendStatus::kFailed);
             postReload();
             if (failure) failure(reason);
@@ -369,7 +369,7 @@ void ChatConnection::onText(const QString& text) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (!document.isObject()) {
-        qCWarning(lcChat) << "chat service sent something that is not a JSON object";
+        qCWarning(lcKits) << "chat service sent something that is not a JSON object";
         return;
     }
     const QJsonObject frame = document.object();
@@ -440,7 +440,7 @@ void ChatConnection::onDisconnected() {
     failAll(ChatKit::kConnectionDropped);
     if (!login_) return;
     if (wasSignedIn) {
-        qCInfo(lcChat) << "chat service closed the connection";
+        qCInfo(lcKits) << "chat service closed the connection";
         post(ChatKit::kDisconnected);
     }
     scheduleReconnect();

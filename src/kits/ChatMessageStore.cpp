@@ -5,9 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcChatStore, "vantiro.chat.store")
+#include "platform/LogCategories.h"
 
 namespace {
 constexpr char kSchema[] =
@@ -120,12 +119,12 @@ bool ChatMessageStore::open(const QString& path, QString* error) {
     const Opening opening = openFile(path, &reason);
     if (opening == Opening::Opened) return true;
     if (opening == Opening::Failed) {
-        qCWarning(lcChatStore) << "message store cannot be opened:" << reason;
+        qCWarning(lcKits) << "message store cannot be opened:" << reason;
         if (error) *error = reason;
         return false;
     }
     // Damaged: keep it aside for a look and start afresh.
-    qCWarning(lcChatStore) << "message store damaged, starting a new one:" << reason;
+    qCWarning(lcKits) << "message store damaged, starting a new one:" << reason;
     if (!moveAside(path)) {
         if (error) *error = QStringLiteral("the damaged store cannot be moved aside");
         return false;

@@ -4,16 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSaveFile>
 
 #include "kits/PictureReader.h"
 #include "platform/BoundedNetwork.h"
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/SingleInstance.h"
-
-Q_LOGGING_CATEGORY(lcImageLoader, "vantiro.imageloader")
 
 namespace {
 ImageLoader::Decoder& testDecoder() {
@@ -52,7 +50,7 @@ void writeCacheFile(const QString& folder, const QString& path, const QByteArray
     QDir().mkpath(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        qCWarning(lcImageLoader) << "cache file not written:" << file.errorString();
+        qCWarning(lcKits) << "cache file not written:" << file.errorString();
 }
 }  // namespace
 

@@ -15,8 +15,6 @@
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
-Q_LOGGING_CATEGORY(lcPush, "vantiro.push")
-
 namespace {
 // The longest line a sender may send; a longer one closes its connection.
 constexpr qint64 kMaxNotificationLine = 64 * 1024;
@@ -78,7 +76,7 @@ void PushKit::listenForNotifications() {
     const QString path = notificationSocketPath();
     QLocalServer::removeServer(path);
     if (!server_->listen(path)) {
-        qCWarning(lcPush, "push: cannot take notifications on %s: %s", qPrintable(path),
+        qCWarning(lcKits, "push: cannot take notifications on %s: %s", qPrintable(path),
                   qPrintable(server_->errorString()));
         return;
     }

@@ -2,15 +2,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWidget>
 
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
 
-Q_LOGGING_CATEGORY(lcApp, "vantiro.app")
+Q_LOGGING_CATEGORY(lcPlatform, "vantiro.platform")
 
 Application& Application::shared() {
     return *SingleInstance<Application>::get([] { return new Application(); });
@@ -31,7 +31,7 @@ void Application::becomeActive() {
     if (state_ == State::Active) return;
     if (state_ == State::Background && delegate_) delegate_->willEnterForeground();
     state_ = State::Active;
-    qCDebug(lcApp) << "became active";
+    qCDebug(lcPlatform) << "became active";
     if (delegate_) delegate_->didBecomeActive();
     emit becameActive();
 }
@@ -46,7 +46,7 @@ void Application::enterBackground() {
     if (state_ == State::Background) return;
     resignActive();
     state_ = State::Background;
-    qCDebug(lcApp) << "entered the background";
+    qCDebug(lcPlatform) << "entered the background";
     if (delegate_) delegate_->didEnterBackground();
 }
 

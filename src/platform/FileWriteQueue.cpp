@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
+#include "platform/LogCategories.h"
 #include "platform/SingleInstance.h"
-
-Q_LOGGING_CATEGORY(lcFileWrites, "vantiro.filewrites")
 
 FileWriteQueue& FileWriteQueue::shared() {
     return *SingleInstance<FileWriteQueue>::get([] { return onMainThread(new FileWriteQueue()); });
@@ -34,7 +32,7 @@ void FileWriteQueue::write(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            qCWarning(lcFileWrites) << "not written:" << path << file.errorString();
+            qCWarning(lcPlatform) << "not written:" << path << file.errorString();
         // The queue outlives its worker (its destructor waits for it); an event posted to it
         // is dropped if it is deleted first.
         QMetaObject::invokeMethod(

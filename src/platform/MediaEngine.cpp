@@ -1,7 +1,6 @@
 #include "platform/MediaEngine.h"
 
-#include <QLoggingCategory>
-
+#include "platform/LogCategories.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaEngineFactory.h"
 #include "platform/RuntimeModule.h"

@@ -8,15 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
 
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/Singletons.h"
-
-Q_LOGGING_CATEGORY(lcDefaults, "vantiro.defaults")
 
 namespace {
 std::unique_ptr<UserDefaults>& instance() {
@@ -168,7 +166,7 @@ void UserDefaults::synchronize() {
     if (replaceFile(fileName_, iniText(values_)))
         dirty_ = false;
     else
-        qCWarning(lcDefaults) << "could not write the preferences:" << qt_error_string();
+        qCWarning(lcPlatform) << "could not write the preferences:" << qt_error_string();
 }
 
 QByteArray UserDefaults::iniText(const QVariantMap& values) {

@@ -2,10 +2,10 @@
 
 #include <QEvent>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QValidator>
 
 #include "platform/BoundTo.h"
+#include "platform/LogCategories.h"
 #include "platform/RepeatingTimer.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -15,8 +15,6 @@
 #include "services/Look.h"
 #include "services/RegularTool.h"
 #include "services/VTAlertView.h"
-
-Q_LOGGING_CATEGORY(lcInputRow, "vantiro.registration.input")
 
 namespace {
 constexpr int kCountdownSeconds = 60;
@@ -287,7 +285,7 @@ void InputView::sendMessage() {
         .answered([this](const QJsonObject& answer) {
             sending_ = false;
             const QString code = Envelope::code(answer);
-            qCInfo(lcInputRow) << "SMS code request answered" << code;
+            qCInfo(lcRegistration) << "SMS code request answered" << code;
             if (code == "0") {
                 HUDTool::showErrorOnTheWindow("验证码发送成功", 1.0);
                 timer_->fireNowAndRepeat();

@@ -147,7 +147,7 @@ void InviteMethodViewController::callSaveIdentityInfo() {
 void InviteMethodViewController::showInvitation(const QString& teamId) {
     ViewController* next = ClassRegistry::create("InviteWayViewController");
     if (!next) {
-        qCWarning(lcWizard) << "no invitation screen is registered";
+        qCWarning(lcRegistration) << "no invitation screen is registered";
         return;
     }
     next->setProperty("teamId", teamId);

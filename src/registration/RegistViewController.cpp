@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTextDocument>
 
@@ -12,6 +11,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"

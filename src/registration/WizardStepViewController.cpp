@@ -2,13 +2,13 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
@@ -23,8 +23,6 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IdentityModel.h"
-
-Q_LOGGING_CATEGORY(lcWizard, "vantiro.registration.wizard")
 
 namespace {
 QWidget* colouredView(QWidget* parent, const QString& name, const QRect& frame, const char* hex,
@@ -295,7 +293,7 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
                 }
                 pushOrDelete(next);
             } else {
-                qCWarning(lcWizard) << "no screen follows this step";
+                qCWarning(lcRegistration) << "no screen follows this step";
             }
             nextButtonFollowsInput();
         })

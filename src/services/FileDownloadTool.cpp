@@ -1,6 +1,5 @@
 #include "services/FileDownloadTool.h"
 
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
@@ -8,11 +7,10 @@
 
 #include "platform/BoundedNetwork.h"
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/ReplyBounds.h"
 #include "platform/SafePath.h"
 #include "platform/SingleInstance.h"
-
-Q_LOGGING_CATEGORY(lcDownload, "vantiro.download")
 
 namespace {
 // Escapes what may not stand in an address; escapes already there are kept as they are.
@@ -89,10 +87,10 @@ void FileDownloadTool::downloadFileFromURL(const QString& url, const QString& fi
             // The saved name, the transport's error code and the status only: the address
             // (also inside the transport's error text) may carry what must not be logged.
             if (ReplyBounds::tooLarge(reply))
-                qCWarning(lcDownload).noquote() << "download too large, cut off:" << savedName;
+                qCWarning(lcNet).noquote() << "download too large, cut off:" << savedName;
             else
-                qCWarning(lcDownload).noquote() << "download failed:" << savedName << "- error"
-                                                << reply->error() << "status" << status;
+                qCWarning(lcNet).noquote() << "download failed:" << savedName << "- error"
+                                           << reply->error() << "status" << status;
         }
         if (comepleteBolck) comepleteBolck(ok, ok ? savedName : QString());
     });

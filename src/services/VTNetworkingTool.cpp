@@ -2,7 +2,6 @@
 
 #include <QFutureWatcher>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QThread>
 #include <QUrlQuery>
@@ -10,6 +9,7 @@
 
 #include "platform/Application.h"
 #include "platform/BoundedNetwork.h"
+#include "platform/LogCategories.h"
 #include "platform/ReplyBounds.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"

@@ -19,7 +19,7 @@
 #include "shell/VTTabBar.h"
 #include "shell/WebView.h"
 
-Q_LOGGING_CATEGORY(lcTabs, "vantiro.tabs")
+Q_LOGGING_CATEGORY(lcShell, "vantiro.shell")
 
 namespace {
 struct Tab {
@@ -58,7 +58,7 @@ void VTTabbarController::viewDidLoad() {
             root->setTitle(QString::fromUtf8(kTabs[i].title));
             if (i == kMyIndex) rootController_ = qobject_cast<RootViewController*>(root);
         } else {
-            qCWarning(lcTabs, "VTTabbarController: no screen class %s; its tab stays empty",
+            qCWarning(lcShell, "VTTabbarController: no screen class %s; its tab stays empty",
                       qPrintable(className));
         }
         auto* navigation = new VTNavigationController(root);

@@ -1,15 +1,12 @@
 #include "shell/WebEngine.h"
 
-#include <QLoggingCategory>
-
+#include "platform/LogCategories.h"
 #include "platform/RuntimeModule.h"
 #include "shell/WebEngineFactory.h"
 
-Q_LOGGING_CATEGORY(lcWebEngine, "vantiro.web")
-
 namespace {
 RuntimeModule& module() {
-    static RuntimeModule library(VANTIRO_WEBENGINE_FILE, "web engine", lcWebEngine);
+    static RuntimeModule library(VANTIRO_WEBENGINE_FILE, "web engine", lcShell);
     return library;
 }
 }  // namespace

@@ -1,11 +1,8 @@
 #include "taskdetail/FileDataManager.h"
 
-#include <QLoggingCategory>
-
+#include "platform/LogCategories.h"
 #include "services/SQLiteDatabase.h"
 #include "services/VTDataBase.h"
-
-Q_LOGGING_CATEGORY(lcMaterials, "vantiro.materials")
 
 namespace {
 SQLiteDatabase* database() {
@@ -19,7 +16,7 @@ QVariant text(const QString& value) {
 bool run(const QString& sql, const QVariantList& arguments) {
     SQLiteDatabase* db = database();
     const bool ok = db->executeUpdate(sql, arguments);
-    if (!ok) qCInfo(lcMaterials) << "materials statement failed:" << db->lastErrorMessage();
+    if (!ok) qCInfo(lcTaskDetail) << "materials statement failed:" << db->lastErrorMessage();
     return ok;
 }
 }  // namespace

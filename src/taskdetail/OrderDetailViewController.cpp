@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,6 +26,7 @@
 #include "platform/DocumentInteractionController.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
+#include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SafePath.h"

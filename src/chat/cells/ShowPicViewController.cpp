@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPixmap>
 
@@ -16,12 +15,11 @@
 #include "platform/BoundedNetwork.h"
 #include "platform/FitImageView.h"
 #include "platform/Gestures.h"
+#include "platform/LogCategories.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcPicture, "vantiro.chat.picture")
-
 constexpr int kSaveTimeoutMs = 30000;
 
 QImage decoded(const QByteArray& data) {
@@ -89,7 +87,7 @@ void ShowPicViewController::alertViewClickedButtonAtIndex(int index) {
         [path] { return path.isEmpty() ? QImage() : PictureReader::read(path); },
         [](const QImage& picture) {
             if (picture.isNull()) {
-                qCInfo(lcPicture) << "nothing to save";
+                qCInfo(lcChat) << "nothing to save";
                 return;
             }
             PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});
@@ -99,7 +97,7 @@ void ShowPicViewController::alertViewClickedButtonAtIndex(int index) {
 void ShowPicViewController::saveRemotePicture() const {
     const QUrl url(picName_);
     if (url.scheme() != "http" && url.scheme() != "https") {
-        qCInfo(lcPicture) << "picture address is not http or https";
+        qCInfo(lcChat) << "picture address is not http or https";
         return;
     }
     // The download outlives the screen: it still saves when the viewer has been closed.
@@ -114,7 +112,7 @@ void ShowPicViewController::saveRemotePicture() const {
         reply->deleteLater();
         manager->deleteLater();
         if (picture.isNull()) {
-            qCInfo(lcPicture) << "downloaded picture not saved";
+            qCInfo(lcChat) << "downloaded picture not saved";
             return;
         }
         PhotoAlbum::writeImage(picture, QCoreApplication::instance(), {});

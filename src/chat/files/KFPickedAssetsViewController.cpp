@@ -1,18 +1,16 @@
 #include "chat/files/KFPickedAssetsViewController.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include "chat/files/KFFileManager.h"
 #include "chat/files/KFFileMessageSender.h"
 #include "kits/ChatKit.h"
+#include "platform/LogCategories.h"
 #include "platform/RunOnWorker.h"
 #include "platform/SafePath.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcPicker, "vantiro.chat.picker")
-
 constexpr qint64 kMiB = 1024 * 1024;
 
 // A name for `name` in the folder that no file has yet: the name itself, else with " 2",
@@ -58,7 +56,7 @@ void KFPickedAssetsViewController::sendPickedItem(int index, KFFileMessageSender
     const PhotoLibrary::Asset& asset = assets_[index];
     const auto bytes = PhotoLibrary::data(asset);
     if (!bytes || bytes->size() > ChatKit::kMaxFileBytes) {
-        qCInfo(lcPicker) << "picked item cannot be read or is too large; nothing sent";
+        qCInfo(lcChat) << "picked item cannot be read or is too large; nothing sent";
         room->fileNotSent(bytes ? ChatKit::kFileTooLarge : ChatKit::kFileMissing);
         return;
     }
@@ -69,7 +67,7 @@ void KFPickedAssetsViewController::sendPickedItem(int index, KFFileMessageSender
     QSaveFile file(full);
     if (full.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() ||
         !file.commit()) {
-        qCWarning(lcPicker) << "picked item cannot be written; nothing sent";
+        qCWarning(lcChat) << "picked item cannot be written; nothing sent";
         return;
     }
     room->sendFileMessageWithName(name, sendSizeText(bytes->size()), relative);

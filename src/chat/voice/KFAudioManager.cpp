@@ -1,19 +1,16 @@
 #include "chat/voice/KFAudioManager.h"
 
-#include <QLoggingCategory>
-
 #include "kits/ChatMessage.h"
 #include "platform/AudioPlayer.h"
 #include "platform/AudioRecorder.h"
 #include "platform/AudioSession.h"
 #include "platform/Home.h"
+#include "platform/LogCategories.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/SafePath.h"
 #include "platform/SingleInstance.h"
 
-namespace {
-Q_LOGGING_CATEGORY(lcAudio, "vantiro.chat.audio")
-}  // namespace
+Q_LOGGING_CATEGORY(lcChat, "vantiro.chat")
 
 KFAudioManager& KFAudioManager::sharedInstance() {
     return *SingleInstance<KFAudioManager>::get([] { return new KFAudioManager(); });
@@ -33,13 +30,13 @@ QString KFAudioManager::documentsPath(const QString& name) {
 void KFAudioManager::beginRecordWithFileName(const QString& name) {
     QString error;
     if (!AudioSession::sharedInstance().setCategory(AudioSession::Category::Record, &error)) {
-        qCInfo(lcAudio) << "no recording:" << error;
+        qCInfo(lcChat) << "no recording:" << error;
         endRecord();
         recorder_.reset();
         return;
     }
     prepareAudioRecordWithFileName(name);
-    if (recorder_ && !recorder_->record()) qCInfo(lcAudio) << "recorder did not start";
+    if (recorder_ && !recorder_->record()) qCInfo(lcChat) << "recorder did not start";
 }
 
 void KFAudioManager::prepareAudioRecordWithFileName(const QString& name) {
@@ -52,7 +49,7 @@ void KFAudioManager::prepareAudioRecordWithFileName(const QString& name) {
     AudioRecorder::Format format;
     recorder_ = AudioRecorder::create(path, format, &error);
     if (!recorder_) {
-        qCInfo(lcAudio) << "no recorder:" << error;
+        qCInfo(lcChat) << "no recorder:" << error;
         return;
     }
     recorder_->setMeteringEnabled(true);
@@ -102,7 +99,7 @@ void KFAudioManager::playRecordWithMessage(const ChatMessage& message) {
     const QString path = documentsPath(text);
     player_ = path.isEmpty() ? nullptr : AudioPlayer::create(path, &error);
     if (!player_) {
-        qCInfo(lcAudio) << "voice message not played:" << error;
+        qCInfo(lcChat) << "voice message not played:" << error;
         return;
     }
     player_->prepareToPlay();

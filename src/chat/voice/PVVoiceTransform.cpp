@@ -3,13 +3,12 @@
 #include <lame/lame.h>
 
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <memory>
 
-namespace {
-Q_LOGGING_CATEGORY(lcVoice, "vantiro.chat.voice")
+#include "platform/LogCategories.h"
 
+namespace {
 constexpr qint64 kRecorderHeader = 4096;
 constexpr int kFrames = 8192;
 constexpr int kMp3Size = 8192;
@@ -24,14 +23,14 @@ QString PVVoiceTransform::stransformToMp3ByUrlWithUrl(const QString& path) {
     QString output = path + ".mp3";
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
-        qCInfo(lcVoice) << "recording cannot be read:" << input.errorString();
+        qCInfo(lcChat) << "recording cannot be read:" << input.errorString();
         return {};
     }
     input.seek(kRecorderHeader);
 
     QSaveFile mp3(output);
     if (!mp3.open(QIODevice::WriteOnly)) {
-        qCWarning(lcVoice) << "MP3 file cannot be written:" << mp3.errorString();
+        qCWarning(lcChat) << "MP3 file cannot be written:" << mp3.errorString();
         return {};
     }
     std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
@@ -42,7 +41,7 @@ QString PVVoiceTransform::stransformToMp3ByUrlWithUrl(const QString& path) {
     lame_set_mode(lame.get(), MONO);
     lame_set_quality(lame.get(), 2);
     if (lame_init_params(lame.get()) < 0) {
-        qCWarning(lcVoice) << "encoder refused its parameters";
+        qCWarning(lcChat) << "encoder refused its parameters";
         return {};
     }
 
@@ -56,19 +55,19 @@ QString PVVoiceTransform::stransformToMp3ByUrlWithUrl(const QString& path) {
                                                                       buffer.get(), kMp3Size)
                                      : lame_encode_flush(lame.get(), buffer.get(), kMp3Size);
         if (bytes < 0) {
-            qCWarning(lcVoice) << "encoder failed with" << bytes;
+            qCWarning(lcChat) << "encoder failed with" << bytes;
             mp3.cancelWriting();
             return {};
         }
         if (mp3.write(reinterpret_cast<const char*>(buffer.get()), bytes) != bytes) {
-            qCWarning(lcVoice) << "MP3 file cannot be written:" << mp3.errorString();
+            qCWarning(lcChat) << "MP3 file cannot be written:" << mp3.errorString();
             mp3.cancelWriting();
             return {};
         }
         if (frames == 0) break;
     }
     if (!mp3.commit()) {
-        qCWarning(lcVoice) << "MP3 file cannot be written:" << mp3.errorString();
+        qCWarning(lcChat) << "MP3 file cannot be written:" << mp3.errorString();
         return {};
     }
     return output;
