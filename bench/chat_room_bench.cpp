@@ -36,7 +36,7 @@
 #include <memory>
 #include <vector>
 
-#include "ProcessorWait.h"
+#include "StallMeter.h"
 #include "backend/ChatService.h"
 #include "chat/KFChatRoomViewController.h"
 #include "chat/input/KFChatRoomInputView.h"
@@ -68,45 +68,6 @@ double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
-
-// The longest time the GUI thread goes without turning its event loop while it runs, on the
-// clock on the wall, and less the time it waited for a processor.
-class StallMeter {
-public:
-    StallMeter() {
-        tick_.setInterval(0);
-        QObject::connect(&tick_, &QTimer::timeout, [this] { turn(); });
-    }
-    void start() {
-        longest_ = 0;
-        longestOwn_ = 0;
-        last_ = Clock::now();
-        lastQueued_ = queuedMillis();
-        tick_.start();
-    }
-    double stop() {
-        turn();
-        tick_.stop();
-        return longest_;
-    }
-    double longestOwn() const { return longestOwn_; }
-
-private:
-    void turn() {
-        const auto now = Clock::now();
-        const double queued = queuedMillis();
-        const double gap = std::chrono::duration<double, std::milli>(now - last_).count();
-        longest_ = std::max(longest_, gap);
-        longestOwn_ = std::max(longestOwn_, gap - (queued - lastQueued_));
-        last_ = now;
-        lastQueued_ = queued;
-    }
-    QTimer tick_;
-    Clock::time_point last_;
-    double lastQueued_ = 0;
-    double longest_ = 0;
-    double longestOwn_ = 0;
-};
 
 // Turns the event loop until `done` holds (at most a minute); false on time-out.
 template <class Condition>

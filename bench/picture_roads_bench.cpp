@@ -4,6 +4,9 @@
 // viewer on a 12-megapixel photo. For each, the longest time the GUI thread goes without
 // turning its event loop (goal: 16 ms), beside the same road on an empty album or a small
 // picture (the floor); for the pickers also the time to the first screen (goal: 100 ms).
+// The file grid's floor is the same grid of the same tiles with no pictures, scrolled the
+// same way; its stalls and steps are also given as the GUI thread's processor time (its own
+// work, whatever the machine's load), with the growth of the peak memory while it scrolls.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "StallMeter.h"
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/files/KFFileCollectionCell.h"
 #include "chat/files/KFPickedPhotoViewController.h"
@@ -30,6 +34,7 @@
 #include "kits/MultiImagePickerController.h"
 #include "kits/PhotoAlbum.h"
 #include "mytasks/PickPhotoViewController.h"
+#include "platform/CollectionView.h"
 #include "platform/FitImageView.h"
 #include "platform/Home.h"
 #include "platform/ImageView.h"
@@ -49,8 +54,11 @@ double millisSince(Clock::time_point start) {
 
 struct Figures {
     double stall = 0;        // longest gap between two turns of the event loop, ms
+    double busyStall = 0;    // the most processor time the thread used in such a gap, ms
     double firstScreen = 0;  // until the screen shows its cells, ms
     double p99 = 0;          // of the scrolling steps, ms
+    double busyP99 = 0;      // of the processor time the thread used in each step, ms
+    double peakMiB = 0;      // growth of the peak resident memory over the road, MiB
 };
 std::map<std::string, Figures>& results() {
     static std::map<std::string, Figures> value;
@@ -124,16 +132,9 @@ struct World {
 template <class Action, class Shown, class Done>
 Figures measure(Action action, Shown shown, Done done) {
     Figures figures;
-    auto last = Clock::now();
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        figures.stall = std::max(figures.stall, millisSince(last));
-        last = Clock::now();
-    });
-    tick.start();
+    StallMeter meter;
+    meter.start();
     const auto start = Clock::now();
-    last = start;
     action();
     bool seen = false;
     while (!done() && Clock::now() - start < std::chrono::seconds(60)) {
@@ -144,8 +145,24 @@ Figures measure(Action action, Shown shown, Done done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     if (!seen) figures.firstScreen = millisSince(start);
-    figures.stall = std::max(figures.stall, millisSince(last));
+    figures.stall = meter.stop();
+    figures.busyStall = meter.longestBusy();
     return figures;
+}
+
+// The process's resident memory now and at its peak, in MiB; resetPeak() makes the peak the
+// present.
+double statusMiB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toDouble() / 1024;
+    return 0;
+}
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 template <class Cell>
@@ -213,7 +230,49 @@ Figures chooseInAlbum(const QSize& size) {
                    });
 }
 
-// Scrolls the chat file picker's grid from top to bottom, a finger's step per turn.
+// Scrolls `grid` from top to bottom at a quick flick's pace, a step each frame, then turns
+// the event loop until `settled` holds: each step's time (moving the grid and drawing what
+// it shows; what arrives between frames counts in the stalls), the longest stall and the
+// growth of the peak memory.
+template <class Settled>
+Figures scrollThrough(CollectionView* grid, Settled settled) {
+    constexpr qreal kStep = 60;  // points a frame: 3,600 points a second
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    const qreal end = grid->contentSize().height() - grid->boundsSize().height();
+    std::vector<double> steps;
+    std::vector<double> busySteps;
+    Figures figures;
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double resident = statusMiB("VmRSS:");
+    StallMeter meter;
+    meter.start();
+    for (qreal offset = kStep; offset < end + kStep; offset += kStep) {
+        const auto frame = Clock::now();
+        const double busy = busyMillis();
+        grid->setContentOffset(QPointF(0, std::min(end, offset)));
+        QCoreApplication::processEvents();
+        steps.push_back(millisSince(frame));
+        busySteps.push_back(busyMillis() - busy);
+        while (Clock::now() - frame < kFrame)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    const auto start = Clock::now();
+    while (!settled() && Clock::now() - start < std::chrono::seconds(60))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    figures.stall = meter.stop();
+    figures.busyStall = meter.longestBusy();
+    figures.peakMiB = statusMiB("VmHWM:") - resident;
+    const auto p99 = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() * 99 / 100];
+    };
+    figures.p99 = p99(steps);
+    figures.busyP99 = p99(busySteps);
+    return figures;
+}
+
+// Scrolls the chat file picker's grid through the album from top to bottom.
 Figures fileGridScroll(int count, const QSize& size) {
     World world(count, size);
     auto* photos = new KFPickedPhotoViewController();
@@ -226,23 +285,31 @@ Figures fileGridScroll(int count, const QSize& size) {
                });
     };
     measure([] {}, [] { return true; }, thumbnailsShown);
-    CollectionView* grid = photos->collectionView();
-    const qreal end = grid->contentSize().height() - grid->boundsSize().height();
-    qreal offset = 0;
-    std::vector<double> steps;
-    auto last = Clock::now();
-    Figures figures = measure([] {}, [] { return true; },
-                              [&] {
-                                  steps.push_back(millisSince(last));
-                                  last = Clock::now();
-                                  if (offset >= end) return thumbnailsShown();
-                                  offset = std::min(end, offset + 30);
-                                  grid->setContentOffset(QPointF(0, offset));
-                                  return false;
-                              });
-    std::sort(steps.begin(), steps.end());
-    figures.p99 = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
-    return figures;
+    return scrollThrough(photos->collectionView(), thumbnailsShown);
+}
+
+// The floor of the file grid: the picker's own grid with as many tiles, all blank.
+class BlankTiles : public CollectionViewDataSource {
+public:
+    explicit BlankTiles(int count) : count_(count) {}
+    int numberOfItemsInSection(CollectionView*, int) override { return count_; }
+    CollectionCell* cellForItemAtIndexPath(CollectionView* grid, const IndexPath& path) override {
+        return grid->dequeueReusableCellWithReuseIdentifier("KFFileCollectionCell", path);
+    }
+
+private:
+    int count_;
+};
+
+Figures blankGridScroll(int count) {
+    BlankTiles blank(count);
+    World world(0, kSmall);
+    auto* photos = new KFPickedPhotoViewController();
+    world.navigation->pushViewController(photos, false);
+    measure([] {}, [] { return true; }, [&] { return photos->hasFetched(); });
+    photos->collectionView()->setDataSource(&blank);
+    photos->collectionView()->reloadData();
+    return scrollThrough(photos->collectionView(), [] { return true; });
 }
 
 // The camera's shutter until the picture is in the picker's hands.
@@ -311,20 +378,18 @@ Figures viewer(const QSize& size) {
 // The median of the rounds' figures: one round's longest stall may be the machine's doing.
 void record(benchmark::State& state, const std::string& name,
             const std::function<Figures()>& road) {
-    std::vector<double> stalls;
-    std::vector<double> firstScreens;
-    std::vector<double> p99s;
-    for (auto _ : state) {
-        const Figures f = road();
-        stalls.push_back(f.stall);
-        firstScreens.push_back(f.firstScreen);
-        p99s.push_back(f.p99);
-    }
-    const auto median = [](std::vector<double> values) {
+    std::vector<Figures> rounds;
+    for (auto _ : state) rounds.push_back(road());
+    const auto median = [&rounds](double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures& f : rounds) values.push_back(f.*field);
         std::sort(values.begin(), values.end());
         return values.empty() ? 0.0 : values[values.size() / 2];
     };
-    const Figures figures{median(stalls), median(firstScreens), median(p99s)};
+    Figures figures;
+    for (double Figures::*field : {&Figures::stall, &Figures::busyStall, &Figures::firstScreen,
+                                   &Figures::p99, &Figures::busyP99, &Figures::peakMiB})
+        figures.*field = median(field);
     results()[name] = figures;
     state.counters["longest_stall_ms"] = figures.stall;
     state.counters["first_screen_ms"] = figures.firstScreen;
@@ -342,12 +407,15 @@ void BM_MultiPicker(benchmark::State& state) {
 }
 BENCHMARK(BM_MultiPicker)->Arg(0)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 0: blank tiles (the floor), 1: small pictures, 2: 12-megapixel photos.
 void BM_FileGridScroll(benchmark::State& state) {
-    const bool big = state.range(0) != 0;
-    record(state, big ? "grid big" : "grid small",
-           [big] { return fileGridScroll(600, big ? kPhoto : kSmall); });
+    const int kind = int(state.range(0));
+    const char* names[] = {"grid blank", "grid small", "grid big"};
+    record(state, names[kind], [kind] {
+        return kind == 0 ? blankGridScroll(600) : fileGridScroll(600, kind == 2 ? kPhoto : kSmall);
+    });
 }
-BENCHMARK(BM_FileGridScroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FileGridScroll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChooseInAlbum(benchmark::State& state) {
     const bool big = state.range(0) != 0;
@@ -397,10 +465,20 @@ int main(int argc, char** argv) {
     line("album picker, 600 photos", "album 600", "album 0");
     line("multi-picker, 60 photos", "multi 60", "multi 0");
     line("multi-picker, 600 photos", "multi 600", "multi 0");
-    line("chat file grid scrolled, 600 photos", "grid big", "grid small");
-    if (r.count("grid big") && r.count("grid small"))
-        std::printf("%-38s 99th percentile step %.2f ms (floor %.2f ms)\n", "",
-                    r.at("grid big").p99, r.at("grid small").p99);
+    for (const char* road : {"grid big", "grid small"}) {
+        if (!r.count(road) || !r.count("grid blank")) continue;
+        const Figures& g = r.at(road);
+        const Figures& f = r.at("grid blank");
+        std::printf(
+            "chat file grid scrolled through 600 %s, against the same grid of blank tiles:\n"
+            "  longest stall %.1f ms (blank %.1f, net %.1f); longest stretch of the GUI thread's "
+            "own work %.1f ms (blank %.1f, net %.1f)\n"
+            "  99th percentile step %.2f ms (blank %.2f), own work %.2f ms (blank %.2f); peak "
+            "memory +%.1f MiB (blank +%.1f)\n",
+            road == std::string("grid big") ? "photos" : "small pictures", g.stall, f.stall,
+            g.stall - f.stall, g.busyStall, f.busyStall, g.busyStall - f.busyStall, g.p99, f.p99,
+            g.busyP99, f.busyP99, g.peakMiB, f.peakMiB);
+    }
     line("album photo chosen to its confirmation", "choose big", "choose small");
     line("camera shutter, 12 MP", "shutter big", "shutter small");
     line("proof photo watermark, 12 MP", "watermark big", "watermark small");
