@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -146,6 +147,43 @@ TEST_F(ImagePickerControllerTest, ALargeAlbumShowsOnlyTheRowsOnScreen) {
     ui::tap(last);
     ASSERT_TRUE(ui::waitUntil([&] { return !picked.isEmpty(); }));
     EXPECT_EQ(picked[0].originalImage.pixelColor(0, 0), QImage(album.last()).pixelColor(0, 0));
+}
+
+// Pictures of both shapes, each with a band of its own colour across its middle third: each
+// cell shows the middle of its picture filling it, decoded at the cell's size in the
+// window's pixels, so the icon is drawn without scaling.
+TEST_F(ImagePickerControllerTest, ThumbnailsShowTheMiddleOfThePictureAtTheCellsSize) {
+    const QColor wideMiddle(Qt::magenta);
+    const QColor tallMiddle(Qt::darkCyan);
+    QDir().mkpath(albumFolder());
+    for (const bool wide : {true, false}) {
+        QImage picture(wide ? QSize(90, 30) : QSize(30, 90), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if ((wide ? x : y) / 30 == 1)
+                    picture.setPixelColor(x, y, wide ? wideMiddle : tallMiddle);
+        picture.save(albumFolder() + (wide ? "/wide.png" : "/tall.png"));
+    }
+    auto* picker = present(ImagePickerController::SourceType::PhotoLibrary, false);
+    QList<QPushButton*> cells;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        cells = picker->view()->findChildren<QPushButton*>("AlbumPicture");
+        return cells.size() == 2 && std::all_of(cells.begin(), cells.end(), [](QPushButton* cell) {
+                   return ui::isShown(cell) && !cell->icon().isNull();
+               });
+    }));
+    for (QPushButton* cell : cells) {
+        const qreal ratio = cell->devicePixelRatioF();
+        const QImage shown = cell->icon().pixmap(cell->iconSize(), ratio).toImage();
+        EXPECT_EQ(shown.size(), cell->size() * ratio);
+        const QColor middle =
+            cell->property("path").toString().endsWith("wide.png") ? wideMiddle : tallMiddle;
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(shown.width() - 1, 0), QPoint(0, shown.height() - 1),
+              QPoint(shown.width() - 1, shown.height() - 1)})
+            EXPECT_EQ(shown.pixelColor(corner).name().toStdString(), middle.name().toStdString());
+    }
 }
 
 TEST_F(ImagePickerControllerTest, EmptyAlbumShowsNoPictures) {
