@@ -1,13 +1,11 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "kits/GeoCoordinate.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class MapServiceRequest;
 
 // What the map service knows of a district: its centre and its outlines, each a text of
 // points "x,y;x,y;..." in the service's planar units (see MapPoint::toCoordinate).
@@ -23,6 +21,7 @@ struct DistrictResult {
 class DistrictSearch : public QObject {
     Q_OBJECT
 public:
+    // The codes of MapServiceRequest.
     enum ErrorCode { NoError = 0, ResultNotFound = 1, NetworkError = 2, BadAnswer = 3 };
 
     explicit DistrictSearch(QObject* parent = nullptr);
@@ -34,7 +33,5 @@ signals:
     void onGetDistrictResult(const DistrictResult& result, int errorCode);
 
 private:
-    void finished(QNetworkReply* reply);
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    MapServiceRequest* request_ = nullptr;
 };

@@ -1,12 +1,10 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "kits/GeoCoordinate.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class MapServiceRequest;
 
 // What the map service knows of a point.
 struct ReverseGeoCodeResult {
@@ -29,6 +27,7 @@ struct ReverseGeoCodeResult {
 class GeoCodeSearch : public QObject {
     Q_OBJECT
 public:
+    // The codes of MapServiceRequest.
     enum ErrorCode { NoError = 0, ResultNotFound = 1, NetworkError = 2, BadAnswer = 3 };
 
     explicit GeoCodeSearch(QObject* parent = nullptr);
@@ -40,7 +39,5 @@ signals:
     void onGetReverseGeoCodeResult(const ReverseGeoCodeResult& result, int errorCode);
 
 private:
-    void finished(QNetworkReply* reply);
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    MapServiceRequest* request_ = nullptr;
 };
