@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGraphicsEffect>
-#include <QJsonObject>
 #include <QUrl>
 
 #include "account/ForgetPWViewController.h"
@@ -19,7 +18,6 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/Look.h"
@@ -27,6 +25,7 @@
 #include "services/StringMD5.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/CompanyImage.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LaunchViewController.h"
 #include "shell/RootScreens.h"
@@ -223,15 +222,7 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
 
 void LoginViewController::requestCompanyImg() {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId = storedInteger(StoredKey::kUserID);
-    // A refusal only means no picture of the company.
-    api_.post("Frame/getAppStartImag", QJsonObject{{"userId", userId}})
-        .answered([this](const QJsonObject& answer) {
-            const QJsonValue address = Envelope::payload(answer);
-            showComanyImg(Envelope::succeeded(answer) && address.isString() ? address.toString()
-                                                                            : QString());
-        })
-        .fail([this] { showComanyImg(QString()); });
+    companyImage::requestAddress(api_, [this](const QString& address) { showComanyImg(address); });
 }
 
 void LoginViewController::showComanyImg(const QString& address) {

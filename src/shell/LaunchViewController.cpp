@@ -1,7 +1,6 @@
 #include "shell/LaunchViewController.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QJsonObject>
 #include <QLabel>
 #include <QTimer>
 
@@ -14,11 +13,11 @@
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
-#include "services/Envelope.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/CompanyImage.h"
 #include "shell/RootScreens.h"
 
 namespace {
@@ -123,14 +122,7 @@ void LaunchViewController::signIn() {
 
 void LaunchViewController::requestCompanyImg() {
     networkingTool_ = VTNetworkingTool::sharedInstance();
-    const qint64 userId = storedInteger(StoredKey::kUserID);
-    api_.post("Frame/getAppStartImag", QJsonObject{{"userId", userId}})
-        .answered([this](const QJsonObject& answer) {
-            const QJsonValue address = Envelope::payload(answer);
-            showComanyImg(Envelope::succeeded(answer) && address.isString() ? address.toString()
-                                                                            : QString());
-        })
-        .fail([this] { showComanyImg(QString()); });
+    companyImage::requestAddress(api_, [this](const QString& address) { showComanyImg(address); });
 }
 
 void LaunchViewController::showComanyImg(const QString& address) {
