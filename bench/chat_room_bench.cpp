@@ -414,10 +414,11 @@ void BM_LongText(benchmark::State& state) {
             size += line.size() + 4;
         }
         TableView* table = room->chatTableView();
+        const QJsonObject message{{"kind", "text"}, {"text", text}};
         StallMeter meter;
         meter.start();
         const auto start = Clock::now();
-        session.chat().pushMessage({{"kind", "text"}, {"text", text}});
+        session.chat().pushMessage(message);
         waitFor([&] {
             return room->dataArray().size() == 2 && table->numberOfRowsInSection(0) == 2 &&
                    table->rectForRowAtIndexPath({0, 1}).height() > 1000;

@@ -344,7 +344,21 @@ void KFChatRoomViewController::reloadTableView() {
 
 KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChanges(
     ChatKit* kit, quint64 revision, const QStringList& newestIds, int count,
-    const std::optional<TextLayout>& layout) {
+    const TextLayout& layout) {
+    StoreChanges read = readChangedRecords(kit, revision, newestIds, count);
+    if (read.whole) return read;
+    for (const ChatMessage& message : std::as_const(*read.fresh))
+        if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message.text))
+            read.texts.insert(message.id, EmojiLabel::layOutText(message.text, layout.style,
+                                                                 layout.maxWidth, layout.owner));
+    return read;
+}
+
+KFChatRoomViewController::StoreChanges KFChatRoomViewController::readChangedRecords(
+    ChatKit* kit, quint64 revision, const QStringList& newestIds, int count) {
+    // The reads see one state of the store when it is free now; while the kit writes they
+    // are made one by one.
+    const ChatMessageStore::Hold hold = kit->holdStoreIfFree();
     StoreChanges read;
     read.since = revision;
     read.count = count;
@@ -373,13 +387,6 @@ KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChange
         // A record new since `revision` is among the fresh ones or older than the list.
         if (!change.inserted) read.changed.append({change.id, kit->message(change.id)});
     }
-    if (layout) {
-        for (const ChatMessage& message : std::as_const(*read.fresh))
-            if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message.text))
-                read.texts.insert(message.id,
-                                  EmojiLabel::layOutText(message.text, layout->style,
-                                                         layout->maxWidth, layout->owner));
-    }
     return read;
 }
 
@@ -390,24 +397,20 @@ void KFChatRoomViewController::updateFromStore() {
         reloadFromStore();
         return;
     }
+    if (reading_.isRunning()) {
+        readAgain_ = true;
+        return;
+    }
     QStringList newestIds;
     for (qsizetype i = 0; i < std::min<qsizetype>(kNewestTried, dataArray_.size()); ++i)
         newestIds.append(dataArray_[i].id);
-    ChatKit* kit = ChatKit::sharedInstance();
-    std::optional<StoreChanges> read;
-    if (const ChatMessageStore::Hold hold = kit->holdStoreIfFree(); hold.held())
-        read = readStoreChanges(kit, revision_, newestIds, dataNum_, std::nullopt);
-    if (read) {
-        applyStoreChanges(*read);
-        return;
-    }
-    // The kit is writing (a burst comes in): a worker waits for the store, not the GUI
-    // thread, and lays the new texts out.
+    // A worker reads the store: a record may be megabytes long, and the kit may be writing
+    // (a burst comes in). It lays the new texts out too.
     const TextLayout layout{KFChatRoomTextCell::textStyle(), KFChatRoomTextCell::maxTextWidth(),
                             thread()};
-    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges, kit,
-                                         revision_, newestIds, dataNum_,
-                                         std::optional<TextLayout>(layout)));
+    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges,
+                                         ChatKit::sharedInstance(), revision_, newestIds, dataNum_,
+                                         layout));
 }
 
 void KFChatRoomViewController::storeRead() {
@@ -432,9 +435,11 @@ void KFChatRoomViewController::applyStoreChanges(const StoreChanges& read) {
     revision_ = read.revision;
     const QList<ChatMessage>& fresh = *read.fresh;
     ChatKit* kit = ChatKit::sharedInstance();
-    for (auto it = read.texts.cbegin(); it != read.texts.cend(); ++it) {
-        textHeights_.insert(it.key(), {it.value()->text, it.value()->size.height()});
-        KFChatTextLayouts::shared().keep(it.key(), it.value());
+    for (const ChatMessage& message : fresh) {
+        const std::shared_ptr<const LaidOutText> text = read.texts.value(message.id);
+        if (!text) continue;
+        textHeights_.insert(message.id, {message.textKey(), text->size.height()});
+        KFChatTextLayouts::shared().keep(message, text);
     }
 
     // Held records that changed or went.
@@ -603,7 +608,7 @@ qreal KFChatRoomViewController::heightForRowAtIndexPath(TableView*, const IndexP
 
 int KFChatRoomViewController::textHeight(const ChatMessage& message) {
     const auto kept = textHeights_.constFind(message.id);
-    if (kept != textHeights_.constEnd() && kept->text == message.text) return kept->height;
+    if (kept != textHeights_.constEnd() && kept->key == message.textKey()) return kept->height;
     int height = 0;
     if (KFChatTextLayouts::isLong(message.text)) {
         // Until a worker has laid the text out the row is as low as a row can be.
@@ -616,7 +621,7 @@ int KFChatRoomViewController::textHeight(const ChatMessage& message) {
         height = measureLabel_->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
         measureLabel_->setEmojiText(QString());
     }
-    textHeights_.insert(message.id, {message.text, height});
+    textHeights_.insert(message.id, {message.textKey(), height});
     return height;
 }
 

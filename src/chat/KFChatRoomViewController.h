@@ -92,8 +92,7 @@ private:
     void updateFromStore();
     void reloadFromStore();
     // What the store tells of its changes since `revision`, for a list of `count` whose
-    // newest records are `newestIds`: read on the GUI thread, or on a worker while the kit
-    // writes.
+    // newest records are `newestIds`, read on a worker, with the fresh texts laid out.
     struct StoreChanges {
         // The revision read from, and the one read.
         quint64 since = 0;
@@ -105,7 +104,7 @@ private:
         std::optional<QList<ChatMessage>> fresh;
         // Records changed that were there before: each as it is now, or none when gone.
         QList<QPair<QString, std::optional<ChatMessage>>> changed;
-        // The fresh texts laid out, by record id, when read on a worker.
+        // The fresh texts laid out, by record id (long ones are laid out apart).
         QHash<QString, std::shared_ptr<const LaidOutText>> texts;
     };
     // How a worker lays the fresh texts out: as the text cells show them.
@@ -116,7 +115,9 @@ private:
     };
     static StoreChanges readStoreChanges(ChatKit* kit, quint64 revision,
                                          const QStringList& newestIds, int count,
-                                         const std::optional<TextLayout>& layout);
+                                         const TextLayout& layout);
+    static StoreChanges readChangedRecords(ChatKit* kit, quint64 revision,
+                                           const QStringList& newestIds, int count);
     void applyStoreChanges(const StoreChanges& read);
     void storeRead();
     // Reads the next older records into the top of the table.
@@ -180,7 +181,7 @@ private:
     // Whether notices came while a worker read the store.
     bool readAgain_ = false;
     struct TextHeight {
-        QString text;
+        ChatMessage::TextKey key;
         int height = 0;
     };
     QHash<QString, TextHeight> textHeights_;

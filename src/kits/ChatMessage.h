@@ -1,9 +1,10 @@
 #pragma once
+#include <QHashFunctions>
 #include <QMetaType>
 #include <QString>
 
-// One message of the chat kit's local store, as the kit hands it out. Every field is a
-// text, as the store keeps it; the app reads records and hands them back to the kit's
+// One message of the chat kit's local store, as the kit hands it out. Every stored field is
+// a text, as the store keeps it; the app reads records and hands them back to the kit's
 // operations, it never builds or keeps one.
 struct ChatMessage {
     QString id;    // the key in the store
@@ -18,6 +19,18 @@ struct ChatMessage {
     QString fileSize;       // size text of a file message
     QString downloadState;  // received files: "1" not downloaded, "2" downloading, else done
     QString remotePath;     // the service's address of a file or picture (the kit's own use)
+    // The hash of `text`, which the store takes as it reads the record (on the thread that
+    // reads it); 0 when it is not known.
+    size_t textHash = 0;
+
+    // Two readings of a record's text tell each other apart by this instead of by the whole
+    // text, which may be megabytes long.
+    struct TextKey {
+        qsizetype length = 0;
+        size_t hash = 0;
+        bool operator==(const TextKey&) const = default;
+    };
+    TextKey textKey() const { return {text.size(), textHash != 0 ? textHash : qHash(text)}; }
 };
 Q_DECLARE_METATYPE(ChatMessage)
 

@@ -55,6 +55,7 @@ ChatMessage readRow(const Statement& row) {
     ChatMessage m;
     m.id = row.text(0);
     m.text = row.text(1);
+    m.textHash = qHash(m.text);
     m.kind = row.text(2);
     m.createTime = row.text(3);
     m.direction = row.text(4);

@@ -145,7 +145,7 @@ TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
         worker->start();
         ASSERT_TRUE(worker->wait());
         delete worker;
-        KFChatTextLayouts::shared().keep(m.id, laidOut);
+        KFChatTextLayouts::shared().keep(m, laidOut);
         cell->setData(m);
         EXPECT_EQ(cell->textLabel()->geometry(), label);
         EXPECT_EQ(cell->textLabel()->plainText(),
@@ -154,6 +154,22 @@ TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
         KFChatTextLayouts::resetForTesting();
         delete cell;
     }
+}
+
+// A text laid out before is kept for its record and that text only: the record read again
+// with another text of the same length shows the new text.
+TEST_F(ChatCellTest, AKeptLayoutShowsOnlyForTheTextItWasMadeFrom) {
+    const ChatMessage before = record("text", "1", "0", "旧的文字 www.example.com");
+    ChatMessage after = record("text", "1", "0", "新的文字 www.example.org");
+    ASSERT_EQ(before.text.size(), after.text.size());
+    KFChatTextLayouts::shared().keep(
+        before, EmojiLabel::layOutText(before.text, KFChatRoomTextCell::textStyle(),
+                                       KFChatRoomTextCell::maxTextWidth(), window->thread()));
+    auto* cell = static_cast<KFChatRoomTextCell*>(showCell(before));
+    EXPECT_EQ(cell->textLabel()->plainText(), before.text);
+    cell->setData(after);
+    EXPECT_EQ(cell->textLabel()->plainText(), after.text);
+    EXPECT_EQ(cell->textLabel()->links(), QStringList{"www.example.org"});
 }
 
 TEST_F(ChatCellTest, ALongPressOffersCopyAndDelete) {

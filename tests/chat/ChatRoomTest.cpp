@@ -254,6 +254,49 @@ TEST_F(ChatRoomTest, AVeryLongTextShowsWholeAtItsHeight) {
     EXPECT_EQ(cell->textLabel()->links(), label->links());
 }
 
+// Long texts pasted and sent in the room: each row shows its own text whole, at its height,
+// while it is sent and once it has failed.
+TEST_F(ChatRoomTest, LongTextsSentFromTheRoomShowWholeInTheirRows) {
+    openRoom();
+    const auto longText = [](QChar mark) {
+        QString text;
+        for (int i = 0; text.size() < 40000; ++i)
+            text += QString("%1第%2行 www.example.com/%2 abcdefghij\n").arg(mark).arg(i);
+        return text;
+    };
+    const QStringList texts = {longText('A'), longText('B')};
+    for (const QString& text : texts) {
+        field()->setText(text);
+        QTest::keyClick(field(), Qt::Key_Return);
+    }
+    // The service takes no text that long: both are marked failed.
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return rows() == 2 && room->dataArray()[0].sendStatus == "1" &&
+               room->dataArray()[1].sendStatus == "1";
+    }));
+    EXPECT_EQ(chat->frames("send").size(), 2);
+
+    TableView* table = room->chatTableView();
+    std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        label->setEmojiText(texts[row]);
+        const int text = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        const IndexPath path = IndexPath::indexPathForRow(row, 0);
+        const qreal height = (room->showsTime(row) ? 45 : 15) + text + 21;
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return table->rectForRowAtIndexPath(path).height() == height; }));
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop, false);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+            return cell && cell->textLabel()->plainText() == label->plainText();
+        }));
+        auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+        EXPECT_EQ(cell->textLabel()->height(), text);
+        EXPECT_TRUE(ui::isShown(cell->sendStatus()));
+    }
+}
+
 TEST_F(ChatRoomTest, AgentStatesInTheTitle) {
     openRoom();
     EXPECT_EQ(room->titleView()->nameLabel()->text(), "客服");

@@ -30,22 +30,23 @@ bool KFChatTextLayouts::isLong(const QString& text) {
 
 std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage& message) {
     for (qsizetype i = 0; i < kept_.size(); ++i) {
-        if (kept_[i].messageId != message.id || kept_[i].text->text != message.text) continue;
+        if (!kept_[i].isOf(message)) continue;
         kept_.move(i, 0);
         return kept_.first().text;
     }
     if (working_.contains(message.id)) return nullptr;
     working_.insert(message.id);
     auto* work = new QFutureWatcher<std::shared_ptr<const LaidOutText>>(this);
-    connect(work, &QFutureWatcherBase::finished, this, [this, work, id = message.id] {
-        work->deleteLater();
-        working_.remove(id);
-        for (qsizetype i = 0; i < kept_.size(); ++i)
-            if (kept_[i].messageId == id) kept_.removeAt(i--);
-        kept_.prepend({id, work->result()});
-        while (kept_.size() > kKept) kept_.removeLast();
-        emit ready(id);
-    });
+    connect(work, &QFutureWatcherBase::finished, this,
+            [this, work, id = message.id, key = message.textKey()] {
+                work->deleteLater();
+                working_.remove(id);
+                for (qsizetype i = 0; i < kept_.size(); ++i)
+                    if (kept_[i].messageId == id) kept_.removeAt(i--);
+                kept_.prepend({id, key, work->result()});
+                while (kept_.size() > kKept) kept_.removeLast();
+                emit ready(id);
+            });
     work->setFuture(QtConcurrent::run(&EmojiLabel::layOutText, message.text,
                                       KFChatRoomTextCell::textStyle(),
                                       KFChatRoomTextCell::maxTextWidth(), thread()));
@@ -54,12 +55,12 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
 
 std::shared_ptr<const LaidOutText> KFChatTextLayouts::keptText(const ChatMessage& message) const {
     for (const Kept& kept : shorter_)
-        if (kept.messageId == message.id && kept.text->text == message.text) return kept.text;
+        if (kept.isOf(message)) return kept.text;
     return nullptr;
 }
 
-void KFChatTextLayouts::keep(const QString& messageId, std::shared_ptr<const LaidOutText> text) {
+void KFChatTextLayouts::keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text) {
     if (!text) return;
-    shorter_.prepend({messageId, std::move(text)});
+    shorter_.prepend({message.id, message.textKey(), std::move(text)});
     if (shorter_.size() > kKeptShorter) shorter_.removeLast();
 }

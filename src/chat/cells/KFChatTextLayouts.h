@@ -27,7 +27,7 @@ public:
     std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
     // A shorter text laid out before for the record, if it is still kept.
     std::shared_ptr<const LaidOutText> keptText(const ChatMessage& message) const;
-    void keep(const QString& messageId, std::shared_ptr<const LaidOutText> text);
+    void keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text);
 
 signals:
     void ready(const QString& messageId);
@@ -35,9 +35,14 @@ signals:
 private:
     KFChatTextLayouts() = default;
 
+    // A record's text laid out, known by the record's id and the key of its text.
     struct Kept {
         QString messageId;
+        ChatMessage::TextKey key;
         std::shared_ptr<const LaidOutText> text;
+        bool isOf(const ChatMessage& message) const {
+            return messageId == message.id && key == message.textKey();
+        }
     };
     // The latest laid out texts, newest first.
     QList<Kept> kept_;
