@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
         {"bare window", VANTIRO_BARE_WINDOW, {}},
         {"app", VANTIRO_PROGRAM, {}},
         {"bare + Chinese font", VANTIRO_BARE_WINDOW, {"--font"}},
+        {"  the app's font configuration", VANTIRO_BARE_WINDOW, {"--font", "--font-configuration"}},
         {"bare + web engine libraries", VANTIRO_BARE_WINDOW, {"--web-engine"}},
         {"bare + 3 preference writes", VANTIRO_BARE_WINDOW, {"--settings"}},
         {"bare + the app's libraries", VANTIRO_BARE_WINDOW, {"--libraries"}},

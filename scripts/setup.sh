@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev
-    libsqlite3-dev libmp3lame-dev libicu-dev libqrencode-dev libzbar-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libsqlite3-dev libmp3lame-dev libicu-dev libfontconfig-dev libqrencode-dev libzbar-dev libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dev fonts-wqy-microhei
     clang-format clang-tidy
     xvfb xdotool x11-apps

@@ -2,6 +2,7 @@
 // phone-sized window and reports its first frame as the app does. Options add one of the
 // app's start-up costs at a time, so the benchmark can tell where the app's time goes:
 //   --font         the app's Chinese font, with the texts of the app's first screen in it
+//   --font-configuration  the app's own font configuration (FontConfiguration) installed
 //   --web-engine   the web engine's libraries, as the app's first web page loads them
 //   --settings     a preference file written and renamed three times, as the app's start does
 //   --libraries    the libraries the app links besides Qt Widgets (network, WebSocket,
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "platform/FirstFrameProbe.h"
+#include "platform/FontConfiguration.h"
 #include "platform/RawPicture.h"
 
 namespace {
@@ -30,6 +32,8 @@ constexpr int kPreferenceWrites = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--font-configuration") == 0) FontConfiguration::install();
     QApplication app(argc, argv);
     const QStringList options = QCoreApplication::arguments();
     if (options.contains("--web-engine")) {

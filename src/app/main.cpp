@@ -5,8 +5,11 @@
 #include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
+#include "platform/FontConfiguration.h"
 
 int main(int argc, char** argv) {
+    // Before the first text: the app's fonts are found through its own configuration.
+    FontConfiguration::install();
     // The web engine, loaded when the first web page opens, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "platform/Animations.h"
+#include "platform/FontConfiguration.h"
 #include "platform/MediaEngine.h"
 #include "shell/WebEngine.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     // The web engine, loaded after the application is made, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The texts are drawn as the app draws them.
+    FontConfiguration::install();
     QApplication app(argc, argv);
     WebEngine::setLibraryPathForTesting(QStringLiteral(VANTIRO_WEBENGINE_LIBRARY));
     MediaEngine::setLibraryPathForTesting(QStringLiteral(VANTIRO_MEDIA_LIBRARY));
