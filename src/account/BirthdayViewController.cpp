@@ -64,7 +64,7 @@ void BirthdayViewController::datePickerValueChanged() {
 
 void BirthdayViewController::saveBirthday() {
     const QString birth = infoLabel_->text();
-    ProfileUpdate::saveAndPop(this, "birth", birth, [callBack = birthSaveCallBack_, birth] {
+    ProfileUpdate::saveAndPop(this, api_, "birth", birth, [callBack = birthSaveCallBack_, birth] {
         if (callBack) callBack(birth);
     });
 }

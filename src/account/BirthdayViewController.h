@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/DatePicker.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // Edits the user's date of birth on a date wheel that offers no day after today; the label
@@ -33,4 +34,5 @@ private:
     SaveCallBack birthSaveCallBack_;
     QPointer<QLabel> infoLabel_;
     QPointer<DatePicker> datePicker_;
+    Sender api_;
 };

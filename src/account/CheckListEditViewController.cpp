@@ -68,7 +68,7 @@ void CheckListEditViewController::didSelectRowAtIndexPath(TableView* tableView,
 }
 
 void CheckListEditViewController::save() {
-    ProfileUpdate::saveAndPop(this, key(), valueToSend(),
+    ProfileUpdate::saveAndPop(this, api_, key(), valueToSend(),
                               [callBack = saveCallBack_, text = savedText()] {
                                   if (callBack) callBack(text);
                               });

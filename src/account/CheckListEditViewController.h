@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // A profile value chosen from a short list with one check mark: a tap moves the mark, "保存"
@@ -46,4 +47,5 @@ private:
     QString barTitle_;
     QStringList titleArray_;
     QPointer<TableView> table_;
+    Sender api_;
 };

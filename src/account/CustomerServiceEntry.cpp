@@ -9,6 +9,7 @@
 #include "platform/ActivityIndicatorView.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
@@ -35,15 +36,11 @@ CustomerServiceEntry::CustomerServiceEntry(ViewController* screen,
 
 void CustomerServiceEntry::showSheet() {
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    QPointer<CustomerServiceEntry> entry(this);
     sheet->addAction(kPersonaName + QStringLiteral("--在线客服"),
-                     AlertController::ActionStyle::Default, [entry](int, const QString&) {
-                         if (entry) entry->startChat();
-                     });
+                     AlertController::ActionStyle::Default,
+                     boundTo(this, [this](int, const QString&) { startChat(); }));
     sheet->addAction(QStringLiteral("客服电话：") + kHotline, AlertController::ActionStyle::Default,
-                     [entry](int, const QString&) {
-                         if (entry) entry->callHotline();
-                     });
+                     boundTo(this, [this](int, const QString&) { callHotline(); }));
     sheet->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
     sheet->show();
 }
@@ -63,23 +60,18 @@ void CustomerServiceEntry::loginSuccess() {
     // A room still on screen keeps its conversation.
     if (chatRoomViewController_ && chatRoomViewController_->isPush()) return;
     indicatorView_->stopAnimating();
-    QPointer<CustomerServiceEntry> entry(this);
+    // The kit answers on its own thread; each answer is queued to the GUI thread, where the
+    // bound block runs while this entry lives.
+    auto chosen = boundTo(this, [this](const QList<QVariantMap>& groups) { chooseGroup(groups); });
+    auto failed = boundTo(this, [this] { isFirstClick_ = true; });
     ChatKit::sharedInstance()->agentGroups(
-        [entry](const QList<QVariantMap>& groups) {
+        [chosen](const QList<QVariantMap>& groups) {
             QMetaObject::invokeMethod(
-                qApp,
-                [entry, groups] {
-                    if (entry) entry->chooseGroup(groups);
-                },
-                Qt::QueuedConnection);
+                qApp, [chosen, groups]() mutable { chosen(groups); }, Qt::QueuedConnection);
         },
-        [entry](const QString&) {
+        [failed](const QString&) {
             QMetaObject::invokeMethod(
-                qApp,
-                [entry] {
-                    if (entry) entry->isFirstClick_ = true;
-                },
-                Qt::QueuedConnection);
+                qApp, [failed]() mutable { failed(); }, Qt::QueuedConnection);
         });
 }
 
@@ -90,13 +82,11 @@ void CustomerServiceEntry::chooseGroup(const QList<QVariantMap>& groups) {
         auto* alert = new AlertController(QString(),
                                           QStringLiteral("选择您咨询的类型或业务部门(对应技能组)"));
         alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
-        QPointer<CustomerServiceEntry> entry(this);
         for (const QVariantMap& group : groups) {
             const QString id = group.value("id").toString();
-            alert->addAction(group.value("name").toString(), AlertController::ActionStyle::Default,
-                             [entry, id](int, const QString&) {
-                                 if (entry) entry->showChatRoomViewController(id);
-                             });
+            alert->addAction(
+                group.value("name").toString(), AlertController::ActionStyle::Default,
+                boundTo(this, [this, id](int, const QString&) { showChatRoomViewController(id); }));
         }
         alert->show();
     }

@@ -74,7 +74,7 @@ void OneFieldEditViewController::save() {
         return;
     }
     const QString sent = textToSend(text);
-    ProfileUpdate::saveAndPop(this, texts_.key, sent, [callBack = saveCallBack_, sent] {
+    ProfileUpdate::saveAndPop(this, api_, texts_.key, sent, [callBack = saveCallBack_, sent] {
         if (callBack) callBack(sent);
     });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The screen that edits one text value of the user's record: one field under the bar, a back
@@ -46,4 +47,5 @@ protected:
 private:
     Texts texts_;
     QPointer<QLineEdit> field_;
+    Sender api_;
 };

@@ -162,10 +162,8 @@ void OtherViewController::uploadImg(const QString& value, const QImage&, int ind
     // The photos shown keep their addresses until the back end took the new set.
     QJsonObject photos = cutToObjectKeys(storeImageDic_);
     photos.insert(QString::number(index), value);
-    ProfileUpdate::send("storePhoto", dictionaryToJson(photos),
-                        boundTo(this, [this, photos](bool saved) {
-                            if (saved) resetPhotoDic(photos);
-                        }));
+    ProfileUpdate::send(api_, "storePhoto", dictionaryToJson(photos),
+                        [this, photos] { resetPhotoDic(photos); });
 }
 
 void OtherViewController::resetPhotoDic(QJsonObject photos) {

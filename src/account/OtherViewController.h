@@ -7,6 +7,7 @@
 
 #include "account/PhotoCellDelegate.h"
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 // The store information ("其他附加信息"): the store's trade, address and name, each changed
@@ -77,4 +78,5 @@ private:
     QStringList titleArray_;
     QJsonObject storeImageDic_;
     QPointer<TableView> tableView_;
+    Sender api_;
 };

@@ -8,11 +8,11 @@
 #include "account/PWEditCell.h"
 #include "account/PWEditSuccessViewController.h"
 #include "account/PasswordCheckTool.h"
+#include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "services/AppKeys.h"
-#include "services/Envelope.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/StringMD5.h"
@@ -101,21 +101,21 @@ void PWEditViewController::resetPassword(const QString& oldPassWord, const QStri
                                  {"passWord", oldDigest},
                                  {"newPassword", newDigest}};
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
-    QPointer<PWEditViewController> self(this);
-    netWorkingTool_->post(
-        "User/changePassword", parameters, true, [self, newDigest](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), kToastSeconds);
-                return;
-            }
+    // The change is kept also when the user left before the answer came.
+    api_.post("User/changePassword", parameters)
+        .overlay()
+        .detached()
+        .refusalSeconds(kToastSeconds)
+        .doneEvenIfGone([newDigest](const QJsonObject&) {
             // The automatic sign-in uses the new password from now on.
             CredentialStore::setPasswordDigest(newDigest);
-            if (!self) return;
+        })
+        .done([this](const QJsonObject&) {
             auto* notice = new PWEditSuccessViewController();
-            notice->setCloseCallBack([self] {
-                if (self && self->navigationController())
-                    self->navigationController()->popViewController(true);
-            });
-            self->presentViewController(notice, true);
+            presentViewController(notice, true);
+            notice->setCloseCallBack(boundTo(this, [this] {
+                if (NavigationController* navigation = navigationController())
+                    navigation->popViewController(true);
+            }));
         });
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/TableView.h"
+#include "services/Sender.h"
 #include "services/TextFieldNoPast.h"
 #include "shell/RootViewController.h"
 
@@ -48,4 +49,5 @@ private:
     QPointer<TextFieldNoPast> newTextField_;
     VTNetworkingTool* netWorkingTool_ = nullptr;
     QString userID_;
+    Sender api_;
 };

@@ -284,9 +284,8 @@ void UserInfoViewController::changeHeadImage() {
 }
 
 void UserInfoViewController::saveHeadPortrait(const QString& objectKey) {
-    ProfileUpdate::send("HeadPortrait", objectKey, boundTo(this, [this](bool saved) {
-                            if (!saved) return;
-                            selectImg_ = pendingHead_;
-                            infoList_->reloadData();
-                        }));
+    ProfileUpdate::send(api_, "HeadPortrait", objectKey, [this] {
+        selectImg_ = pendingHead_;
+        infoList_->reloadData();
+    });
 }

@@ -233,7 +233,7 @@ void WorkCityViewController::saveSelectCities() {
     for (const QJsonValue city : selectArray_)
         codes.append(JsonValue::describe(city.toObject().value("cityCode")));
     const QJsonArray chosen = selectArray_;
-    ProfileUpdate::saveAndPop(this, "userJdAddress", codes.join(','),
+    ProfileUpdate::saveAndPop(this, api_, "userJdAddress", codes.join(','),
                               [callBack = jbCitiesSaveCallBack_, chosen] {
                                   if (callBack) callBack(chosen);
                               });

@@ -297,3 +297,39 @@ TEST_F(ProfileEditorsTest, BirthdayShowsTheGivenDateOffersNoLaterDayAndSavesTheL
     EXPECT_TRUE(ui::toasts().contains("保存失败,请重试!"));
     EXPECT_EQ(top(), screen);
 }
+
+// An editor that goes before the answer of its save (the app took it away meanwhile): the
+// answer still shows its toast and an accepted value still reaches the screen that opened
+// the editor, which stays on top.
+TEST_F(ProfileEditorsTest, AnEditorGoneBeforeItsAnswerStillReportsTheSave) {
+    struct Case {
+        const char* name;
+        Response answer;
+        QString toast;
+        QStringList saved;
+    };
+    const Case cases[] = {
+        {"accepted", Response::envelope(0), "保存成功", {"张三"}},
+        {"refused", Response::envelope(1, "不行"), "保存失败,请重试!", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Response late = c.answer;
+        late.delayMs = 300;
+        backend->reply(kUpdate, late);
+        backend->clearLog();
+        QStringList saved;
+        QPointer<NameViewController> screen = new NameViewController();
+        screen->setNameSaveCallBack([&saved](const QString& text) { saved.append(text); });
+        ASSERT_NO_FATAL_FAILURE(open(screen));
+        inputText(screen->field(), "张三");
+        tapButton("保存");
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kUpdate) == 1; }));
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(top(), opener);
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+    }
+}

@@ -182,6 +182,40 @@ TEST_F(PWEditViewControllerTest, RefusalShowsWhyAndTransportFailureNothing) {
     EXPECT_EQ(edit->presentedViewController(), nullptr);
 }
 
+// The password screen goes before the answer of its change (the app took it away
+// meanwhile): an accepted change still keeps the new credential for the automatic sign-in
+// and presents nothing; a refusal still says why and keeps the old one.
+TEST_F(PWEditViewControllerTest, AScreenGoneBeforeTheAnswerStillKeepsAnAcceptedChange) {
+    const QString before = CredentialStore::passwordDigest();
+    Response refused = Response::envelope(2, "旧密码错误");
+    refused.delayMs = 300;
+    backend->reply("User/changePassword", refused);
+    enter("wrong-old", "newpass1");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/changePassword") == 1; }));
+    navigation->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return edit.isNull(); }));
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("旧密码错误"); }));
+    EXPECT_EQ(CredentialStore::passwordDigest(), before);
+
+    ui::tapOnWindow(row(0));
+    edit = qobject_cast<PWEditViewController*>(top());
+    ASSERT_NE(edit, nullptr);
+    Response accepted = Response::envelope(0, "修改成功");
+    accepted.delayMs = 300;
+    backend->reply("User/changePassword", accepted);
+    enter("vantiro123", "newpass1");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/changePassword") == 2; }));
+    navigation->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return edit.isNull(); }));
+    ASSERT_TRUE(ui::waitUntil([] {
+        return CredentialStore::passwordDigest() == stringMD5::md5StringWithString("newpass1");
+    }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::processEvents();
+    EXPECT_EQ(window->findChild<PWEditSuccessViewController*>(), nullptr);
+    EXPECT_EQ(top(), settings.data());
+}
+
 TEST_F(PWEditViewControllerTest, OnlyTheNewPasswordCanBeShownAndNeitherTakesPaste) {
     auto* oldRow =
         static_cast<PWEditCell*>(edit->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
