@@ -271,7 +271,7 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
     builder.header(msgModel_.content);
     builder.line();
     const bool paid = msgModel_.type == "3040" || msgModel_.type == "304";
-    const QString amount = MoneyFormat::yuanText(MoneyFormat::fenFromText(model.comm));
+    const QString amount = MoneyFormat::yuanTextOfFenText(model.comm);
     builder.row("任务名称 :", 70, model.busiName);
     builder.row("任务金额 :", 70, QString("¥%1/%2").arg(amount, model.unit));
     builder.row("提交时间 :", 70, model.subTime);

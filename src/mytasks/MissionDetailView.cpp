@@ -22,19 +22,8 @@ constexpr int kMargin = 14;
 constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kBarHeight = 8;
-const char kPriceColor[] = "#fe7200";
 constexpr const char* kGreyText = look::kBodyText;
 constexpr const char* kReasonColor = look::kWarningRed;
-
-QString yuan(const QString& fen) {
-    return MoneyFormat::yuanText(MoneyFormat::fenFromText(fen));
-}
-
-QString span(const QString& text, int size, const char* color) {
-    return QStringLiteral("<span style=\"font-size:%1px; color:%2;\">%3</span>")
-        .arg(size)
-        .arg(QLatin1String(color), text.toHtmlEscaped());
-}
 
 QWidget* bar(QWidget* parent, const char* color, const char* name) {
     QWidget* view = viewStyle::colorView(parent, colorHex::colorWithHexString(color));
@@ -126,8 +115,8 @@ void MissionDetailView::setModel(const OrderModel& model) {
     } else {
         priceLabel_->setTextFormat(Qt::PlainText);
         priceLabel_->setFont(Fonts::systemFont(17));
-        viewStyle::setTextColor(priceLabel_, colorHex::colorWithHexString(kPriceColor));
-        priceLabel_->setText(QStringLiteral("¥%1").arg(yuan(model.comm)));
+        viewStyle::setTextColor(priceLabel_, colorHex::colorWithHexString(viewStyle::kPriceColor));
+        priceLabel_->setText(QStringLiteral("¥%1").arg(MoneyFormat::yuanTextOfFenText(model.comm)));
     }
     ImageLoader::shared().setImage(teamImage_, QUrl(model.compLogo),
                                    AppImages::imageNamed("team_DefaultAvatar"));
@@ -136,8 +125,8 @@ void MissionDetailView::setModel(const OrderModel& model) {
 }
 
 QString MissionDetailView::priceString(qint64) const {
-    return span(QStringLiteral("¥") + yuan(model_.comm), 16, kPriceColor) +
-           span("/" + model_.unit, 12, kGreyText);
+    return viewStyle::priceMarkup(QStringLiteral("¥") + MoneyFormat::yuanTextOfFenText(model_.comm),
+                                  model_.unit);
 }
 
 QString MissionDetailView::countInfo() const {
@@ -202,8 +191,10 @@ void MissionDetailView::fillState(qint64 code) {
         case 0:
             priceLabel_->setTextFormat(Qt::PlainText);
             priceLabel_->setFont(Fonts::systemFont(17));
-            viewStyle::setTextColor(priceLabel_, colorHex::colorWithHexString(kPriceColor));
-            priceLabel_->setText(QStringLiteral("+%1元").arg(yuan(model_.comm)));
+            viewStyle::setTextColor(priceLabel_,
+                                    colorHex::colorWithHexString(viewStyle::kPriceColor));
+            priceLabel_->setText(
+                QStringLiteral("+%1元").arg(MoneyFormat::yuanTextOfFenText(model_.comm)));
             estimateLabel_->hide();
             gapViewOne_->hide();
             barTwoAfter_ = BarTwoAfter::Logo;

@@ -22,19 +22,7 @@ constexpr int kMargin = 14;
 constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kMarkSize = 16;
-const char kPriceColor[] = "#fe7200";
 constexpr const char* kGreyText = look::kBodyText;
-
-// The amount of a commission in fen, in yuan with two decimals.
-QString yuan(const QString& fen) {
-    return MoneyFormat::yuanText(MoneyFormat::fenFromText(fen));
-}
-
-QString span(const QString& text, int size, const char* color) {
-    return QStringLiteral("<span style=\"font-size:%1px; color:%2;\">%3</span>")
-        .arg(size)
-        .arg(QLatin1String(color), text.toHtmlEscaped());
-}
 
 // The state image's size on the row, by the image and why it was chosen.
 QSize stateImageSize(const OrderState& state) {
@@ -161,13 +149,14 @@ void MissionOrder::fillPrice(qint64 code) {
     if (code == 0 || model_.unit.isEmpty()) {
         price->setTextFormat(Qt::PlainText);
         price->setFont(Fonts::systemFont(17));
-        viewStyle::setTextColor(price, colorHex::colorWithHexString(kPriceColor));
+        viewStyle::setTextColor(price, colorHex::colorWithHexString(viewStyle::kPriceColor));
         if (code == 0)
-            price->setText(QStringLiteral("+%1元").arg(yuan(model_.comm)));
+            price->setText(
+                QStringLiteral("+%1元").arg(MoneyFormat::yuanTextOfFenText(model_.comm)));
         else if (code == 2)
             price->setText(model_.commDes);
         else
-            price->setText(QStringLiteral("¥%1").arg(yuan(model_.comm)));
+            price->setText(QStringLiteral("¥%1").arg(MoneyFormat::yuanTextOfFenText(model_.comm)));
         return;
     }
     price->setTextFormat(Qt::RichText);
@@ -175,8 +164,10 @@ void MissionOrder::fillPrice(qint64 code) {
 }
 
 QString MissionOrder::priceString(qint64 code) const {
-    const QString lead = code == 2 ? model_.commDes : QStringLiteral("¥") + yuan(model_.comm);
-    return span(lead, 16, kPriceColor) + span("/" + model_.unit, 12, kGreyText);
+    const QString lead = code == 2
+                             ? model_.commDes
+                             : QStringLiteral("¥") + MoneyFormat::yuanTextOfFenText(model_.comm);
+    return viewStyle::priceMarkup(lead, model_.unit);
 }
 
 QString MissionOrder::countInfo() const {

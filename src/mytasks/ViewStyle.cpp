@@ -5,6 +5,7 @@
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 class ColorView : public QWidget {
@@ -17,6 +18,12 @@ protected:
 private:
     QColor color_;
 };
+
+QString span(const QString& text, int size, const char* color) {
+    return QStringLiteral("<span style=\"font-size:%1px; color:%2;\">%3</span>")
+        .arg(size)
+        .arg(QLatin1String(color), text.toHtmlEscaped());
+}
 }  // namespace
 
 namespace viewStyle {
@@ -49,5 +56,9 @@ void setBackground(QWidget* view, const QColor& color) {
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
+}
+
+QString priceMarkup(const QString& price, const QString& unit) {
+    return span(price, 16, kPriceColor) + span("/" + unit, 12, look::kBodyText);
 }
 }  // namespace viewStyle

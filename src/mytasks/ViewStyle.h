@@ -8,6 +8,11 @@ class QWidget;
 // The looks the screens of my tasks give their views: colours set on the view's own
 // palette, so nothing reaches its children.
 namespace viewStyle {
+// The orange of a case's price in the list and in the case's detail.
+inline constexpr char kPriceColor[] = "#fe7200";
+// A case's price as rich text: `price` at 16 px in the price orange, then "/" and `unit` at
+// 12 px in the grey of body text; both taken as plain text.
+QString priceMarkup(const QString& price, const QString& unit);
 // A plain-text label (texts of the back end are never taken as markup) in the system
 // font of `size`, in the colour `hex` when one is given.
 QLabel* label(QWidget* parent, int size, const QString& hex = QString());

@@ -49,6 +49,10 @@ QString yuanText(qint64 fen) {
         .arg(magnitude % 100, 2, 10, QChar('0'));
 }
 
+QString yuanTextOfFenText(const QString& text) {
+    return yuanText(fenFromText(text));
+}
+
 std::optional<qint64> fenFromYuanText(const QString& text) {
     static const QRegularExpression pattern(R"(^(-?)([0-9]+)(?:\.([0-9]{0,2}))?$)");
     const QRegularExpressionMatch match = pattern.match(text);

@@ -14,6 +14,8 @@ qint64 fenFromValue(const QJsonValue& value);
 qint64 fenFromText(const QString& text);
 // "12.34" for 1234, "-0.05" for -5.
 QString yuanText(qint64 fen);
+// The yuan text of the fen that a text holds, as fenFromText reads them.
+QString yuanTextOfFenText(const QString& text);
 // Fen of a yuan amount written with at most two decimals ("12", "12.", "12.5", "-3.05");
 // none for any other text, an empty one too, or an amount past 64 bits.
 std::optional<qint64> fenFromYuanText(const QString& text);

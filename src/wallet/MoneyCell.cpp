@@ -39,7 +39,7 @@ void MoneyCell::setMoneyModel(const MoneyListModel& model) {
     dateLabel_->setText(twoLines(audit ? model.subTime : model.happenTime));
     sourceLabel_->setText(audit ? model.caseNbr : model.type);
     businessLabe_->setText(model.busiName);
-    moneyLabel_->setText(MoneyFormat::yuanText(MoneyFormat::fenFromText(model.money)) + "元");
+    moneyLabel_->setText(MoneyFormat::yuanTextOfFenText(model.money) + "元");
 }
 
 void MoneyCell::layoutSubviews() {
