@@ -783,6 +783,33 @@ TEST_F(DevServerTest, WizardAnswersAreKeptOnlyForTheSignedInUserAsTheWizardSends
     EXPECT_LT(QFileInfo(dataDir + "/users.json").size(), 64 * 1024);
 }
 
+// A number that has just registered goes on through the role wizard without signing in
+// again: the registration holds the account as a sign-in does.
+TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
+    const QString mobile = "13900000200";
+    ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
+              "0");
+    const QJsonObject registered = api(
+        "User/registerUser",
+        {{"mobile", mobile},
+         {"passWord", QString::fromLatin1(
+                          QCryptographicHash::hash("045684", QCryptographicHash::Md5).toHex())}});
+    ASSERT_EQ(registered.value("retCode").toVariant().toString(), "0");
+    const qint64 userId = registered.value("retObj").toInteger();
+    ASSERT_GT(userId, 0);
+    const QJsonObject answer{{"userId", userId}, {"mobile", mobile}, {"type", "compB"}};
+    QJsonObject name = answer;
+    name.insert("userName", "新人");
+    EXPECT_EQ(code("User/updateIdentityInfo", name), "0");
+    QJsonObject team = answer;
+    team.insert("pdName", "新芽团队");
+    EXPECT_EQ(code("User/saveIdentityInfo", team), "0");
+    EXPECT_NE(code("User/updateIdentityInfo",
+                   {{"userId", userId + 1}, {"mobile", mobile}, {"userName", "别人"}}),
+              "0")
+        << "only the account just made";
+}
+
 // The chat takes a sign-in only from a user who signed in to the back end, with the back
 // end's chat access id, and what the agent says to one user reaches that user alone.
 TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUser) {

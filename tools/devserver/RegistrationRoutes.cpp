@@ -369,6 +369,9 @@ DEV_ROUTES(registrationRoutes) {
                                          {"nickName", mobile.right(4)}});
         DevUsers::save(dataDir, users);
         desk->numbers.remove(mobile);
+        // The number's code was just checked: the new account goes on through the role
+        // wizard as one that signed in.
+        markSignedIn(id);
         return Response::envelope("0", "", id);
     });
 
