@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "services/Sender.h"
+
 class VTNetworkingTool;
 
 // Asks the back end ("Frame/checkUpgrade") whether a newer version of the app exists.
@@ -25,4 +27,5 @@ public:
 private:
     bool isShowHud_ = false;
     VTNetworkingTool* netWorkingTool_ = nullptr;
+    Sender api_;
 };

@@ -105,3 +105,18 @@ TEST_F(VTCheckUpgradeTest, BusyOverlayFollowsTheSetting) {
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.no == 1; }));
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
 }
+
+// A refused check is silent: its message shows nowhere, also when the check asked with the
+// overlay on.
+TEST_F(VTCheckUpgradeTest, ARefusedCheckShowsNoToast) {
+    makeWindow();
+    backend->reply("Frame/checkUpgrade",
+                   Response::envelope(1, "版本服务维护中", QJsonObject{{"status", 1}}));
+    Outcome outcome;
+    check(outcome, true);
+    ASSERT_TRUE(
+        ui::waitUntil([] { return VTNetworkingTool::sharedInstance()->showHudCount() == 0; }));
+    ui::processEvents();
+    EXPECT_TRUE(ui::toasts().isEmpty());
+    EXPECT_EQ(outcome.yes + outcome.no, 0);
+}
