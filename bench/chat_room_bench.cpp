@@ -194,6 +194,16 @@ public:
         renderFrame();
         return room_;
     }
+    // Leaves the room and opens it anew on the same stack.
+    KFChatRoomViewController* reopen() {
+        nav_->popViewController(false);
+        room_ = new KFChatRoomViewController();
+        room_->setIsPush(true);
+        nav_->pushViewController(room_, false);
+        waitFor([&] { return room_->view()->isVisible(); });
+        renderFrame();
+        return room_;
+    }
     KFChatRoomViewController* room() const { return room_; }
 
     // Pulls older pages until `rows` are loaded.
@@ -432,6 +442,24 @@ void BM_LongText(benchmark::State& state) {
             "a text of %.1f MB: shown whole after %.0f ms, longest GUI-thread stall %.1f ms, "
             "%.1f ms less waiting for a processor (goal within 16 ms)\n",
             double(text.toUtf8().size()) / 1e6, shown, stall, meter.longestOwn());
+
+        // The room opened again with the text among its newest records.
+        meter.start();
+        const auto reopened = Clock::now();
+        table = session.reopen()->chatTableView();
+        waitFor([&] {
+            return table->numberOfRowsInSection(0) == 2 &&
+                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
+        });
+        session.renderFrame();
+        const double again = millisSince(reopened);
+        const double reopenStall = meter.stop();
+        state.counters["reopen_ms"] = again;
+        state.counters["reopen_stall_ms"] = reopenStall;
+        std::printf(
+            "  the room opened again: shown whole after %.0f ms, longest GUI-thread stall %.1f "
+            "ms, %.1f ms less waiting for a processor\n",
+            again, reopenStall, meter.longestOwn());
     }
 }
 
