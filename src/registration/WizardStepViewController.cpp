@@ -270,19 +270,27 @@ QJsonObject WizardStepViewController::baseParameters() {
             {"type", record->type()}};
 }
 
-void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
-                                                      const QJsonValue& value) {
-    if (sending_) return;
+std::optional<QJsonObject> WizardStepViewController::beginSending(
+    const QList<QPair<QString, QJsonValue>>& answers) {
+    if (sending_) return std::nullopt;
     QJsonObject parameters = baseParameters();
-    parameters.insert(field, value);
+    for (const auto& [key, value] : answers) parameters.insert(key, value);
     identityDict_ = parameters;
     sending_ = true;
     setNextButtonInteractive(false);
-    const auto ended = [this] {
-        sending_ = false;
-        nextButtonFollowsInput();
-    };
-    api_.post("User/updateIdentityInfo", parameters)
+    return parameters;
+}
+
+void WizardStepViewController::endSending() {
+    sending_ = false;
+    nextButtonFollowsInput();
+}
+
+void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
+                                                      const QJsonValue& value) {
+    const std::optional<QJsonObject> parameters = beginSending({{field, value}});
+    if (!parameters) return;
+    api_.post("User/updateIdentityInfo", *parameters)
         .detached()
         .done([this](const QJsonObject&) {
             sending_ = false;
@@ -297,37 +305,29 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
             }
             nextButtonFollowsInput();
         })
-        .refused([ended](const QJsonObject&) { ended(); })
-        .fail(ended);
+        .refused([this](const QJsonObject&) { endSending(); })
+        .fail([this] { endSending(); });
 }
 
 void WizardStepViewController::callSaveIdentityInfo(
     const QList<QPair<QString, QJsonValue>>& answers,
     const std::function<void(const QJsonObject& answer)>& accepted,
     const std::function<bool(const QJsonObject& answer)>& usable) {
-    if (sending_) return;
-    QJsonObject parameters = baseParameters();
-    for (const auto& [key, value] : answers) parameters.insert(key, value);
-    identityDict_ = parameters;
-    sending_ = true;
-    setNextButtonInteractive(false);
-    const auto ended = [this] {
-        sending_ = false;
-        nextButtonFollowsInput();
-    };
-    api_.post("User/saveIdentityInfo", parameters)
+    const std::optional<QJsonObject> parameters = beginSending(answers);
+    if (!parameters) return;
+    api_.post("User/saveIdentityInfo", *parameters)
         .detached()
         .overlay()
-        .done([this, ended, accepted, usable](const QJsonObject& answer) {
-            ended();
+        .done([this, accepted, usable](const QJsonObject& answer) {
+            endSending();
             if (usable && !usable(answer)) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
             defaults.setObject(identityModel()->type(), StoredKey::kType);
             defaults.synchronize();
             if (accepted) accepted(answer);
         })
-        .refused([ended](const QJsonObject&) { ended(); })
-        .fail(ended);
+        .refused([this](const QJsonObject&) { endSending(); })
+        .fail([this] { endSending(); });
 }
 
 void WizardStepViewController::endWizard() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 #include "platform/NotificationCenter.h"
 #include "services/Sender.h"
@@ -121,6 +122,10 @@ protected:
 private:
     // "userId" as a number, "mobile" and "type", refreshed from the stored sign-in.
     QJsonObject baseParameters();
+    // The base parameters with `answers` laid over them, kept as the step's record, with the
+    // button held until endSending; none while a save is already under way.
+    std::optional<QJsonObject> beginSending(const QList<QPair<QString, QJsonValue>>& answers);
+    void endSending();
 
     QPointer<QWidget> progressTrack_;
     QPointer<QWidget> progressFill_;
