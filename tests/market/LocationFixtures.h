@@ -49,16 +49,4 @@ inline backend::Response place(const QString& city, const QString& address,
                                                            {"street", street},
                                                            {"street_number", number}}}});
 }
-
-// Sends one more API request and waits for its answer (sent `delayMs` late), so that
-// requests sent before it have reached the back end.
-inline bool flushRequests(FakeBackend& backend, int delayMs = 0) {
-    backend::Response answer = backend::Response::envelope(0);
-    answer.delayMs = delayMs;
-    backend.reply("Flush", answer);
-    bool done = false;
-    VTNetworkingTool::sharedInstance()->post(
-        "Flush", {}, false, [&](const QJsonObject&) { done = true; }, [&] { done = true; });
-    return ui::waitUntil([&] { return done; });
-}
 }  // namespace fixtures

@@ -13,7 +13,6 @@
 #include "platform/Window.h"
 #include "registration/PersonNameViewController.h"
 #include "services/VTAlertView.h"
-#include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/IDView.h"
 #include "shell/IdentityModel.h"
@@ -296,13 +295,8 @@ TEST_F(RootViewControllerTest, AScreenThatGoesTakesItsRoleCheckWithIt) {
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));
     RootViewController* next = showScreen();
     ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
-    backend::Response marker = backend::Response::envelope(0);
-    marker.delayMs = 400;
-    backend->reply("Frame/marker", marker);
-    bool markerDone = false;
-    VTNetworkingTool::sharedInstance()->post("Frame/marker", {}, false,
-                                             [&](const QJsonObject&) { markerDone = true; });
-    ASSERT_TRUE(ui::waitUntil([&] { return markerDone; }));
+    // Longer than the answer takes to come.
+    ASSERT_TRUE(fixtures::flushRequests(*backend, 400));
     ui::processEvents();
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("type"));
     EXPECT_TRUE(shownOverlays(window).isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/Singletons.h"
 #include "platform/Window.h"
+#include "services/VTNetworkingTool.h"
 
 NotificationRecorder::NotificationRecorder(const QStringList& names) {
     for (const QString& name : names)
@@ -61,4 +62,14 @@ Window* AppTest::makeWindow(const QSize& size) {
     windows_.append(window);
     window->makeKeyAndVisible();
     return window;
+}
+
+bool fixtures::flushRequests(FakeBackend& backend, int delayMs) {
+    backend::Response answer = backend::Response::envelope(0);
+    answer.delayMs = delayMs;
+    backend.reply("Flush", answer);
+    bool done = false;
+    VTNetworkingTool::sharedInstance()->post(
+        "Flush", {}, false, [&](const QJsonObject&) { done = true; }, [&] { done = true; });
+    return ui::waitUntil([&] { return done; });
 }

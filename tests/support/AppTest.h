@@ -21,6 +21,13 @@ public:
     QList<Notification> of(const QString& name) const;
 };
 
+namespace fixtures {
+// Sends one more API request and waits for its answer (sent `delayMs` late), so that
+// requests sent before it have reached the back end, and those answered sooner have been
+// handled.
+bool flushRequests(FakeBackend& backend, int delayMs = 0);
+}  // namespace fixtures
+
 // The fixture of every test: a fresh home folder, fresh singletons, a fake back end that
 // the settings point at, and windows of a chosen size.
 class AppTest : public ::testing::Test {
