@@ -12,6 +12,7 @@
 #include "shell/AppDelegateFixture.h"
 #include "shell/GuiderViewController.h"
 #include "shell/LaunchViewController.h"
+#include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 #include "support/ClockedAnimations.h"
 #include "support/TestImages.h"
@@ -303,4 +304,22 @@ TEST_F(LaunchViewControllerTest, BackgroundRefusalSignsOutToTheGuide) {
     EXPECT_EQ(stored("isOnline"), "NO");
     EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty());
     EXPECT_EQ(PushKit::shared().alias(), QString(""));
+}
+
+// A launch screen taken away while its start image is asked for (the app moved to the guide
+// meanwhile) takes the request with it: the answer that comes later opens no tab bar.
+TEST_F(LaunchViewControllerTest, ALaunchScreenThatWentOpensNothingWithALateStartImage) {
+    backend->reply("MobileUser/login", Response::envelope("0", "", "30003"));
+    Response late = Response::envelope(0, "", "");
+    late.delayMs = 300;
+    backend->reply("Frame/getAppStartImag", late);
+    launchSignedIn();
+    ASSERT_NE(launch_, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/getAppStartImag") == 1; }));
+    RootScreens::showGuideWithLogin(QString());
+    ASSERT_TRUE(ui::waitUntil([&] { return launch_.isNull(); }));
+    // Longer than the answer takes to come.
+    ASSERT_TRUE(fixtures::flushRequests(*backend, 400));
+    ui::processEvents();
+    EXPECT_TRUE(onGuideWithLogin());
 }
