@@ -1,8 +1,8 @@
 #include "account/AccountBar.h"
 
 #include <QLabel>
-#include <QPointer>
 
+#include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootViewController.h"
@@ -13,9 +13,8 @@ void AccountBar::creatWithBack(RootViewController* screen, const QString& title)
         navigation->setNavigationBarHidden(true);
     screen->creatCustomNaviBar();
     screen->customNavBar()->titleLabel()->setText(title);
-    QPointer<RootViewController> self(screen);
-    screen->customNavBar()->creatBackButtonWithBlock([self] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewController(true);
-    });
+    screen->customNavBar()->creatBackButtonWithBlock(boundTo(screen, [screen] {
+        if (NavigationController* navigation = screen->navigationController())
+            navigation->popViewController(true);
+    }));
 }

@@ -124,10 +124,10 @@ void KRPhotoBrower::show() {
     if (fromImageView_ && !fromImageView_->pixmap().isNull())
         targetImageView_->setPixmap(fromImageView_->pixmap());
     if (!targetImageURLStr_.isEmpty()) {
-        const QPointer<FitImageView> target(targetImageView_);
+        // The loader answers only while its owner, the view, lives.
         ImageLoader::shared().load(targetImageView_, QUrl(targetImageURLStr_),
-                                   [target](const QImage& image) {
-                                       if (target && !image.isNull())
+                                   [target = targetImageView_](const QImage& image) {
+                                       if (!image.isNull())
                                            target->setPixmap(QPixmap::fromImage(image));
                                    });
     }
@@ -171,15 +171,16 @@ void KRPhotoBrower::disMiss() {
 
 void KRPhotoBrower::closeFlying(QWidget* browser, QLabel* flying, const QRect& to) {
     QGraphicsOpacityEffect* fade = opacityOf(browser, 1.0);
-    const QPointer<QWidget> self(browser);
     Animations::animate(fade, "opacity", 0.0, kFlightMs, {}, Animations::easeIn());
+    // The flying picture lies on the window: it goes at the end even when the browser went.
     Animations::animate(
         flying, "geometry", to, kFlightMs,
-        [self, flying] {
-            if (self) {
-                self->hide();
-                self->deleteLater();
-            }
+        [flying, close = boundTo(browser,
+                                 [browser] {
+                                     browser->hide();
+                                     browser->deleteLater();
+                                 })]() mutable {
+            close();
             flying->hide();
             flying->deleteLater();
         },

@@ -229,6 +229,17 @@ TEST_F(KRMultiplePhotoBrowerTest, ABrowserGoneMidFlightLeavesNoFlyingPicture) {
     clock->advanceBy(KRPhotoBrower::kFlightMs);
     ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
     EXPECT_EQ(browser(), nullptr);
+
+    // The same while it flies back after a tap that closes it.
+    KRMultiplePhotoBrower::showImageWithUrls(urls, views, 1);
+    clock->advanceBy(KRPhotoBrower::kFlightMs);
+    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
+    ui::tap(browser()->titleLabel());
+    ASSERT_NE(flyingView(), nullptr);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    delete browser();
+    clock->advanceBy(KRPhotoBrower::kFlightMs);
+    ASSERT_TRUE(ui::waitUntil([&] { return flyingView() == nullptr; }));
 }
 
 // A picture whose save ends after the user closed the browser is still reported.
