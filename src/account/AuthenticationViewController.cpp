@@ -210,11 +210,9 @@ void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapBut
     if (tapButton) tapButton->raise();
 
     VTImageUploadTool* uploader = VTImageUploadTool::sharedInstance();
-    QPointer<QWidget> barRef(bar);
-    uploader->setProgressCallBack([barRef, width](double fraction) {
-        if (barRef)
-            barRef->setGeometry(0, 0, int(width * std::clamp(fraction, 0.0, 1.0)), kStripHeight);
-    });
+    uploader->setProgressCallBack(boundTo(bar, [bar, width](double fraction) {
+        bar->setGeometry(0, 0, int(width * std::clamp(fraction, 0.0, 1.0)), kStripHeight);
+    }));
     QPointer<QLabel> target(slot);
     QPointer<QWidget> stripRef(strip);
     uploader->setUploadCallBack(
