@@ -22,9 +22,9 @@ std::string drawingOf(FcConfig* config, const char* request) {
     if (!match) return "no match";
     const Pattern settings(
         FcPatternFilter(match.get(),
-                        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_ANTIALIAS, FC_HINTING,
-                                         FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA, FC_LCD_FILTER,
-                                         FC_EMBOLDEN, FC_EMBEDDED_BITMAP, FC_MATRIX, nullptr)),
+                        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE,
+                                         FC_AUTOHINT, FC_RGBA, FC_LCD_FILTER, FC_EMBOLDEN,
+                                         FC_EMBEDDED_BITMAP, FC_MATRIX, nullptr)),
         FcPatternDestroy);
     FcChar8* text = FcNameUnparse(settings.get());
     const std::string answer(reinterpret_cast<const char*>(text));
