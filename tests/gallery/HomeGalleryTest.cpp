@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "market/EmptySkuCell.h"
+#include "market/HomeOrderCell.h"
 #include "market/HomeOrderFixtures.h"
 #include "market/HomeViewController.h"
 #include "market/JobCollectionView.h"
@@ -79,6 +80,14 @@ TEST_F(HomeGalleryTest, MarketHomeWithBannersCategoriesAndTasks) {
         return cells.size() >= 8 && std::all_of(cells.begin(), cells.end(), [](auto* cell) {
                    return !cell->isVisible() || cell->imageView()->pixmap().width() == 8;
                });
+    }));
+    // So does every task row whose team has a picture (it may arrive after the categories').
+    EXPECT_TRUE(ui::waitUntil([&] {
+        const auto rows = window->findChildren<HomeOrderCell*>();
+        return std::all_of(rows.begin(), rows.end(), [](auto* row) {
+            return !row->isVisible() || row->orderModel().headportrait.isEmpty() ||
+                   row->teamIcon()->pixmap().width() == 8;
+        });
     }));
     EXPECT_FALSE(saveToGallery(window, "market_home").isEmpty());
     home->mainTableView()->setContentOffset(QPointF(0, 200));
