@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyle>
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -24,11 +26,49 @@ QString span(const QString& text, int size, const char* color) {
         .arg(size)
         .arg(QLatin1String(color), text.toHtmlEscaped());
 }
+
+class FilledButton : public QPushButton {
+public:
+    FilledButton(QWidget* parent, const QColor& color) : QPushButton(parent), color_(color) {
+        setFlat(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
+
+private:
+    QColor color_;
+};
+
+class IconButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatio(),
+                                             isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        style()->drawItemPixmap(&painter, rect(), Qt::AlignCenter, pixmap);
+    }
+};
 }  // namespace
 
 namespace viewStyle {
 QWidget* colorView(QWidget* parent, const QColor& color) {
     return new ColorView(parent, color);
+}
+
+QPushButton* filledButton(QWidget* parent, const QColor& color) {
+    return new FilledButton(parent, color);
+}
+
+QPushButton* iconButton(QWidget* parent, const QIcon& icon, const QSize& iconSize) {
+    auto* button = new IconButton(parent);
+    button->setFlat(true);
+    button->setIcon(icon);
+    button->setIconSize(iconSize);
+    return button;
 }
 
 QLabel* label(QWidget* parent, int size, const QString& hex) {

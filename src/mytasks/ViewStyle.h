@@ -1,8 +1,11 @@
 #pragma once
 #include <QColor>
+#include <QIcon>
+#include <QSize>
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The looks the screens of my tasks give their views: colours set on the view's own
@@ -23,4 +26,9 @@ void setBackground(QWidget* view, const QColor& color);
 // A plain view that paints itself in one colour (bars, lines, gaps), also where it is
 // drawn into another view's picture.
 QWidget* colorView(QWidget* parent, const QColor& color);
+// A borderless button that paints itself in one colour, pressed or not; what it shows
+// are its child views. Drawn without a style sheet of its own.
+QPushButton* filledButton(QWidget* parent, const QColor& color);
+// A borderless, transparent button that shows only its icon, centred at its icon size.
+QPushButton* iconButton(QWidget* parent, const QIcon& icon, const QSize& iconSize);
 }  // namespace viewStyle

@@ -150,13 +150,11 @@ void WidgetView::buildText(int x, int width) {
 }
 
 QPushButton* WidgetView::addButtonWithLabel(int x, int width, bool multiline) {
-    auto* button = new QPushButton(this);
+    QPushButton* button =
+        viewStyle::filledButton(this, colorHex::colorWithHexString(kControlColor));
     button->setObjectName("controlButton");
     button->setGeometry(x, 10, width, 30);
-    button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QString("QPushButton { border: none; background-color: %1; }").arg(kControlColor));
     displayLabel_ = new QLabel(button);
     displayLabel_->setObjectName("displayLabel");
     ViewTag::setTag(displayLabel_, kDisplayLabelTag);
@@ -217,15 +215,11 @@ void WidgetView::buildPhoto(int x) {
     Gestures::onTap(imageView_, [this] { didTapImageView(); });
     imageView_->setAttribute(Qt::WA_TransparentForMouseEvents, locked());
 
-    clearButton_ = new QPushButton(this);
+    clearButton_ = viewStyle::iconButton(this, AppImages::imageNamed("x_alt"), QSize(15, 15));
     clearButton_->setObjectName("clearButton");
     ViewTag::setTag(clearButton_, kClearButtonTag);
     clearButton_->setGeometry(x + 85, 10, 15, 15);
-    clearButton_->setFlat(true);
     clearButton_->setFocusPolicy(Qt::NoFocus);
-    clearButton_->setStyleSheet("QPushButton { border: none; background: transparent; }");
-    clearButton_->setIcon(AppImages::imageNamed("x_alt"));
-    clearButton_->setIconSize(QSize(15, 15));
     clearButton_->hide();
     connect(clearButton_, &QPushButton::clicked, this, [this] { imageClearButtonClick(); });
 

@@ -299,6 +299,26 @@ QWidget* TableView::headerViewForSection(int section) const {
 
 void TableView::layoutContent() {
     if (layingOut_) return;
+    // Drawing a hidden table into a picture hands it a resize it still owed while the
+    // viewport's updates are held off; a cell made then would keep its updates off and
+    // never draw. The rows are placed on the next turn of the event loop instead.
+    if (!viewport()->updatesEnabled()) {
+        if (!placeQueued_) {
+            placeQueued_ = true;
+            QMetaObject::invokeMethod(this, &TableView::placeQueuedContent, Qt::QueuedConnection);
+        }
+        return;
+    }
+    placeContent();
+}
+
+void TableView::placeQueuedContent() {
+    placeQueued_ = false;
+    placeContent();
+}
+
+void TableView::placeContent() {
+    if (layingOut_) return;
     layingOut_ = true;
     const qreal top = contentOffset().y();
     const qreal bottom = top + viewport()->height();

@@ -206,6 +206,8 @@ private:
     void enqueue(TableCell* cell);
     void dropAllCells();
     void dropSectionViews();
+    void placeContent();
+    void placeQueuedContent();
     void layoutCells(qreal top, qreal bottom);
     void layoutSectionViews(qreal top, qreal bottom);
     void layoutTableViews();
@@ -235,6 +237,7 @@ private:
     QPointer<TableCell> swipedCell_;
     std::optional<IndexPath> swipedPath_;
     bool layingOut_ = false;
+    bool placeQueued_ = false;
     bool loaded_ = false;
     bool dismissedSwipe_ = false;
 };

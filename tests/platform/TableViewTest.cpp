@@ -374,6 +374,30 @@ TEST_F(TableViewTest, ATableNeverLoadedShowsItsRowsTheFirstTimeItShows) {
     EXPECT_EQ(source.cellsMade, made);
 }
 
+TEST_F(TableViewTest, AHiddenTableDrawnIntoAPictureDrawsItsRowsOnceShown) {
+    // A list kept hidden over a screen (a drop-down, say) whose window is drawn into a
+    // picture before the list opens.
+    source.sections = {rows(3, "City")};
+    load();
+    auto* list = new TableView(TableView::StylePlain, window);
+    list->setDataSource(&source);
+    list->setDelegate(&source);
+    list->hide();
+    list->setGeometry(0, 64, 375, 300);
+    list->reloadData();
+    window->grab();
+    ui::processEvents();
+    list->show();
+    list->raise();
+    ui::processEvents();
+
+    const QImage shot = window->grab().toImage();
+    const QRect row = ui::frameInWindow(list->cellForRowAtIndexPath({0, 1}));
+    ASSERT_FALSE(row.isEmpty());
+    // The separator under the row is drawn.
+    EXPECT_NE(shot.pixelColor(row.center().x(), row.bottom()), QColor(Qt::white));
+}
+
 TEST_F(TableViewTest, AHeaderOrFooterNeverSizedTakesNoHeight) {
     source.sections = {rows(3)};
     load();
