@@ -1,3 +1,5 @@
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,6 +23,12 @@ class TabsGalleryTest : public AppTest {};
 TEST_F(TabsGalleryTest, MainTabBarWithItsTabs) {
     ScreenRegistry::registerScreens();
     UserDefaults::standardUserDefaults().setObject("master", "type");
+    // The market's loads are answered with nothing to show, so no failure toast of theirs
+    // lands on some shots and not on others.
+    for (const char* list :
+         {"Frame/getBanner", "Frame/GetSkuList", "Frame/GetCityOrder", "MobileBusi/recommendList"})
+        backend->replyEnvelope(list, "0", "", QJsonArray());
+    backend->replyEnvelope("News/number", "0", "", QJsonObject{{"unreadNum", 0}});
     Window* window = makeWindow();
     auto* tabs = new VTTabbarController();
     window->setRootViewController(tabs);
@@ -29,6 +37,8 @@ TEST_F(TabsGalleryTest, MainTabBarWithItsTabs) {
 
     NotificationCenter::defaultCenter().post("RedFlagNoti", true);
     ui::tap(tabs->myView()->buttons().value(2));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(ui::toasts(), QStringList());
     EXPECT_FALSE(saveToGallery(window, "tabs_my_with_red_dot").isEmpty());
 }
 
