@@ -1,8 +1,32 @@
 #include "support/Gallery.h"
 
+#include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 #include <QWidget>
+
+#include "support/Ui.h"
+
+namespace {
+// A line edit's clear button fades in over a moment once the edit has a text, and out once
+// it is empty; a shot waits for the fades' ends, or it would catch the button half-faded
+// at a point that depends on the machine's speed.
+bool clearButtonsSettled(const QWidget* widget) {
+    for (const QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
+        if (!edit->isClearButtonEnabled()) continue;
+        const qreal settled = edit->text().isEmpty() ? 0 : 1;
+        for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
+            const QAction* action = button->defaultAction();
+            if (action && action->objectName() == QLatin1String("_q_qlineeditclearaction") &&
+                button->property("opacity").toReal() != settled)
+                return false;
+        }
+    }
+    return true;
+}
+}  // namespace
 
 QString saveToGallery(QWidget* widget, const QString& name) {
     if (!widget) return QString();
@@ -10,5 +34,6 @@ QString saveToGallery(QWidget* widget, const QString& name) {
     if (dir.isEmpty()) dir = QStringLiteral(VANTIRO_GALLERY_DIR);
     QDir().mkpath(dir);
     const QString path = dir + "/" + name + ".png";
+    if (!ui::waitUntil([widget] { return clearButtonsSettled(widget); })) return QString();
     return widget->grab().save(path) ? path : QString();
 }
