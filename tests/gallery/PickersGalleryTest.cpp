@@ -1,5 +1,7 @@
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include "services/QWDatePicker.h"
 #include "shell/ImgViewController.h"
 #include "shell/LMImagePicker.h"
+#include "shell/VTNavigationController.h"
 #include "support/AppTest.h"
 #include "support/Gallery.h"
 #include "support/TestImages.h"
@@ -42,6 +45,10 @@ class PickersGalleryTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // The pickers are opened from screens of a tab's stack, whose first making gives
+        // every navigation bar the app's look; without it their bars would look as they do
+        // only when another test of the run made a stack before.
+        VTNavigationController::setupTheme();
         window = makeWindow();
         screen = new ViewController();
         window->setRootViewController(screen);
@@ -101,9 +108,16 @@ TEST_F(PickersGalleryTest, PickerSheetAlbumAndConfirmScreen) {
     QDir().mkpath(PhotoAlbum::path());
     const QColor skies[] = {QColor(90, 160, 230), QColor(230, 150, 90), QColor(120, 90, 200),
                             QColor(60, 200, 180), QColor(200, 80, 120)};
-    for (int i = 0; i < 5; ++i)
-        scenery(QSize(300, 200 + 40 * i), skies[i])
-            .save(PhotoAlbum::path() + QString("/p%1.png").arg(i));
+    // Each picture a minute newer than the one before: pictures written within the same
+    // moment would take the album's newest-first places in a different order in each run.
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
+    for (int i = 0; i < 5; ++i) {
+        const QString path = PhotoAlbum::path() + QString("/p%1.png").arg(i);
+        ASSERT_TRUE(scenery(QSize(300, 200 + 40 * i), skies[i]).save(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(start.addSecs(60 * i), QFileDevice::FileModificationTime));
+    }
     LMImagePicker::showImagePickerFromViewController(screen, false, true, [](const QImage&) {});
     EXPECT_FALSE(saveToGallery(window, "pickers_image_picker_sheet").isEmpty());
 
