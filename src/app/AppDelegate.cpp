@@ -82,6 +82,14 @@ void AppDelegate::didBecomeActive() {
     Application::shared().setApplicationIconBadgeNumber(0);
     PushKit::shared().setBadge(0);
     LocationTool::shareTool()->startLZKLocation();
+    // The version is asked for once the window shows its first frame (at once after that).
+    if (window_)
+        window_->afterFirstFrame(this, [this] { checkVersion(); });
+    else
+        checkVersion();
+}
+
+void AppDelegate::checkVersion() {
     updateTool_ = std::make_unique<VTCheckUpgrade>();
     updateTool_->setIsShowHud(false);
     updateTool_->upgradeYes(

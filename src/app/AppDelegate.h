@@ -54,6 +54,7 @@ public:
 private:
     // Network state and background sign-in.
     void setNetStatusChangedNotification();
+    void checkVersion();
     bool currentNetStatus() const;
     void networkChanged();
     void loginInBackGround();
