@@ -17,6 +17,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "shell/LocalFileView.h"
+#include "shell/VTNavigationController.h"
 #include "support/AppTest.h"
 #include "support/EngineViews.h"
 #include "support/Gallery.h"
@@ -31,6 +32,9 @@ protected:
         file.write(bytes);
     }
     NavigationController* stack() {
+        // The app's navigation bars have the look that a tab's stack gives them when it is
+        // first made, also when no other test of the run made one before.
+        VTNavigationController::setupTheme();
         Window* window = makeWindow();
         auto* navigation = new NavigationController(new ViewController());
         window->setRootViewController(navigation);

@@ -9,6 +9,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "shell/VTNavigationController.h"
 #include "support/AppTest.h"
 #include "support/Gallery.h"
 #include "support/TestImages.h"
@@ -71,6 +72,9 @@ TEST_F(ChatMediaGalleryTest, SurveyInvitationAndLeaveAMessage) {
     EXPECT_FALSE(saveToGallery(window, "chat_survey").isEmpty());
     delete holder;
 
+    // The bar has the look that a tab's stack gives every navigation bar when it is first
+    // made, also when no other test of the run made one before.
+    VTNavigationController::setupTheme();
     auto* navigation = new NavigationController(new ViewController());
     window->setRootViewController(navigation);
     auto* form = new KFChatRoomGuestBookViewController();
