@@ -66,7 +66,12 @@ TEST_F(WebGalleryTest, ColourEggPage) {
     auto* screen = new URLDetailViewController();
     screen->setIsColorEgg(true);
     stack->pushViewController(screen, false);
-    ui::processEvents();
+    // The engine draws the page's colour on its own time, some moments after the screen is
+    // shown.
+    const QColor egg("#fe515f");
+    EXPECT_TRUE(ui::waitUntil(
+        [&] { return window->grab().toImage().pixelColor(window->rect().center()) == egg; },
+        15000));
     EXPECT_FALSE(saveToGallery(window, "web_colour_egg").isEmpty());
 }
 
