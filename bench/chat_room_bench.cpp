@@ -10,8 +10,10 @@
 //   time the kit takes to store them with no room open, and the longest GUI-thread stall;
 // - peak memory of a process whose room shows 50 own 12-megapixel photos, beside one that
 //   shows the empty room (goal within 1.5x);
-// - a text of 1 MB arriving: the time until its row shows it whole, and the longest
-//   GUI-thread stall meanwhile (its layout takes a worker);
+// - a text of 1, 4 and 15 MB arriving: the time until its row shows it whole, and the
+//   longest GUI-thread stall meanwhile (its layout takes a worker); then the same with the
+//   room opened again, the text on its newest page and on the page pulled down before it
+//   (goal: no stall over 16 ms);
 // - sending a 12-megapixel picture, a 10 MB file and a 60-second recording: the longest
 //   GUI-thread stall from the tap until the row shows, beside sending a text (goal: no
 //   stall over 16 ms).
@@ -460,6 +462,30 @@ void BM_LongText(benchmark::State& state) {
             "  the room opened again: shown whole after %.0f ms, longest GUI-thread stall %.1f "
             "ms, %.1f ms less waiting for a processor\n",
             again, reopenStall, meter.longestOwn());
+
+        // The room opened again with the text on the page before its newest, pulled down.
+        const int newest = KFChatRoomViewController::kFirstCount;
+        for (int i = 0; i < newest; ++i)
+            session.chat().pushMessage({{"kind", "text"}, {"text", QString("新消息 %1").arg(i)}});
+        const QString last = QString("新消息 %1").arg(newest - 1);
+        waitFor([&] { return session.room()->dataArray().value(0).text == last; });
+        table = session.reopen()->chatTableView();
+        meter.start();
+        const auto pulled = Clock::now();
+        table->refreshHeader()->beginRefreshing();
+        waitFor([&] {
+            return table->numberOfRowsInSection(0) == newest + 2 &&
+                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
+        });
+        session.renderFrame();
+        const double older = millisSince(pulled);
+        const double olderStall = meter.stop();
+        state.counters["older_page_ms"] = older;
+        state.counters["older_page_stall_ms"] = olderStall;
+        std::printf(
+            "  its page pulled down in the room opened again: shown whole after %.0f ms, "
+            "longest GUI-thread stall %.1f ms, %.1f ms less waiting for a processor\n",
+            older, olderStall, meter.longestOwn());
     }
 }
 

@@ -348,7 +348,7 @@ KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChange
     StoreChanges read = readChangedRecords(kit, revision, newestIds, count);
     if (read.whole) return read;
     for (const ChatMessage& message : std::as_const(*read.fresh))
-        if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message.text))
+        if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message))
             read.texts.insert(message.id, EmojiLabel::layOutText(message.text, layout.style,
                                                                  layout.maxWidth, layout.owner));
     return read;
@@ -610,7 +610,7 @@ int KFChatRoomViewController::textHeight(const ChatMessage& message) {
     const auto kept = textHeights_.constFind(message.id);
     if (kept != textHeights_.constEnd() && kept->key == message.textKey()) return kept->height;
     int height = 0;
-    if (KFChatTextLayouts::isLong(message.text)) {
+    if (KFChatTextLayouts::isLong(message)) {
         // Until a worker has laid the text out the row is as low as a row can be.
         const auto laidOut = KFChatTextLayouts::shared().laidOut(message);
         if (!laidOut) return 0;

@@ -219,6 +219,11 @@ std::optional<ChatMessage> ChatKit::message(const QString& id) const {
     return store_->find(id);
 }
 
+std::function<std::optional<QString>()> ChatKit::textReader(const QString& id) const {
+    return
+        [store = std::shared_ptr<const ChatMessageStore>(store_), id] { return store->textOf(id); };
+}
+
 std::optional<QList<ChatMessage>> ChatKit::messagesBefore(const QString& id, int count) const {
     return store_->olderThan(id, count);
 }

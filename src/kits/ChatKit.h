@@ -78,12 +78,17 @@ public:
     void logout();
     bool isSignedIn() const;
 
-    // The newest `count` records of the store, newest first. Read on the calling thread.
+    // The newest `count` records of the store, newest first, a long text left out (see
+    // ChatMessageStore). Read on the calling thread.
     QList<ChatMessage> newestMessages(int count) const;
     // What a reader needs to follow the store without reading it whole: the record `id`,
     // the newest `count` records before or after it (none when there is no record `id`),
     // and the ids changed since a revision of the store (see ChatMessageStore).
     std::optional<ChatMessage> message(const QString& id) const;
+    // A reader of the whole text of the record `id`, which the lists leave out of a long
+    // one (textLeftOut); none when there is no such record. It holds the store, so it may
+    // be called on any thread, also after the kit has gone.
+    std::function<std::optional<QString>()> textReader(const QString& id) const;
     std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const;
     std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const;
     quint64 storeRevision() const;

@@ -19,9 +19,16 @@ struct ChatMessage {
     QString fileSize;       // size text of a file message
     QString downloadState;  // received files: "1" not downloaded, "2" downloading, else done
     QString remotePath;     // the service's address of a file or picture (the kit's own use)
-    // The hash of `text`, which the store takes as it reads the record (on the thread that
-    // reads it); 0 when it is not known.
+    // The length and hash of the text, which the store keeps beside it (hashOfText); a
+    // hash of 0 means they are not known.
+    qsizetype textLength = 0;
     size_t textHash = 0;
+    // Whether the store's list left this long text out of the record (`text` is then
+    // empty): the kit's textReader reads it, on a thread that may take the time.
+    bool textLeftOut = false;
+
+    // A hash of a text that stays the same from one run to the next.
+    static size_t hashOfText(const QString& text) { return qHash(text, size_t(0x5eed)); }
 
     // Two readings of a record's text tell each other apart by this instead of by the whole
     // text, which may be megabytes long.
@@ -30,7 +37,12 @@ struct ChatMessage {
         size_t hash = 0;
         bool operator==(const TextKey&) const = default;
     };
-    TextKey textKey() const { return {text.size(), textHash != 0 ? textHash : qHash(text)}; }
+    static TextKey keyOfText(const QString& text) { return {text.size(), hashOfText(text)}; }
+    TextKey textKey() const {
+        return textHash != 0 ? TextKey{textLength, textHash} : keyOfText(text);
+    }
+    // The length of the text, also of one left out.
+    qsizetype textSize() const { return textLeftOut ? textLength : text.size(); }
 };
 Q_DECLARE_METATYPE(ChatMessage)
 

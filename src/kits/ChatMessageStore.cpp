@@ -14,16 +14,38 @@ constexpr char kSchema[] =
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
     " id TEXT NOT NULL UNIQUE, text TEXT, kind TEXT, createTime TEXT, direction TEXT,"
     " sendStatus TEXT, voiceLength TEXT, localPath TEXT, fileName TEXT, fileSize TEXT,"
-    " downloadState TEXT, remotePath TEXT)";
+    " downloadState TEXT, remotePath TEXT, textLength INTEGER, textHash INTEGER)";
+// A store made before it kept the length and hash of each text takes their columns; its
+// records stored before have none and are read whole.
+constexpr char kKeyColumns[] =
+    "ALTER TABLE messages ADD COLUMN textLength INTEGER;"
+    "ALTER TABLE messages ADD COLUMN textHash INTEGER";
+// Texts longer than this (in UTF-16 units) the lists leave out of their records.
+constexpr qint64 kLeftOutLength = 256 * 1024;
 // How many changes the store remembers for its readers.
 constexpr size_t kKeptChanges = 4096;
 // The user's own messages that a process ended while sending.
 constexpr char kFailUnsent[] =
     "UPDATE messages SET sendStatus = '1' WHERE direction = '0' AND"
     " IFNULL(sendStatus, '') NOT IN ('0', '1')";
-constexpr char kColumns[] =
-    "id, text, kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, "
-    "fileSize, downloadState, remotePath";
+// The columns after the id and the text.
+constexpr char kFields[] =
+    "kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, fileSize, "
+    "downloadState, remotePath, textLength, textHash";
+// The columns of a record.
+QByteArray columns() {
+    return QByteArray("id, text, ") + kFields;
+}
+// Whether a list leaves the text of a record out: a long one of a text message (the
+// text of any other kind names its file).
+bool leavesOut(const QString& kind, qint64 textLength) {
+    return kind == ChatMessageKind::kText && textLength > kLeftOutLength;
+}
+// The columns of a list: a text it leaves out is not read.
+QByteArray listColumns() {
+    return "id, CASE WHEN kind = '" + ChatMessageKind::kText.toUtf8() + "' AND textLength > " +
+           QByteArray::number(kLeftOutLength) + " THEN NULL ELSE text END, " + kFields;
+}
 
 // A prepared statement that finalises itself.
 class Statement {
@@ -46,16 +68,25 @@ public:
         return data ? QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column)) : QString();
     }
     qint64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-ChatMessage readRow(const Statement& row) {
+// A record read with columns(), or with listColumns when `listed`.
+ChatMessage readRow(const Statement& row, bool listed = false) {
     ChatMessage m;
     m.id = row.text(0);
     m.text = row.text(1);
-    m.textHash = qHash(m.text);
+    if (row.isNull(13)) {
+        m.textLength = m.text.size();
+        m.textHash = ChatMessage::hashOfText(m.text);
+    } else {
+        m.textLength = row.integer(12);
+        m.textHash = size_t(row.integer(13));
+        m.textLeftOut = listed && leavesOut(row.text(2), m.textLength);
+    }
     m.kind = row.text(2);
     m.createTime = row.text(3);
     m.direction = row.text(4);
@@ -69,13 +100,23 @@ ChatMessage readRow(const Statement& row) {
     return m;
 }
 
-// Binds the fields after the id, from `first` on, in column order.
+// Binds the fields after the id, from `first` on, in column order, the text's length and
+// hash last.
 void bindFields(Statement& s, int first, const ChatMessage& m) {
     const QString* fields[] = {&m.text,       &m.kind,          &m.createTime, &m.direction,
                                &m.sendStatus, &m.voiceLength,   &m.localPath,  &m.fileName,
                                &m.fileSize,   &m.downloadState, &m.remotePath};
     int index = first;
     for (const QString* field : fields) s.bind(index++, *field);
+    const ChatMessage::TextKey key = m.textLeftOut ? m.textKey() : ChatMessage::keyOfText(m.text);
+    s.bind(index++, qint64(key.length));
+    s.bind(index, qint64(key.hash));
+}
+
+// Whether the table has the columns of the text's length and hash.
+bool hasKeyColumns(sqlite3* db) {
+    Statement s(db, "SELECT textHash FROM messages LIMIT 0");
+    return s.ok();
 }
 
 // Whether SQLite calls the file damaged (a lock, a full disk or a missing right is not).
@@ -140,6 +181,8 @@ ChatMessageStore::Opening ChatMessageStore::openFile(const QString& path, QStrin
         sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) sqlite3_busy_timeout(db, busyTimeoutMs_);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !hasKeyColumns(db))
+        rc = sqlite3_exec(db, kKeyColumns, nullptr, nullptr, nullptr);
     bool damaged = false;
     if (rc == SQLITE_OK) {
         // A file that opens is still checked: a damaged page shows here.
@@ -185,23 +228,31 @@ QList<ChatMessage> ChatMessageStore::newest(int count) const {
     QList<ChatMessage> list;
     QMutexLocker lock(&mutex_);
     if (!db_ || count <= 0) return list;
-    const QByteArray sql =
-        QByteArray("SELECT ") + kColumns + " FROM messages ORDER BY seq DESC LIMIT ?1";
+    const QByteArray sql = "SELECT " + listColumns() + " FROM messages ORDER BY seq DESC LIMIT ?1";
     Statement s(db_, sql.constData());
     if (!s.ok()) return list;
     s.bind(1, qint64(count));
-    while (s.step() == SQLITE_ROW) list.append(readRow(s));
+    while (s.step() == SQLITE_ROW) list.append(readRow(s, true));
     return list;
 }
 
 std::optional<ChatMessage> ChatMessageStore::find(const QString& id) const {
     QMutexLocker lock(&mutex_);
-    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM messages WHERE id = ?1";
+    const QByteArray sql = "SELECT " + columns() + " FROM messages WHERE id = ?1";
     Statement s(db_, sql.constData());
     if (!s.ok()) return std::nullopt;
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return std::nullopt;
     return readRow(s);
+}
+
+std::optional<QString> ChatMessageStore::textOf(const QString& id) const {
+    QMutexLocker lock(&mutex_);
+    Statement s(db_, "SELECT text FROM messages WHERE id = ?1");
+    if (!s.ok()) return std::nullopt;
+    s.bind(1, id);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return s.text(0);
 }
 
 int ChatMessageStore::count() const {
@@ -213,10 +264,10 @@ int ChatMessageStore::count() const {
 
 bool ChatMessageStore::insert(const ChatMessage& message) {
     QMutexLocker lock(&mutex_);
-    const QByteArray sql = QByteArray("INSERT INTO messages (") + kColumns +
-                           ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    const QByteArray sql = "INSERT INTO messages (" + columns() +
+                           ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
     Statement s(db_, sql.constData());
-    if (!s.ok() || message.id.isEmpty()) return false;
+    if (!s.ok() || message.id.isEmpty() || message.textLeftOut) return false;
     s.bind(1, message.id);
     bindFields(s, 2, message);
     if (s.step() != SQLITE_DONE) return false;
@@ -226,13 +277,16 @@ bool ChatMessageStore::insert(const ChatMessage& message) {
 
 bool ChatMessageStore::update(const ChatMessage& message) {
     QMutexLocker lock(&mutex_);
+    // A record whose text a list left out keeps the stored text.
     Statement s(db_,
-                "UPDATE messages SET text = ?2, kind = ?3, createTime = ?4, direction = ?5, "
-                "sendStatus = ?6, voiceLength = ?7, localPath = ?8, fileName = ?9, "
-                "fileSize = ?10, downloadState = ?11, remotePath = ?12 WHERE id = ?1");
+                "UPDATE messages SET text = CASE ?15 WHEN 1 THEN text ELSE ?2 END, kind = ?3, "
+                "createTime = ?4, direction = ?5, sendStatus = ?6, voiceLength = ?7, "
+                "localPath = ?8, fileName = ?9, fileSize = ?10, downloadState = ?11, "
+                "remotePath = ?12, textLength = ?13, textHash = ?14 WHERE id = ?1");
     if (!s.ok()) return false;
     s.bind(1, message.id);
     bindFields(s, 2, message);
+    s.bind(15, qint64(message.textLeftOut ? 1 : 0));
     if (s.step() != SQLITE_DONE || sqlite3_changes(db_) <= 0) return false;
     noteChange(message.id);
     return true;
@@ -309,12 +363,12 @@ std::optional<QList<ChatMessage>> ChatMessageStore::around(const QString& id, in
     const qint64 seq = at.integer(0);
     QList<ChatMessage> list;
     if (count <= 0) return list;
-    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM messages WHERE seq " +
+    const QByteArray sql = "SELECT " + listColumns() + " FROM messages WHERE seq " +
                            (older ? "< ?1" : "> ?1") + " ORDER BY seq DESC LIMIT ?2";
     Statement s(db_, sql.constData());
     if (!s.ok()) return std::nullopt;
     s.bind(1, seq);
     s.bind(2, qint64(count));
-    while (s.step() == SQLITE_ROW) list.append(readRow(s));
+    while (s.step() == SQLITE_ROW) list.append(readRow(s, true));
     return list;
 }

@@ -34,14 +34,20 @@ public:
     QString path() const;
 
     // The newest `count` records, newest first (in the order they were stored); none for a
-    // count of 0 or less or a closed store.
+    // count of 0 or less or a closed store. The lists (this one, olderThan and newerThan)
+    // leave the text of a text message of more than 256 Ki UTF-16 units out of its record
+    // (textLeftOut), so that a page is read in the same short time whatever its texts;
+    // find and textOf read it whole. Records stored before the store kept their texts'
+    // lengths are read whole.
     QList<ChatMessage> newest(int count) const;
     std::optional<ChatMessage> find(const QString& id) const;
+    std::optional<QString> textOf(const QString& id) const;
     int count() const;
 
     // Stores a new record; its id must be new. Returns whether it was stored.
     bool insert(const ChatMessage& message);
-    // Replaces the fields of the record with the same id.
+    // Replaces the fields of the record with the same id (the text too, unless it was left
+    // out of the record).
     bool update(const ChatMessage& message);
     bool setSendStatus(const QString& id, const QString& status);
     bool remove(const QString& id);

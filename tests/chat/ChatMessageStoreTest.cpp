@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -58,6 +59,96 @@ TEST(ChatMessageStoreTest, TextsAreStoredExactly) {
     for (const QString& text : texts) ASSERT_TRUE(store.insert(record(QString::number(++n), text)));
     n = 0;
     for (const QString& text : texts) EXPECT_EQ(store.find(QString::number(++n))->text, text);
+}
+
+// A page of records is read in the same short time whatever their texts: the lists leave
+// a very long text of a text message out, with its length and key; nothing loses it.
+TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
+    QTemporaryDir dir;
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(dir.path() + "/messages.sqlite"));
+    const qsizetype limit = 256 * 1024;
+    struct Case {
+        QString id, kind;
+        QString text;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"short", "text", "你好", false},
+        {"at the limit", "text", QString(limit, QChar(0x4E2D)), false},
+        {"over it", "text", QString(limit + 1, QChar(0x4E2D)), true},
+        {"long lines", "text", QString("第1行 www.example.com/1 abc\n").repeated(12000), true},
+        {"not a text message", "weird", QString(limit + 1, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        ChatMessage m = record(c.id, c.text);
+        m.kind = c.kind;
+        ASSERT_TRUE(store.insert(m));
+    }
+    ASSERT_TRUE(store.insert(record("newest", "t")));
+    const auto check = [&](const QList<ChatMessage>& list) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id.toStdString());
+            const auto listed = std::find_if(list.cbegin(), list.cend(),
+                                             [&](const ChatMessage& m) { return m.id == c.id; });
+            ASSERT_NE(listed, list.cend());
+            EXPECT_EQ(listed->textLeftOut, c.leftOut);
+            EXPECT_EQ(listed->text, c.leftOut ? QString() : c.text);
+            EXPECT_EQ(listed->textSize(), c.text.size());
+            EXPECT_EQ(listed->textKey(), ChatMessage::keyOfText(c.text));
+            EXPECT_EQ(listed->kind, c.kind);
+            EXPECT_EQ(store.find(c.id)->text, c.text);
+            EXPECT_FALSE(store.find(c.id)->textLeftOut);
+            EXPECT_EQ(store.textOf(c.id), c.text);
+        }
+    };
+    check(store.newest(10));
+    check(*store.olderThan("newest", 10));
+    check(*store.newerThan("short", 10) + store.newest(10).mid(5));
+
+    // A record handed back with its text left out changes, and keeps its text.
+    ChatMessage listed = store.newest(10).value(2);
+    ASSERT_TRUE(listed.textLeftOut);
+    listed.sendStatus = "1";
+    ASSERT_TRUE(store.update(listed));
+    EXPECT_EQ(store.find(listed.id)->text, cases[3].text);
+    EXPECT_EQ(store.find(listed.id)->sendStatus, "1");
+    EXPECT_EQ(store.newest(10).value(2).textKey(), ChatMessage::keyOfText(cases[3].text));
+    EXPECT_FALSE(store.insert(listed)) << "a record without its text is never stored anew";
+    EXPECT_FALSE(store.textOf("missing"));
+}
+
+// A store written before texts had their lengths kept opens, keeps what it holds (read
+// whole), and stores new records as any store does.
+TEST(ChatMessageStoreTest, AStoreOfEarlierRecordsOpensAndKeepsThem) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    const QString early(300000, QChar(0x4E2D));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        const QByteArray sql =
+            "CREATE TABLE messages (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " id TEXT NOT NULL UNIQUE, text TEXT, kind TEXT, createTime TEXT, direction TEXT,"
+            " sendStatus TEXT, voiceLength TEXT, localPath TEXT, fileName TEXT, fileSize TEXT,"
+            " downloadState TEXT, remotePath TEXT);"
+            "INSERT INTO messages (id, text, kind, direction, sendStatus) VALUES ('early', '" +
+            early.toUtf8() + "', 'text', '1', '0')";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_TRUE(store.insert(record("later", early)));
+    const QList<ChatMessage> list = store.newest(10);
+    ASSERT_EQ(idsOf(list), QStringList({"later", "early"}));
+    EXPECT_TRUE(list[0].textLeftOut);
+    EXPECT_FALSE(list[1].textLeftOut);
+    EXPECT_EQ(list[1].text, early);
+    for (const ChatMessage& m : list) EXPECT_EQ(m.textKey(), ChatMessage::keyOfText(early));
+    store.close();
+    ASSERT_TRUE(store.open(path)) << "a store that has its new columns opens again";
+    EXPECT_EQ(store.count(), 2);
 }
 
 TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {

@@ -46,7 +46,8 @@ protected:
         qreal y = 0;
         for (int row = 0; row < rows(); ++row) {
             const ChatMessage& m = newest[newest.size() - 1 - row];
-            label->setEmojiText(m.text);
+            label->setEmojiText(m.textLeftOut ? ChatKit::sharedInstance()->message(m.id)->text
+                                              : m.text);
             const int text = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
             const qreal height = qMax((room->showsTime(row) ? 45 : 15) + text + 21, 65);
             ASSERT_EQ(table->rectForRowAtIndexPath({0, row}).top(), y) << row;
@@ -295,6 +296,77 @@ TEST_F(ChatRoomTest, LongTextsSentFromTheRoomShowWholeInTheirRows) {
         EXPECT_EQ(cell->textLabel()->height(), text);
         EXPECT_TRUE(ui::isShown(cell->sendStatus()));
     }
+}
+
+// Texts longer than the store's lists carry, one on the newest page and one on an older
+// page: each shows whole at its height when the room opens again and when its page is
+// pulled down, each once, and the store keeps them whole.
+TEST_F(ChatRoomTest, VeryLongTextsShowWholeOnEveryPageOfARoomOpenedAgain) {
+    const auto longText = [](QChar mark) {
+        QString text;
+        for (int i = 0; text.size() < 300000; ++i)
+            text += QString("%1第%2行 www.example.com/%2 abcdefghij\n").arg(mark).arg(i);
+        return text;
+    };
+    const QString older = longText('A');
+    const QString newer = longText('B');
+    const auto receiveLong = [&](const QString& text, qint64 time) {
+        const auto stored = ChatKit::sharedInstance()->newestMessages(100).size();
+        chat->pushMessage({{"kind", "text"}, {"text", text}, {"time", QString::number(time)}});
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return ChatKit::sharedInstance()->newestMessages(100).size() == stored + 1; }));
+    };
+    receiveLong(older, 1700000000000);
+    receiveTexts(0, 12, 1700000100000);
+    receiveLong(newer, 1700009000000);
+    receiveTexts(12, 3, 1700009100000);
+
+    TableView* table = nullptr;
+    std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+    // The row of `text` shows it whole, at its height.
+    const auto expectShownWhole = [&](const QString& text) {
+        const auto shown = std::find_if(
+            room->dataArray().cbegin(), room->dataArray().cend(),
+            [&](const ChatMessage& m) { return m.textKey() == ChatMessage::keyOfText(text); });
+        ASSERT_NE(shown, room->dataArray().cend());
+        const IndexPath path =
+            IndexPath::indexPathForRow(int(room->dataArray().cend() - shown) - 1, 0);
+        label->setEmojiText(text);
+        const int height = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return table->rectForRowAtIndexPath(path).height() ==
+                   (room->showsTime(path.row) ? 45 : 15) + height + 21;
+        }));
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop, false);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+            return cell && cell->textLabel()->plainText() == label->plainText();
+        }));
+    };
+
+    openRoom();
+    table = room->chatTableView();
+    ASSERT_EQ(rows(), 10);
+    expectShownWhole(newer);
+    nav->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+
+    openRoom();
+    table = room->chatTableView();
+    ASSERT_EQ(rows(), 10);
+    EXPECT_TRUE(room->dataArray()[3].textLeftOut) << "the room read its page without the text";
+    expectShownWhole(newer);
+    expectRowsShowTheStore();
+
+    room->chatTableView()->refreshHeader()->beginRefreshing();
+    ASSERT_EQ(room->dataNum(), 20);
+    ASSERT_EQ(rows(), 17);
+    expectShownWhole(older);
+    expectShownWhole(newer);
+    expectRowsShowTheStore();
+    const QList<ChatMessage> stored = ChatKit::sharedInstance()->newestMessages(20);
+    EXPECT_EQ(ChatKit::sharedInstance()->message(stored[3].id)->text, newer);
+    EXPECT_EQ(ChatKit::sharedInstance()->message(stored[16].id)->text, older);
 }
 
 TEST_F(ChatRoomTest, AgentStatesInTheTitle) {

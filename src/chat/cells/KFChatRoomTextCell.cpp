@@ -64,7 +64,7 @@ void KFChatRoomTextCell::setData(const ChatMessage& message) {
     KFChatTextLayouts& layouts = KFChatTextLayouts::shared();
     if (auto kept = layouts.keptText(message))
         textLabel_->setLaidOutText(std::move(kept));
-    else if (!KFChatTextLayouts::isLong(message.text))
+    else if (!KFChatTextLayouts::isLong(message))
         textLabel_->setEmojiText(message.text);
     else if (auto laidOut = layouts.laidOut(message))
         textLabel_->setLaidOutText(std::move(laidOut));

@@ -4,6 +4,7 @@
 #include <QtConcurrent>
 
 #include "chat/cells/KFChatRoomTextCell.h"
+#include "kits/ChatKit.h"
 #include "platform/EmojiLabel.h"
 #include "platform/SingleInstance.h"
 
@@ -24,8 +25,8 @@ void KFChatTextLayouts::resetForTesting() {
     SingleInstance<KFChatTextLayouts>::reset();
 }
 
-bool KFChatTextLayouts::isLong(const QString& text) {
-    return text.size() > kLongText;
+bool KFChatTextLayouts::isLong(const ChatMessage& message) {
+    return message.textSize() > kLongText;
 }
 
 std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage& message) {
@@ -36,20 +37,32 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
     }
     if (working_.contains(message.id)) return nullptr;
     working_.insert(message.id);
-    auto* work = new QFutureWatcher<std::shared_ptr<const LaidOutText>>(this);
-    connect(work, &QFutureWatcherBase::finished, this,
-            [this, work, id = message.id, key = message.textKey()] {
-                work->deleteLater();
-                working_.remove(id);
-                for (qsizetype i = 0; i < kept_.size(); ++i)
-                    if (kept_[i].messageId == id) kept_.removeAt(i--);
-                kept_.prepend({id, key, work->result()});
-                while (kept_.size() > kKept) kept_.removeLast();
-                emit ready(id);
-            });
-    work->setFuture(QtConcurrent::run(&EmojiLabel::layOutText, message.text,
-                                      KFChatRoomTextCell::textStyle(),
-                                      KFChatRoomTextCell::maxTextWidth(), thread()));
+    auto* work = new QFutureWatcher<Kept>(this);
+    connect(work, &QFutureWatcherBase::finished, this, [this, work] {
+        work->deleteLater();
+        const Kept done = work->result();
+        working_.remove(done.messageId);
+        for (qsizetype i = 0; i < kept_.size(); ++i)
+            if (kept_[i].messageId == done.messageId) kept_.removeAt(i--);
+        kept_.prepend(done);
+        while (kept_.size() > kKept) kept_.removeLast();
+        emit ready(done.messageId);
+    });
+    // A text the store left out of the record is read by the worker, and kept by what it
+    // read.
+    auto read = message.textLeftOut ? ChatKit::sharedInstance()->textReader(message.id)
+                                    : std::function<std::optional<QString>()>();
+    work->setFuture(
+        QtConcurrent::run([id = message.id, key = message.textKey(), text = message.text,
+                           read = std::move(read), style = KFChatRoomTextCell::textStyle(),
+                           width = KFChatRoomTextCell::maxTextWidth(), owner = thread()]() -> Kept {
+            if (!read) return {id, key, EmojiLabel::layOutText(text, style, width, owner)};
+            // A record gone meanwhile (or a closed store) shows no text.
+            const std::optional<QString> whole = read();
+            if (!whole) return {id, key, EmojiLabel::layOutText(QString(), style, width, owner)};
+            return {id, ChatMessage::keyOfText(*whole),
+                    EmojiLabel::layOutText(*whole, style, width, owner)};
+        }));
     return nullptr;
 }
 

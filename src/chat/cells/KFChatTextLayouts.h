@@ -20,10 +20,11 @@ public:
     static KFChatTextLayouts& shared();
     static void resetForTesting();
 
-    // Whether a text is laid out here rather than by the cell.
-    static bool isLong(const QString& text);
+    // Whether a record's text is laid out here rather than by the cell.
+    static bool isLong(const ChatMessage& message);
     // The record's text laid out as the text cell shows it, or none while a worker lays it
-    // out; `ready` tells when it is done.
+    // out (reading it first when the store left it out of the record); `ready` tells when
+    // it is done.
     std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
     // A shorter text laid out before for the record, if it is still kept.
     std::shared_ptr<const LaidOutText> keptText(const ChatMessage& message) const;
