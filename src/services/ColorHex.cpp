@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
+#include <iterator>
+
+#include "services/Look.h"
 
 namespace {
 // Reads the leading hex digits of a pair, as a scanner would; no digit gives 0.
@@ -40,12 +43,13 @@ bool isEqualToColor(const QColor& a, const QColor& b) {
 
 namespace imageTextImg {
 QImage imageWithText(const QString& text) {
-    static const char* kColours[] = {"#F6BF26", "#3BC2B5", "#5EC9F6", "#78C06E", "#A1887E"};
     QImage image(100, 100, QImage::Format_RGB32);
-    image.fill(colorHex::colorWithHexString(kColours[QRandomGenerator::global()->generate() % 5]));
+    image.fill(colorHex::colorWithHexString(
+        look::kTextPictureColours[QRandomGenerator::global()->generate() %
+                                  std::size(look::kTextPictureColours)]));
     QPainter painter(&image);
     QFont font = painter.font();
-    font.setPixelSize(50);
+    font.setPixelSize(look::kTextPictureFontSize);
     painter.setFont(font);
     painter.setPen(Qt::white);
     const QRect measured =

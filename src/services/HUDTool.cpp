@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
+#include "services/Look.h"
 #include "services/ProgressHUD.h"
 
 void HUDTool::showErrorOnTheWindow(const QString& text, double delay) {
@@ -13,7 +14,7 @@ void HUDTool::showErrorOnTheWindow(const QString& text, double delay) {
     hud->setMode(ProgressHUD::Mode::Text);
     hud->setLabelText(text);
     QFont font;
-    font.setPixelSize(14);
+    font.setPixelSize(look::kBodyFontSize);
     hud->setLabelFont(font);
     hud->setCornerRadius(4.0);
     hud->setMargin(10.0);

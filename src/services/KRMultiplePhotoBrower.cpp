@@ -18,6 +18,7 @@
 #include "services/Fonts.h"
 #include "services/KRPhotoBrower.h"
 #include "services/KRPhotoBrowerCell.h"
+#include "services/Look.h"
 
 namespace {
 // Movement below this many points is a tap, not a swipe.
@@ -69,12 +70,12 @@ void KRMultiplePhotoBrower::setupView() {
     titleLabel_->setObjectName("KRMultiplePhotoBrowerTitle");
     titleLabel_->setGeometry(0, 20, W, 44);
     titleLabel_->setAlignment(Qt::AlignCenter);
-    titleLabel_->setFont(Fonts::systemFont(16));
+    titleLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     titleLabel_->setStyleSheet("color: white; background: transparent;");
 
     saveButton_ = new QPushButton("保  存", this);
     saveButton_->setGeometry(W - 20 - 75, H - 20 - 30, 75, 30);
-    saveButton_->setFont(Fonts::systemFont(14));
+    saveButton_->setFont(Fonts::systemFont(look::kBodyFontSize));
     saveButton_->setStyleSheet(
         "QPushButton { color: white; background-color: rgb(28, 31, 36); border: none; "
         "border-radius: 3px; }");

@@ -83,7 +83,7 @@ void KRPhotoBrower::setupToolBar() {
     toolBar_->setGeometry(0, Screen::height() - 38, w, 30);
     auto* save = new QPushButton("保存", toolBar_);
     save->setGeometry(w - 58, 1, 50, 28);
-    save->setFont(Fonts::systemFont(13));
+    save->setFont(Fonts::systemFont(look::kCaptionFontSize));
     save->setStyleSheet(
         "QPushButton { color: white; background-color: rgba(0, 0, 0, 102); border: none; "
         "border-radius: 2px; }");

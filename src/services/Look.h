@@ -1,8 +1,9 @@
 #pragma once
 
 // The look the screens share, named for what each value is. Colours are hex texts, as
-// colorHex::colorWithHexString, style sheets and rich text all take them; a colour that
-// only one view uses stays with that view.
+// colorHex::colorWithHexString, style sheets and rich text all take them; text sizes are in
+// points, as Fonts::systemFont and a style sheet's "font-size" take them; lengths are in
+// points. A value that only one view uses stays with that view.
 namespace look {
 // The brand colour: navigation bars, active buttons, prices, chosen items.
 inline constexpr char kBrandOrange[] = "#FF7403";
@@ -36,4 +37,39 @@ inline constexpr char kLightSeparator[] = "#DDDDDD";
 inline constexpr char kCellSeparator[] = "#E8E8E8";
 // A button that cannot be tapped yet.
 inline constexpr char kDisabledButton[] = "#CECECE";
+
+// A picture made from a text (a head icon) is filled with one of these, picked at random,
+// and the text drawn on it in white at its own size.
+inline constexpr const char* kTextPictureColours[] = {"#F6BF26", "#3BC2B5", "#5EC9F6", "#78C06E",
+                                                      "#A1887E"};
+inline constexpr int kTextPictureFontSize = 50;
+
+// Text sizes, smallest first.
+// The tags on a task.
+inline constexpr int kTagFontSize = 11;
+// Times, counts and notes beside a text.
+inline constexpr int kSmallFontSize = 12;
+// Captions, links and tags under or beside a text.
+inline constexpr int kCaptionFontSize = 13;
+// Body texts, list texts and the load-more footers.
+inline constexpr int kBodyFontSize = 14;
+// A row's own text, a field's text, a bar's text buttons.
+inline constexpr int kRowFontSize = 15;
+// Titles and names in rows, input fields, the buttons on a page.
+inline constexpr int kTitleFontSize = 16;
+// The main button at a page's foot, prices.
+inline constexpr int kLargeFontSize = 17;
+// Headlines over a page or a card.
+inline constexpr int kHeadlineFontSize = 18;
+// The title in the bar on top of a screen.
+inline constexpr int kNavigationTitleFontSize = 20;
+// The question or prompt over a step of a form.
+inline constexpr int kQuestionFontSize = 20;
+
+// The bar on top of every screen, the status bar's 20 points included, and the tab bar at
+// the foot: the heights the platform's bars have.
+inline constexpr int kNavigationBarHeight = 64;
+inline constexpr int kTabBarHeight = 49;
+// A row of a settings or account list.
+inline constexpr int kRowHeight = 50;
 }  // namespace look

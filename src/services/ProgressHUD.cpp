@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/Animations.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kSpinnerSize = 37;
@@ -21,7 +22,7 @@ ProgressHUD::ProgressHUD(QWidget* host) : QWidget(host) {
     label_->setStyleSheet("color: white; background: transparent;");
     QFont font = label_->font();
     font.setBold(true);
-    font.setPixelSize(16);
+    font.setPixelSize(look::kTitleFontSize);
     label_->setFont(font);
     spin_ = new QTimer(this);
     spin_->setInterval(80);

@@ -4,6 +4,7 @@
 
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 TableViewCell::TableViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
@@ -21,5 +22,5 @@ void TableViewCell::initView() {
     lab_ = new QLabel(this);
     lab_->setObjectName("lab");
     lab_->setGeometry(selectBt_->geometry().right() + 1 + 10, 0, width() - 50, 44);
-    lab_->setFont(Fonts::systemFont(14));
+    lab_->setFont(Fonts::systemFont(look::kBodyFontSize));
 }

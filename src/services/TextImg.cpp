@@ -2,21 +2,22 @@
 
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QStringList>
+#include <iterator>
 
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace textImg {
 QImage imageWithText(const QString& text) {
-    static const QStringList colours{"#F6BF26", "#3BC2B5", "#5EC9F6", "#78C06E", "#A1887E"};
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(colorHex::colorWithHexString(
-        colours.at(QRandomGenerator::global()->bounded(int(colours.size())))));
+    image.fill(
+        colorHex::colorWithHexString(look::kTextPictureColours[QRandomGenerator::global()->bounded(
+            int(std::size(look::kTextPictureColours)))]));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::white);
-    painter.setFont(Fonts::systemFont(50));
+    painter.setFont(Fonts::systemFont(look::kTextPictureFontSize));
     painter.drawText(image.rect(), Qt::AlignCenter, text);
     return image;
 }

@@ -63,7 +63,7 @@ class SpacedLabel : public QLabel {
 public:
     SpacedLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
         : QLabel(text, parent), alignment_(alignment) {
-        setFont(Fonts::systemFont(14));
+        setFont(Fonts::systemFont(look::kBodyFontSize));
     }
     int heightForWidth(int width) const override {
         QTextDocument document;
@@ -115,7 +115,7 @@ QWidget* line(QWidget* parent, const QRect& frame) {
 QLabel* hintLabel(const QString& text, Qt::Alignment alignment, const QRect& frame,
                   QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setFont(Fonts::systemFont(12));
+    label->setFont(Fonts::systemFont(look::kSmallFontSize));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setStyleSheet("color: red; background: transparent;");
     label->setGeometry(frame);
@@ -214,7 +214,7 @@ int VTAlertView::buildCodeEntry(int top) {
 
     codeTextField_ = new QLineEdit(codeView_);
     codeTextField_->setObjectName("codeTextField");
-    codeTextField_->setFont(Fonts::systemFont(14));
+    codeTextField_->setFont(Fonts::systemFont(look::kBodyFontSize));
     codeTextField_->setFrame(false);
     codeTextField_->setClearButtonEnabled(true);
     codeTextField_->setStyleSheet("background: transparent;");
@@ -237,7 +237,7 @@ QPushButton* VTAlertView::addButton(const QString& title, qint64 index, const QR
     button->setObjectName(QString("alertButton%1").arg(index));
     ViewTag::setTag(button, static_cast<int>(1000 + index));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Fonts::systemFont(16));
+    button->setFont(Fonts::systemFont(look::kTitleFontSize));
     button->setStyleSheet("QPushButton { border: none; background: transparent; }");
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, color);
@@ -273,7 +273,7 @@ void VTAlertView::buildTitle() {
     const int cardWidth = contentView_->width();
     titleLabel_ = new QLabel(title_, contentView_);
     titleLabel_->setObjectName("titleLabel");
-    titleLabel_->setFont(Fonts::boldSystemFont(17));
+    titleLabel_->setFont(Fonts::boldSystemFont(look::kLargeFontSize));
     titleLabel_->setAlignment(Qt::AlignCenter);
     if (alertViewStyle_ == 2) {
         titleLabel_->setStyleSheet(

@@ -28,7 +28,7 @@ CustomNaviBar::CustomNaviBar(const QRect& frame, QWidget* parent) : QWidget(pare
     titleLabel_ = new QLabel(this);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setGeometry(80, 32, width - 160, 20);
-    titleLabel_->setFont(Fonts::systemFont(20));
+    titleLabel_->setFont(Fonts::systemFont(look::kNavigationTitleFontSize));
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setStyleSheet("color: white; background: transparent;");
 }
@@ -56,7 +56,7 @@ void CustomNaviBar::addTextButton(Slot which, CallBack block, const QString& tit
                                   const QString& name) {
     const QRect frame(Screen::width() - width - 10, smallRowY(), width, 20);
     QPushButton* button = addButton(new QPushButton(title), which, std::move(block), frame, name);
-    button->setFont(Fonts::systemFont(14));
+    button->setFont(Fonts::systemFont(look::kBodyFontSize));
 }
 
 void CustomNaviBar::addImageButton(Slot which, CallBack block, const QString& image,
@@ -100,7 +100,7 @@ void CustomNaviBar::creatLastStepButtonWithBlock(CallBack block) {
     button->setGeometry(15, smallRowY(), 65, 20);
     button->setIcon(QIcon(AppImages::imageNamed("chevron_left")));
     button->setText("上一步");
-    button->setFont(Fonts::systemFont(14));
+    button->setFont(Fonts::systemFont(look::kBodyFontSize));
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, Qt::white);
     button->setPalette(pal);

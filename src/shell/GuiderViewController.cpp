@@ -62,7 +62,7 @@ void GuiderViewController::loadView() {
     nibRegisterButton_ = new QPushButton("注册新账号", root);
     nibRegisterButton_->setObjectName("nibRegisterButton");
     nibRegisterButton_->setGeometry((width - buttonWidth) / 2, height - 118, buttonWidth, 42);
-    nibRegisterButton_->setFont(Fonts::systemFont(16));
+    nibRegisterButton_->setFont(Fonts::systemFont(look::kTitleFontSize));
 
     nibLoginButton_ = new QPushButton(root);
     nibLoginButton_->setObjectName("nibLoginButton");
@@ -103,12 +103,12 @@ void GuiderViewController::viewDidLoad() {
         " border: 1px solid white; border-radius: 3px; }");
 
     // The title is a label laid on the button, which draws no text of its own.
-    nibLoginButton_->setFont(Fonts::systemFont(14));
+    nibLoginButton_->setFont(Fonts::systemFont(look::kBodyFontSize));
     nibLoginButton_->setStyleSheet("QPushButton { background: transparent; border: none; }");
     auto* title = new QLabel(nibLoginButton_);
     title->setObjectName("nibLoginButtonTitle");
     title->setTextFormat(Qt::RichText);
-    title->setFont(Fonts::systemFont(14));
+    title->setFont(Fonts::systemFont(look::kBodyFontSize));
     title->setText(QString("<span style=\"color:%1\">已有Tavik账号，<u>直接登录</u></span>")
                        .arg(look::kWhite));
     title->setAlignment(Qt::AlignCenter);

@@ -87,8 +87,8 @@ void IDView::setUI() {
     connect(close, &QPushButton::clicked, this, [this] { jumpToHomePage(); });
     closeButton_ = close;
 
-    QLabel* prompt = text(this, "请告诉我您的身份让我们为您提供更好地服务", 18, look::kDarkText,
-                          "identityPrompt");
+    QLabel* prompt = text(this, "请告诉我您的身份让我们为您提供更好地服务", look::kHeadlineFontSize,
+                          look::kDarkText, "identityPrompt");
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setWordWrap(true);
     // As tall as its lines at the fixed width.
@@ -117,10 +117,10 @@ void IDView::setUI() {
         const int middle = layout.roleHeight / 2;
         QLabel* icon = picture(view, role.icon, layout.iconSide);
         icon->move(16, middle - layout.iconSide / 2);
-        QLabel* title = text(view, role.title, 16, look::kTitleText, "roleTitle");
+        QLabel* title = text(view, role.title, look::kTitleFontSize, look::kTitleText, "roleTitle");
         title->move(icon->geometry().right() + 1 + 10, middle - 2 - title->height());
-        QLabel* description =
-            text(view, role.description, 12, look::kCaptionText, "roleDescription");
+        QLabel* description = text(view, role.description, look::kSmallFontSize, look::kCaptionText,
+                                   "roleDescription");
         description->move(title->x(), middle + 2);
         QLabel* arrow = picture(view, "Arrow", kArrowSide);
         arrow->move(kRoleWidth - 18 - kArrowSide, middle - kArrowSide / 2);

@@ -5,6 +5,7 @@
 #include "platform/FitImageView.h"
 #include "platform/NavigationController.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kToolBarHeight = 44;
@@ -13,7 +14,7 @@ constexpr int kButtonWidth = 70;
 QPushButton* toolButton(const QString& title, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
     button->setFlat(true);
-    button->setFont(Fonts::systemFont(16));
+    button->setFont(Fonts::systemFont(look::kTitleFontSize));
     button->setStyleSheet("QPushButton { color: white; border: none; background: transparent; }");
     return button;
 }

@@ -7,6 +7,7 @@
 #include "platform/NavigationController.h"
 #include "platform/SafePath.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "services/TextPreviewCopy.h"
 #include "shell/CustomNaviBar.h"
 
@@ -31,7 +32,8 @@ void PreviewViewController::viewDidLoad() {
     view()->setPalette(pal);
 
     QWidget* previewView = preview->view();
-    previewView->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    previewView->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                             Screen::height() - look::kNavigationBarHeight);
     preview->setDataSource({[this] { return numberOfPreviewItemsInPreviewController(); },
                             [this](int index) { return previewItemAtIndex(index); }});
     preview->setDelegate({[] {}});

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 
@@ -19,7 +20,9 @@ void PushLinkViewController::viewDidLoad() {
         if (const auto callBack = self->closeCallBack_) callBack();
         if (self) self->dismissViewController(true);
     });
-    if (webView()) webView()->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    if (webView())
+        webView()->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                               Screen::height() - look::kNavigationBarHeight);
 }
 
 void PushLinkViewController::reloadWithUrl(const QString& text) {

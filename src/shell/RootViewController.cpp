@@ -51,7 +51,7 @@ void RootViewController::viewDidLoad() {
 
 void RootViewController::creatCustomNaviBar() {
     if (customNavBar_) return;
-    auto* bar = new CustomNaviBar(QRect(0, 0, Screen::width(), 64), view());
+    auto* bar = new CustomNaviBar(QRect(0, 0, Screen::width(), look::kNavigationBarHeight), view());
     customNavBar_ = bar;
     bar->show();
     bar->raise();

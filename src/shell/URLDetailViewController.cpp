@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "services/ColorHex.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 
@@ -26,7 +27,8 @@ void URLDetailViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     setTitle("Tavik");
     webView_ = new WebView(view());
-    webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    webView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                          Screen::height() - look::kNavigationBarHeight);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("Tavik");
     customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {

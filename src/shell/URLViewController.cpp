@@ -5,6 +5,7 @@
 #include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 
@@ -17,13 +18,14 @@ void URLViewController::viewDidLoad() {
     webView_ = new WebView(view());
     NavigationController* navigation = navigationController();
     if (navigation && navigation->isNavigationBarHidden()) {
-        webView_->setGeometry(0, 64, width, height - 64);
+        webView_->setGeometry(0, look::kNavigationBarHeight, width,
+                              height - look::kNavigationBarHeight);
         creatCustomNaviBar();
         customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
             if (navigationController()) navigationController()->popViewController(true);
         }));
     } else {
-        webView_->setGeometry(0, 0, width, height - 64);
+        webView_->setGeometry(0, 0, width, height - look::kNavigationBarHeight);
     }
     webView_->setDelegate(this);
     webView_->show();

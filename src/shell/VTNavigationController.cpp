@@ -5,6 +5,8 @@
 #include "services/Fonts.h"
 #include "services/Look.h"
 
+static_assert(look::kNavigationBarHeight == NavigationBar::kHeight);
+
 VTNavigationController::VTNavigationController(ViewController* root, QObject* parent)
     : NavigationController(root, parent) {
     [[maybe_unused]] static const bool themed = (setupTheme(), true);
@@ -14,7 +16,7 @@ void VTNavigationController::setupTheme() {
     NavigationBar::Appearance& look = NavigationBar::appearance();
     look.barTint = colorHex::colorWithHexString(look::kBrandOrange);
     look.titleColor = Qt::white;
-    look.titleFont = Fonts::systemFont(20);
+    look.titleFont = Fonts::systemFont(look::kNavigationTitleFontSize);
     look.tint = Qt::white;
-    look.buttonFont = Fonts::boldSystemFont(15);
+    look.buttonFont = Fonts::boldSystemFont(look::kRowFontSize);
 }

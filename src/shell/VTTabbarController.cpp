@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
+#include "services/Look.h"
 #include "services/Role.h"
 #include "shell/CheckIdentityTool.h"
 #include "shell/RootViewController.h"
@@ -20,6 +21,8 @@
 #include "shell/WebView.h"
 
 Q_LOGGING_CATEGORY(lcShell, "vantiro.shell")
+
+static_assert(look::kTabBarHeight == TabBarController::kTabBarHeight);
 
 namespace {
 struct Tab {

@@ -5,13 +5,15 @@
 #include "platform/BoundTo.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 
 WebViewController::WebViewController(const QString& urlString, QObject* parent)
     : RootViewController(parent) {
     webView_ = new WebView(view());
-    webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    webView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                          Screen::height() - look::kNavigationBarHeight);
     webView_->show();
     webView_->loadRequest(WebView::urlFromString(urlString));
     setTitle("Tavik");
