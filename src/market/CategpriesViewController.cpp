@@ -46,7 +46,7 @@ void CategpriesViewController::viewDidLoad() {
 void CategpriesViewController::commonUIConfig() {
     NavigationController* nav = navigationController();
     if (nav && !nav->isNavigationBarHidden()) return;
-    topY_ = 64;
+    topY_ = look::kNavigationBarHeight;
     creatCustomNaviBar();
     customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
         if (navigationController()) navigationController()->popViewController(true);
@@ -163,7 +163,7 @@ void CategpriesViewController::setTableRefresh() {
         auto* footer = new RefreshFooter([this] { loadMoreData(); });
         footer->setTitle("上拉加载更多", RefreshControl::Idle);
         footer->setTitle("正在加载...", RefreshControl::Refreshing);
-        footer->stateLabel()->setFont(Fonts::systemFont(14));
+        footer->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
         footer->setBackgroundColor(kBackground);
         tableView_->setRefreshFooter(footer);
     }

@@ -57,7 +57,7 @@ TableCell* ChoiceListView::cellForRowAtIndexPath(TableView* tableView, const Ind
     line->setGeometry(0, 0, Screen::width(), 1);
     auto* label = new QLabel(array_.value(indexPath.row), cell->contentView());
     ViewTag::setTag(label, kTextTag);
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;")
                              .arg(chosen ? look::kBrandOrange : look::kStrongText));
     label->setGeometry(40, 0, width() - 60, int(rowHeight()));

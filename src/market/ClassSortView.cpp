@@ -18,7 +18,7 @@ void styleRow(TableCell* cell, const QString& text, const QString& textColour,
     QLabel* label = cell->textLabel();
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(textColour));
     delete ViewTag::viewWithTag(cell->contentView(), kLineTag);
     auto* line = new QWidget(cell->contentView());

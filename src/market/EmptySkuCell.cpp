@@ -29,18 +29,18 @@ void EmptySkuCell::buildViews() {
     topImageView_->setPixmap(AppImages::imageNamed("empty_task"));
     messageLabel_ = new QLabel(content);
     messageLabel_->setObjectName("messageLabel");
-    messageLabel_->setFont(Fonts::systemFont(14));
+    messageLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     messageLabel_->setWordWrap(true);
     messageLabel_->setText(QStringLiteral("暂无任务"));
     recommendBtn_ = new QPushButton(QStringLiteral("看看推荐任务"), content);
     recommendBtn_->setObjectName("recommendBtn");
-    recommendBtn_->setFont(Fonts::systemFont(14));
+    recommendBtn_->setFont(Fonts::systemFont(look::kBodyFontSize));
 }
 
 void EmptySkuCell::awakeFromNib() {
     const qreal w = Screen::width();
     const qreal h = Screen::height();
-    imageY_ = ((h - 64) - 50) * 0.5 - 150;
+    imageY_ = ((h - look::kNavigationBarHeight) - 50) * 0.5 - 150;
     recomBtnH_ = Screen::width() == 320 ? 35 : 40;
     recommendBtn_->hide();
     imageH_ = imageW_ = w * 90 / 375;

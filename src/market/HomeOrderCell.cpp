@@ -49,7 +49,7 @@ QWidget* newView(QWidget* parent, const QRect& frame, const QString& name) {
 // The width of `text` in the tag font, measured within `maxWidth` x 20 points as a label
 // that may wrap would take it.
 int measuredWidth(const QString& text, int maxWidth) {
-    const QFontMetrics metrics(Fonts::systemFont(11));
+    const QFontMetrics metrics(Fonts::systemFont(look::kTagFontSize));
     const QRect box =
         metrics.boundingRect(QRect(0, 0, maxWidth, kTagHeight), Qt::TextWrapAnywhere, text);
     return std::min(box.width(), maxWidth);
@@ -67,9 +67,9 @@ void HomeOrderCell::buildViews() {
     resize(w, kRowHeight);
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    pnameLabel_ = newLabel(content, QRect(kMargin, 15, w - 150, 20), 16, nullptr);
+    pnameLabel_ = newLabel(content, QRect(kMargin, 15, w - 150, 20), look::kTitleFontSize, nullptr);
     pnameLabel_->setObjectName("pnameLabel");
-    moneyLabel_ = newLabel(content, QRect(w - 135, 15, 120, 20), 16, nullptr);
+    moneyLabel_ = newLabel(content, QRect(w - 135, 15, 120, 20), look::kTitleFontSize, nullptr);
     moneyLabel_->setObjectName("MoneyLabel");
     moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     flagView_ = newView(content, QRect(kMargin, 45, w - 2 * kMargin, kTagHeight), "flagView");
@@ -79,17 +79,18 @@ void HomeOrderCell::buildViews() {
     presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, look::kWhite);
     presentLabel_->setObjectName("presentLabel");
     presentLabel_->setAlignment(Qt::AlignCenter);
-    countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), 12, nullptr);
+    countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), look::kSmallFontSize, nullptr);
     countLabel_->setObjectName("countLabel");
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dateLabel_ = newLabel(content, QRect(kMargin, 100, w - 2 * kMargin, 16), 12, nullptr);
+    dateLabel_ =
+        newLabel(content, QRect(kMargin, 100, w - 2 * kMargin, 16), look::kSmallFontSize, nullptr);
     dateLabel_->setObjectName("dateLabel");
     sepLine_ = newView(content, QRect(kMargin, 124, w - 2 * kMargin, 1), "sepLine");
     teamIcon_ = new QLabel(content);
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setGeometry(kMargin, 130, 20, 20);
     teamIcon_->setScaledContents(true);
-    teamNameLabel_ = newLabel(content, QRect(43, 130, w - 58, 20), 13, nullptr);
+    teamNameLabel_ = newLabel(content, QRect(43, 130, w - 58, 20), look::kCaptionFontSize, nullptr);
     teamNameLabel_->setObjectName("teamNameLabel");
 }
 
@@ -104,8 +105,8 @@ void HomeOrderCell::awakeFromNib() {
     colour(countLabel_, look::kBodyText);
     colour(dateLabel_, look::kBodyText);
     colour(teamNameLabel_, look::kBodyText);
-    countLabel_->setFont(Fonts::systemFont(12));
-    dateLabel_->setFont(Fonts::systemFont(12));
+    countLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
+    dateLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
     // The tags share one style sheet on their row instead of parsing one each.
     flagView_->setStyleSheet(
         "#flagView { background: transparent; }"
@@ -149,7 +150,7 @@ void HomeOrderCell::fillMoney() {
                          QString("<span style=\"color:%1; font-size:12px\">").arg(look::kBodyText) +
                          tail.toHtmlEscaped() + "</span>" +
                          full.mid(at + tail.size()).toHtmlEscaped();
-    moneyLabel_->setFont(Fonts::systemFont(16));
+    moneyLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     moneyLabel_->setTextFormat(Qt::RichText);
     moneyLabel_->setText(html);
 }
@@ -216,7 +217,7 @@ int HomeOrderCell::addTag(const QString& text, int x, int width) {
     if (usedTags_ == tags_.size()) {
         auto* tag = new QLabel(flagView_);
         tag->setTextFormat(Qt::PlainText);
-        tag->setFont(Fonts::systemFont(11));
+        tag->setFont(Fonts::systemFont(look::kTagFontSize));
         tag->setAlignment(Qt::AlignCenter);
         tags_.append(tag);
     }

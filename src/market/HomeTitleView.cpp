@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 HomeTitleView::HomeTitleView(QWidget* parent) : QWidget(parent) {
     initCustomUI();
@@ -22,7 +23,7 @@ void HomeTitleView::initCustomUI() {
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setAlignment(Qt::AlignCenter);
-    titleLabel_->setFont(Fonts::systemFont(18));
+    titleLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     titleLabel_->setStyleSheet("color: white; background: transparent;");
     rightImageView_ = new QLabel(this);
     rightImageView_->setPixmap(AppImages::imageNamed("sanjiao").scaled(15, 10, Qt::KeepAspectRatio,

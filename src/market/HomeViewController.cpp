@@ -45,7 +45,6 @@
 
 namespace {
 constexpr int kBannerSlots = 4;
-constexpr int kNavigationBarHeight = 64;
 constexpr int kSectionHeaderHeight = 40;
 const char kOrderCell[] = "HomeOrderCell";
 const char kEmptyCell[] = "emptyCell";
@@ -67,7 +66,7 @@ QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(frame);
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setAlignment(Qt::AlignCenter);
     label->setText(text);
     return label;
@@ -209,7 +208,7 @@ void HomeViewController::viewWillDisappear(bool animated) {
 void HomeViewController::creatTitleView() {
     auto* title = new HomeTitleView(view());
     title->setObjectName("titleView");
-    title->setGeometry(Screen::width() / 2, 20 + (kNavigationBarHeight - 20) / 2, 0, 0);
+    title->setGeometry(Screen::width() / 2, 20 + (look::kNavigationBarHeight - 20) / 2, 0, 0);
     title->setBackgroundAlpha(0.5);
     const QString shortAddress = storedText(StoredKey::kShortAddress);
     title->setTitle(shortAddress.isEmpty() ? storedText(StoredKey::kAddress) : shortAddress);
@@ -518,7 +517,7 @@ void HomeViewController::scrollViewDidScroll(ScrollView* scrollView) {
     if (scrollView != mainTableView_) return;
     const qreal y = scrollView->contentOffset().y();
     if (y > 0) {
-        const qreal r = y / (bannerHeight() - kNavigationBarHeight);
+        const qreal r = y / (bannerHeight() - look::kNavigationBarHeight);
         ViewAlpha::setAlpha(customNavBar(), std::min<qreal>(r, 1));
         if (titleView_) titleView_->setBackgroundAlpha(r <= 1 ? (1 - r) * 0.5 : 0);
     } else {

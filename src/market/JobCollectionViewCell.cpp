@@ -22,7 +22,7 @@ JobCollectionViewCell::JobCollectionViewCell(const QString& reuseIdentifier, QWi
     skuTitle_->setObjectName("skuTitle");
     skuTitle_->setTextFormat(Qt::PlainText);
     skuTitle_->setAlignment(Qt::AlignCenter);
-    skuTitle_->setFont(Fonts::systemFont(13));
+    skuTitle_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     awakeFromNib();
 }
 

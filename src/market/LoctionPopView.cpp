@@ -111,7 +111,7 @@ void LoctionPopView::makeParts() {
         locationBtn_ = new QPushButton(QStringLiteral("重新定位"), this);
         locationBtn_->setObjectName("locationBtn");
         locationBtn_->setFlat(true);
-        locationBtn_->setFont(Fonts::systemFont(13));
+        locationBtn_->setFont(Fonts::systemFont(look::kCaptionFontSize));
         locationBtn_->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
                 .arg(colorHex::colorWithHexString(look::kBrandOrange).name()));
@@ -129,7 +129,7 @@ void LoctionPopView::makeParts() {
     if (!addressLabel_) {
         addressLabel_ = new QLabel(this);
         addressLabel_->setObjectName("addressLabel");
-        addressLabel_->setFont(Fonts::systemFont(15));
+        addressLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
         addressLabel_->setStyleSheet("color: white; background: transparent;");
         addressLabel_->setWordWrap(true);
         addressLabel_->setGeometry(0, 0, 0, 0);

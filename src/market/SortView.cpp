@@ -83,7 +83,7 @@ void SortView::creatToolBar() {
         entry->setGeometry(int(w * i), 0, int(w), kStripHeight);
         ViewTag::setTag(entry, 1000 + i);
         auto* label = new QLabel(defaultArray_[i], entry);
-        label->setFont(Fonts::systemFont(14));
+        label->setFont(Fonts::systemFont(look::kBodyFontSize));
         ViewTag::setTag(label, 2000 + i);
         auto* arrow = new QLabel(entry);
         arrow->setScaledContents(true);
