@@ -6,6 +6,7 @@
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace LinkDetection {
 const QRegularExpression& pattern() {
@@ -35,7 +36,8 @@ QList<TappableRangeLabel::Range> urls(const QString& text) {
 
 void apply(TappableRangeLabel* label, const QString& text,
            const QList<TappableRangeLabel::Range>& links) {
-    label->setText(text, Fonts::systemFont(14), colorHex::colorWithHexString("#646464"), 8);
+    label->setText(text, Fonts::systemFont(look::kBodyFontSize),
+                   colorHex::colorWithHexString("#646464"), 8);
     for (const auto& range : links)
         label->setRangeColor(range, colorHex::colorWithHexString("#15B1FF"));
     label->setSelectableRanges(links, QColor("#D8D8D8"));

@@ -8,6 +8,7 @@
 #include "cases/OrderDetailCellDelegate.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kTextTop = 54;
@@ -25,21 +26,22 @@ OrderDetailCell::OrderDetailCell(CellStyle style, const QString& reuseIdentifier
     QWidget* content = contentView();
     itemIcon_ = new QLabel(content);
     itemIcon_->setScaledContents(true);
-    itemTitleLabel_ = DetailViews::label(content, 15, "#404040");
+    itemTitleLabel_ = DetailViews::label(content, look::kRowFontSize, "#404040");
     itemTitleLabel_->setObjectName("itemTitleLabel");
     midSepLine_ = DetailViews::filled(content, "#E8E8E8");
     itemDetailLabel_ = new TappableRangeLabel(content);
     itemDetailLabel_->setObjectName("itemDetailLabel");
     sepView_ = DetailViews::filled(content, "#F0F0F0");
-    undoButton_ =
-        DetailViews::button(content, QStringLiteral("撤销审核"), "#FFFFFF", "#FF7403", 13);
+    undoButton_ = DetailViews::button(content, QStringLiteral("撤销审核"), "#FFFFFF", "#FF7403",
+                                      look::kCaptionFontSize);
     undoButton_->setObjectName("undoButton");
     connect(undoButton_, &QPushButton::clicked, this, &OrderDetailCell::undoClick);
 }
 
 int OrderDetailCell::heightForModel(const BussinessDetailModel& model, int width) {
     TappableRangeLabel measure;
-    measure.setText(withoutBlanks(model.content), Fonts::systemFont(14), Qt::black, 8);
+    measure.setText(withoutBlanks(model.content), Fonts::systemFont(look::kBodyFontSize), Qt::black,
+                    8);
     return kTextTop + measure.heightForWidth(width - 30) + kBelowText;
 }
 

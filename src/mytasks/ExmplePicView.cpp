@@ -33,13 +33,13 @@ ExmplePicView::ExmplePicView(QWidget* parent) : QWidget(parent) {
     empleText_->setObjectName("empleText");
     empleText_->setWordWrap(true);
     empleText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    empleText_->setFont(Fonts::systemFont(14));
+    empleText_->setFont(Fonts::systemFont(look::kBodyFontSize));
     empleText_->setStyleSheet(
         QString("QLabel { color: %1; background: transparent; }").arg(look::kWhite));
 
     uploadButton_ = new QPushButton(QStringLiteral("拍照上传"), this);
     uploadButton_->setObjectName("uploadButton");
-    uploadButton_->setFont(Fonts::systemFont(16));
+    uploadButton_->setFont(Fonts::systemFont(look::kTitleFontSize));
     uploadButton_->setFocusPolicy(Qt::NoFocus);
     connect(uploadButton_, &QPushButton::clicked, this, [this] { uploadBtnClick(); });
 

@@ -47,15 +47,15 @@ MissionDetailView::MissionDetailView(QWidget* parent) : QWidget(parent) {
 }
 
 void MissionDetailView::setUI() {
-    titleLabel_ = viewStyle::label(this, 18, look::kDarkText);
+    titleLabel_ = viewStyle::label(this, look::kHeadlineFontSize, look::kDarkText);
     titleLabel_->setWordWrap(true);
-    stateLabel_ = viewStyle::label(this, 16);
+    stateLabel_ = viewStyle::label(this, look::kTitleFontSize);
     stateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateLabel_->setText(QStringLiteral("进行中"));
-    priceLabel_ = viewStyle::label(this, 17);
-    teamLabel_ = viewStyle::label(this, 12, kGreyText);
-    timelabel_ = viewStyle::label(this, 13, look::kTitleText);
-    countdownLabel_ = viewStyle::label(this, 12, kGreyText);
+    priceLabel_ = viewStyle::label(this, look::kLargeFontSize);
+    teamLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+    timelabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kTitleText);
+    countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
     countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     teamImage_ = new QLabel(this);
     teamImage_->setScaledContents(true);
@@ -68,14 +68,14 @@ void MissionDetailView::setUI() {
     gapViewOne_ = bar(this, look::kPageBackground, "gapViewOne");
     gapViewTwo_ = bar(this, look::kPageBackground, "gapViewTwo");
     gapViewThree_ = bar(this, look::kPageBackground, "gapViewThree");
-    estimateLabel_ = viewStyle::label(this, 14, look::kDarkText);
-    numberNameLabel_ = viewStyle::label(this, 13, look::kCaptionText);
+    estimateLabel_ = viewStyle::label(this, look::kBodyFontSize, look::kDarkText);
+    numberNameLabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kCaptionText);
     numberNameLabel_->setText(QStringLiteral("任务编号"));
-    numberLabel_ = viewStyle::label(this, 13, look::kTitleText);
-    timeNameLabel_ = viewStyle::label(this, 13, look::kCaptionText);
-    reasonLabel_ = viewStyle::label(this, 14, kReasonColor);
+    numberLabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kTitleText);
+    timeNameLabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kCaptionText);
+    reasonLabel_ = viewStyle::label(this, look::kBodyFontSize, kReasonColor);
     reasonLabel_->setWordWrap(true);
-    sectionLabel_ = viewStyle::label(this, 15, look::kDarkText);
+    sectionLabel_ = viewStyle::label(this, look::kRowFontSize, look::kDarkText);
     sectionLabel_->setText(QStringLiteral("任务详情"));
     lineView_ = bar(this, look::kCellSeparator, "lineView");
 
@@ -96,7 +96,7 @@ QPushButton* MissionDetailView::cancelBtn() {
         cancelBtn_ = new QPushButton(QStringLiteral("撤回"));
         cancelBtn_->setObjectName("cancelBtn");
         cancelBtn_->setFocusPolicy(Qt::NoFocus);
-        cancelBtn_->setFont(Fonts::systemFont(12));
+        cancelBtn_->setFont(Fonts::systemFont(look::kSmallFontSize));
         cancelBtn_->setStyleSheet(
             "QPushButton { color: #ff7403; background: white; border: 1px solid #ff7403;"
             " border-radius: 4px; }");
@@ -114,7 +114,7 @@ void MissionDetailView::setModel(const OrderModel& model) {
         priceLabel_->setText(priceString(code));
     } else {
         priceLabel_->setTextFormat(Qt::PlainText);
-        priceLabel_->setFont(Fonts::systemFont(17));
+        priceLabel_->setFont(Fonts::systemFont(look::kLargeFontSize));
         viewStyle::setTextColor(priceLabel_, colorHex::colorWithHexString(viewStyle::kPriceColor));
         priceLabel_->setText(QStringLiteral("¥%1").arg(MoneyFormat::yuanTextOfFenText(model.comm)));
     }
@@ -156,7 +156,7 @@ QString MissionDetailView::estimatedDate() const {
 
 void MissionDetailView::showReason(const QString& caption, int width) {
     estimateLabel_->setText(caption);
-    estimateLabel_->setFont(Fonts::systemFont(14));
+    estimateLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     viewStyle::setTextColor(estimateLabel_, colorHex::colorWithHexString(kReasonColor));
     estimateWidth_ = width;
     estimateGap_ = 14;
@@ -190,7 +190,7 @@ void MissionDetailView::fillState(qint64 code) {
             break;
         case 0:
             priceLabel_->setTextFormat(Qt::PlainText);
-            priceLabel_->setFont(Fonts::systemFont(17));
+            priceLabel_->setFont(Fonts::systemFont(look::kLargeFontSize));
             viewStyle::setTextColor(priceLabel_,
                                     colorHex::colorWithHexString(viewStyle::kPriceColor));
             priceLabel_->setText(

@@ -31,7 +31,6 @@
 #include "services/VTAlertView.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kButtonHeight = 50;
 constexpr int kMargin = 15;
 constexpr int kPhotoSize = 120;
@@ -80,7 +79,7 @@ void MissionDetailViewController::setUI() {
     scrollView_ = new ScrollView(root);
     scrollView_->setObjectName("scrollView");
     scrollView_->setBackgroundColor(Qt::white);
-    scrollView_->setGeometry(0, kNavigationBarHeight, w, h - kNavigationBarHeight);
+    scrollView_->setGeometry(0, look::kNavigationBarHeight, w, h - look::kNavigationBarHeight);
     scrollView_->show();
 
     detailView_ = new MissionDetailView(scrollView_->contentView());
@@ -97,7 +96,7 @@ void MissionDetailViewController::setUI() {
     redisposalBtn_ = new QPushButton(QStringLiteral("重新处理"), root);
     redisposalBtn_->setObjectName("redisposalBtn");
     redisposalBtn_->setFocusPolicy(Qt::NoFocus);
-    redisposalBtn_->setFont(Fonts::systemFont(17));
+    redisposalBtn_->setFont(Fonts::systemFont(look::kLargeFontSize));
     redisposalBtn_->setStyleSheet(
         QString("QPushButton { background: %1; color: white; border: none; }")
             .arg(look::kBrandOrange));
@@ -182,11 +181,11 @@ void MissionDetailViewController::addDetails() {
     int lastTitleBottom = headerBottom;
     for (int i = 0; i < texts.size(); ++i) {
         const TextRow& row = texts.at(i);
-        QLabel* title = viewStyle::label(content, 14, look::kCaptionText);
+        QLabel* title = viewStyle::label(content, look::kBodyFontSize, look::kCaptionText);
         title->setObjectName("textTitle");
         ViewTag::setTag(title, i);
         title->setText(row.title);
-        QLabel* answer = viewStyle::label(content, 14, look::kBodyText);
+        QLabel* answer = viewStyle::label(content, look::kBodyFontSize, look::kBodyText);
         answer->setObjectName("textAnswer");
         ViewTag::setTag(answer, i);
         answer->setWordWrap(true);
@@ -215,7 +214,7 @@ void MissionDetailViewController::addDetails() {
     int bottom = lastTitleBottom;
     int next = lastAnswerBottom + 15;
     for (int i = 0; i < photoTitles.size(); ++i) {
-        QLabel* caption = viewStyle::label(content, 14, look::kGreyText);
+        QLabel* caption = viewStyle::label(content, look::kBodyFontSize, look::kGreyText);
         caption->setObjectName("photoCaption");
         caption->setWordWrap(true);
         caption->setText(QStringLiteral("%1 :").arg(photoTitles.at(i)));

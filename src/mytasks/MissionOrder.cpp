@@ -39,36 +39,36 @@ MissionOrder::MissionOrder(const QRect& frame, QWidget* parent) : QWidget(parent
 }
 
 QLabel* MissionOrder::titleLabel() {
-    if (!titleLabel_) titleLabel_ = viewStyle::label(this, 15, look::kDarkText);
+    if (!titleLabel_) titleLabel_ = viewStyle::label(this, look::kRowFontSize, look::kDarkText);
     return titleLabel_;
 }
 
 QLabel* MissionOrder::stateLabel() {
     if (!stateLabel_) {
-        stateLabel_ = viewStyle::label(this, 14);
+        stateLabel_ = viewStyle::label(this, look::kBodyFontSize);
         stateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     return stateLabel_;
 }
 
 QLabel* MissionOrder::priceLabel() {
-    if (!priceLabel_) priceLabel_ = viewStyle::label(this, 17);
+    if (!priceLabel_) priceLabel_ = viewStyle::label(this, look::kLargeFontSize);
     return priceLabel_;
 }
 
 QLabel* MissionOrder::teamLabel() {
-    if (!teamLabel_) teamLabel_ = viewStyle::label(this, 12, kGreyText);
+    if (!teamLabel_) teamLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
     return teamLabel_;
 }
 
 QLabel* MissionOrder::timelabel() {
-    if (!timelabel_) timelabel_ = viewStyle::label(this, 12, kGreyText);
+    if (!timelabel_) timelabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
     return timelabel_;
 }
 
 QLabel* MissionOrder::countdownLabel() {
     if (!countdownLabel_) {
-        countdownLabel_ = viewStyle::label(this, 12, kGreyText);
+        countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
         countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     return countdownLabel_;
@@ -101,7 +101,7 @@ QWidget* MissionOrder::gapView() {
 
 QLabel* MissionOrder::saveMark() {
     if (!saveMark_) {
-        saveMark_ = viewStyle::label(this, 12, look::kWhite);
+        saveMark_ = viewStyle::label(this, look::kSmallFontSize, look::kWhite);
         saveMark_->setText(QStringLiteral("存"));
         saveMark_->setAlignment(Qt::AlignCenter);
         // A leaf view: its style sheet reaches nothing else.
@@ -148,7 +148,7 @@ void MissionOrder::fillPrice(qint64 code) {
     QLabel* price = priceLabel();
     if (code == 0 || model_.unit.isEmpty()) {
         price->setTextFormat(Qt::PlainText);
-        price->setFont(Fonts::systemFont(17));
+        price->setFont(Fonts::systemFont(look::kLargeFontSize));
         viewStyle::setTextColor(price, colorHex::colorWithHexString(viewStyle::kPriceColor));
         if (code == 0)
             price->setText(

@@ -31,9 +31,7 @@
 #include "shell/CheckIdentityTool.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kTabHeight = 40;
-constexpr int kTabBarHeight = 49;
 constexpr int kFirstTabTag = 1001;
 const char kMissionCell[] = "Mission";
 const char kEmptyCell[] = "emptyCell";
@@ -81,8 +79,8 @@ void MissionViewController::setUI() {
         ViewTag::setTag(button, kFirstTabTag + i);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFlat(true);
-        button->setFont(Fonts::systemFont(15));
-        button->setGeometry(tabWidth * i, kNavigationBarHeight, tabWidth, kTabHeight);
+        button->setFont(Fonts::systemFont(look::kRowFontSize));
+        button->setGeometry(tabWidth * i, look::kNavigationBarHeight, tabWidth, kTabHeight);
         viewStyle::setBackground(button, Qt::white);
         setTitleColor(button, kTabColor);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });
@@ -165,7 +163,7 @@ void MissionViewController::setTableRefresh() {
     footer_->setTitle(QStringLiteral("上拉加载更多"), RefreshControl::Idle);
     footer_->setTitle(QStringLiteral("松开开始加载"), RefreshControl::Pulling);
     footer_->setTitle(QStringLiteral("正在加载..."), RefreshControl::Refreshing);
-    footer_->stateLabel()->setFont(Fonts::systemFont(14));
+    footer_->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     tableView_->setRefreshFooter(footer_);
 }
 
@@ -384,7 +382,7 @@ int MissionViewController::numberOfRowsInSection(TableView*, int) {
 
 qreal MissionViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
     return midArray().isEmpty()
-               ? Screen::height() - kNavigationBarHeight - kTabHeight - kTabBarHeight
+               ? Screen::height() - look::kNavigationBarHeight - kTabHeight - look::kTabBarHeight
                : kRowHeight;
 }
 
@@ -413,7 +411,7 @@ TableCell* MissionViewController::emptyCell(TableView* tableView) {
     image->setScaledContents(true);
     image->setPixmap(AppImages::imageNamed("kong_task"));
     image->setGeometry(w / 2 - 45, 106, 90, 90);
-    QLabel* label = viewStyle::label(content, 15, look::kGreyText);
+    QLabel* label = viewStyle::label(content, look::kRowFontSize, look::kGreyText);
     label->setObjectName("emptyLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setText(QStringLiteral("您暂时还没有相关任务~"));

@@ -35,7 +35,6 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr int kNaviBarHeight = 64;
 constexpr int kBottomBarHeight = 50;
 constexpr int kKeyboardBarHeight = 35;
 constexpr int kWidgetTagBase = 1000;
@@ -53,9 +52,10 @@ int heightForWidget(const WidgetModel& model, const QString& storedAnswer) {
     if (model.type == "txtdateval") return 100;
     if (model.type == "img") return 120;
     if (model.type == "lblwt") {
-        const double h = WidgetView::sizeWithText(model.title1, Fonts::systemFont(14),
-                                                  QSizeF(Screen::size().width() - 30, 1e7))
-                             .height();
+        const double h =
+            WidgetView::sizeWithText(model.title1, Fonts::systemFont(look::kBodyFontSize),
+                                     QSizeF(Screen::size().width() - 30, 1e7))
+                .height();
         return h + 10 > 30 ? static_cast<int>(std::ceil(h)) + 30 : 50;
     }
     if (model.type == "ddldown") {
@@ -85,7 +85,7 @@ void OrderTableViewController::viewDidLoad() {
                                                                 : case_.pname);
     customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] { backButtonClick(); }));
 
-    topY_ = kNaviBarHeight;
+    topY_ = look::kNavigationBarHeight;
     isInCycle_ = judgeInCircle();
 
     if (Window* window = Application::shared().keyWindow()) {
@@ -107,7 +107,7 @@ void OrderTableViewController::viewDidLoad() {
     auto* done = new QPushButton(QStringLiteral("完成"), keyboardTopView_);
     done->setObjectName("keyboardDoneButton");
     done->setGeometry(screen.width() - 60, 0, 60, kKeyboardBarHeight);
-    done->setFont(Fonts::systemFont(14));
+    done->setFont(Fonts::systemFont(look::kBodyFontSize));
     done->setFocusPolicy(Qt::NoFocus);
     done->setStyleSheet(QString("QPushButton { border: none; color: %1; background: transparent; }")
                             .arg(look::kBrandOrange));
@@ -215,7 +215,7 @@ void OrderTableViewController::setupUI() {
     scrollView_->setBounces(true);
     scrollView_->setScrollDelegate(this);
     scrollView_->setGeometry(0, topY_, screen.width(),
-                             screen.height() - kNaviBarHeight - kBottomBarHeight);
+                             screen.height() - look::kNavigationBarHeight - kBottomBarHeight);
     scrollView_->setTapAction([this](const QPoint& pos) { scrollViewTapped(pos); });
     scrollView_->show();
     keyboardTopView_->raise();
@@ -256,7 +256,7 @@ void OrderTableViewController::addBottomView() {
     bottomBtn_->setObjectName("bottomBtn");
     bottomBtn_->setGeometry(0, 0, screen.width(), kBottomBarHeight);
     bottomBtn_->setFocusPolicy(Qt::NoFocus);
-    bottomBtn_->setFont(Fonts::systemFont(16));
+    bottomBtn_->setFont(Fonts::systemFont(look::kTitleFontSize));
     bottomBtn_->setStyleSheet(
         QString("QPushButton { border: none; color: %1; background-color: %2; }")
             .arg(look::kWhite)

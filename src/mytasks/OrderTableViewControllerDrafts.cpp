@@ -122,7 +122,7 @@ void OrderTableViewController::addViewForIsInCycle() {
         warningView_->setGeometry(0, topY_, width, kWarningHeight);
         viewStyle::setBackground(warningView_,
                                  colorHex::colorWithHexString(look::kPanelBackground));
-        QLabel* label = viewStyle::label(warningView_, 14, look::kBrandOrange);
+        QLabel* label = viewStyle::label(warningView_, look::kBodyFontSize, look::kBrandOrange);
         label->setGeometry(15, 0, width - 30, kWarningHeight);
         label->setText(QStringLiteral("当前位置不在可推广范围内，无法提交工单"));
         warningView_->hide();
@@ -167,7 +167,7 @@ void OrderTableViewController::addMoneyBar() {
     auto* white = new QWidget(moneyView_);
     white->setGeometry(0, 8, w, 50);
     viewStyle::setBackground(white, Qt::white);
-    QLabel* title = viewStyle::label(white, 14, look::kStrongText);
+    QLabel* title = viewStyle::label(white, look::kBodyFontSize, look::kStrongText);
     title->setGeometry(30, 0, w / 3, 50);
     title->setText(moneyModel_->title1);
     moneyLabel_ = viewStyle::label(white, 20, look::kBrandOrange);
@@ -190,7 +190,7 @@ void OrderTableViewController::addMoneyBar() {
     }
     moneyLabel_->setText(QStringLiteral("￥%1").arg(targetMoney_));
     moneyView_->show();
-    scrollView_->setGeometry(0, topY_, w, screen.height() - 64 - 50 - 58);
+    scrollView_->setGeometry(0, topY_, w, screen.height() - look::kNavigationBarHeight - 50 - 58);
 }
 
 void OrderTableViewController::needToRefreshMoneyLabelWithIndex(qint64 index) {

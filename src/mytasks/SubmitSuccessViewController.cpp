@@ -23,7 +23,6 @@
 #include "services/VTAlertView.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kButtonHeight = 50;
 constexpr int kHeaderHeight = 195;
 constexpr int kSectionHeaderHeight = 8;
@@ -66,7 +65,8 @@ void SubmitSuccessViewController::setupUI() {
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<OrderDetailCell>(QStringLiteral("OrderDetailCell"));
-    tableView_->setGeometry(0, kNavigationBarHeight, w, h - kNavigationBarHeight - kButtonHeight);
+    tableView_->setGeometry(0, look::kNavigationBarHeight, w,
+                            h - look::kNavigationBarHeight - kButtonHeight);
     tableView_->setTableHeaderView(makeHeaderView());
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
@@ -75,7 +75,7 @@ void SubmitSuccessViewController::setupUI() {
     onceMoreButton_ = new QPushButton(QStringLiteral("再干一单"), root);
     onceMoreButton_->setObjectName("onceMoreButton");
     onceMoreButton_->setFocusPolicy(Qt::NoFocus);
-    onceMoreButton_->setFont(Fonts::systemFont(16));
+    onceMoreButton_->setFont(Fonts::systemFont(look::kTitleFontSize));
     onceMoreButton_->setStyleSheet(
         QString("QPushButton { background: %1; color: white; border: none; }")
             .arg(look::kBrandOrange));
@@ -99,13 +99,13 @@ QWidget* SubmitSuccessViewController::makeHeaderView() {
     image->setPixmap(AppImages::imageNamed(QStringLiteral("finished")));
     image->setGeometry((w - kImageSize) / 2, 40, kImageSize, kImageSize);
 
-    QLabel* submitted = viewStyle::label(header, 18, look::kBodyText);
+    QLabel* submitted = viewStyle::label(header, look::kHeadlineFontSize, look::kBodyText);
     submitted->setObjectName("submittedLabel");
     submitted->setAlignment(Qt::AlignCenter);
     submitted->setText(QStringLiteral("您所提交的工单已提交审核"));
     submitted->setGeometry(0, image->geometry().bottom() + 1 + 23, w, 20);
 
-    QLabel* notice = viewStyle::label(header, 14, look::kCaptionText);
+    QLabel* notice = viewStyle::label(header, look::kBodyFontSize, look::kCaptionText);
     notice->setObjectName("noticeLabel");
     notice->setAlignment(Qt::AlignCenter);
     notice->setText(QStringLiteral("审核状态将以APP通知消息告知您"));

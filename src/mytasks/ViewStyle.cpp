@@ -99,6 +99,7 @@ void setBackground(QWidget* view, const QColor& color) {
 }
 
 QString priceMarkup(const QString& price, const QString& unit) {
-    return span(price, 16, kPriceColor) + span("/" + unit, 12, look::kBodyText);
+    return span(price, look::kTitleFontSize, kPriceColor) +
+           span("/" + unit, look::kSmallFontSize, look::kBodyText);
 }
 }  // namespace viewStyle

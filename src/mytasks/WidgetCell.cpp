@@ -47,7 +47,7 @@ void WidgetCell::setDataModel(const WidgetModel& model) {
     promptLabel_ = nullptr;
     if (model.type != QLatin1String("txtline") && model.type != QLatin1String("txtnum")) return;
     QWidget* content = contentView();
-    titleLabel_ = viewStyle::label(content, 14, kTextColor);
+    titleLabel_ = viewStyle::label(content, look::kBodyFontSize, kTextColor);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setText(model.title1);
     titleLabel_->show();
@@ -55,7 +55,7 @@ void WidgetCell::setDataModel(const WidgetModel& model) {
     textView_ = new QPlainTextEdit(content);
     textView_->setObjectName("textView");
     ViewTag::setTag(textView_, kTextViewTag);
-    textView_->setFont(Fonts::systemFont(14));
+    textView_->setFont(Fonts::systemFont(look::kBodyFontSize));
     textView_->setFrameShape(QFrame::NoFrame);
     textView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -63,7 +63,7 @@ void WidgetCell::setDataModel(const WidgetModel& model) {
     connect(textView_, &QPlainTextEdit::textChanged, this, &WidgetCell::textViewDidChange);
     textView_->show();
 
-    promptLabel_ = viewStyle::label(textView_, 14, kPromptColor);
+    promptLabel_ = viewStyle::label(textView_, look::kBodyFontSize, kPromptColor);
     promptLabel_->setObjectName("promptLabel");
     ViewTag::setTag(promptLabel_, kPromptTag);
     // Taps go through the prompt to the entry under it.

@@ -93,7 +93,7 @@ void WidgetView::buildTitle(double titleWidth) {
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setGeometry(15, 0, static_cast<int>(titleWidth), 50);
     titleLabel_->setWordWrap(true);
-    titleLabel_->setFont(Fonts::systemFont(14));
+    titleLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     setTextColor(titleLabel_, kTitleColor);
     const QString& title = dataModel_->title1;
     if (!dataModel_->isnull) {
@@ -115,7 +115,7 @@ void WidgetView::buildText(int x, int width) {
     textView_->setObjectName("textView");
     ViewTag::setTag(textView_, kTextViewTag);
     textView_->setGeometry(x, 10, width, 30);
-    textView_->setFont(Fonts::systemFont(15));
+    textView_->setFont(Fonts::systemFont(look::kRowFontSize));
     QPalette palette = textView_->palette();
     palette.setColor(QPalette::Text, colorHex::colorWithHexString(kTitleColor));
     palette.setColor(QPalette::Base, colorHex::colorWithHexString(kControlColor));
@@ -126,7 +126,7 @@ void WidgetView::buildText(int x, int width) {
     placeholderLabel_->setObjectName("placeholderLabel");
     ViewTag::setTag(placeholderLabel_, kPlaceholderTag);
     placeholderLabel_->setGeometry(8, 1, width, 30);
-    placeholderLabel_->setFont(Fonts::systemFont(14));
+    placeholderLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     setTextColor(placeholderLabel_, kPlaceholderColor);
     placeholderLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholderLabel_->setText(dataModel_->text1.isEmpty() ? dataModel_->defaultStr
@@ -159,7 +159,7 @@ QPushButton* WidgetView::addButtonWithLabel(int x, int width, bool multiline) {
     displayLabel_->setObjectName("displayLabel");
     ViewTag::setTag(displayLabel_, kDisplayLabelTag);
     displayLabel_->setGeometry(8, 0, width - 8, 30);
-    displayLabel_->setFont(Fonts::systemFont(15));
+    displayLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
     displayLabel_->setWordWrap(multiline);
     displayLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setTextColor(displayLabel_, kPlaceholderColor);

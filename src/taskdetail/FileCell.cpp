@@ -10,10 +10,10 @@
 FileCell::FileCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyleNone);
-    fileTitleLabel_ = DetailViews::label(contentView(), 14, look::kBodyText);
+    fileTitleLabel_ = DetailViews::label(contentView(), look::kBodyFontSize, look::kBodyText);
     fileTitleLabel_->setObjectName("fileTitleLabel");
     checkButton_ = DetailViews::button(contentView(), QStringLiteral("下载查看"), look::kWhite,
-                                       look::kLinkBlue, 13);
+                                       look::kLinkBlue, look::kCaptionFontSize);
     checkButton_->setObjectName("checkButton");
     sepline_ = DetailViews::filled(contentView(), look::kPageBackground);
     connect(checkButton_, &QPushButton::clicked, this, [this] {

@@ -5,10 +5,11 @@
 
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace HeaderTexts {
 int nameHeight(const QString& name, int width) {
-    const QFontMetrics metrics(Fonts::systemFont(18));
+    const QFontMetrics metrics(Fonts::systemFont(look::kHeadlineFontSize));
     const QRect box = metrics.boundingRect(QRect(0, 0, width, 50), Qt::TextWordWrap, name);
     return std::min(box.height(), 50);
 }

@@ -106,7 +106,7 @@ void MapViewController::creatAreaListView() {
     bgView_->hide();
     cityTableView_ = new TableView(TableView::StylePlain, view());
     cityTableView_->setObjectName("cityTableView");
-    cityTableView_->setGeometry(0, 64, w, h - 64);
+    cityTableView_->setGeometry(0, look::kNavigationBarHeight, w, h - look::kNavigationBarHeight);
     cityTableView_->setBackgroundColor(Qt::transparent);
     cityTableView_->setSectionIndexColor(QColor(look::kTitleText));
     cityTableView_->setSectionIndexBackgroundColor(Qt::transparent);
@@ -120,7 +120,8 @@ void MapViewController::addTopView() {
     topView_ = new QWidget(view());
     topView_->setObjectName("mapTopView");
     boxed(topView_);
-    topLabel_ = DetailViews::label(topView_, 15, look::kGreyText, QStringLiteral("请选择"));
+    topLabel_ =
+        DetailViews::label(topView_, look::kRowFontSize, look::kGreyText, QStringLiteral("请选择"));
     topLabel_->setObjectName("mapTopLabel");
     topLabel_->setStyleSheet("border:none;background:transparent;");
     QLabel* arrow = DetailViews::image(topView_, "xiala");
@@ -131,13 +132,14 @@ void MapViewController::addTopView() {
 
     areaChooseNaviBar_ = new QWidget(view());
     areaChooseNaviBar_->setObjectName("areaChooseNaviBar");
-    areaChooseNaviBar_->setGeometry(0, -64, w, 64);
-    QLabel* title = DetailViews::label(areaChooseNaviBar_, 18, look::kBodyText,
+    areaChooseNaviBar_->setGeometry(0, -look::kNavigationBarHeight, w, look::kNavigationBarHeight);
+    QLabel* title = DetailViews::label(areaChooseNaviBar_, look::kHeadlineFontSize, look::kBodyText,
                                        QStringLiteral("请选择可推广城市"));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 32, w, 20);
-    QPushButton* cancel = DetailViews::button(areaChooseNaviBar_, QStringLiteral("取消"),
-                                              look::kBrandOrange, look::kPaleBackground, 15);
+    QPushButton* cancel =
+        DetailViews::button(areaChooseNaviBar_, QStringLiteral("取消"), look::kBrandOrange,
+                            look::kPaleBackground, look::kRowFontSize);
     cancel->setObjectName("areaChooseCancleButton");
     cancel->setGeometry(w - 65, 23, 55, 36);
     connect(cancel, &QPushButton::clicked, this, &MapViewController::cancleClick);
@@ -145,7 +147,7 @@ void MapViewController::addTopView() {
 
 void MapViewController::placeTopView() {
     const int w = Screen::width();
-    const QFontMetrics metrics(Fonts::systemFont(15));
+    const QFontMetrics metrics(Fonts::systemFont(look::kRowFontSize));
     const int labelWidth = std::min(metrics.horizontalAdvance(topLabel_->text()) + 2, w - 155);
     const int boxWidth = 10 + labelWidth + 33;
     topView_->setGeometry((w - boxWidth) / 2, 23, boxWidth, 36);
@@ -276,15 +278,15 @@ void MapViewController::creatOutSideMaskView() {
     maskView_->setPalette(dim);
     QLabel* warn = DetailViews::image(maskView_, "warn");
     warn->setGeometry(w / 2 - 30, h / 2 - 80 - 30, 60, 60);
-    QLabel* text =
-        DetailViews::label(maskView_, 16, look::kWhite, QStringLiteral("您当前不在可推广区域内"));
+    QLabel* text = DetailViews::label(maskView_, look::kTitleFontSize, look::kWhite,
+                                      QStringLiteral("您当前不在可推广区域内"));
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(0, h / 2 - 15 - 12, w, 25);
     QPushButton* look = DetailViews::button(maskView_, QStringLiteral("查看可推广区域"),
-                                            look::kWhite, look::kBrandOrange, 14);
+                                            look::kWhite, look::kBrandOrange, look::kBodyFontSize);
     look->setGeometry(w / 2 - 71, h / 2 + 40 - 20, 142, 40);
-    QPushButton* back =
-        DetailViews::button(maskView_, QStringLiteral("返回"), look::kWhite, "#5E5E5E", 14);
+    QPushButton* back = DetailViews::button(maskView_, QStringLiteral("返回"), look::kWhite,
+                                            "#5E5E5E", look::kBodyFontSize);
     back->setGeometry(w / 2 - 71, h / 2 + 100 - 20, 142, 40);
     connect(look, &QPushButton::clicked, this, boundTo(this, [this] {
                 maskView_->hide();
@@ -312,7 +314,8 @@ void MapViewController::topViewTap() {
     areaChooseNaviBar_->raise();
     backButton_->hide();
     topView_->hide();
-    Animations::animate(areaChooseNaviBar_, "geometry", QRect(0, 0, Screen::width(), 64), 300);
+    Animations::animate(areaChooseNaviBar_, "geometry",
+                        QRect(0, 0, Screen::width(), look::kNavigationBarHeight), 300);
 }
 
 void MapViewController::cancleClick() {
@@ -322,11 +325,13 @@ void MapViewController::cancleClick() {
     placeTopView();
     backButton_->show();
     topView_->show();
-    Animations::animate(areaChooseNaviBar_, "geometry", QRect(0, -64, Screen::width(), 64), 300,
-                        boundTo(this, [this] {
-                            cityTableView_->hide();
-                            bgView_->hide();
-                        }));
+    Animations::animate(
+        areaChooseNaviBar_, "geometry",
+        QRect(0, -look::kNavigationBarHeight, Screen::width(), look::kNavigationBarHeight), 300,
+        boundTo(this, [this] {
+            cityTableView_->hide();
+            bgView_->hide();
+        }));
 }
 
 int MapViewController::numberOfSectionsInTableView(TableView*) {
@@ -343,7 +348,7 @@ TableCell* MapViewController::cellForRowAtIndexPath(TableView* tableView,
     if (!cell) cell = new TableCell(TableCell::StyleDefault, "CityCell");
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setText(areaArray_.value(indexPath.section).value(indexPath.row).name);
-    cell->textLabel()->setFont(Fonts::systemFont(15));
+    cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
     QPalette palette = cell->textLabel()->palette();
     palette.setColor(QPalette::WindowText, QColor(look::kBodyText));
     cell->textLabel()->setPalette(palette);
@@ -355,7 +360,7 @@ QStringList MapViewController::sectionIndexTitlesForTableView(TableView*) {
 }
 
 QWidget* MapViewController::viewForHeaderInSection(TableView*, int section) {
-    QLabel* header = DetailViews::label(nullptr, 16, look::kDarkText,
+    QLabel* header = DetailViews::label(nullptr, look::kTitleFontSize, look::kDarkText,
                                         QStringLiteral("    ") + awordArray_.value(section));
     DetailViews::setBackground(header, look::kSeparator);
     header->resize(Screen::width() + 2, 30);

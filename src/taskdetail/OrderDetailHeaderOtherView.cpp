@@ -50,12 +50,14 @@ void OrderDetailHeaderOtherView::resetSelf() {
     sectionOne_ = new QWidget(this);
     sectionOne_->setGeometry(0, 0, w, h1);
 
-    QLabel* name = DetailViews::label(sectionOne_, 18, look::kDarkText, m.pname);
+    QLabel* name =
+        DetailViews::label(sectionOne_, look::kHeadlineFontSize, look::kDarkText, m.pname);
     name->setObjectName("pnameLabel");
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(14, 14, w - 92, t + 5);
-    stateLabel_ = DetailViews::label(sectionOne_, 14, look::kBrandOrange, flagStr_);
+    stateLabel_ =
+        DetailViews::label(sectionOne_, look::kBodyFontSize, look::kBrandOrange, flagStr_);
     stateLabel_->setObjectName("stateLabel");
     QPalette palette = stateLabel_->palette();
     palette.setColor(QPalette::WindowText, flagColor_);
@@ -69,7 +71,7 @@ void OrderDetailHeaderOtherView::resetSelf() {
     HeaderTexts::setPrice(priceLabel_, m.commdesc, m.unit);
     priceLabel_->setGeometry(14, priceTop, w / 2, 25);
     const QString remaining = countInfo();
-    countLabel_ = DetailViews::label(sectionOne_, 12, look::kBodyText, remaining);
+    countLabel_ = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText, remaining);
     countLabel_->setObjectName("countLabel");
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countLabel_->setGeometry(w - 14 - w / 2, priceTop, w / 2, 25);
@@ -82,7 +84,8 @@ void OrderDetailHeaderOtherView::resetSelf() {
     logo->setPixmap(placeholder);
     if (!m.headportrait.isEmpty())
         ImageLoader::shared().setImage(logo, QUrl(m.headportrait), placeholder);
-    QLabel* team = DetailViews::label(sectionOne_, 12, look::kBodyText, m.compname);
+    QLabel* team =
+        DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText, m.compname);
     team->setObjectName("teamNameLabel");
     team->setGeometry(44, h1 - 33, w - 130, 20);
 

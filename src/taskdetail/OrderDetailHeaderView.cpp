@@ -30,7 +30,7 @@ QString copies(const char* format, const char* capped, const QString& value) {
 }
 
 QLabel* tag(QWidget* parent, const QString& text, int x, int width) {
-    QLabel* label = DetailViews::label(parent, 11, look::kBodyText, text);
+    QLabel* label = DetailViews::label(parent, look::kTagFontSize, look::kBodyText, text);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Box);
     label->setGeometry(x, 0, width, 20);
@@ -39,7 +39,7 @@ QLabel* tag(QWidget* parent, const QString& text, int x, int width) {
 }
 
 int measured(const QString& text, int maxWidth) {
-    const QFontMetrics metrics(Fonts::systemFont(11));
+    const QFontMetrics metrics(Fonts::systemFont(look::kTagFontSize));
     return metrics.boundingRect(QRect(0, 0, maxWidth, 20), Qt::TextWrapAnywhere, text).width();
 }
 }  // namespace
@@ -79,7 +79,8 @@ void OrderDetailHeaderView::resetSelf() {
     arrow->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     arrow->setGeometry(w - kMargin - 7, 23, 7, 14);
-    QLabel* team = DetailViews::label(sectionTwo_, 14, look::kTitleText, orderModel_->compname);
+    QLabel* team = DetailViews::label(sectionTwo_, look::kBodyFontSize, look::kTitleText,
+                                      orderModel_->compname);
     team->setObjectName("teamNameLabel");
     team->setGeometry(kMargin + 32 + 8, 20, w - 14 - 7 - 10 - (kMargin + 40), 20);
     Gestures::onTap(sectionTwo_, [this] { teamItemClick(); });
@@ -97,14 +98,15 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const int h1 = nameHeight + 168;
     sectionOne_->setGeometry(0, 0, w, h1);
 
-    QLabel* name = DetailViews::label(sectionOne_, 18, look::kDarkText, m.pname);
+    QLabel* name =
+        DetailViews::label(sectionOne_, look::kHeadlineFontSize, look::kDarkText, m.pname);
     name->setObjectName("pnameLabel");
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setGeometry(kMargin, 14, paused ? w - 92 : w - 28, nameHeight);
     if (paused) {
-        QLabel* stop =
-            DetailViews::label(sectionOne_, 14, look::kWarningRed, QStringLiteral("已暂停"));
+        QLabel* stop = DetailViews::label(sectionOne_, look::kBodyFontSize, look::kWarningRed,
+                                          QStringLiteral("已暂停"));
         stop->setObjectName("stopLabel");
         stop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         stop->setGeometry(w - kMargin - 50, 14, 50, 25);
@@ -123,9 +125,10 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const int validityTop = periodTop - 10 - 16;
     const int trackTop = validityTop - 14 - 14;
     const auto row = [&](const QString& caption, const QString& value, int top) {
-        QLabel* c = DetailViews::label(sectionOne_, 12, look::kCaptionText, caption);
+        QLabel* c =
+            DetailViews::label(sectionOne_, look::kSmallFontSize, look::kCaptionText, caption);
         c->setGeometry(kMargin, top, 85, 16);
-        QLabel* v = DetailViews::label(sectionOne_, 12, look::kBodyText, value);
+        QLabel* v = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText, value);
         v->setGeometry(kMargin + 85 + 14, top, w - 28 - 85 - 14, 16);
         return v;
     };
@@ -155,19 +158,19 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     progressFill_->setStyleSheet(
         QString("background:%1;border-radius:7px;border:none;").arg(look::kBrandOrange));
     progressFill_->setGeometry(0, 0, fillWidth, 14);
-    percentLabel_ =
-        DetailViews::label(progressFill_, 11, look::kWhite, QString("%1%").arg(percent));
+    percentLabel_ = DetailViews::label(progressFill_, look::kTagFontSize, look::kWhite,
+                                       QString("%1%").arg(percent));
     percentLabel_->setObjectName("percentLabel");
     percentLabel_->setStyleSheet("background:transparent;border:none;");
     percentLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     percentLabel_->setGeometry(0, 0, fillWidth - 5, 14);
 
-    totalLabel_ = DetailViews::label(sectionOne_, 12, look::kCaptionText,
+    totalLabel_ = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kCaptionText,
                                      copies("共%1张", "共9999+张", m.totlecount));
     totalLabel_->setObjectName("totalLabel");
     totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalLabel_->setGeometry(w - kMargin - 80, h1 - 63 - 14, 80, 14);
-    remainLabel_ = DetailViews::label(sectionOne_, 12, look::kBodyText,
+    remainLabel_ = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText,
                                       copies("剩余%1张", "剩余9999+张", m.count));
     remainLabel_->setObjectName("remainLabel");
     remainLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -143,7 +143,7 @@ void OrderDetailViewController::viewDidLoad() {
     shareBtn_ = customNavBar()->findChild<QPushButton*>("shareButton");
 
     const int w = Screen::width();
-    const QRect headerFrame(0, 64, w, 0);
+    const QRect headerFrame(0, look::kNavigationBarHeight, w, 0);
     if (orderModel_->orderType == 1) {
         otherHeaderView_ = new OrderDetailHeaderOtherView(headerFrame, orderModel_);
         otherHeaderView_->setDelegate(this);
@@ -153,7 +153,7 @@ void OrderDetailViewController::viewDidLoad() {
         grabBtn_ = DetailViews::button(
             view(), QStringLiteral("立即抢单"), look::kWhite,
             orderModel_->count == QStringLiteral("0") ? look::kLightGreyText : look::kBrandOrange,
-            16);
+            look::kTitleFontSize);
         grabBtn_->setObjectName("grabBtn");
         grabBtn_->setEnabled(orderModel_->count != QStringLiteral("0"));
         grabBtn_->setGeometry(0, Screen::height() - kBottomBarHeight, w, kBottomBarHeight);
@@ -178,7 +178,8 @@ void OrderDetailViewController::setTableView() {
     detailTableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     detailTableView_->setDataSource(this);
     detailTableView_->setDelegate(this);
-    detailTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64 - kBottomBarHeight);
+    detailTableView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                                  Screen::height() - look::kNavigationBarHeight - kBottomBarHeight);
     // The header scrolls with the content above the one section.
     QWidget* header = headerView_ ? static_cast<QWidget*>(headerView_.data())
                                   : static_cast<QWidget*>(otherHeaderView_.data());
@@ -196,7 +197,7 @@ QWidget* OrderDetailViewController::makeTabStrip(QWidget* parent, int tagBase) {
         const bool selected = selectIndex_ == i;
         auto* button = DetailViews::button(
             parent, i == 0 ? QStringLiteral("任务介绍") : QStringLiteral("资料下载"),
-            selected ? look::kBrandOrange : look::kTitleText, look::kWhite, 15);
+            selected ? look::kBrandOrange : look::kTitleText, look::kWhite, look::kRowFontSize);
         button->setObjectName(QString("tab%1").arg(tagBase + i));
         button->setProperty("tag", tagBase + i);
         button->setGeometry(i * w / 2, 0, w / 2, 47);
@@ -218,7 +219,7 @@ void OrderDetailViewController::setSectionHeaderView() {
     if (!sectionHeaderView_) {
         sectionHeaderView_ = DetailViews::filled(view(), look::kWhite);
         sectionHeaderView_->setObjectName("floatingTabStrip");
-        sectionHeaderView_->setGeometry(0, 64, Screen::width(), 50);
+        sectionHeaderView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(), 50);
         DetailViews::filled(sectionHeaderView_, look::kPageBackground)
             ->setGeometry(0, 50, Screen::width(), 8);
         sectionHeaderView_->hide();
@@ -300,8 +301,9 @@ TableCell* OrderDetailViewController::cellForRowAtIndexPath(TableView* tableView
         QLabel* image = DetailViews::image(cell->contentView(), "kong_download");
         image->setObjectName("emptyFileImage");
         image->setGeometry((w - 90) / 2, 80, 90, 90);
-        QLabel* label = DetailViews::label(cell->contentView(), 15, look::kCaptionText,
-                                           QStringLiteral("没有相关资料可供下载～"));
+        QLabel* label =
+            DetailViews::label(cell->contentView(), look::kRowFontSize, look::kCaptionText,
+                               QStringLiteral("没有相关资料可供下载～"));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(0, 80 + 90 + 18, w, 20);
         image->show();
@@ -676,11 +678,11 @@ void OrderDetailViewController::grabOrder() {
 void OrderDetailViewController::makeModeOneButtons() {
     const int w = Screen::width(), h = Screen::height();
     giveUpBtn_ = DetailViews::button(view(), QStringLiteral("放弃"), look::kDarkText,
-                                     look::kCellSeparator, 16);
+                                     look::kCellSeparator, look::kTitleFontSize);
     giveUpBtn_->setObjectName("giveUpBtn");
     giveUpBtn_->setGeometry(0, h - kBottomBarHeight, w / 3, kBottomBarHeight);
     earnBtn_ = DetailViews::button(view(), QStringLiteral("开始赚钱"), look::kWhite,
-                                   look::kBrandOrange, 16);
+                                   look::kBrandOrange, look::kTitleFontSize);
     earnBtn_->setObjectName("earnBtn");
     earnBtn_->setGeometry(w / 3, h - kBottomBarHeight, w - w / 3, kBottomBarHeight);
     connect(giveUpBtn_, &QPushButton::clicked, this, &OrderDetailViewController::giveUpOrderClick);
@@ -721,7 +723,8 @@ void OrderDetailViewController::requestOrderDetailInfo() {
 }
 
 void OrderDetailViewController::resetTableHeaderView() {
-    auto* header = new OrderDetailHeaderOtherView(QRect(0, 64, Screen::width(), 0), orderModel_);
+    auto* header = new OrderDetailHeaderOtherView(
+        QRect(0, look::kNavigationBarHeight, Screen::width(), 0), orderModel_);
     header->setDelegate(this);
     headerHeight_ = header->height();
     const qreal offset = detailTableView_->contentOffset().y();

@@ -44,12 +44,13 @@ void OrderShareView::build() {
     contentView_ = DetailViews::filled(this, look::kWhite);
     contentView_->setObjectName("sharePanel");
     contentView_->setGeometry(0, h, w, kPanelHeight);
-    QLabel* title =
-        DetailViews::label(contentView_, 15, look::kTitleText, QStringLiteral("分享到"));
+    QLabel* title = DetailViews::label(contentView_, look::kRowFontSize, look::kTitleText,
+                                       QStringLiteral("分享到"));
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 10, w, 20);
-    QPushButton* cancel = DetailViews::button(contentView_, QStringLiteral("取消"),
-                                              look::kTitleText, look::kPageBackground, 15);
+    QPushButton* cancel =
+        DetailViews::button(contentView_, QStringLiteral("取消"), look::kTitleText,
+                            look::kPageBackground, look::kRowFontSize);
     cancel->setObjectName("shareCancel");
     cancel->setGeometry(0, kPanelHeight - 50, w, 50);
     connect(cancel, &QPushButton::clicked, this, [this] { hid(); });
@@ -62,7 +63,7 @@ void OrderShareView::build() {
         button->setIcon(AppImages::imageNamed(kChannels[i].image));
         button->setIconSize(QSize(int(50 * s), int(50 * s)));
         button->setGeometry(int(35 * s + i * (50 * s + gap)), 50, int(50 * s), int(50 * s));
-        QLabel* label = DetailViews::label(contentView_, 12, look::kBodyText,
+        QLabel* label = DetailViews::label(contentView_, look::kSmallFontSize, look::kBodyText,
                                            QString::fromUtf8(kChannels[i].title));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(button->x() - 10, 50 + int(50 * s) + 5, int(50 * s) + 20, 15);

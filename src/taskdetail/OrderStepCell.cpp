@@ -17,7 +17,7 @@ OrderStepCell::OrderStepCell(CellStyle style, const QString& reuseIdentifier, QW
     iconView_ = new QLabel(content);
     iconView_->setScaledContents(true);
     iconView_->setPixmap(AppImages::imageNamed("taskIntro-step"));
-    itemTitle_ = DetailViews::label(content, 15, look::kTitleText);
+    itemTitle_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText);
     itemTitle_->setObjectName("stepTitleLabel");
     midStepView_ = DetailViews::filled(content, look::kCellSeparator);
     contentTableView_ = DetailViews::filled(content, look::kWhite);

@@ -14,12 +14,13 @@ OrderVedioCell::OrderVedioCell(CellStyle style, const QString& reuseIdentifier, 
     icon_ = new QLabel(content);
     icon_->setScaledContents(true);
     icon_->setPixmap(AppImages::imageNamed("taskIntro_video"));
-    itemTitle_ = DetailViews::label(content, 15, look::kTitleText, QStringLiteral("视频资料"));
+    itemTitle_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText,
+                                    QStringLiteral("视频资料"));
     midSepView_ = DetailViews::filled(content, look::kCellSeparator);
-    contentLaebl_ =
-        DetailViews::label(content, 14, look::kGreyText, QStringLiteral("观看任务的讲解视频"));
-    vedioButton_ =
-        DetailViews::button(content, QStringLiteral("观看视频"), look::kWhite, look::kLinkBlue, 13);
+    contentLaebl_ = DetailViews::label(content, look::kBodyFontSize, look::kGreyText,
+                                       QStringLiteral("观看任务的讲解视频"));
+    vedioButton_ = DetailViews::button(content, QStringLiteral("观看视频"), look::kWhite,
+                                       look::kLinkBlue, look::kCaptionFontSize);
     vedioButton_->setObjectName("vedioButton");
     sepView_ = DetailViews::filled(content, look::kPageBackground);
     connect(vedioButton_, &QPushButton::clicked, this, [this] {

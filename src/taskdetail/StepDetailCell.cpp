@@ -33,7 +33,7 @@ StepDetailCell::StepDetailCell(QWidget* parent) : QWidget(parent) {
     flagView_->setStyleSheet(QString("background:%1;border:1px solid %2;border-radius:5px;")
                                  .arg(look::kWhite)
                                  .arg(look::kBrandOrange));
-    setpNumLabel_ = DetailViews::label(this, 13, look::kTitleText);
+    setpNumLabel_ = DetailViews::label(this, look::kCaptionFontSize, look::kTitleText);
     setpNumLabel_->setObjectName("setpNumLabel");
     setpNumLabel_->setAlignment(Qt::AlignCenter);
     stepInfoLabel_ = new TappableRangeLabel(this);
