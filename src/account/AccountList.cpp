@@ -8,16 +8,13 @@
 #include "services/Fonts.h"
 #include "services/Look.h"
 
-namespace {
-constexpr int kBarHeight = 64;
-}  // namespace
-
 TableView* AccountList::greyTable(QWidget* parent, const QString& name) {
     auto* table = new TableView(TableView::StylePlain, parent);
     table->setObjectName(name);
     table->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table->setTableFooterView(new QWidget());
-    table->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    table->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                       Screen::height() - look::kNavigationBarHeight);
     return table;
 }
 
@@ -28,9 +25,9 @@ void AccountList::registerValueCell(TableView* table, const QString& identifier,
             cell->setSelectionStyle(TableCell::SelectionStyleNone);
             cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
         }
-        cell->textLabel()->setFont(Fonts::systemFont(16));
+        cell->textLabel()->setFont(Fonts::systemFont(look::kTitleFontSize));
         cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
-        cell->detailTextLabel()->setFont(Fonts::systemFont(15));
+        cell->detailTextLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
         return cell;
     });
 }

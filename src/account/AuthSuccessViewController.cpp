@@ -28,10 +28,10 @@ void AuthSuccessViewController::viewDidLoad() {
     titleLabel_ =
         NoticeViews::label(root, "titleLabel", 20, look::kTitleText, QRect(20, 214, w - 40, 30));
     titleLabel_->setText("实名认证已通过");
-    nameLabel_ =
-        NoticeViews::label(root, "nameLabel", 15, look::kGreyText, QRect(20, 264, w - 40, 24));
-    cerIDLable_ =
-        NoticeViews::label(root, "cerIDLable", 15, look::kGreyText, QRect(20, 294, w - 40, 24));
+    nameLabel_ = NoticeViews::label(root, "nameLabel", look::kRowFontSize, look::kGreyText,
+                                    QRect(20, 264, w - 40, 24));
+    cerIDLable_ = NoticeViews::label(root, "cerIDLable", look::kRowFontSize, look::kGreyText,
+                                     QRect(20, 294, w - 40, 24));
 
     if (!cerID_.isEmpty()) cerIDLable_->setText(QString("身份证号:%1").arg(maskedNumber(cerID_)));
     nameLabel_->setText(QString("姓名:%1").arg(name_));

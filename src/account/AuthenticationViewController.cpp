@@ -18,7 +18,6 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr int kBarHeight = 64;
 constexpr int kButtonHeight = 45;
 constexpr int kStripHeight = 20;
 constexpr int kClearSide = 20;
@@ -78,17 +77,17 @@ void AuthenticationViewController::viewDidLoad() {
 
     scrollView_ = new ScrollView(view());
     scrollView_->setObjectName("authScroll");
-    scrollView_->setGeometry(0, kBarHeight, W, H - 109);
+    scrollView_->setGeometry(0, look::kNavigationBarHeight, W, H - 109);
     fill(scrollView_, look::kWhite);
     QWidget* content = scrollView_->contentView();
     fill(content, look::kWhite);
-    textLabel(content, "为了确保真实性与安全，请您提供以下信息", 14, look::kTitleText,
-              QRect(15, 0, W - 30, 50));
+    textLabel(content, "为了确保真实性与安全，请您提供以下信息", look::kBodyFontSize,
+              look::kTitleText, QRect(15, 0, W - 30, 50));
     const auto sectionBar = [&](int y, const QString& text) {
         auto* bar = new QWidget(content);
         bar->setGeometry(0, y, W, 30);
         fill(bar, look::kPageBackground);
-        textLabel(bar, text, 13, look::kTitleText, QRect(15, 0, W - 30, 30));
+        textLabel(bar, text, look::kCaptionFontSize, look::kTitleText, QRect(15, 0, W - 30, 30));
     };
     sectionBar(50, "请上传身份证信息");
     auto* cards = new QWidget(content);
@@ -138,7 +137,7 @@ QLabel* AuthenticationViewController::makeSlot(QWidget* parent, const QRect& fra
             .scaled(placeholderFrame.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     const int promptTop = placeholderFrame.bottom() + 1;
     auto* promptLabel =
-        textLabel(slot, prompt, 13, "white",
+        textLabel(slot, prompt, look::kCaptionFontSize, "white",
                   QRect(0, promptTop, frame.width(), frame.height() - promptTop), Qt::AlignCenter);
     promptLabel->setObjectName("prompt");
 
@@ -200,8 +199,8 @@ void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapBut
     bar->setObjectName("progressBar");
     bar->setGeometry(0, 0, 0, kStripHeight);
     fill(bar, look::kLinkBlue);
-    auto* label = textLabel(strip, "正在上传...", 14, "white", QRect(0, 0, width, kStripHeight),
-                            Qt::AlignCenter);
+    auto* label = textLabel(strip, "正在上传...", look::kBodyFontSize, "white",
+                            QRect(0, 0, width, kStripHeight), Qt::AlignCenter);
     label->setObjectName("progressLabel");
     strip->show();
     bar->show();

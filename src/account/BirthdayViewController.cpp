@@ -14,7 +14,6 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr int kBarHeight = 64;
 constexpr int kPickerHeight = 200;
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 }  // namespace
@@ -28,9 +27,9 @@ void BirthdayViewController::viewDidLoad() {
 
     infoLabel_ = new QLabel(view());
     infoLabel_->setObjectName("infoLabel");
-    infoLabel_->setGeometry(-2, kBarHeight + 20, Screen::width() + 4, 50);
+    infoLabel_->setGeometry(-2, look::kNavigationBarHeight + 20, Screen::width() + 4, 50);
     infoLabel_->setAlignment(Qt::AlignCenter);
-    infoLabel_->setFont(Fonts::systemFont(16));
+    infoLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     infoLabel_->setStyleSheet(
         QString("QLabel { color: %1; background: white; border: 1px solid %2; }")
             .arg(look::kTitleText)

@@ -14,8 +14,6 @@
 
 namespace {
 constexpr const char* kCellIdentifier = "SexCell";
-constexpr int kBarHeight = 64;
-constexpr int kRowHeight = 50;
 }  // namespace
 
 CheckListEditViewController::CheckListEditViewController(QString barTitle, QStringList titles,
@@ -34,7 +32,8 @@ void CheckListEditViewController::viewDidLoad() {
     table_->registerCell(kCellIdentifier, [](const QString& identifier) {
         return new TableCell(TableCell::StyleValue1, identifier);
     });
-    table_->setGeometry(0, kBarHeight, Screen::width(), Screen::height() - kBarHeight);
+    table_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                        Screen::height() - look::kNavigationBarHeight);
     table_->setDataSource(this);
     table_->setDelegate(this);
     table_->show();
@@ -50,7 +49,7 @@ TableCell* CheckListEditViewController::cellForRowAtIndexPath(TableView* tableVi
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
-    cell->textLabel()->setFont(Fonts::systemFont(16));
+    cell->textLabel()->setFont(Fonts::systemFont(look::kTitleFontSize));
     cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
     cell->setAccessoryType(indexPath.row == checkedRow() ? TableCell::AccessoryCheckmark
                                                          : TableCell::AccessoryNone);
@@ -58,7 +57,7 @@ TableCell* CheckListEditViewController::cellForRowAtIndexPath(TableView* tableVi
 }
 
 qreal CheckListEditViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 void CheckListEditViewController::didSelectRowAtIndexPath(TableView* tableView,

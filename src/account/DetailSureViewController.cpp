@@ -22,9 +22,7 @@
 
 namespace {
 constexpr const char* kCellIdentifier = "DetailCell";
-constexpr int kBarHeight = 64;
 constexpr int kButtonHeight = 45;
-constexpr int kRowHeight = 50;
 constexpr int kHeaderHeight = 90;
 const QString kUnfilled = QStringLiteral("未填写");
 }  // namespace
@@ -49,7 +47,8 @@ void DetailSureViewController::viewDidLoad() {
 
     tableView_ = AccountList::greyTable(view(), "detailTable");
     AccountList::registerValueCell(tableView_, kCellIdentifier, true);
-    tableView_->setGeometry(0, kBarHeight, W, H - kButtonHeight - kBarHeight);
+    tableView_->setGeometry(0, look::kNavigationBarHeight, W,
+                            H - kButtonHeight - look::kNavigationBarHeight);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
@@ -82,7 +81,7 @@ TableCell* DetailSureViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 qreal DetailSureViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 qreal DetailSureViewController::heightForHeaderInSection(TableView*, int) {
@@ -95,7 +94,7 @@ QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
     label->resize(Screen::width(), kHeaderHeight);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setFont(Fonts::systemFont(16));
+    label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("QLabel { color: %1; background: %2; }")
                              .arg(look::kTitleText)
                              .arg(look::kPageBackground));

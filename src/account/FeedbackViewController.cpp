@@ -46,7 +46,7 @@ void FeedbackViewController::setupCommonUI() {
     textView_ = new TextView(view());
     textView_->setObjectName("feedbackText");
     textView_->setGeometry(kMargin, kTextTop, width - 2 * kMargin, kTextHeight);
-    textView_->setFont(Fonts::systemFont(14));
+    textView_->setFont(Fonts::systemFont(look::kBodyFontSize));
     textView_->setStyleSheet(
         QString("QPlainTextEdit { color: %1; background: white; border: none; }")
             .arg(look::kStrongText));
@@ -56,7 +56,7 @@ void FeedbackViewController::setupCommonUI() {
     placeHolderLabel_ = new QLabel("请输入您的反馈信息", textView_);
     placeHolderLabel_->setObjectName("placeHolderLabel");
     placeHolderLabel_->setGeometry(8, 5, textView_->width() - 8, 20);
-    placeHolderLabel_->setFont(Fonts::systemFont(14));
+    placeHolderLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     placeHolderLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kLightGreyText));
     placeHolderLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,7 @@
 
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace footerButton {
 
@@ -15,7 +16,7 @@ constexpr int kSideMargin = 20;
 QPushButton* make(const QString& title, const QString& objectName) {
     auto* button = new QPushButton(title);
     button->setObjectName(objectName);
-    button->setFont(Fonts::systemFont(17));
+    button->setFont(Fonts::systemFont(look::kLargeFontSize));
     button->setStyleSheet(
         "QPushButton { color: white; background-color: #FF7403; border: none;"
         " border-radius: 4px; }");

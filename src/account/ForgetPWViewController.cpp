@@ -58,7 +58,7 @@ void ForgetPWViewController::viewDidLoad() {
     const qint64 step = currentStepIndex();
     setCurrentStepIndex(step, 3, {"填写手机号", "验证手机", "重置密码"});
 
-    messageViewY_ = 64 + myStepView()->height() + gap();
+    messageViewY_ = look::kNavigationBarHeight + myStepView()->height() + gap();
     if (step == 0) buildMessageView();
     inputViewY_ = messageViewY_ + (messageView_ ? kMessageHeight : 0) + gap();
     const qint32 type = step == 0   ? InputView::Mobile
@@ -93,12 +93,12 @@ void ForgetPWViewController::buildMessageView() {
     message->setGeometry(30, static_cast<int>(messageViewY_), width, kMessageHeight);
     auto* heading = new QLabel("忘记了密码？", message);
     heading->setGeometry(0, 0, width, 20);
-    heading->setFont(Fonts::boldSystemFont(16));
+    heading->setFont(Fonts::boldSystemFont(look::kTitleFontSize));
     heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     auto* body = new QLabel(message);
     body->setObjectName("messageBody");
     body->setGeometry(0, 20, width, 60);
-    body->setFont(Fonts::systemFont(14));
+    body->setFont(Fonts::systemFont(look::kBodyFontSize));
     body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -48,7 +48,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeh
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
-    field->setFont(Fonts::systemFont(16));
+    field->setFont(Fonts::systemFont(look::kTitleFontSize));
     field->setClearButtonEnabled(true);
     field->setFrame(false);
     QPalette palette = field->palette();
@@ -133,7 +133,7 @@ void LoginViewController::setUI() {
 
     forgetPW_ = new QPushButton("忘记密码?", root);
     forgetPW_->setObjectName("forgetPW");
-    forgetPW_->setFont(Fonts::systemFont(13));
+    forgetPW_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     forgetPW_->setFlat(true);
     forgetPW_->setStyleSheet(
         QString("QPushButton { color: %1; border: none; background: transparent; }")
@@ -144,7 +144,7 @@ void LoginViewController::setUI() {
 
     loginButton_ = new QPushButton("登录", root);
     loginButton_->setObjectName("loginButton");
-    loginButton_->setFont(Fonts::systemFont(17));
+    loginButton_->setFont(Fonts::systemFont(look::kLargeFontSize));
     loginButton_->setGeometry(20, grayLineTwo_->geometry().bottom() + 1 + 80, w - 40, 45);
     loginButton_->setStyleSheet(buttonStyle(look::kDisabledButton));
     loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);

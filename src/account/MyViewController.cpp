@@ -37,10 +37,8 @@
 
 namespace {
 constexpr const char* kCellIdentifier = "otherCell";
-constexpr int kRowHeight = 50;
 constexpr int kSectionHeaderHeight = 8;
 constexpr double kSectionFooterHeight = 0.01;
-constexpr int kTabBarHeight = 49;
 
 // The verification states that mean "not verified yet".
 bool notVerified(const QString& state) {
@@ -86,7 +84,7 @@ void MyViewController::viewDidLoad() {
         return new OtherCell(TableCell::StyleValue1, identifier);
     });
     tableView_->setGeometry(0, headerBottom, Screen::width(),
-                            Screen::height() - kTabBarHeight - headerBottom);
+                            Screen::height() - look::kTabBarHeight - headerBottom);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
@@ -121,7 +119,7 @@ void MyViewController::creatUserInfoView() {
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setGeometry(0, userIcon_->geometry().bottom() + 1 + 5, w, 20);
     nameLabel_->setAlignment(Qt::AlignCenter);
-    nameLabel_->setFont(Fonts::systemFont(14));
+    nameLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     nameLabel_->setStyleSheet("color: white;");
 
     messageButton_ = new QPushButton(infoImageView_);
@@ -304,7 +302,7 @@ TableCell* MyViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 qreal MyViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 qreal MyViewController::heightForHeaderInSection(TableView*, int) {

@@ -36,7 +36,7 @@ QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
     const int w = Screen::width();
     auto* bar = new QWidget(parent);
     bar->setObjectName("naviBar");
-    bar->setGeometry(0, 0, w, 64);
+    bar->setGeometry(0, 0, w, look::kNavigationBarHeight);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kBrandOrange));
     bar->setPalette(palette);

@@ -16,7 +16,6 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr int kBarHeight = 64;
 constexpr int kFieldHeight = 50;
 constexpr double kToastSeconds = 1.0;
 }  // namespace
@@ -32,7 +31,7 @@ void OneFieldEditViewController::viewDidLoad() {
     // Wider than the screen by 2 points on each side, so only the top and bottom borders show.
     auto* container = new QWidget(view());
     container->setObjectName("fieldContainer");
-    container->setGeometry(-2, kBarHeight + 20, Screen::width() + 4, kFieldHeight);
+    container->setGeometry(-2, look::kNavigationBarHeight + 20, Screen::width() + 4, kFieldHeight);
     container->setAttribute(Qt::WA_StyledBackground);
     container->setStyleSheet(
         QString("QWidget#fieldContainer { background: white; border: 1px solid %1; }")
@@ -43,7 +42,7 @@ void OneFieldEditViewController::viewDidLoad() {
     field_->setObjectName("valueField");
     field_->setGeometry(10, 0, container->width() - 20, kFieldHeight);
     field_->setPlaceholderText(texts_.placeholder);
-    field_->setFont(Fonts::systemFont(16));
+    field_->setFont(Fonts::systemFont(look::kTitleFontSize));
     field_->setStyleSheet(QString("QLineEdit { color: %1; background: transparent; border: none; }")
                               .arg(look::kTitleText));
     field_->setClearButtonEnabled(true);

@@ -13,6 +13,7 @@
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "services/KRPhotoBrower.h"
+#include "services/Look.h"
 #include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LMImagePicker.h"
@@ -20,7 +21,6 @@
 namespace {
 constexpr const char* kCellIdentifier = "cellcellcell";
 constexpr const char* kPhotoIdentifier = "PhotoCell";
-constexpr int kRowHeight = 50;
 constexpr int kPhotoRowHeight = 120;
 constexpr int kPhotoRow = 3;
 // Longer addresses show their first 14 characters and "...".
@@ -88,7 +88,7 @@ TableCell* OtherViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 qreal OtherViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    return indexPath.row == kPhotoRow ? kPhotoRowHeight : kRowHeight;
+    return indexPath.row == kPhotoRow ? kPhotoRowHeight : look::kRowHeight;
 }
 
 void OtherViewController::push(ViewController* screen) {

@@ -16,10 +16,10 @@ PWEditCell::PWEditCell(CellStyle style, const QString& reuseIdentifier, QWidget*
     : TableCell(style, reuseIdentifier, parent) {
     pwTitle_ = new QLabel(contentView());
     pwTitle_->setObjectName("pwTitle");
-    pwTitle_->setFont(Fonts::systemFont(15));
+    pwTitle_->setFont(Fonts::systemFont(look::kRowFontSize));
     pwTextField_ = new TextFieldNoPast(contentView());
     pwTextField_->setObjectName("pwTextField");
-    pwTextField_->setFont(Fonts::systemFont(15));
+    pwTextField_->setFont(Fonts::systemFont(look::kRowFontSize));
     pwTextField_->setFrame(false);
     secuButton_ = new QPushButton(contentView());
     secuButton_->setObjectName("secuButton");

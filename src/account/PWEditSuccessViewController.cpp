@@ -20,14 +20,14 @@ void PWEditSuccessViewController::viewDidLoad() {
     messageLabel_ =
         NoticeViews::label(root, "MessageLabel", 20, look::kTitleText, QRect(20, 124, w - 40, 30));
     messageLabel_->setText("密码修改成功");
-    subMessageLabel_ = NoticeViews::label(root, "subMessageLabel", 14, look::kGreyText,
-                                          QRect(20, 160, w - 40, 24));
+    subMessageLabel_ = NoticeViews::label(root, "subMessageLabel", look::kBodyFontSize,
+                                          look::kGreyText, QRect(20, 160, w - 40, 24));
     subMessageLabel_->setText("下次登录请使用新密码");
-    accountLabel_ = NoticeViews::label(root, "accountLabel", 14, look::kLightGreyText,
-                                       QRect(20, 214, w - 40, 22));
+    accountLabel_ = NoticeViews::label(root, "accountLabel", look::kBodyFontSize,
+                                       look::kLightGreyText, QRect(20, 214, w - 40, 22));
     accountLabel_->setText(QString("账户信息:%1").arg(storedText(StoredKey::kUserAccount)));
-    pwLabel_ =
-        NoticeViews::label(root, "pwLabel", 14, look::kLightGreyText, QRect(20, 240, w - 40, 22));
+    pwLabel_ = NoticeViews::label(root, "pwLabel", look::kBodyFontSize, look::kLightGreyText,
+                                  QRect(20, 240, w - 40, 22));
     pwLabel_->setText("账户密码:已更新");
 }
 

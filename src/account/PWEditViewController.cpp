@@ -15,13 +15,13 @@
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
 constexpr const char* kCellIdentifier = "PWEditCell";
-constexpr int kRowHeight = 50;
 constexpr int kFooterHeight = 160;
 constexpr double kToastSeconds = 1.0;
 }  // namespace
@@ -63,7 +63,7 @@ TableCell* PWEditViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 qreal PWEditViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 qreal PWEditViewController::heightForFooterInSection(TableView*, int) {

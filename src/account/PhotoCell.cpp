@@ -30,7 +30,7 @@ void PhotoCell::initUI() {
     const int side = (Screen::width() - 135) / 3;
     nameLabel_ = new QLabel("门店照片", contentView());
     nameLabel_->setObjectName("photoNameLabel");
-    nameLabel_->setFont(Fonts::systemFont(16));
+    nameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     nameLabel_->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
     nameLabel_->setGeometry(15, (kRowHeight - 20) / 2, kLabelWidth, 20);
     int x = 15 + kLabelWidth + 15;

@@ -26,7 +26,6 @@
 
 namespace {
 constexpr const char* kCellIdentifier = "SettingCell";
-constexpr int kRowHeight = 50;
 constexpr int kFooterHeight = 160;
 // The two lines of the about box after the version.
 constexpr const char* kAboutMaker = "Vantiro 任务市场\n© Vantiro 团队";
@@ -70,16 +69,16 @@ TableCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView,
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
-    cell->textLabel()->setFont(Fonts::systemFont(15));
+    cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
     cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
-    cell->detailTextLabel()->setFont(Fonts::systemFont(14));
+    cell->detailTextLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     cell->detailTextLabel()->setText(
         indexPath.row == 2 ? QString("v%1").arg(AppVersion::kShortVersion) : QString(""));
     return cell;
 }
 
 qreal SettingViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 qreal SettingViewController::heightForFooterInSection(TableView*, int) {

@@ -28,8 +28,8 @@ void UploadSuccessViewController::viewDidLoad() {
     titleLabel_ =
         NoticeViews::label(root, "titleLabel", 20, look::kTitleText, QRect(20, 214, w - 40, 30));
     titleLabel_->setText("资料提交成功");
-    detailLabel_ =
-        NoticeViews::label(root, "detailLabel", 14, look::kGreyText, QRect(30, 254, w - 60, 60));
+    detailLabel_ = NoticeViews::label(root, "detailLabel", look::kBodyFontSize, look::kGreyText,
+                                      QRect(30, 254, w - 60, 60));
     detailLabel_->setWordWrap(true);
     detailLabel_->setText("您的实名认证资料正在审核中，审核结果将在1-3个工作日内通知您");
 

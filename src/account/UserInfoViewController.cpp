@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kCellIdentifier = "InfoCell";
 constexpr const char* kDecoration = "infoDecoration";
 constexpr int kIconRowHeight = 70;
-constexpr int kRowHeight = 50;
 constexpr int kGapHeight = 8;
 constexpr int kIconSide = 48;
 constexpr int kDotSide = 15;
@@ -186,7 +185,7 @@ void UserInfoViewController::decorate(TableCell* cell, const QString& title, int
 }
 
 qreal UserInfoViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    return titleAt(indexPath) == QStringLiteral("头像") ? kIconRowHeight : kRowHeight;
+    return titleAt(indexPath) == QStringLiteral("头像") ? kIconRowHeight : look::kRowHeight;
 }
 
 qreal UserInfoViewController::heightForHeaderInSection(TableView*, int section) {

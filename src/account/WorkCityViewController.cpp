@@ -26,9 +26,7 @@
 namespace {
 constexpr const char* kCellIdentifier = "CityCell";
 constexpr const char* kHotTitle = "热门城市";
-constexpr int kBarHeight = 64;
 constexpr int kCountHeight = 40;
-constexpr int kRowHeight = 50;
 constexpr int kHeaderHeight = 30;
 // Besides the fixed row.
 constexpr int kMostCities = 2;
@@ -92,21 +90,21 @@ void WorkCityViewController::setupUI() {
     listShown_ = true;
     titleLabel_ = new QLabel(view());
     titleLabel_->setObjectName("countLabel");
-    titleLabel_->setGeometry(0, kBarHeight, Screen::width(), kCountHeight);
+    titleLabel_->setGeometry(0, look::kNavigationBarHeight, Screen::width(), kCountHeight);
     titleLabel_->setAlignment(Qt::AlignCenter);
-    titleLabel_->setFont(Fonts::systemFont(14));
+    titleLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     titleLabel_->setStyleSheet(QString("background: %1;").arg(look::kPageBackground));
     titleLabel_->show();
     setTitleWithString(countText());
 
-    const int top = kBarHeight + kCountHeight;
+    const int top = look::kNavigationBarHeight + kCountHeight;
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("cityTable");
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
         auto* cell = new TableCell(TableCell::StyleDefault, identifier);
         cell->setSelectionStyle(TableCell::SelectionStyleNone);
-        cell->textLabel()->setFont(Fonts::systemFont(15));
+        cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
         cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
         return cell;
     });
@@ -167,7 +165,7 @@ TableCell* WorkCityViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 qreal WorkCityViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return look::kRowHeight;
 }
 
 qreal WorkCityViewController::heightForHeaderInSection(TableView*, int section) {
@@ -181,7 +179,7 @@ QWidget* WorkCityViewController::viewForHeaderInSection(TableView*, int section)
     holder->resize(Screen::width(), kHeaderHeight);
     auto* label = new QLabel("    " + sectionArray_.value(section - 1), holder);
     label->setGeometry(-1, 0, Screen::width() + 2, kHeaderHeight);
-    label->setFont(Fonts::systemFont(16));
+    label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("QLabel { background: %1; color: %2; border: 1px solid %3; }")
                              .arg(look::kPageBackground)
                              .arg(look::kDarkText)

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr int kTopImageHeight = 180;
-constexpr int kRowHeight = 50;
 
 void fill(QWidget* view, const QColor& color) {
     view->setAutoFillBackground(true);
@@ -50,12 +49,12 @@ ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
     moneyLabel_ = label(this, "0.00", 40, Qt::white);
     moneyLabel_->setObjectName("WalletMoneyLabel");
     moneyLabel_->setAlignment(Qt::AlignCenter);
-    caption_ = label(this, "可用余额 (元)", 14, Qt::white);
+    caption_ = label(this, "可用余额 (元)", look::kBodyFontSize, Qt::white);
     caption_->setAlignment(Qt::AlignCenter);
 
     moneyBtn_ = new QPushButton("提现", this);
     moneyBtn_->setObjectName("WalletWithdrawButton");
-    moneyBtn_->setFont(Fonts::systemFont(18));
+    moneyBtn_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     moneyBtn_->setStyleSheet(
         "QPushButton { color: white; background: rgba(255, 255, 255, 38);"
         " border: 1px solid rgba(255, 255, 255, 51); border-radius: 4px; }");
@@ -82,8 +81,10 @@ QWidget* ExtensionView::makeRow(int tag, const QString& caption, QLabel*& amount
     row->setObjectName(tag == kFrozenRowTag ? "WalletFrozenRow" : "WalletAuditRow");
     ViewTag::setTag(row, tag);
     fill(row, Qt::white);
-    captionLabel = label(row, caption, 14, colorHex::colorWithHexString(look::kStrongText));
-    amount = label(row, "0.00", 16, colorHex::colorWithHexString(look::kBrandOrange));
+    captionLabel =
+        label(row, caption, look::kBodyFontSize, colorHex::colorWithHexString(look::kStrongText));
+    amount =
+        label(row, "0.00", look::kTitleFontSize, colorHex::colorWithHexString(look::kBrandOrange));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setObjectName(tag == kFrozenRowTag ? "WalletFrozenLabel" : "WalletAuditLabel");
     arrow(row);
@@ -109,19 +110,20 @@ void ExtensionView::resizeEvent(QResizeEvent* event) {
 
     int y = kTopImageHeight;
     for (QWidget* row : {frozenRow_, auditRow_}) {
-        row->setGeometry(0, y, w, kRowHeight);
+        row->setGeometry(0, y, w, look::kRowHeight);
         QLabel* caption = row == frozenRow_ ? frozenCaption_ : auditCaption_;
         QLabel* amount = row == frozenRow_ ? balanceLabel_ : auditingLabel_;
         const QSize hint = caption->sizeHint();
-        caption->setGeometry(10, (kRowHeight - hint.height()) / 2, hint.width(), hint.height());
-        amount->setGeometry(w / 2, 0, w / 2 - 30, kRowHeight);
+        caption->setGeometry(10, (look::kRowHeight - hint.height()) / 2, hint.width(),
+                             hint.height());
+        amount->setGeometry(w / 2, 0, w / 2 - 30, look::kRowHeight);
         if (auto* image = row->findChild<QLabel*>("RowArrow"))
-            image->setGeometry(w - 10 - 9, (kRowHeight - 16) / 2, 9, 16);
+            image->setGeometry(w - 10 - 9, (look::kRowHeight - 16) / 2, 9, 16);
         QWidget* line = row == frozenRow_ ? line1_ : line2_;
-        line->setGeometry(0, y + kRowHeight, w, 1);
-        y += kRowHeight + 1;
+        line->setGeometry(0, y + look::kRowHeight, w, 1);
+        y += look::kRowHeight + 1;
     }
     const QRect frozenCaption = frozenCaption_->geometry().translated(frozenRow_->pos());
     balanceQuestion_->setGeometry(frozenCaption.right() + 1 + 10,
-                                  frozenRow_->y() + (kRowHeight - 24) / 2, 24, 24);
+                                  frozenRow_->y() + (look::kRowHeight - 24) / 2, 24, 24);
 }

@@ -27,7 +27,7 @@ MoneyCell::MoneyCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
     QLabel** labels[] = {&dateLabel_, &sourceLabel_, &businessLabe_, &moneyLabel_};
     for (QLabel** label : labels) {
         *label = new QLabel(cellView_);
-        (*label)->setFont(Fonts::systemFont(12));
+        (*label)->setFont(Fonts::systemFont(look::kSmallFontSize));
         (*label)->setAlignment(Qt::AlignCenter);
         (*label)->setWordWrap(true);
     }

@@ -50,9 +50,9 @@ void MoneyListViewController::setupUI() {
     moneyTableView_->registerClass<TableCell>("emptyCell");
     for (int i = 0; i < kind_.columnTitles.size(); ++i) {
         auto* title = new QLabel(kind_.columnTitles.at(i), view());
-        title->setFont(Fonts::systemFont(17));
+        title->setFont(Fonts::systemFont(look::kLargeFontSize));
         title->setAlignment(Qt::AlignCenter);
-        title->setGeometry(i * w / 4, 64, (i + 1) * w / 4 - i * w / 4, 40);
+        title->setGeometry(i * w / 4, look::kNavigationBarHeight, (i + 1) * w / 4 - i * w / 4, 40);
     }
     auto* line = new QWidget(view());
     line->setAutoFillBackground(true);
@@ -68,7 +68,7 @@ void MoneyListViewController::setTableRefresh() {
     auto* footer = new RefreshFooter([this] { loadMoreData(); });
     footer->setTitle("上拉加载更多", RefreshControl::Idle);
     footer->setTitle("正在加载...", RefreshControl::Refreshing);
-    footer->stateLabel()->setFont(Fonts::systemFont(14));
+    footer->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     footer->setBackgroundColor(colorHex::colorWithHexString(look::kPanelBackground));
     moneyTableView_->setRefreshFooter(footer);
 }
@@ -155,7 +155,7 @@ TableCell* MoneyListViewController::cellForRowAtIndexPath(TableView* tableView,
         delete child;
     auto* label = new QLabel("当前没有账单!", cell->contentView());
     label->setObjectName("EmptyBillLabel");
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     label->setGeometry(0, Screen::height() / 3, Screen::width(), 20);

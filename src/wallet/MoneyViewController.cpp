@@ -84,7 +84,7 @@ void MoneyViewController::setupUI() {
     const int w = Screen::width();
     backView_ = new QWidget(view());
     fill(backView_, Qt::white);
-    backView_->setGeometry(0, 64, w, 80);
+    backView_->setGeometry(0, look::kNavigationBarHeight, w, 80);
     textField1_ = field(backView_, QString("当前可取金额%1(元)").arg(money_), 0);
     textField1_->setObjectName("WithdrawAmountField");
     textField1_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -100,7 +100,7 @@ void MoneyViewController::setupUI() {
 
     withdrawButton_ = new QPushButton("提现", view());
     withdrawButton_->setObjectName("WithdrawButton");
-    withdrawButton_->setFont(Fonts::systemFont(17));
+    withdrawButton_->setFont(Fonts::systemFont(look::kLargeFontSize));
     withdrawButton_->setStyleSheet(
         QString("QPushButton { color: white; background: %1; border: none; border-radius: 4px; }")
             .arg(look::kBrandOrange));
@@ -118,7 +118,7 @@ void MoneyViewController::setMiniSum(const QString& miniSum) {
         tipLabel_ = new QLabel(view());
         tipLabel_->setObjectName("WithdrawTipLabel");
         tipLabel_->setWordWrap(true);
-        tipLabel_->setFont(Fonts::systemFont(14));
+        tipLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
         tipLabel_->setTextFormat(Qt::RichText);
         tipLabel_->setStyleSheet("color: rgba(255, 0, 0, 102);");
     }

@@ -16,6 +16,7 @@
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/MoneyFormat.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
@@ -69,7 +70,8 @@ void WalletViewController::setupView() {
 void WalletViewController::viewDidLayoutSubviews() {
     // The header fills the view under the 64-point bar.
     if (extensionView_)
-        extensionView_->setGeometry(0, 64, view()->width(), std::max(0, view()->height() - 64));
+        extensionView_->setGeometry(0, look::kNavigationBarHeight, view()->width(),
+                                    std::max(0, view()->height() - look::kNavigationBarHeight));
 }
 
 void WalletViewController::viewWillAppear(bool animated) {
