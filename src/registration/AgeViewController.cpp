@@ -61,7 +61,7 @@ void AgeViewController::setUI() {
     auto* label = new QLabel(view());
     label->setObjectName("dateLabel");
     label->setGeometry(0, top + 1, W, 50);
-    label->setFont(Fonts::systemFont(16));
+    label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QString("QLabel { background: %1; color: #575757; }").arg(look::kWhite));
     Gestures::onTap(label, [this] { showDatePicker(); });

@@ -24,12 +24,12 @@ BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWid
     iconImageView_->setScaledContents(true);
     titleLabel_ = new QLabel(bottomView_);
     titleLabel_->setObjectName("titleLabel");
-    titleLabel_->setFont(Fonts::systemFont(16));
+    titleLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     titleLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     subTitleLabel_ = new QLabel(bottomView_);
     subTitleLabel_->setObjectName("subTitleLabel");
-    subTitleLabel_->setFont(Fonts::systemFont(13));
+    subTitleLabel_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     subTitleLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kLightGreyText));
     selectImageView_ = new QLabel(bottomView_);

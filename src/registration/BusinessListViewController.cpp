@@ -9,6 +9,7 @@
 #include "registration/BusinessCell.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 BusinessListViewController::BusinessListViewController(QObject* parent)
     : WizardStepViewController(parent) {}
@@ -21,7 +22,7 @@ void BusinessListViewController::viewDidLoad() {
 void BusinessListViewController::setUI() {
     WizardStepViewController::setUI();
     const int W = Screen::width();
-    TableView* table = creatListTable("businessTable", 64, bottomSpace());
+    TableView* table = creatListTable("businessTable", look::kNavigationBarHeight, bottomSpace());
     table->registerClass<BusinessCell>("BusinessCell");
     table->setDataSource(this);
     table->setDelegate(this);

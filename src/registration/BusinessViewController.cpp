@@ -39,7 +39,7 @@ void BusinessViewController::setUI() {
 void BusinessViewController::headerBuilt(QWidget* header, QLabel* question) {
     auto* label = new QLabel(kNoTicks, header);
     label->setObjectName("quantityLabel");
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(0, question->geometry().bottom() + 1 + 5, header->width(), 20);

@@ -32,7 +32,7 @@ ChoiceCardView::ChoiceCardView(QWidget* parent, int tag, const QString& text, co
                       .arg(look.cornerRadius));
     if (!look.icon.isEmpty()) icon_ = picture(this, look.icon, look.iconSide);
     textLabel_ = new QLabel(text, this);
-    textLabel_->setFont(Fonts::systemFont(18));
+    textLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     textLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     textLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -50,7 +50,7 @@ void ChoseRegionViewController::setUI() {
         creatListQuestion(header, "发布任务时会有地点限制,请告诉我您可以接受任务的地点?");
     auto* counter = new QLabel("最多选2项", header);
     counter->setObjectName("quantityLabel");
-    counter->setFont(Fonts::systemFont(14));
+    counter->setFont(Fonts::systemFont(look::kBodyFontSize));
     counter->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     counter->setAlignment(Qt::AlignCenter);
     counter->setGeometry(0, question->geometry().bottom() + 1 + 5, W, 20);
@@ -120,7 +120,7 @@ QWidget* ChoseRegionViewController::viewForHeaderInSection(TableView*, int secti
     if (title.isEmpty()) return nullptr;
     auto* header = new QLabel(title);
     header->setObjectName("sectionHeader");
-    header->setFont(Fonts::boldSystemFont(14));
+    header->setFont(Fonts::boldSystemFont(look::kBodyFontSize));
     header->setContentsMargins(15, 0, 0, 0);
     header->setStyleSheet(QString("background: #e6e6e6; color: %1;").arg(look::kBodyText));
     return header;

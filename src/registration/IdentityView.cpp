@@ -93,7 +93,7 @@ void IdentityView::setUI() {
     skip->setObjectName("skipButton");
     skip->setFocusPolicy(Qt::NoFocus);
     skip->setText("跳过, 进入APP");
-    QFont font = Fonts::systemFont(14);
+    QFont font = Fonts::systemFont(look::kBodyFontSize);
     font.setUnderline(true);
     skip->setFont(font);
     skip->setStyleSheet(QString("QPushButton { color: %1; border: none; background: transparent; }")
@@ -126,7 +126,7 @@ QWidget* IdentityView::addCard(const Metrics& m, int top, const QString& imageNa
     const int centre = m.cardHeight / 2;
     QLabel* picture = image(imageName, m.imageSide, card);
     picture->move(imageLeft, centre - m.imageSide / 2);
-    QLabel* title = label(name, 18, look::kTitleText, card);
+    QLabel* title = label(name, look::kHeadlineFontSize, look::kTitleText, card);
     title->setObjectName(objectName + "Name");
     title->move(picture->geometry().right() + 1 + m.nameGap, centre - 4 - title->height());
     QLabel* text = label(description, m.descriptionSize, look::kCaptionText, card);

@@ -68,13 +68,13 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
 
     titleLabel_ = new QLabel(this);
     titleLabel_->setObjectName("inputTitle");
-    titleLabel_->setFont(Fonts::systemFont(15));
+    titleLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
     titleLabel_->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     titleLabel_->setGeometry(0, 0, w, 20);
 
     textField_ = new QLineEdit(this);
     textField_->setObjectName("inputField");
-    textField_->setFont(Fonts::systemFont(15));
+    textField_->setFont(Fonts::systemFont(look::kRowFontSize));
     textField_->setFrame(false);
     textField_->setStyleSheet(
         QString("QLineEdit { color: %1; background: transparent; }").arg(look::kBodyText));
@@ -99,7 +99,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
 
     resultLabel_ = new QLabel(host);
     resultLabel_->setObjectName("inputResult");
-    resultLabel_->setFont(Fonts::systemFont(13));
+    resultLabel_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     resultLabel_->setStyleSheet("color: red;");
     resultLabel_->setGeometry(origin.x() - 10, origin.y() + 61, w + 20, 25);
     resultLabel_->installEventFilter(this);
@@ -109,7 +109,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
         getCodeButton_ = new QPushButton("发送验证码", this);
         getCodeButton_->setObjectName("getCodeButton");
         getCodeButton_->setFocusPolicy(Qt::NoFocus);
-        getCodeButton_->setFont(Fonts::systemFont(14));
+        getCodeButton_->setFont(Fonts::systemFont(look::kBodyFontSize));
         getCodeButton_->setGeometry(w + 10 - 110, 30, 110, 20);
         setCodeButtonTappable(true);
         connect(getCodeButton_, &QPushButton::clicked, this, &InputView::sendMessage);
@@ -249,7 +249,7 @@ void InputView::checkTelephoneNumber(const QString& candidate) {
 void InputView::changeResultLable(bool hide, const QString& message, bool isAllreadyRegist) {
     isEnable_ = false;
     resultLabel_->setText(message);
-    QFont font = Fonts::systemFont(13);
+    QFont font = Fonts::systemFont(look::kCaptionFontSize);
     if (!hide && isAllreadyRegist) {
         font.setUnderline(true);
         isEnable_ = true;

@@ -43,7 +43,7 @@ void InviteMethodViewController::setUI() {
     QPalette pal = progress->palette();
     pal.setColor(QPalette::Window, orange);
     progress->setPalette(pal);
-    progress->setGeometry(0, 64, W, 6);
+    progress->setGeometry(0, look::kNavigationBarHeight, W, 6);
     progress->show();
 
     auto* table = new TableView(TableView::StylePlain, view());
@@ -56,7 +56,7 @@ void InviteMethodViewController::setUI() {
     QWidget* header = greyView(W, isCompact() ? 80 : 120);
     auto* label = new QLabel("最后一步，请您设置下团队成员加入方式", header);
     label->setObjectName("questionLabel");
-    label->setFont(Fonts::systemFont(20));
+    label->setFont(Fonts::systemFont(look::kQuestionFontSize));
     label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -97,7 +97,7 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
     shadow->setColor(grey);
     card->setGraphicsEffect(shadow);
     auto* text = new QLabel(dataArray_.at(indexPath.row), card);
-    text->setFont(Fonts::systemFont(16));
+    text->setFont(Fonts::systemFont(look::kTitleFontSize));
     text->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     text->setGeometry(30, (70 - 30) / 2, card->width() - 30 - 70, 30);

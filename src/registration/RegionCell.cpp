@@ -17,7 +17,7 @@ RegionCell::RegionCell(CellStyle style, const QString& reuseIdentifier, QWidget*
     : TableCell(style, reuseIdentifier, parent) {
     regionLabel_ = new QLabel(contentView());
     regionLabel_->setObjectName("regionLabel");
-    regionLabel_->setFont(Fonts::systemFont(15));
+    regionLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
     selectImage_ = new QLabel(contentView());
     selectImage_->setObjectName("selectImage");
     selectImage_->setScaledContents(true);

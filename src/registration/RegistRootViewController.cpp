@@ -41,8 +41,8 @@ void RegistRootViewController::viewDidLoad() {
 void RegistRootViewController::creatStepView() {
     if (myStepView_) return;
     const int height = Screen::width() == 320 ? 70 : 90;
-    myStepView_ =
-        new StepView(QRect(0, 64, Screen::width(), height), 3, 0, registrationStepTitles(), view());
+    myStepView_ = new StepView(QRect(0, look::kNavigationBarHeight, Screen::width(), height), 3, 0,
+                               registrationStepTitles(), view());
     myStepView_->show();
 }
 
@@ -51,7 +51,7 @@ void RegistRootViewController::creatSureButton() {
     auto* button = new QPushButton("确定", view());
     button->setObjectName("sureButton");
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Fonts::systemFont(18));
+    button->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     button->setGeometry(0, Screen::height() - 49, Screen::width(), 49);
     button->setStyleSheet(
         QString("QPushButton { color: white; border: none; background-color: %1; }")

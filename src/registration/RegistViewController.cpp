@@ -47,7 +47,7 @@ void RegistViewController::viewDidLoad() {
     RegistRootViewController::viewDidLoad();
     customNavBar()->titleLabel()->setText("注册");
     setCurrentStepIndex(currentStepIndex(), 3, registrationStepTitles());
-    messageViewY_ = 64 + myStepView()->height() + (isCompact() ? 30 : 40);
+    messageViewY_ = look::kNavigationBarHeight + myStepView()->height() + (isCompact() ? 30 : 40);
     if (currentStepIndex() == 0) buildMessageView();
     const double messageHeight = messageView_ ? 100 : 0;
     inputViewY_ = messageViewY_ + messageHeight + (isCompact() ? 30 : 40);
@@ -87,7 +87,7 @@ void RegistViewController::buildMessageView() {
     const int width = Screen::width() - 60;
     message->setGeometry(30, int(messageViewY_), width, 100);
     auto* heading = new QLabel("注册成功后，您可以得到", message);
-    heading->setFont(Fonts::boldSystemFont(16));
+    heading->setFont(Fonts::boldSystemFont(look::kTitleFontSize));
     heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     heading->setGeometry(0, 0, width, 20);
     auto* body = new QLabel(message);
@@ -96,7 +96,7 @@ void RegistViewController::buildMessageView() {
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     body->setTextFormat(Qt::RichText);
     body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
-    body->setFont(Fonts::systemFont(14));
+    body->setFont(Fonts::systemFont(look::kBodyFontSize));
     // Three lines with 6 points between them.
     body->setText(
         "<div style='line-height: 20px;'>1.查看当前市场发布的任务<br>"

@@ -65,7 +65,7 @@ void StepView::creatSubView() {
         // The title spans the whole column, reaching past the container on both sides.
         auto* title = new QLabel(withTitles ? titleArray_.at(int(i)) : QString(), content_);
         title->setObjectName(QString("stepTitle%1").arg(i));
-        title->setFont(Fonts::systemFont(12));
+        title->setFont(Fonts::systemFont(look::kSmallFontSize));
         title->setAlignment(Qt::AlignCenter);
         title->setStyleSheet(QString("color: %1; background: transparent;")
                                  .arg(reached ? look::kBrandOrange : look::kGreyText));

@@ -63,7 +63,8 @@ void SuccessViewController::setUI() {
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("successScrollView");
     scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-    scroll->setGeometry(0, 64, W, Screen::height() - 64);
+    scroll->setGeometry(0, look::kNavigationBarHeight, W,
+                        Screen::height() - look::kNavigationBarHeight);
     scrollView_ = scroll;
     QWidget* content = scroll->contentView();
 
@@ -76,33 +77,37 @@ void SuccessViewController::setUI() {
     card->setGeometry(0, 0, W, 267);
     QLabel* image = picture("employer_Submit.png", QSize(74, 63), card);
     image->move((W - 74) / 2, 56);
-    QLabel* thanks = text("感谢金主对我们的信任与支持,我们已经将您的需求交付给相关人员", 18,
-                          look::kBodyText, card, W - 20);
+    QLabel* thanks = text("感谢金主对我们的信任与支持,我们已经将您的需求交付给相关人员",
+                          look::kHeadlineFontSize, look::kBodyText, card, W - 20);
     thanks->setObjectName("thanksLabel");
     thanks->move(10, below(image, 32));
-    QLabel* followUp = text("我们会尽快联系您,协商具体需求", 12, look::kCaptionText, card, W - 20);
+    QLabel* followUp = text("我们会尽快联系您,协商具体需求", look::kSmallFontSize,
+                            look::kCaptionText, card, W - 20);
     followUp->move(10, below(thanks, 14));
 
-    QLabel* leadIn = text("您还可以", 16, look::kBodyText, content);
+    QLabel* leadIn = text("您还可以", look::kTitleFontSize, look::kBodyText, content);
     leadIn->move(28, below(card, 50));
     QLabel* weixin = picture("employer_weixin.png", QSize(37, 31), content);
     weixin->move(32, below(leadIn, 31));
-    QLabel* weixinLine = text("关注微信公众号", 14, look::kBodyText, content);
+    QLabel* weixinLine = text("关注微信公众号", look::kBodyFontSize, look::kBodyText, content);
     weixinLine->move(weixin->geometry().right() + 1 + 21, below(leadIn, 28));
-    QLabel* weixinHint = text("微信搜索公众号\"Tavikon\"进行关注", 12, look::kCaptionText, content);
+    QLabel* weixinHint = text("微信搜索公众号\"Tavikon\"进行关注", look::kSmallFontSize,
+                              look::kCaptionText, content);
     weixinHint->move(weixinLine->x(), below(weixinLine, 14));
     QLabel* web = picture("employer_web.png", QSize(36, 31), content);
     web->move(32, below(weixin, 45));
-    QLabel* webLine = text("登录官网使用更多雇主管理功能", 14, look::kBodyText, content);
+    QLabel* webLine =
+        text("登录官网使用更多雇主管理功能", look::kBodyFontSize, look::kBodyText, content);
     webLine->move(weixinLine->x(), below(weixinHint, 34));
-    QLabel* address = text(QUrl(Settings::webBaseUrl()).host(), 14, look::kLinkBlue, content);
+    QLabel* address =
+        text(QUrl(Settings::webBaseUrl()).host(), look::kBodyFontSize, look::kLinkBlue, content);
     address->setObjectName("webAddress");
     address->move(webLine->x(), below(webLine, 2));
 
     auto* button = new QPushButton("进入市场随便看看", content);
     button->setObjectName("homeButton");
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Fonts::systemFont(14));
+    button->setFont(Fonts::systemFont(look::kBodyFontSize));
     button->setStyleSheet(
         QString("QPushButton { color: %1; border: none; background: transparent; }")
             .arg(look::kGreyText));

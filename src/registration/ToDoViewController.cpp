@@ -36,7 +36,7 @@ void ToDoViewController::setUI() {
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("scrollView");
     scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-    scroll->setGeometry(0, 64, W, H - 64 - 50);
+    scroll->setGeometry(0, look::kNavigationBarHeight, W, H - look::kNavigationBarHeight - 50);
     scroll->setContentSize(QSizeF(W, H));
     scroll->setTapAction([this](const QPoint&) {
         if (QWidget* focused = view()->focusWidget()) focused->clearFocus();
@@ -46,12 +46,12 @@ void ToDoViewController::setUI() {
     QWidget* content = scroll->contentView();
 
     QWidget* background = plainView(content, "contentBackground", look::kPageBackground);
-    background->setGeometry(0, 0, W, H - 64);
+    background->setGeometry(0, 0, W, H - look::kNavigationBarHeight);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* question = new QLabel("请告诉我们您想做的事情,方便我们为您服务", content);
     question->setObjectName("questionLabel");
-    question->setFont(Fonts::systemFont(20));
+    question->setFont(Fonts::systemFont(look::kQuestionFontSize));
     question->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
@@ -67,7 +67,7 @@ void ToDoViewController::setUI() {
     upper->setGeometry(0, 0, W, 1);
     auto* label = new QLabel("我想要做:", row);
     label->setObjectName("doSomething");
-    label->setFont(Fonts::systemFont(16));
+    label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     label->adjustSize();
     label->move(10, (52 - label->height()) / 2);
@@ -75,7 +75,7 @@ void ToDoViewController::setUI() {
 
     auto* input = new GrowingTextView(row);
     input->setObjectName("textView");
-    input->setFont(Fonts::systemFont(16));
+    input->setFont(Fonts::systemFont(look::kTitleFontSize));
     input->setStyleSheet(QString("QPlainTextEdit { color: %1; background: %2; }")
                              .arg(look::kBodyText)
                              .arg(look::kWhite));
@@ -89,7 +89,7 @@ void ToDoViewController::setUI() {
 
     auto* holder = new QLabel("请输入想做的事", row);
     holder->setObjectName("holderLabel");
-    holder->setFont(Fonts::systemFont(15));
+    holder->setFont(Fonts::systemFont(look::kRowFontSize));
     holder->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kLightGreyText));
     holder->adjustSize();
     holder->move(input->x() + 10, label->geometry().center().y() - holder->height() / 2);

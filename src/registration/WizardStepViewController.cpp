@@ -106,10 +106,12 @@ void WizardStepViewController::navigationgBar() {
 void WizardStepViewController::setUI() {
     const int width = Screen::width();
     progressTrack_ =
-        colouredView(view(), "progressTrack", QRect(0, 64, width, 7), look::kBrandOrange, 0.2);
+        colouredView(view(), "progressTrack", QRect(0, look::kNavigationBarHeight, width, 7),
+                     look::kBrandOrange, 0.2);
     const int fill = qRound(width * std::clamp(progressFraction(), 0.0, 1.0));
     progressFill_ =
-        colouredView(view(), "progressFill", QRect(0, 64, fill, 7), look::kBrandOrange, 0.7);
+        colouredView(view(), "progressFill", QRect(0, look::kNavigationBarHeight, fill, 7),
+                     look::kBrandOrange, 0.7);
 }
 
 void WizardStepViewController::bringProgressToFront() {
@@ -120,14 +122,15 @@ void WizardStepViewController::bringProgressToFront() {
 
 QWidget* WizardStepViewController::creatContentBackground() {
     return colouredView(view(), "contentBackground",
-                        QRect(0, 64, Screen::width(), Screen::height() - 64), look::kPageBackground,
-                        1.0);
+                        QRect(0, look::kNavigationBarHeight, Screen::width(),
+                              Screen::height() - look::kNavigationBarHeight),
+                        look::kPageBackground, 1.0);
 }
 
 QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int top) {
     auto* label = new QLabel(text, view());
     label->setObjectName("questionLabel");
-    label->setFont(Fonts::systemFont(20));
+    label->setFont(Fonts::systemFont(look::kQuestionFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -181,7 +184,7 @@ QWidget* WizardStepViewController::greyView(int width, int height) {
 QLabel* WizardStepViewController::creatListQuestion(QWidget* header, const QString& text) {
     auto* question = new QLabel(text, header);
     question->setObjectName("questionLabel");
-    question->setFont(Fonts::systemFont(20));
+    question->setFont(Fonts::systemFont(look::kQuestionFontSize));
     question->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
     question->setWordWrap(true);
     question->setAlignment(Qt::AlignCenter);

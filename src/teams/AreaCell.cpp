@@ -21,7 +21,7 @@ AreaCell::AreaCell(CellStyle style, const QString& reuseIdentifier, QWidget* par
 void AreaCell::setupAreaCellUI() {
     areaTitle_ = new QLabel(QStringLiteral("团队覆盖服务区域"), contentView());
     areaTitle_->setObjectName("areaTitle");
-    areaTitle_->setFont(Fonts::systemFont(14));
+    areaTitle_->setFont(Fonts::systemFont(look::kBodyFontSize));
     areaTitle_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     areaTitle_->setGeometry(15, 15, 150, 20);
 }
@@ -43,7 +43,7 @@ QLabel* AreaCell::addTag(int place, const QString& text) {
     auto* tag = new QLabel(text, contentView());
     tag->setObjectName("areaTag");
     tag->setTextFormat(Qt::PlainText);
-    tag->setFont(Fonts::systemFont(13));
+    tag->setFont(Fonts::systemFont(look::kCaptionFontSize));
     tag->setAlignment(Qt::AlignCenter);
     tag->setStyleSheet(
         QString("color: %1; background: %2; border: 1px solid #D5D5D5; border-radius: 2px;")

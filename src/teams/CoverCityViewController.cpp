@@ -22,7 +22,8 @@ void CoverCityViewController::viewDidLoad() {
     }));
     areaTable_ = new TableView(TableView::StyleGrouped, view());
     areaTable_->setObjectName("areaTable");
-    areaTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    areaTable_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                            Screen::height() - look::kNavigationBarHeight);
     areaTable_->registerClass<TableCell>(kCellIdentifier);
     areaTable_->setDataSource(this);
     areaTable_->setDelegate(this);
@@ -41,7 +42,7 @@ TableCell* CoverCityViewController::cellForRowAtIndexPath(TableView* tableView,
                                                           const IndexPath& indexPath) {
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
-    cell->textLabel()->setFont(Fonts::systemFont(14));
+    cell->textLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     cell->textLabel()->setTextFormat(Qt::PlainText);
     cell->textLabel()->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));

@@ -30,7 +30,7 @@ void GoodAtCell::setupGoodAtCellUI() {
         delete child;
     titleLabel_ = new QLabel(QStringLiteral("团队擅长业务占比"), contentView());
     titleLabel_->setObjectName("goodAtTitle");
-    titleLabel_->setFont(Fonts::systemFont(14));
+    titleLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     titleLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     titleLabel_->setGeometry(14, 14, 150, 20);
@@ -68,7 +68,7 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         auto* name = new QLabel(good.title, detailView_);
         name->setObjectName("goodAtName");
         name->setTextFormat(Qt::PlainText);
-        name->setFont(Fonts::systemFont(14));
+        name->setFont(Fonts::systemFont(look::kBodyFontSize));
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         name->setGeometry(w - 85, y, kNameWidth, 20);
 

@@ -59,7 +59,8 @@ void InviteWayViewController::setUI() {
     const int H = Screen::height();
     auto* scroll = new ScrollView(view());
     scroll->setObjectName("inviteScrollView");
-    scroll->setGeometry(0, 64, W, H - 64 - kDoneHeight);
+    scroll->setGeometry(0, look::kNavigationBarHeight, W,
+                        H - look::kNavigationBarHeight - kDoneHeight);
     scroll->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     scroll->show();
     scrollView_ = scroll;
@@ -67,7 +68,7 @@ void InviteWayViewController::setUI() {
 
     auto* prompt = new QLabel("您的团队需要成员,请邀请您的团队成员加入进来吧", content);
     prompt->setObjectName("promptLabel");
-    prompt->setFont(Fonts::systemFont(20));
+    prompt->setFont(Fonts::systemFont(look::kQuestionFontSize));
     prompt->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     prompt->setAlignment(Qt::AlignCenter);
     prompt->setWordWrap(true);
@@ -91,7 +92,7 @@ void InviteWayViewController::setUI() {
         icon->setScaledContents(true);
         icon->setGeometry(24, (kTileHeight - 28) / 2, 28, 28);
         auto* label = new QLabel(QString::fromUtf8(tile.title), box);
-        label->setFont(Fonts::systemFont(16));
+        label->setFont(Fonts::systemFont(look::kTitleFontSize));
         label->setStyleSheet(
             QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
         label->setGeometry(24 + 28 + 18, 0, W - 30 - 70 - 50, kTileHeight);

@@ -24,7 +24,7 @@ MembersCell::MembersCell(CellStyle style, const QString& reuseIdentifier, QWidge
 void MembersCell::setupMembersCellUI() {
     memberTitle_ = new QLabel(QStringLiteral("团队成员"), contentView());
     memberTitle_->setObjectName("memberTitle");
-    memberTitle_->setFont(Fonts::systemFont(14));
+    memberTitle_->setFont(Fonts::systemFont(look::kBodyFontSize));
     memberTitle_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     memberTitle_->setGeometry(15, 15, 100, 20);
@@ -35,7 +35,7 @@ void MembersCell::setupMembersCellUI() {
     memberCountLabel_ = new QLabel(contentView());
     memberCountLabel_->setObjectName("memberCountLabel");
     memberCountLabel_->setTextFormat(Qt::PlainText);
-    memberCountLabel_->setFont(Fonts::systemFont(14));
+    memberCountLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     memberCountLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     memberCountLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
@@ -78,7 +78,7 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
         auto* name = new QLabel(member.name, contentView());
         name->setObjectName("memberName");
         name->setTextFormat(Qt::PlainText);
-        name->setFont(Fonts::systemFont(14));
+        name->setFont(Fonts::systemFont(look::kBodyFontSize));
         name->setAlignment(Qt::AlignCenter);
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         // Centred on the avatar, its centre 40 below the avatar's.

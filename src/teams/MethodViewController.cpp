@@ -37,7 +37,8 @@ void MethodViewController::viewDidLoad() {
 
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("methodTable");
-    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                            Screen::height() - look::kNavigationBarHeight);
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setTableFooterView(new QWidget());
     tableView_->registerCell(kCellIdentifier, [](const QString& id) {

@@ -28,13 +28,13 @@ void MissionCountCell::setupMissionCountCellUI() {
         numbers_[i]->setObjectName(numberNames[i]);
         numbers_[i]->setTextFormat(Qt::PlainText);
         numbers_[i]->setAlignment(Qt::AlignCenter);
-        numbers_[i]->setFont(Fonts::systemFont(15));
+        numbers_[i]->setFont(Fonts::systemFont(look::kRowFontSize));
         numbers_[i]->setStyleSheet(
             QString("color: %1; background: transparent;").arg(look::kTitleText));
         captions_[i] = new QLabel(QString::fromUtf8(captions[i]), columns_[i]);
         captions_[i]->setObjectName(captionNames[i]);
         captions_[i]->setAlignment(Qt::AlignCenter);
-        captions_[i]->setFont(Fonts::systemFont(12));
+        captions_[i]->setFont(Fonts::systemFont(look::kSmallFontSize));
         captions_[i]->setStyleSheet(
             QString("color: %1; background: transparent;").arg(look::kGreyText));
     }

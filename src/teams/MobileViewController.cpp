@@ -54,9 +54,9 @@ void MobileViewController::showDenied() {
     auto* label = new QLabel(QStringLiteral("请在设置中允许访问通讯录"), view());
     label->setObjectName("deniedLabel");
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::systemFont(15));
+    label->setFont(Fonts::systemFont(look::kRowFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
-    label->setGeometry(0, 64 + 20, Screen::width(), 24);
+    label->setGeometry(0, look::kNavigationBarHeight + 20, Screen::width(), 24);
     label->show();
     deniedLabel_ = label;
 }
@@ -138,7 +138,8 @@ void MobileViewController::setupUI() {
     if (listTable_) return;
     listTable_ = new TableView(TableView::StylePlain, view());
     listTable_->setObjectName("contactsTable");
-    listTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    listTable_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                            Screen::height() - look::kNavigationBarHeight);
     listTable_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     listTable_->setSectionIndexColor(colorHex::colorWithHexString(look::kTitleText));
     listTable_->setSectionIndexBackgroundColor(Qt::transparent);
@@ -168,7 +169,7 @@ qreal MobileViewController::heightForHeaderInSection(TableView*, int) {
 QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
     auto* label = new QLabel(QStringLiteral("    %1").arg(keys_.value(section)));
     label->setObjectName("letterHeader");
-    label->setFont(Fonts::systemFont(16));
+    label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(
         QString("color: %1; background: %2;").arg(look::kDarkText).arg(look::kPageBackground));
     label->resize(Screen::width(), kHeaderHeight);

@@ -15,18 +15,18 @@ void PeopleCell::awakeFromNib() {
     nameLabel_ = new QLabel(contentView());
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setTextFormat(Qt::PlainText);
-    nameLabel_->setFont(Fonts::systemFont(16));
+    nameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     nameLabel_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     telephone_ = new QLabel(contentView());
     telephone_->setObjectName("telephone");
     telephone_->setTextFormat(Qt::PlainText);
-    telephone_->setFont(Fonts::systemFont(14));
+    telephone_->setFont(Fonts::systemFont(look::kBodyFontSize));
     telephone_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
     flagLabel_ = new QLabel(contentView());
     flagLabel_->setObjectName("flagLabel");
     flagLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    flagLabel_->setFont(Fonts::systemFont(14));
+    flagLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     flagLabel_->installEventFilter(this);
 }
 

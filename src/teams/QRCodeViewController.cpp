@@ -47,7 +47,7 @@ void QRCodeViewController::setupUI() {
     msgLabel_ = new QLabel(QStringLiteral("扫描一下二维码加入该团队"), view());
     msgLabel_->setObjectName("msgLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
-    msgLabel_->setFont(Fonts::systemFont(18));
+    msgLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     msgLabel_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
     msgLabel_->setGeometry((width - 300) / 2, imageTop - 30 - 25, 300, 25);
     msgLabel_->show();

@@ -45,7 +45,7 @@ void SearchViewController::buildViews() {
     searchBar_ = new TextField(titleView_);
     searchBar_->setObjectName("searchBar");
     searchBar_->setPlaceholderText(QStringLiteral("搜索"));
-    searchBar_->setFont(Fonts::systemFont(14));
+    searchBar_->setFont(Fonts::systemFont(look::kBodyFontSize));
     searchBar_->setStyleSheet(
         QString(
             "QLineEdit { background: %1; border: none; border-radius: 5px; padding-left: 8px; }")
@@ -55,7 +55,7 @@ void SearchViewController::buildViews() {
             &SearchViewController::searchBarSearchButtonClicked);
     cancelButton_ = new QPushButton(QStringLiteral("取消"), titleView_);
     cancelButton_->setObjectName("cancelButton");
-    cancelButton_->setFont(Fonts::systemFont(15));
+    cancelButton_->setFont(Fonts::systemFont(look::kRowFontSize));
     cancelButton_->setStyleSheet(
         QString("QPushButton { color: %1; background: transparent; border: none; }")
             .arg(look::kBrandOrange));
@@ -109,7 +109,8 @@ int SearchViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 qreal SearchViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return dataArray_.isEmpty() ? Screen::height() - 64 : TeamListCell::kRowHeight;
+    return dataArray_.isEmpty() ? Screen::height() - look::kNavigationBarHeight
+                                : TeamListCell::kRowHeight;
 }
 
 TableCell* SearchViewController::cellForRowAtIndexPath(TableView* tableView,
@@ -129,7 +130,7 @@ TableCell* SearchViewController::cellForRowAtIndexPath(TableView* tableView,
     label->setObjectName("emptySearchLabel");
     label->setGeometry(0, Screen::height() / 2 - 100, Screen::width(), 20);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::systemFont(15));
+    label->setFont(Fonts::systemFont(look::kRowFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
     label->show();
     cell->setSelectionStyle(TableCell::SelectionStyleNone);

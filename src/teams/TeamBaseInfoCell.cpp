@@ -59,20 +59,22 @@ void TeamBaseInfoCell::setupUI() {
     cerImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));
     teamNameLabel_ = new WrappingLabel(content);
     teamNameLabel_->setObjectName("teamNameLabel");
-    teamNameLabel_->setFont(Fonts::systemFont(18));
+    teamNameLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     teamNameLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     teamNameLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    teamCreatTimeLabel_ = styledLabel(content, "teamCreatTimeLabel", look::kCaptionText, 12);
+    teamCreatTimeLabel_ =
+        styledLabel(content, "teamCreatTimeLabel", look::kCaptionText, look::kSmallFontSize);
     teamCreatTimeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    teamIDLabel_ = styledLabel(content, "teamIDLabel", look::kGreyText, 14);
+    teamIDLabel_ = styledLabel(content, "teamIDLabel", look::kGreyText, look::kBodyFontSize);
     sepLine_ = new QWidget(content);
     sepLine_->setObjectName("sepLine");
     sepLine_->setAttribute(Qt::WA_StyledBackground);
     sepLine_->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
-    creatTitleLabel_ = styledLabel(content, "creatTitleLabel", look::kCaptionText, 13);
+    creatTitleLabel_ =
+        styledLabel(content, "creatTitleLabel", look::kCaptionText, look::kCaptionFontSize);
     creatTitleLabel_->setText(QStringLiteral("创建人"));
-    createrLabel_ = styledLabel(content, "createrLabel", look::kBodyText, 15);
+    createrLabel_ = styledLabel(content, "createrLabel", look::kBodyText, look::kRowFontSize);
     telephoneButton_ = new QPushButton(content);
     telephoneButton_->setObjectName("telephoneButton");
     telephoneButton_->setIcon(AppImages::imageNamed("team_phone"));
@@ -89,8 +91,8 @@ void TeamBaseInfoCell::setupUI() {
 }
 
 int TeamBaseInfoCell::nameHeight(const QString& name) {
-    const int height =
-        WrappingLabel::heightForText(name, Fonts::systemFont(18), Screen::width() - 98);
+    const int height = WrappingLabel::heightForText(
+        name, Fonts::systemFont(look::kHeadlineFontSize), Screen::width() - 98);
     return qBound(kNameLineHeight, height, kNameMaxHeight);
 }
 

@@ -48,7 +48,7 @@ QString joinCondition(qint64 joinType) {
 }
 
 void styleButton(QPushButton* button, const char* hex) {
-    button->setFont(Fonts::systemFont(17));
+    button->setFont(Fonts::systemFont(look::kLargeFontSize));
     button->setStyleSheet(
         QString("QPushButton { color: #FFFFFF; background: %1; border: none; border-radius: 4px; }")
             .arg(hex));
@@ -130,7 +130,8 @@ void TeamDetailViewController::creatTableView() {
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->setTableFooterView(new QWidget());
-    tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    tableView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                            Screen::height() - look::kNavigationBarHeight);
     tableView_->registerClass<TeamBaseInfoCell>("TeamBaseInfoCell");
     tableView_->registerClass<MissionCountCell>("MissionCell");
     tableView_->registerClass<MembersCell>("memberCell");
@@ -162,7 +163,7 @@ void TeamDetailViewController::creatFooterView() {
         label->setTextFormat(Qt::PlainText);
         label->setGeometry(0, 8, w, 20);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(Fonts::systemFont(13));
+        label->setFont(Fonts::systemFont(look::kCaptionFontSize));
         label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
         joinLabel_ = label;
         button->setObjectName("joinButton");
@@ -185,8 +186,8 @@ void TeamDetailViewController::changeFooterView() {
 }
 
 int TeamDetailViewController::headerHeightForName(const QString& name) {
-    const int height =
-        WrappingLabel::heightForText(name, Fonts::systemFont(18), Screen::width() - 98);
+    const int height = WrappingLabel::heightForText(
+        name, Fonts::systemFont(look::kHeadlineFontSize), Screen::width() - 98);
     return height > 30 ? 170 : 155;
 }
 

@@ -33,7 +33,7 @@ void TeamListCell::setupUI() {
     teamNameLabel_ = new QLabel(QStringLiteral("团队名称"), contentView());
     teamNameLabel_->setObjectName("teamNameLabel");
     teamNameLabel_->setTextFormat(Qt::PlainText);
-    teamNameLabel_->setFont(Fonts::systemFont(16));
+    teamNameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     teamNameLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kDarkText));
     teamDetailLabel_ = new QLabel(QStringLiteral("创建人:"), contentView());

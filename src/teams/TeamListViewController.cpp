@@ -34,7 +34,8 @@ void TeamListViewController::viewDidLoad() {
     customNavBar()->creatSearchButtonWithBlock(boundTo(this, [this] { searchTeam(); }));
     teamListTableView_ = new TableView(TableView::StylePlain, view());
     teamListTableView_->setObjectName("teamListTable");
-    teamListTableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    teamListTableView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                                    Screen::height() - look::kNavigationBarHeight);
     teamListTableView_->setTableFooterView(new QWidget());
     teamListTableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     teamListTableView_->registerClass<TeamListCell>(kCellIdentifier);

@@ -34,7 +34,7 @@ void TeamMemberCell::awakeFromNib() {
     memberName_ = new QLabel(contentView());
     memberName_->setObjectName("memberName");
     memberName_->setTextFormat(Qt::PlainText);
-    memberName_->setFont(Fonts::systemFont(16));
+    memberName_->setFont(Fonts::systemFont(look::kTitleFontSize));
     memberName_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     cerFlag_ = new QLabel(QStringLiteral("创建人"), contentView());
@@ -45,14 +45,14 @@ void TeamMemberCell::awakeFromNib() {
     telephone_ = new QLabel(contentView());
     telephone_->setObjectName("telephone");
     telephone_->setTextFormat(Qt::PlainText);
-    telephone_->setFont(Fonts::systemFont(14));
+    telephone_->setFont(Fonts::systemFont(look::kBodyFontSize));
     telephone_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
     inviteFlag_ = new QLabel(contentView());
     inviteFlag_->setObjectName("inviteFlag");
     inviteFlag_->setTextFormat(Qt::PlainText);
     inviteFlag_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    inviteFlag_->setFont(Fonts::systemFont(14));
+    inviteFlag_->setFont(Fonts::systemFont(look::kBodyFontSize));
     inviteFlag_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
 }
 

@@ -28,7 +28,8 @@ constexpr int kSpacerHeight = 10;
 constexpr int kLetterHeaderHeight = 20;
 constexpr qreal kNoHeader = 0.01;
 // What lies above the empty state: bar, creator row, spacer and switch row.
-constexpr int kAboveFooter = 64 + TeamMemberCell::kRowHeight + kSpacerHeight + kSwitchRowHeight;
+constexpr int kAboveFooter =
+    look::kNavigationBarHeight + TeamMemberCell::kRowHeight + kSpacerHeight + kSwitchRowHeight;
 }  // namespace
 
 const QStringList& TeamMemeberViewController::indexLetters() {
@@ -121,7 +122,8 @@ void TeamMemeberViewController::refreshTabelView() {
     if (!tableView_) {
         tableView_ = new TableView(TableView::StylePlain, view());
         tableView_->setObjectName("memberTable");
-        tableView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+        tableView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                                Screen::height() - look::kNavigationBarHeight);
         tableView_->setSectionIndexColor(colorHex::colorWithHexString(look::kTitleText));
         tableView_->setSectionIndexBackgroundColor(Qt::transparent);
         tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
@@ -150,7 +152,7 @@ void TeamMemeberViewController::buildFooterView() {
     auto* button = new QPushButton(QStringLiteral("试着邀请一下吧"), footer);
     button->setObjectName("tryInviteButton");
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Fonts::systemFont(15));
+    button->setFont(Fonts::systemFont(look::kRowFontSize));
     button->setStyleSheet(
         "QPushButton { color: white; background: #FF7403; border: none; "
         "border-radius: 4px; }");
@@ -159,7 +161,7 @@ void TeamMemeberViewController::buildFooterView() {
     auto* label = new QLabel(QStringLiteral("抱歉，您还没有邀请过成员"), footer);
     label->setObjectName("emptyMemberLabel");
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(Fonts::systemFont(15));
+    label->setFont(Fonts::systemFont(look::kRowFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kCaptionText));
     label->setGeometry((width - 250) / 2, button->y() - 20 - 20, 250, 20);
     footerView_ = footer;
@@ -208,7 +210,7 @@ QWidget* TeamMemeberViewController::viewForHeaderInSection(TableView*, int secti
     auto* label =
         new QLabel(QStringLiteral("    %1").arg(aWordArray_.value(section - firstLetterSection())));
     label->setObjectName("letterHeader");
-    label->setFont(Fonts::systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(
         QString("color: %1; background: %2;").arg(look::kBodyText).arg(look::kPageBackground));
     label->resize(Screen::width(), kLetterHeaderHeight);
@@ -232,7 +234,7 @@ TableCell* TeamMemeberViewController::cellForRowAtIndexPath(TableView* tableView
             delete child;
         auto* label = new QLabel(QStringLiteral("只显示被我邀请的"), cell->contentView());
         label->setObjectName("filterLabel");
-        label->setFont(Fonts::systemFont(16));
+        label->setFont(Fonts::systemFont(look::kTitleFontSize));
         label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         label->setGeometry(15, 0, 200, kSwitchRowHeight);
         label->show();
