@@ -19,21 +19,17 @@
 #include "platform/TextField.h"
 #include "platform/TextView.h"
 #include "services/AppImages.h"
+#include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 const char* kPlaceholder = "请留言 ~";
 constexpr int kMessageMs = 1000;
 
-QFont systemFont(int pixelSize) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QLabel* hintLabel(QWidget* parent, const QString& text, const QRect& frame) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(frame);
-    label->setFont(systemFont(14));
+    label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet("color: black; background: transparent;");
     return label;
 }
@@ -41,7 +37,7 @@ QLabel* hintLabel(QWidget* parent, const QString& text, const QRect& frame) {
 TextField* contactField(QWidget* parent, const QString& placeholder, const QRect& frame) {
     auto* field = new TextField(parent);
     field->setGeometry(frame);
-    field->setFont(systemFont(16));
+    field->setFont(Fonts::systemFont(look::kTitleFontSize));
     field->setPlaceholderText(placeholder);
     field->setStyleSheet("background: white; border: 1px solid lightgray; border-radius: 5px;");
     return field;
@@ -74,15 +70,15 @@ void KFChatRoomGuestBookViewController::createUI() {
     const int w = Screen::width();
     const int h = Screen::height();
     scrollView_ = new ScrollView(view());
-    scrollView_->setGeometry(0, 0, w, h - 64);
-    scrollView_->setContentSize(QSizeF(w, h - 64));
+    scrollView_->setGeometry(0, 0, w, h - look::kNavigationBarHeight);
+    scrollView_->setContentSize(QSizeF(w, h - look::kNavigationBarHeight));
     QWidget* content = scrollView_->contentView();
 
     messageLabel_ = hintLabel(content, "请留言, 我们将尽快联系您!", QRect(20, 20, w - 40, 30));
     messageTextView_ = new TextView(content);
     messageTextView_->setObjectName("messageTextView");
     messageTextView_->setGeometry(20, 60, w - 40, 120);
-    messageTextView_->setFont(systemFont(16));
+    messageTextView_->setFont(Fonts::systemFont(look::kTitleFontSize));
     messageTextView_->setStyleSheet(
         "background: white; border: 1px solid lightgray; border-radius: 10px;");
     messageTextView_->setDidBeginEditing([this] { textLabel_->setText(QString()); });
@@ -106,7 +102,7 @@ void KFChatRoomGuestBookViewController::createUI() {
     textLabel_ = new QLabel(kPlaceholder, content);
     textLabel_->setObjectName("textLabel");
     textLabel_->setGeometry(20 + 5, 60, w - 40 - 5, 35);
-    textLabel_->setFont(systemFont(15));
+    textLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
     textLabel_->setWordWrap(true);
     textLabel_->setStyleSheet("color: lightgray; background: transparent;");
     textLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -114,7 +110,7 @@ void KFChatRoomGuestBookViewController::createUI() {
     submitBtn_ = new QPushButton("留  言", content);
     submitBtn_->setObjectName("submitBtn");
     submitBtn_->setGeometry(20, 340, w - 40, 35);
-    submitBtn_->setFont(systemFont(18));
+    submitBtn_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     submitBtn_->setStyleSheet("color: white; background: #20DA9B; border: none;");
     connect(submitBtn_, &QPushButton::clicked, this, [this] { submitAction(); });
     scrollView_->show();
@@ -127,13 +123,14 @@ void KFChatRoomGuestBookViewController::tapAction() {
 }
 
 void KFChatRoomGuestBookViewController::keyboardShow() {
-    const QRect frame(0, 0, Screen::width(), Screen::height() - Keyboard::kHeight - 64);
+    const QRect frame(0, 0, Screen::width(),
+                      Screen::height() - Keyboard::kHeight - look::kNavigationBarHeight);
     Animations::animate(scrollView_, "geometry", frame, 250);
     Animations::animate(scrollView_, "contentOffset", QPointF(0, 60), 250);
 }
 
 void KFChatRoomGuestBookViewController::keyboardHide() {
-    const QRect frame(0, 0, Screen::width(), Screen::height() - 64);
+    const QRect frame(0, 0, Screen::width(), Screen::height() - look::kNavigationBarHeight);
     Animations::animate(scrollView_, "geometry", frame, 250);
 }
 

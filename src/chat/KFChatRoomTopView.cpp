@@ -4,6 +4,7 @@
 
 #include "platform/Screen.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kHeight = 35;
@@ -21,7 +22,7 @@ void KFChatRoomTopView::setUI() {
     backView_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
     hintLabel_ = new QLabel(this);
     hintLabel_->setGeometry(0, 0, Screen::width(), kHeight);
-    hintLabel_->setFont(Fonts::systemFont(18));
+    hintLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     hintLabel_->setAlignment(Qt::AlignCenter);
     hintLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 }

@@ -55,7 +55,7 @@
 namespace {
 constexpr int kBarHeight = 50;
 // The navigation bar and the input bar together.
-constexpr int kChrome = 64 + kBarHeight;
+constexpr int kChrome = look::kNavigationBarHeight + kBarHeight;
 constexpr int kMoreHeight = 100;
 constexpr int kFaceHeight = 216;
 constexpr int kPickLimit = 5;
@@ -74,7 +74,7 @@ QPushButton* barButton(const QString& title) {
     auto* button = new QPushButton(title);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(60, 30);
-    button->setFont(Fonts::systemFont(18));
+    button->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     button->setStyleSheet(
         QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
     return button;
@@ -234,7 +234,8 @@ void KFChatRoomViewController::createUI() {
 
     // The recording overlay joins the view only while a recording runs.
     indicatorView_ = new KFRecordIndicatorView();
-    indicatorView_->setGeometry((w - 150) / 2, (h - 150 - 64) / 2, 150, 150);
+    indicatorView_->setGeometry((w - 150) / 2, (h - 150 - look::kNavigationBarHeight) / 2, 150,
+                                150);
 
     new HoldWatcher(
         chatInputView_->RecordBtn(),

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kNameHeight = 26;
@@ -22,9 +23,9 @@ KFChatTileView::KFChatTileView(const QRect& frame, QWidget* parent) : QWidget(pa
 }
 
 void KFChatTileView::createUI() {
-    nameLabel_ = whiteCentredLabel(this, 18);
+    nameLabel_ = whiteCentredLabel(this, look::kHeadlineFontSize);
     nameLabel_->setObjectName(QStringLiteral("nameLabel"));
-    stateInfoLabel_ = whiteCentredLabel(this, 14);
+    stateInfoLabel_ = whiteCentredLabel(this, look::kBodyFontSize);
     stateInfoLabel_->setObjectName(QStringLiteral("stateInfoLabel"));
     layoutLabels();
 }

@@ -55,7 +55,8 @@ void MessageListViewController::viewDidLoad() {
 void MessageListViewController::setupUI() {
     listTable_ = new TableView(TableView::StylePlain, view());
     listTable_->setObjectName("MessageTable");
-    listTable_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    listTable_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                            Screen::height() - look::kNavigationBarHeight);
     listTable_->setSeparatorStyle(TableView::SeparatorStyleNone);
     listTable_->setBackgroundColor(colorHex::colorWithHexString(kBackground));
     listTable_->registerClass<MsgListViewCell>("MsgListCell");
@@ -76,7 +77,7 @@ void MessageListViewController::setTableRefresh() {
     auto* footer = new RefreshFooter([this] { loadMoreData(); });
     footer->setTitle("上拉加载更多", RefreshControl::Idle);
     footer->setTitle("正在加载...", RefreshControl::Refreshing);
-    footer->stateLabel()->setFont(Fonts::systemFont(14));
+    footer->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     footer->setBackgroundColor(colorHex::colorWithHexString(kBackground));
     listTable_->setRefreshFooter(footer);
 }
@@ -130,7 +131,8 @@ int MessageListViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 qreal MessageListViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return listArray_.isEmpty() ? Screen::height() - 64 : MsgListViewCell::kRowHeight;
+    return listArray_.isEmpty() ? Screen::height() - look::kNavigationBarHeight
+                                : MsgListViewCell::kRowHeight;
 }
 
 TableCell* MessageListViewController::cellForRowAtIndexPath(TableView* tableView,
@@ -162,7 +164,7 @@ TableCell* MessageListViewController::emptyCell(TableView* tableView) {
     image->setGeometry(w / 2 - 45, h / 2 - 200, 90, 90);
     auto* label = new QLabel("还没有消息哦~", content);
     label->setObjectName("EmptyMessageLabel");
-    label->setFont(Fonts::systemFont(15));
+    label->setFont(Fonts::systemFont(look::kRowFontSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QString("color: %1;").arg(look::kCaptionText));
     label->setGeometry(0, h / 2 - 100, w, 20);

@@ -81,7 +81,9 @@ public:
         view->setGeometry(left, y_, w, h);
         y_ += h;
     }
-    void header(const QString& text) { place(textLabel(card_, text, 18, look::kDarkText), kInset); }
+    void header(const QString& text) {
+        place(textLabel(card_, text, look::kHeadlineFontSize, look::kDarkText), kInset);
+    }
     void line() {
         y_ += 12;
         lineY_ = y_;
@@ -91,9 +93,10 @@ public:
     // A key of a fixed width and its value, which wraps unless `oneLine`.
     QLabel* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
         y_ += rows_++ == 0 ? 20 : 6;
-        QLabel* keyLabel = textLabel(card_, key, 14, look::kBodyText, false);
+        QLabel* keyLabel = textLabel(card_, key, look::kBodyFontSize, look::kBodyText, false);
         keyLabel->setGeometry(kInset, y_, keyWidth, keyLabel->sizeHint().height());
-        QLabel* valueLabel = textLabel(card_, value, 14, look::kBodyText, !oneLine);
+        QLabel* valueLabel =
+            textLabel(card_, value, look::kBodyFontSize, look::kBodyText, !oneLine);
         const int left = kInset + keyWidth + 5;
         const int w = width_ - left - kInset;
         const int h = oneLine ? valueLabel->sizeHint().height() : valueLabel->heightForWidth(w);
@@ -124,7 +127,8 @@ void MsgContentViewController::setMsgModel(const MsgListModel& model) {
         scrollView_->setObjectName("MessagePage");
         scrollView_->setBounces(true);
         scrollView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-        scrollView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+        scrollView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                                 Screen::height() - look::kNavigationBarHeight);
         scrollView_->show();
     }
     if (model.type == "305" || model.type == "103") InviteResult();
@@ -172,7 +176,7 @@ void MsgContentViewController::buildPlainCard() {
     contentLabel_ = new HyperlinkLabel(card_);
     contentLabel_->setObjectName("MessageBody");
     contentLabel_->setText(msgModel_.content, colorHex::colorWithHexString(look::kGreyText),
-                           Fonts::systemFont(14), 8);
+                           Fonts::systemFont(look::kBodyFontSize), 8);
     contentLabel_->setLinks(urlValidation(msgModel_.content),
                             colorHex::colorWithHexString(look::kLinkBlue));
     contentLabel_->setTapHandler([](const QString& address) {
@@ -181,13 +185,14 @@ void MsgContentViewController::buildPlainCard() {
     contentLabel_->show();
     builder.place(contentLabel_, 20, kInset, kInset);
 
-    QLabel* sender = textLabel(card_, msgModel_.compName, 14, look::kBodyText, false);
+    QLabel* sender =
+        textLabel(card_, msgModel_.compName, look::kBodyFontSize, look::kBodyText, false);
     sender->setObjectName("MessageSender");
     sender->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     builder.place(sender, 20);
     const QDateTime created = QDateTime::fromString(msgModel_.create, "yyyy/MM/dd HH:mm:ss");
     QLabel* date = textLabel(card_, created.isValid() ? created.toString("yyyy.MM.dd") : QString(),
-                             14, look::kBodyText, false);
+                             look::kBodyFontSize, look::kBodyText, false);
     date->setObjectName("MessageDate");
     date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     builder.place(date, 6);
@@ -204,7 +209,7 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
     const int w = builder.width();
     grayView_ = grayLine(card);
     grayView_->setGeometry(kInset, builder.y() + 20, w - kInset - 14, 1);
-    msgLabel_ = textLabel(card, QString(), 15, look::kCaptionText, false);
+    msgLabel_ = textLabel(card, QString(), look::kRowFontSize, look::kCaptionText, false);
     msgLabel_->setObjectName("InviteStateLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
     msgLabel_->setGeometry(0, grayView_->y() + 1 + 15, w, 20);
@@ -225,7 +230,7 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
         QString("QPushButton { color: %1; background: #ff6801; border: none; }").arg(look::kWhite));
     acceptButton_->setGeometry(w / 2, bottom - 52, w - w / 2, 52);
     for (QPushButton* button : {refuseButton_, acceptButton_}) {
-        button->setFont(Fonts::systemFont(16));
+        button->setFont(Fonts::systemFont(look::kTitleFontSize));
         button->show();
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });
     }
@@ -265,7 +270,7 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
     const int w = Screen::width() - 2 * kSide;
     card_ = new QWidget(scrollView_->contentView());
     // The card sits 80 points below the top of the screen, under the 64-point bar.
-    card_->setProperty("cardTop", 80 - 64);
+    card_->setProperty("cardTop", 80 - look::kNavigationBarHeight);
     ViewTag::setTag(card_, kWorkOrderCardTag);
     CardBuilder builder(card_, w);
     builder.header(msgModel_.content);

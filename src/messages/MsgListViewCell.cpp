@@ -40,9 +40,9 @@ void MsgListViewCell::awakeFromNib() {
     msgIcon_->setScaledContents(true);
     msgIcon_->setStyleSheet(QString("background: #D8D8D8; border-radius: %1px;").arg(kAvatar / 2));
     readFlag_->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(look::kWarningRed));
-    colour(nameLabel_, look::kTitleText, 16);
-    colour(msgTitleLabel_, look::kCaptionText, 14);
-    colour(dateLabel_, look::kCaptionText, 12);
+    colour(nameLabel_, look::kTitleText, look::kTitleFontSize);
+    colour(msgTitleLabel_, look::kCaptionText, look::kBodyFontSize);
+    colour(dateLabel_, look::kCaptionText, look::kSmallFontSize);
     dateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sepLine_->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
     sepLine_->setAttribute(Qt::WA_StyledBackground);

@@ -15,6 +15,7 @@
 #include "platform/StretchableImageView.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 const QString kBackground = QStringLiteral("background: #F8F8FF;");
@@ -30,7 +31,7 @@ KFChatRoomBaseCell::KFChatRoomBaseCell(CellStyle style, const QString& reuseIden
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
     timeLabel_->hide();
     timeLabel_->setAlignment(Qt::AlignCenter);
-    timeLabel_->setFont(Fonts::systemFont(12));
+    timeLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
     timeLabel_->setStyleSheet(kBackground);
     chatBackgroudImage_ = new StretchableImageView(contentView());
     chatBackgroudImage_->setObjectName(QStringLiteral("chatBackgroudImage"));

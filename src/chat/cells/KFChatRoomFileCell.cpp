@@ -13,6 +13,7 @@
 #include "platform/StretchableImageView.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kBubbleWidth = 200;
@@ -51,7 +52,8 @@ void KFChatRoomFileCell::createUI() {
     QWidget* bubble = chatBackgroudImage();
     fileImageView_ = new ImageView(bubble);
     fileImageView_->setObjectName(QStringLiteral("fileImageView"));
-    fileName_ = fileLabel(bubble, "fileName", 14, QStringLiteral("background: transparent;"));
+    fileName_ = fileLabel(bubble, "fileName", look::kBodyFontSize,
+                          QStringLiteral("background: transparent;"));
     fileName_->setWordWrap(true);
     fileSize_ = fileLabel(bubble, "fileSize", 10,
                           QStringLiteral("color: #AAAAAA; background: transparent;"));

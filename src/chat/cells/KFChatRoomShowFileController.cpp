@@ -21,7 +21,8 @@ void KFChatRoomShowFileController::viewDidLoad() {
     const QUrl url = full.isEmpty() ? QUrl() : QUrl::fromLocalFile(full);
     webView_ = new LocalFileView(url, view());
     webView_->setObjectName("webView");
-    webView_->setGeometry(0, 64, Screen::width(), Screen::height() - 64);
+    webView_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
+                          Screen::height() - look::kNavigationBarHeight);
     webView_->show();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/RotatingImageView.h"
 #include "platform/StretchableImageView.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kTextLeft = 15;
@@ -26,7 +27,7 @@ KFChatRoomTextCell::KFChatRoomTextCell(CellStyle style, const QString& reuseIden
 
 EmojiLabel::Style KFChatRoomTextCell::textStyle() {
     EmojiLabel::Style style;
-    style.font = Fonts::systemFont(14);
+    style.font = Fonts::systemFont(look::kBodyFontSize);
     style.color = Qt::black;
     style.mentionsAndTopics = true;
     style.facePattern = FaceList::kPattern;

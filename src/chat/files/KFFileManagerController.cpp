@@ -7,6 +7,7 @@
 #include "chat/files/KFPickedPhotoViewController.h"
 #include "chat/files/KFPickedVideoViewController.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("KFItemCollectionCell");
@@ -17,7 +18,8 @@ void KFFileManagerController::viewDidLoad() {
     items_ = {"文档", "图片", "音乐", "视频", "其他"};
     collectionView_ = new CollectionView(view());
     collectionView_->setObjectName("tileGrid");
-    collectionView_->setGeometry(0, 0, Screen::width(), Screen::height() - 64);
+    collectionView_->setGeometry(0, 0, Screen::width(),
+                                 Screen::height() - look::kNavigationBarHeight);
     collectionView_->setScrollDirection(CollectionView::ScrollDirectionVertical);
     const qreal side = (Screen::width() - 6) / 3.0;
     collectionView_->setItemSize(QSizeF(side, side));

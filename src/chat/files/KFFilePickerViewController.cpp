@@ -6,6 +6,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
+#include "services/Look.h"
 
 TableView* KFFilePickerViewController::createRowTable(const QString& objectName,
                                                       TableViewDataSource* dataSource,
@@ -13,7 +14,7 @@ TableView* KFFilePickerViewController::createRowTable(const QString& objectName,
     view()->setStyleSheet("background: white;");
     auto* table = new TableView(TableView::StylePlain, view());
     table->setObjectName(objectName);
-    table->setGeometry(0, 0, Screen::width(), Screen::height() - 64 - 44);
+    table->setGeometry(0, 0, Screen::width(), Screen::height() - look::kNavigationBarHeight - 44);
     table->setSeparatorStyle(TableView::SeparatorStyleSingleLine);
     table->setRowHeight(80);
     table->setSectionHeaderHeight(0.1);
@@ -26,7 +27,8 @@ TableView* KFFilePickerViewController::createRowTable(const QString& objectName,
 
 void KFFilePickerViewController::createTabbar() {
     tabbarView_ = new KFFileTabbarView(view());
-    tabbarView_->setGeometry(0, Screen::height() - 64 - 44, Screen::width(), 44);
+    tabbarView_->setGeometry(0, Screen::height() - look::kNavigationBarHeight - 44, Screen::width(),
+                             44);
     tabbarView_->setSelectAction(boundTo(this, [this] { doneAction(); }));
     tabbarView_->show();
 }

@@ -4,6 +4,7 @@
 #include "chat/files/KFFileTabbarView.h"
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("KFFileCollectionCell");
@@ -15,7 +16,8 @@ KFPickedPhotoViewController::KFPickedPhotoViewController(QObject* parent)
 void KFPickedPhotoViewController::viewDidLoad() {
     collectionView_ = new CollectionView(view());
     collectionView_->setObjectName("photoGrid");
-    collectionView_->setGeometry(0, 0, Screen::width(), Screen::height() - 64 - 44);
+    collectionView_->setGeometry(0, 0, Screen::width(),
+                                 Screen::height() - look::kNavigationBarHeight - 44);
     collectionView_->setStyleSheet("background: white;");
     const qreal side = (Screen::width() - 6) / 3.0;
     collectionView_->setItemSize(QSizeF(side, side));

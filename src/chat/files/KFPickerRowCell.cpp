@@ -5,6 +5,7 @@
 #include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 namespace {
 QLabel* rowLabel(QWidget* parent, const QString& name, int y, int pixelSize, const QColor& colour) {
@@ -26,9 +27,9 @@ KFPickerRowCell::KFPickerRowCell(const QString& kind, CellStyle style,
     pictureView_ = new ImageView(contentView());
     pictureView_->setObjectName(kind + "ImageView");
     pictureView_->setGeometry(20, 10, 60, 60);
-    nameLabel_ = rowLabel(contentView(), kind + "Name", 10, 16, Qt::black);
-    sizeLabel_ = rowLabel(contentView(), kind + "Size", 30, 14, Qt::lightGray);
-    dateLabel_ = rowLabel(contentView(), kind + "Date", 50, 14, Qt::lightGray);
+    nameLabel_ = rowLabel(contentView(), kind + "Name", 10, look::kTitleFontSize, Qt::black);
+    sizeLabel_ = rowLabel(contentView(), kind + "Size", 30, look::kBodyFontSize, Qt::lightGray);
+    dateLabel_ = rowLabel(contentView(), kind + "Date", 50, look::kBodyFontSize, Qt::lightGray);
     pickedItemImageView_ = new ImageView(contentView());
     pickedItemImageView_->setObjectName("pickedItemImageView");
     pickedItemImageView_->setGeometry(Screen::width() - 50, 25, 30, 30);

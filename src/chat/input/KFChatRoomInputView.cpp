@@ -7,6 +7,7 @@
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 const QString kHoldTitle = QStringLiteral("按住    说话");
@@ -43,7 +44,7 @@ void KFChatRoomInputView::createView() {
     voiceButton_->setObjectName(QStringLiteral("voiceButton"));
     inputView_ = new TextView(this);
     inputView_->setObjectName(QStringLiteral("inputView"));
-    inputView_->setFont(Fonts::systemFont(17));
+    inputView_->setFont(Fonts::systemFont(look::kLargeFontSize));
     inputView_->setStyleSheet(QStringLiteral(
         "TextView { background: white; border: 0.5px solid grey; border-radius: 5px; }"));
     recordBtn_ = new QPushButton(kHoldTitle, this);

@@ -6,6 +6,7 @@
 
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kItem = 60;
@@ -55,7 +56,7 @@ void KFChatRoomMoreView::createView() {
         *item.field = new PictureButton(item.image, this);
         (*item.field)->setObjectName(QString::fromLatin1(item.name));
         auto* caption = new QLabel(item.caption, this);
-        caption->setFont(Fonts::systemFont(13));
+        caption->setFont(Fonts::systemFont(look::kCaptionFontSize));
         caption->setAlignment(Qt::AlignCenter);
         captions_.append(caption);
     }
