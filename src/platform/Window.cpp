@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include "platform/Application.h"
@@ -22,8 +23,6 @@ void silence(QObject* object) {
 Window::Window(QWidget* parent) : QWidget(parent) {
     setObjectName("Window");
     setFixedSize(Screen::size());
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet("#Window { background-color: white; }");
     Application::shared().addWindow(this);
     Keyboard::watchFocus();
 }
@@ -107,6 +106,12 @@ bool Window::eventFilter(QObject* watched, QEvent* event) {
 void Window::runAfterFirstFrame() {
     const QList<std::function<void()>> work = std::exchange(afterFirstFrame_, {});
     for (const auto& run : work) run();
+}
+
+// Painted here rather than by a style sheet: a style sheet on the window would be matched
+// against every widget of every screen whenever one is made and polished.
+void Window::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::white);
 }
 
 void Window::resizeEvent(QResizeEvent*) {
