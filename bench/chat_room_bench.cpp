@@ -416,6 +416,15 @@ void BM_LongText(benchmark::State& state) {
         KFChatRoomViewController* room = session.open();
         session.chat().pushMessage({{"kind", "text"}, {"text", "你好"}});
         waitFor([&] { return !room->dataArray().isEmpty(); });
+        // The floor: the room opened again with a short text only.
+        StallMeter meter;
+        meter.start();
+        room = session.reopen();
+        waitFor([&] { return room->chatTableView()->numberOfRowsInSection(0) == 1; });
+        session.renderFrame();
+        const double floorStall = meter.stop();
+        const double floorOwn = meter.longestOwn();
+        state.counters["reopen_floor_stall_ms"] = floorStall;
         // Lines of letters, links and Chinese, `bytes` long in UTF-8.
         QString text;
         text.reserve(bytes);
@@ -427,7 +436,6 @@ void BM_LongText(benchmark::State& state) {
         }
         TableView* table = room->chatTableView();
         const QJsonObject message{{"kind", "text"}, {"text", text}};
-        StallMeter meter;
         meter.start();
         const auto start = Clock::now();
         session.chat().pushMessage(message);
@@ -460,8 +468,9 @@ void BM_LongText(benchmark::State& state) {
         state.counters["reopen_stall_ms"] = reopenStall;
         std::printf(
             "  the room opened again: shown whole after %.0f ms, longest GUI-thread stall %.1f "
-            "ms, %.1f ms less waiting for a processor\n",
-            again, reopenStall, meter.longestOwn());
+            "ms, %.1f ms less waiting for a processor (with a short text only: %.1f and %.1f "
+            "ms)\n",
+            again, reopenStall, meter.longestOwn(), floorStall, floorOwn);
 
         // The room opened again with the text on the page before its newest, pulled down.
         const int newest = KFChatRoomViewController::kFirstCount;

@@ -14,13 +14,19 @@ constexpr char kSchema[] =
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
     " id TEXT NOT NULL UNIQUE, text TEXT, kind TEXT, createTime TEXT, direction TEXT,"
     " sendStatus TEXT, voiceLength TEXT, localPath TEXT, fileName TEXT, fileSize TEXT,"
-    " downloadState TEXT, remotePath TEXT, textLength INTEGER, textHash INTEGER)";
+    " downloadState TEXT, remotePath TEXT, textLength INTEGER, textHash INTEGER);"
+    // A long text lies apart, so that reading the other columns of its record never walks
+    // through it.
+    "CREATE TABLE IF NOT EXISTS longTexts (id TEXT PRIMARY KEY, text TEXT);"
+    "CREATE TRIGGER IF NOT EXISTS longTextGoes AFTER DELETE ON messages"
+    " BEGIN DELETE FROM longTexts WHERE id = old.id; END";
 // A store made before it kept the length and hash of each text takes their columns; its
 // records stored before have none and are read whole.
 constexpr char kKeyColumns[] =
     "ALTER TABLE messages ADD COLUMN textLength INTEGER;"
     "ALTER TABLE messages ADD COLUMN textHash INTEGER";
-// Texts longer than this (in UTF-16 units) the lists leave out of their records.
+// Texts longer than this (in UTF-16 units) lie apart, and the lists leave them out of their
+// records.
 constexpr qint64 kLeftOutLength = 256 * 1024;
 // How many changes the store remembers for its readers.
 constexpr size_t kKeptChanges = 4096;
@@ -32,16 +38,23 @@ constexpr char kFailUnsent[] =
 constexpr char kFields[] =
     "kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, fileSize, "
     "downloadState, remotePath, textLength, textHash";
-// The columns of a record.
+// A record's whole text, also one that lies apart.
+constexpr char kWholeText[] =
+    "IFNULL(text, (SELECT text FROM longTexts WHERE longTexts.id = messages.id))";
+// The columns of a record, and what a reader reads of them.
 QByteArray columns() {
     return QByteArray("id, text, ") + kFields;
 }
-// Whether a list leaves the text of a record out: a long one of a text message (the
-// text of any other kind names its file).
-bool leavesOut(const QString& kind, qint64 textLength) {
+QByteArray readColumns() {
+    return QByteArray("id, ") + kWholeText + ", " + kFields;
+}
+// Whether the text of a record lies apart: a long one of a text message (the text of any
+// other kind names its file).
+bool liesApart(const QString& kind, qint64 textLength) {
     return kind == ChatMessageKind::kText && textLength > kLeftOutLength;
 }
-// The columns of a list: a text it leaves out is not read.
+// The columns of a list: a long text is not read (also one that a store of an earlier
+// version keeps in its record).
 QByteArray listColumns() {
     return "id, CASE WHEN kind = '" + ChatMessageKind::kText.toUtf8() + "' AND textLength > " +
            QByteArray::number(kLeftOutLength) + " THEN NULL ELSE text END, " + kFields;
@@ -62,6 +75,7 @@ public:
         sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     void bind(int index, qint64 value) { sqlite3_bind_int64(stmt_, index, value); }
+    void bindNull(int index) { sqlite3_bind_null(stmt_, index); }
     int step() { return sqlite3_step(stmt_); }
     QString text(int column) const {
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -74,7 +88,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A record read with columns(), or with listColumns when `listed`.
+// A record read with readColumns(), or with listColumns when `listed`.
 ChatMessage readRow(const Statement& row, bool listed = false) {
     ChatMessage m;
     m.id = row.text(0);
@@ -85,7 +99,7 @@ ChatMessage readRow(const Statement& row, bool listed = false) {
     } else {
         m.textLength = row.integer(12);
         m.textHash = size_t(row.integer(13));
-        m.textLeftOut = listed && leavesOut(row.text(2), m.textLength);
+        m.textLeftOut = listed && row.isNull(1) && m.textLength > kLeftOutLength;
     }
     m.kind = row.text(2);
     m.createTime = row.text(3);
@@ -100,8 +114,8 @@ ChatMessage readRow(const Statement& row, bool listed = false) {
     return m;
 }
 
-// Binds the fields after the id, from `first` on, in column order, the text's length and
-// hash last.
+// Binds the fields after the id, from `first` on, in column order (a text that lies apart
+// as none), the text's length and hash last.
 void bindFields(Statement& s, int first, const ChatMessage& m) {
     const QString* fields[] = {&m.text,       &m.kind,          &m.createTime, &m.direction,
                                &m.sendStatus, &m.voiceLength,   &m.localPath,  &m.fileName,
@@ -109,9 +123,45 @@ void bindFields(Statement& s, int first, const ChatMessage& m) {
     int index = first;
     for (const QString* field : fields) s.bind(index++, *field);
     const ChatMessage::TextKey key = m.textLeftOut ? m.textKey() : ChatMessage::keyOfText(m.text);
+    if (liesApart(m.kind, key.length)) s.bindNull(first);
     s.bind(index++, qint64(key.length));
     s.bind(index, qint64(key.hash));
 }
+
+// Keeps the record's long text apart, or drops what lay apart for a shorter one.
+bool keepTextApart(sqlite3* db, const ChatMessage& m) {
+    const bool apart = liesApart(m.kind, m.text.size());
+    Statement s(db, apart ? "INSERT OR REPLACE INTO longTexts (id, text) VALUES (?1, ?2)"
+                          : "DELETE FROM longTexts WHERE id = ?1");
+    if (!s.ok()) return false;
+    s.bind(1, m.id);
+    if (apart) s.bind(2, m.text);
+    return s.step() == SQLITE_DONE;
+}
+
+// The writes made while it lives, kept together: undone unless released.
+class Savepoint {
+public:
+    explicit Savepoint(sqlite3* db) : db_(db) {
+        if (db_) sqlite3_exec(db_, "SAVEPOINT storeWrite", nullptr, nullptr, nullptr);
+    }
+    ~Savepoint() {
+        if (db_)
+            sqlite3_exec(db_, "ROLLBACK TO storeWrite; RELEASE storeWrite", nullptr, nullptr,
+                         nullptr);
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    bool release() {
+        const bool released =
+            sqlite3_exec(db_, "RELEASE storeWrite", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (released) db_ = nullptr;
+        return released;
+    }
+
+private:
+    sqlite3* db_;
+};
 
 // Whether the table has the columns of the text's length and hash.
 bool hasKeyColumns(sqlite3* db) {
@@ -238,7 +288,7 @@ QList<ChatMessage> ChatMessageStore::newest(int count) const {
 
 std::optional<ChatMessage> ChatMessageStore::find(const QString& id) const {
     QMutexLocker lock(&mutex_);
-    const QByteArray sql = "SELECT " + columns() + " FROM messages WHERE id = ?1";
+    const QByteArray sql = "SELECT " + readColumns() + " FROM messages WHERE id = ?1";
     Statement s(db_, sql.constData());
     if (!s.ok()) return std::nullopt;
     s.bind(1, id);
@@ -248,7 +298,8 @@ std::optional<ChatMessage> ChatMessageStore::find(const QString& id) const {
 
 std::optional<QString> ChatMessageStore::textOf(const QString& id) const {
     QMutexLocker lock(&mutex_);
-    Statement s(db_, "SELECT text FROM messages WHERE id = ?1");
+    const QByteArray sql = QByteArray("SELECT ") + kWholeText + " FROM messages WHERE id = ?1";
+    Statement s(db_, sql.constData());
     if (!s.ok()) return std::nullopt;
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return std::nullopt;
@@ -270,7 +321,8 @@ bool ChatMessageStore::insert(const ChatMessage& message) {
     if (!s.ok() || message.id.isEmpty() || message.textLeftOut) return false;
     s.bind(1, message.id);
     bindFields(s, 2, message);
-    if (s.step() != SQLITE_DONE) return false;
+    Savepoint write(db_);
+    if (s.step() != SQLITE_DONE || !keepTextApart(db_, message) || !write.release()) return false;
     noteChange(message.id, true);
     return true;
 }
@@ -287,7 +339,9 @@ bool ChatMessageStore::update(const ChatMessage& message) {
     s.bind(1, message.id);
     bindFields(s, 2, message);
     s.bind(15, qint64(message.textLeftOut ? 1 : 0));
+    Savepoint write(db_);
     if (s.step() != SQLITE_DONE || sqlite3_changes(db_) <= 0) return false;
+    if ((!message.textLeftOut && !keepTextApart(db_, message)) || !write.release()) return false;
     noteChange(message.id);
     return true;
 }

@@ -86,6 +86,8 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
         ASSERT_TRUE(store.insert(m));
     }
     ASSERT_TRUE(store.insert(record("newest", "t")));
+    EXPECT_FALSE(store.insert(record("long lines", QString(limit + 1, 'z'))))
+        << "a long text of an id taken replaces nothing";
     const auto check = [&](const QList<ChatMessage>& list) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.id.toStdString());
@@ -116,6 +118,24 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
     EXPECT_EQ(store.newest(10).value(2).textKey(), ChatMessage::keyOfText(cases[3].text));
     EXPECT_FALSE(store.insert(listed)) << "a record without its text is never stored anew";
     EXPECT_FALSE(store.textOf("missing"));
+
+    // A text that grows long or becomes short is read as it is now; a removed one is gone.
+    const QString grown(limit + 5, 'g');
+    ASSERT_TRUE(store.update(record("short", grown)));
+    ASSERT_TRUE(store.update(record("over it", "短")));
+    ASSERT_TRUE(store.remove("long lines"));
+    const QList<ChatMessage> now = store.newest(10);
+    ASSERT_EQ(idsOf(now),
+              QStringList({"newest", "not a text message", "over it", "at the limit", "short"}));
+    EXPECT_TRUE(now[4].textLeftOut);
+    EXPECT_EQ(now[4].textKey(), ChatMessage::keyOfText(grown));
+    EXPECT_EQ(store.find("short")->text, grown);
+    EXPECT_FALSE(now[2].textLeftOut);
+    EXPECT_EQ(now[2].text, "短");
+    EXPECT_EQ(store.textOf("over it"), "短");
+    EXPECT_FALSE(store.textOf("long lines"));
+    ASSERT_TRUE(store.insert(record("long lines", "again")));
+    EXPECT_EQ(store.find("long lines")->text, "again");
 }
 
 // A store written before texts had their lengths kept opens, keeps what it holds (read
