@@ -4,7 +4,8 @@
 // typing into the form's last text widget, per keystroke, beside typing into a bare
 // QLineEdit: a keystroke must not lay out the whole form again. And the form opened to its
 // first frame drawn, beside a bare Qt form of the same 200 rows (a title and the plain Qt
-// editor of each kind in a scroll area) made from the same answer and drawn (goal: 2x).
+// editor of each kind in a scroll area) made from the same answer and drawn, the two in
+// turns (goal: 2x).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,11 +21,13 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "backend/BackendServer.h"
 #include "cases/FormDataManager.h"
@@ -146,9 +149,12 @@ struct World {
         pump([form] { return form->bottomBtn() != nullptr; });
         return form;
     }
+    // Pops the form and deletes it, as the running app's event loop would (outside it the
+    // deferred deletion waits, and the window would keep every form opened so far).
     void closeForm() {
         navigation->popToRootViewController(false);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QTemporaryDir home;
@@ -262,22 +268,6 @@ void BM_KeystrokeLastFormWidget(benchmark::State& state) {
     if (state.iterations() > 0) meanMicros()["keystroke"] = total / state.iterations();
 }
 
-// The app's form opened and its first frame drawn.
-void BM_FormToFirstFrame(benchmark::State& state) {
-    World world;
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        world.openForm();
-        benchmark::DoNotOptimize(world.window->grab());
-        total += micros(start);
-        state.PauseTiming();
-        world.closeForm();
-        state.ResumeTiming();
-    }
-    if (state.iterations() > 0) meanMicros()["form frame"] = total / state.iterations();
-}
-
 // The plain Qt editor of a widget kind.
 QWidget* bareEditor(const QJsonObject& widget, QWidget* parent) {
     const QString kind = widget.value("type").toString();
@@ -296,34 +286,56 @@ QWidget* bareEditor(const QJsonObject& widget, QWidget* parent) {
     return edit;
 }
 
-// A bare Qt form of the same rows, made from the same answer and drawn.
-void BM_BareQtFormToFirstFrame(benchmark::State& state) {
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        QWidget window;
-        window.resize(375, 667);
-        auto* scroll = new QScrollArea(&window);
-        scroll->setGeometry(window.rect());
-        scroll->setWidgetResizable(true);
-        auto* content = new QWidget();
-        auto* rows = new QVBoxLayout(content);
-        const QJsonDocument document = QJsonDocument::fromJson(answer());
-        const QJsonArray form =
-            QJsonDocument::fromJson(
-                document.object().value("retObj").toObject().value("formJosn").toString().toUtf8())
-                .array();
-        for (const QJsonValue& entry : form) {
-            const QJsonObject widget = entry.toObject();
-            rows->addWidget(new QLabel(widget.value("title1").toString(), content));
-            rows->addWidget(bareEditor(widget, content));
-        }
-        scroll->setWidget(content);
-        window.show();
-        benchmark::DoNotOptimize(window.grab());
-        total += micros(start);
+// A bare Qt form of the same rows, made from the same answer and drawn; the time it took.
+double bareQtFormToFirstFrame() {
+    const auto start = Clock::now();
+    QWidget window;
+    window.resize(375, 667);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(window.rect());
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget();
+    auto* rows = new QVBoxLayout(content);
+    const QJsonDocument document = QJsonDocument::fromJson(answer());
+    const QJsonArray form =
+        QJsonDocument::fromJson(
+            document.object().value("retObj").toObject().value("formJosn").toString().toUtf8())
+            .array();
+    for (const QJsonValue& entry : form) {
+        const QJsonObject widget = entry.toObject();
+        rows->addWidget(new QLabel(widget.value("title1").toString(), content));
+        rows->addWidget(bareEditor(widget, content));
     }
-    if (state.iterations() > 0) meanMicros()["bare frame"] = total / state.iterations();
+    scroll->setWidget(content);
+    window.show();
+    benchmark::DoNotOptimize(window.grab());
+    return micros(start);
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The app's form opened and its first frame drawn, beside the bare Qt form, in turns;
+// medians of both.
+void BM_FormAgainstBareQtFormToFirstFrame(benchmark::State& state) {
+    World world;
+    std::vector<double> forms;
+    std::vector<double> bares;
+    for (auto _ : state) {
+        bares.push_back(bareQtFormToFirstFrame());
+        const auto start = Clock::now();
+        world.openForm();
+        benchmark::DoNotOptimize(world.window->grab());
+        forms.push_back(micros(start));
+        state.PauseTiming();
+        world.closeForm();
+        state.ResumeTiming();
+    }
+    if (forms.empty()) return;
+    meanMicros()["form frame"] = medianOf(forms);
+    meanMicros()["bare frame"] = medianOf(bares);
 }
 
 BENCHMARK(BM_ParseAnswerAlone)->Unit(benchmark::kMillisecond);
@@ -332,8 +344,7 @@ BENCHMARK(BM_BuildForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFormFromDraft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeBareLineEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeystrokeLastFormWidget)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareQtFormToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FormToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FormAgainstBareQtFormToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -360,7 +371,7 @@ int main(int argc, char** argv) {
     if (m.count("form frame") && m.count("bare frame"))
         std::printf(
             "form of %d widgets to its first frame %.2f ms, a bare Qt form of the same rows "
-            "%.2f ms, ratio %.1f (goal 2)\n",
+            "%.2f ms (medians of paired rounds), ratio %.1f (goal 2)\n",
             kWidgets, m.at("form frame") / 1000, m.at("bare frame") / 1000,
             ratio("form frame", "bare frame"));
     return 0;
