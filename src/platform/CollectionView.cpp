@@ -111,6 +111,27 @@ void CollectionView::reloadData() {
 
 void CollectionView::layoutContent() {
     if (layingOut_) return;
+    // Drawing a hidden grid into a picture hands it a resize it still owed while the
+    // viewport's updates are held off; a tile made then would keep its updates off and
+    // never draw. The tiles are placed on the next turn of the event loop instead.
+    if (!viewport()->updatesEnabled()) {
+        if (!placeQueued_) {
+            placeQueued_ = true;
+            QMetaObject::invokeMethod(this, &CollectionView::placeQueuedContent,
+                                      Qt::QueuedConnection);
+        }
+        return;
+    }
+    placeContent();
+}
+
+void CollectionView::placeQueuedContent() {
+    placeQueued_ = false;
+    placeContent();
+}
+
+void CollectionView::placeContent() {
+    if (layingOut_) return;
     layingOut_ = true;
     const QRectF visibleRect(contentOffset(), QSizeF(viewport()->size()));
     QList<IndexPath> wanted;

@@ -100,6 +100,8 @@ protected:
 
 private:
     void computeLayout();
+    void placeContent();
+    void placeQueuedContent();
 
     CollectionViewDataSource* dataSource_ = nullptr;
     CollectionViewDelegate* delegate_ = nullptr;
@@ -112,4 +114,5 @@ private:
     std::vector<std::vector<QRectF>> sections_;
     QMap<IndexPath, CollectionCell*> visible_;
     bool layingOut_ = false;
+    bool placeQueued_ = false;
 };

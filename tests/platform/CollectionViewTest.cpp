@@ -109,3 +109,29 @@ TEST_F(CollectionViewTest, HorizontalPagesSnapToWholePagesAndReuseCells) {
     EXPECT_EQ(static_cast<ItemCell*>(pages->visibleCells().first())->label->text(), "999");
     EXPECT_LE(items.made, 3);
 }
+
+TEST_F(CollectionViewTest, AHiddenGridDrawnIntoAPictureDrawsItsTilesOnceShown) {
+    // A grid kept hidden over a screen, grown while hidden, whose window is drawn into a
+    // picture before the grid shows.
+    CollectionView* grid = make(QSize(375, 100));
+    grid->registerCell("item", [](const QString& id) {
+        auto* cell = new ItemCell(id);
+        cell->setBackgroundColor(Qt::red);
+        return cell;
+    });
+    grid->setItemSize(QSizeF(90, 90));
+    items.count = 8;
+    grid->reloadData();
+    grid->hide();
+    grid->setGeometry(0, 64, 375, 300);
+    window->grab();
+    ui::processEvents();
+    grid->show();
+    grid->raise();
+    ui::processEvents();
+
+    CollectionCell* tile = grid->cellForItemAtIndexPath({0, 5});
+    ASSERT_TRUE(tile);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(ui::frameInWindow(tile).center()), QColor(Qt::red));
+}
