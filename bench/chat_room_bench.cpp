@@ -434,43 +434,49 @@ void BM_LongText(benchmark::State& state) {
             text += line;
             size += line.size() + 4;
         }
-        TableView* table = room->chatTableView();
+        // Does `act` (which gives the table), then waits until the text's row, the second
+        // of `rows`, shows it whole: the time it took and the longest stalls meanwhile.
+        struct Shown {
+            double ms = 0, stall = 0, own = 0;
+        };
+        const auto shownWhole = [&](const auto& act, int rows) {
+            meter.start();
+            const auto start = Clock::now();
+            TableView* table = act();
+            waitFor([&] {
+                return table->numberOfRowsInSection(0) == rows &&
+                       table->rectForRowAtIndexPath({0, 1}).height() > 1000;
+            });
+            session.renderFrame();
+            Shown shown;
+            shown.ms = millisSince(start);
+            shown.stall = meter.stop();
+            shown.own = meter.longestOwn();
+            return shown;
+        };
         const QJsonObject message{{"kind", "text"}, {"text", text}};
-        meter.start();
-        const auto start = Clock::now();
-        session.chat().pushMessage(message);
-        waitFor([&] {
-            return room->dataArray().size() == 2 && table->numberOfRowsInSection(0) == 2 &&
-                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
-        });
-        session.renderFrame();
-        const double shown = millisSince(start);
-        const double stall = meter.stop();
-        state.counters["shown_ms"] = shown;
-        state.counters["stall_ms"] = stall;
+        const Shown arrived = shownWhole(
+            [&] {
+                session.chat().pushMessage(message);
+                return room->chatTableView();
+            },
+            2);
+        state.counters["shown_ms"] = arrived.ms;
+        state.counters["stall_ms"] = arrived.stall;
         std::printf(
             "a text of %.1f MB: shown whole after %.0f ms, longest GUI-thread stall %.1f ms, "
             "%.1f ms less waiting for a processor (goal within 16 ms)\n",
-            double(text.toUtf8().size()) / 1e6, shown, stall, meter.longestOwn());
+            double(text.toUtf8().size()) / 1e6, arrived.ms, arrived.stall, arrived.own);
 
         // The room opened again with the text among its newest records.
-        meter.start();
-        const auto reopened = Clock::now();
-        table = session.reopen()->chatTableView();
-        waitFor([&] {
-            return table->numberOfRowsInSection(0) == 2 &&
-                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
-        });
-        session.renderFrame();
-        const double again = millisSince(reopened);
-        const double reopenStall = meter.stop();
-        state.counters["reopen_ms"] = again;
-        state.counters["reopen_stall_ms"] = reopenStall;
+        const Shown again = shownWhole([&] { return session.reopen()->chatTableView(); }, 2);
+        state.counters["reopen_ms"] = again.ms;
+        state.counters["reopen_stall_ms"] = again.stall;
         std::printf(
             "  the room opened again: shown whole after %.0f ms, longest GUI-thread stall %.1f "
             "ms, %.1f ms less waiting for a processor (with a short text only: %.1f and %.1f "
             "ms)\n",
-            again, reopenStall, meter.longestOwn(), floorStall, floorOwn);
+            again.ms, again.stall, again.own, floorStall, floorOwn);
 
         // The room opened again with the text on the page before its newest, pulled down.
         const int newest = KFChatRoomViewController::kFirstCount;
@@ -478,23 +484,19 @@ void BM_LongText(benchmark::State& state) {
             session.chat().pushMessage({{"kind", "text"}, {"text", QString("新消息 %1").arg(i)}});
         const QString last = QString("新消息 %1").arg(newest - 1);
         waitFor([&] { return session.room()->dataArray().value(0).text == last; });
-        table = session.reopen()->chatTableView();
-        meter.start();
-        const auto pulled = Clock::now();
-        table->refreshHeader()->beginRefreshing();
-        waitFor([&] {
-            return table->numberOfRowsInSection(0) == newest + 2 &&
-                   table->rectForRowAtIndexPath({0, 1}).height() > 1000;
-        });
-        session.renderFrame();
-        const double older = millisSince(pulled);
-        const double olderStall = meter.stop();
-        state.counters["older_page_ms"] = older;
-        state.counters["older_page_stall_ms"] = olderStall;
+        TableView* reopened = session.reopen()->chatTableView();
+        const Shown older = shownWhole(
+            [&] {
+                reopened->refreshHeader()->beginRefreshing();
+                return reopened;
+            },
+            newest + 2);
+        state.counters["older_page_ms"] = older.ms;
+        state.counters["older_page_stall_ms"] = older.stall;
         std::printf(
             "  its page pulled down in the room opened again: shown whole after %.0f ms, "
             "longest GUI-thread stall %.1f ms, %.1f ms less waiting for a processor\n",
-            older, olderStall, meter.longestOwn());
+            older.ms, older.stall, older.own);
     }
 }
 
