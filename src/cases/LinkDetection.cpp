@@ -37,10 +37,10 @@ QList<TappableRangeLabel::Range> urls(const QString& text) {
 void apply(TappableRangeLabel* label, const QString& text,
            const QList<TappableRangeLabel::Range>& links) {
     label->setText(text, Fonts::systemFont(look::kBodyFontSize),
-                   colorHex::colorWithHexString("#646464"), 8);
+                   colorHex::colorWithHexString(look::kGreyText), 8);
     for (const auto& range : links)
-        label->setRangeColor(range, colorHex::colorWithHexString("#15B1FF"));
-    label->setSelectableRanges(links, QColor("#D8D8D8"));
+        label->setRangeColor(range, colorHex::colorWithHexString(look::kLinkBlue));
+    label->setSelectableRanges(links, QColor(look::kTileGrey));
     label->setSelectionHandler([](const TappableRangeLabel::Range&, const QString& link) {
         NotificationCenter::defaultCenter().post(NotificationName::kLinkAccess, link);
     });

@@ -26,14 +26,14 @@ OrderDetailCell::OrderDetailCell(CellStyle style, const QString& reuseIdentifier
     QWidget* content = contentView();
     itemIcon_ = new QLabel(content);
     itemIcon_->setScaledContents(true);
-    itemTitleLabel_ = DetailViews::label(content, look::kRowFontSize, "#404040");
+    itemTitleLabel_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText);
     itemTitleLabel_->setObjectName("itemTitleLabel");
-    midSepLine_ = DetailViews::filled(content, "#E8E8E8");
+    midSepLine_ = DetailViews::filled(content, look::kCellSeparator);
     itemDetailLabel_ = new TappableRangeLabel(content);
     itemDetailLabel_->setObjectName("itemDetailLabel");
-    sepView_ = DetailViews::filled(content, "#F0F0F0");
-    undoButton_ = DetailViews::button(content, QStringLiteral("撤销审核"), "#FFFFFF", "#FF7403",
-                                      look::kCaptionFontSize);
+    sepView_ = DetailViews::filled(content, look::kPageBackground);
+    undoButton_ = DetailViews::button(content, QStringLiteral("撤销审核"), look::kWhite,
+                                      look::kBrandOrange, look::kCaptionFontSize);
     undoButton_->setObjectName("undoButton");
     connect(undoButton_, &QPushButton::clicked, this, &OrderDetailCell::undoClick);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // The look the screens share, named for what each value is. Colours are hex texts, as
 // colorHex::colorWithHexString, style sheets and rich text all take them; text sizes are in
@@ -37,6 +38,18 @@ inline constexpr char kLightSeparator[] = "#DDDDDD";
 inline constexpr char kCellSeparator[] = "#E8E8E8";
 // A button that cannot be tapped yet.
 inline constexpr char kDisabledButton[] = "#CECECE";
+// The frame of a white card on a grey page.
+inline constexpr char kCardBorder[] = "#E0E0E0";
+// Lines between the choices of a filter list.
+inline constexpr char kFaintSeparator[] = "#EEEEEE";
+// Texts and marks kept in the background: a row's value, a file's state, a badge that is off.
+inline constexpr char kFaintText[] = "#AAAAAA";
+// The grey of a picture's tile before it loads, of an upload's track and of a pressed link.
+inline constexpr char kTileGrey[] = "#D8D8D8";
+// The ground of the chat room: the room, its bars and panels, its cells.
+inline constexpr char kChatBackground[] = "#F8F8FF";
+// The deeper orange of a chosen tab, a page dot and an invitation's accept button.
+inline constexpr char kDeepOrange[] = "#FF6801";
 
 // A picture made from a text (a head icon) is filled with one of these, picked at random,
 // and the text drawn on it in white at its own size.
@@ -72,4 +85,9 @@ inline constexpr int kNavigationBarHeight = 64;
 inline constexpr int kTabBarHeight = 49;
 // A row of a settings or account list.
 inline constexpr int kRowHeight = 50;
+// The rounded corners of a button.
+inline constexpr int kButtonCornerRadius = 4;
+
+// The style sheet of a filled button: a white title on `background`, rounded corners, no frame.
+QString filledButtonStyle(const char* background);
 }  // namespace look

@@ -110,9 +110,10 @@ void IDView::setUI() {
         view->setObjectName(QString("identityRole%1").arg(role.tag));
         ViewTag::setTag(view, role.tag);
         view->setAttribute(Qt::WA_StyledBackground, true);
-        view->setStyleSheet(QString("#%1 { background: #fafafa; border: 1px solid #f0f0f0;"
-                                    " border-radius: 4px; }")
-                                .arg(view->objectName()));
+        view->setStyleSheet(
+            QString("#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+                .arg(view->objectName(), look::kPaleBackground, look::kPageBackground)
+                .arg(look::kButtonCornerRadius));
         view->setGeometry((layout.cardWidth - kRoleWidth) / 2, top, kRoleWidth, layout.roleHeight);
         const int middle = layout.roleHeight / 2;
         QLabel* icon = picture(view, role.icon, layout.iconSide);
