@@ -53,7 +53,7 @@ TableCell* ChoiceListView::cellForRowAtIndexPath(TableView* tableView, const Ind
     cell->setBackgroundColor(chosen ? QColor(look::kChosenBackground) : QColor(Qt::white));
     auto* line = new QWidget(cell->contentView());
     line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet("background-color: #eeeeee;");
+    line->setStyleSheet(QString("background-color: %1;").arg(look::kFaintSeparator));
     line->setGeometry(0, 0, Screen::width(), 1);
     auto* label = new QLabel(array_.value(indexPath.row), cell->contentView());
     ViewTag::setTag(label, kTextTag);

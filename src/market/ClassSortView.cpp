@@ -24,7 +24,7 @@ void styleRow(TableCell* cell, const QString& text, const QString& textColour,
     auto* line = new QWidget(cell->contentView());
     ViewTag::setTag(line, kLineTag);
     line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet("background-color: #eeeeee;");
+    line->setStyleSheet(QString("background-color: %1;").arg(look::kFaintSeparator));
     line->setGeometry(0, 43, cell->width(), 1);
     line->show();
 }

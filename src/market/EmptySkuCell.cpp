@@ -52,8 +52,9 @@ void EmptySkuCell::awakeFromNib() {
     messageLabel_->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     recomBtnW_ = w / 3;
     recommendBtn_->setStyleSheet(
-        "QPushButton { background: white; border: 1px solid #FF7403; border-radius: 2px;"
-        " color: #FF7403; }");
+        QString("QPushButton { background: white; border: 1px solid %1; border-radius: 2px;"
+                " color: %1; }")
+            .arg(look::kBrandOrange));
     layoutSubviews();
 }
 

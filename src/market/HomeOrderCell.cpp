@@ -109,13 +109,16 @@ void HomeOrderCell::awakeFromNib() {
     dateLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
     // The tags share one style sheet on their row instead of parsing one each.
     flagView_->setStyleSheet(
-        "#flagView { background: transparent; }"
-        "QLabel { color: #545454; border: 1px solid #D4D4D4; border-radius: 2px; }");
+        QString("#flagView { background: transparent; }"
+                "QLabel { color: %1; border: 1px solid %2; border-radius: 2px; }")
+            .arg(look::kBodyText, look::kSeparator));
     progressView_->setStyleSheet(
-        "#progressView { background: transparent; border: 1px solid rgba(252, 105, 33, 128);"
-        " border-radius: 7px; }"
-        "#proSubView { background: #FF7403; border-radius: 7px; }"
-        "QLabel { background: transparent; border: none; }");
+        QString(
+            "#progressView { background: transparent; border: 1px solid rgba(252, 105, 33, 128);"
+            " border-radius: 7px; }"
+            "#proSubView { background: %1; border-radius: 7px; }"
+            "QLabel { background: transparent; border: none; }")
+            .arg(look::kBrandOrange));
     teamIcon_->setMask(QRegion(teamIcon_->rect(), QRegion::Ellipse));
     sepLine_->setStyleSheet(QString("#sepLine { background: %1; }").arg(look::kCellSeparator));
     sepLineHeight_ = 1;

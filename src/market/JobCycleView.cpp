@@ -11,6 +11,7 @@
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kStepMs = 3000;
@@ -78,7 +79,7 @@ void JobCycleView::createScrollView() {
 }
 
 void JobCycleView::createPageControl() {
-    pageControl_->setCurrentPageIndicatorTintColor(colorHex::colorWithHexString("#ff6801"));
+    pageControl_->setCurrentPageIndicatorTintColor(colorHex::colorWithHexString(look::kDeepOrange));
     pageControl_->setPageIndicatorTintColor(QColor(255, 255, 255, 128));
     pageControl_->setNumberOfPages(int(imageArray_.size()));
     pageControl_->raise();
