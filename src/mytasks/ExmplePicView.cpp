@@ -76,8 +76,9 @@ void ExmplePicView::setModel(std::shared_ptr<WidgetModel> model) {
                                        target->setImage(QPixmap::fromImage(image));
                                });
     uploadButton_->setStyleSheet(
-        "QPushButton { border: none; border-radius: 3px; color: #ffffff; background-color: "
-        "#FF7403; }");
+        QString(
+            "QPushButton { border: none; border-radius: 3px; color: %1; background-color: %2; }")
+            .arg(look::kWhite, look::kBrandOrange));
     const double screenWidth = Screen::size().width();
     imageWidth_ = screenWidth - 2 * kMargin;
     imageHeight_ = imageWidth_ * 9 / 16;

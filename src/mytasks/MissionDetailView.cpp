@@ -98,8 +98,10 @@ QPushButton* MissionDetailView::cancelBtn() {
         cancelBtn_->setFocusPolicy(Qt::NoFocus);
         cancelBtn_->setFont(Fonts::systemFont(look::kSmallFontSize));
         cancelBtn_->setStyleSheet(
-            "QPushButton { color: #ff7403; background: white; border: 1px solid #ff7403;"
-            " border-radius: 4px; }");
+            QString("QPushButton { color: %1; background: white; border: 1px solid %1;"
+                    " border-radius: %2px; }")
+                .arg(look::kBrandOrange)
+                .arg(look::kButtonCornerRadius));
     }
     return cancelBtn_;
 }

@@ -35,7 +35,6 @@ constexpr int kTabHeight = 40;
 constexpr int kFirstTabTag = 1001;
 const char kMissionCell[] = "Mission";
 const char kEmptyCell[] = "emptyCell";
-const char kSelectedColor[] = "#ff6801";
 constexpr const char* kTabColor = look::kTitleText;
 constexpr const char* kGround = look::kPageBackground;
 
@@ -88,14 +87,14 @@ void MissionViewController::setUI() {
         tabButtons_.append(button);
         if (i == 0) {
             selectButton_ = button;
-            setTitleColor(button, kSelectedColor);
+            setTitleColor(button, look::kDeepOrange);
             button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
             callGetMyCaseType(1, true);
         }
     }
     selectView_ = new QWidget(root);
     selectView_->setObjectName("selectView");
-    viewStyle::setBackground(selectView_, colorHex::colorWithHexString(kSelectedColor));
+    viewStyle::setBackground(selectView_, colorHex::colorWithHexString(look::kDeepOrange));
     placeSelectView();
     selectView_->show();
 
@@ -283,7 +282,7 @@ void MissionViewController::readyToClickButton(QPushButton* button) {
     previous->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setTitleColor(previous, kTabColor);
     button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setTitleColor(button, kSelectedColor);
+    setTitleColor(button, look::kDeepOrange);
     currentType_ = ViewTag::tag(button) - kFirstTabTag + 1;
     pageArray_[currentType_ - 1] = 0;
     bussinessArray_[currentType_ - 1].clear();

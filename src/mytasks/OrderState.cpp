@@ -1,8 +1,14 @@
 #include "mytasks/OrderState.h"
 
 #include "cases/OrderModel.h"
+#include "services/Look.h"
 
 namespace {
+// The state colours are carried in small letters.
+QString lowerCase(const char* hex) {
+    return QString::fromLatin1(hex).toLower();
+}
+
 // Codes 2 (in progress) and 5 (needs changes): the image follows the deadline, the pause
 // and the promotion range, first match wins.
 void applyImageRule(OrderState& state, const OrderModel& order, bool inProgress) {
@@ -37,15 +43,15 @@ OrderState OrderState::ofOrder(const OrderModel& order, const QDateTime& now) {
     switch (order.nodeCode()) {
         case -3:
             state.stateText = QStringLiteral("审核失败");
-            state.stateColor = QStringLiteral("#ff0000");
+            state.stateColor = lowerCase(look::kWarningRed);
             break;
         case -2:
             state.stateText = QStringLiteral("活动终止");
-            state.stateColor = QStringLiteral("#ff0000");
+            state.stateColor = lowerCase(look::kWarningRed);
             break;
         case 0:
             state.stateText = QStringLiteral("已完成");
-            state.stateColor = QStringLiteral("#ff7403");
+            state.stateColor = lowerCase(look::kBrandOrange);
             state.timeLineShown = true;
             state.timeLine = QStringLiteral("处理时间\n") + order.completeTime;
             break;
@@ -58,7 +64,7 @@ OrderState OrderState::ofOrder(const OrderModel& order, const QDateTime& now) {
         case 3:
         case 4:
             state.stateText = QStringLiteral("审核中");
-            state.stateColor = QStringLiteral("#ff7403");
+            state.stateColor = lowerCase(look::kBrandOrange);
             state.timeLineShown = true;
             state.timeLine = QStringLiteral("提交时间\n") + order.subTime;
             break;

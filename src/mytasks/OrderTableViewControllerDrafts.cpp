@@ -26,9 +26,9 @@ constexpr int kMoneyBarHeight = 58;
 
 void styleBottomButton(QPushButton* button, bool enabled) {
     button->setEnabled(enabled);
-    button->setStyleSheet(QString("QPushButton { border: none; color: #ffffff; "
-                                  "background-color: %1; }")
-                              .arg(enabled ? look::kBrandOrange : look::kLightGreyText));
+    button->setStyleSheet(
+        QString("QPushButton { border: none; color: %1; background-color: %2; }")
+            .arg(look::kWhite, enabled ? look::kBrandOrange : look::kLightGreyText));
 }
 }  // namespace
 

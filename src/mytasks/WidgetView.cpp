@@ -106,7 +106,8 @@ void WidgetView::buildTitle(double titleWidth) {
     const qsizetype star = full.indexOf('*');
     titleLabel_->setTextFormat(Qt::RichText);
     titleLabel_->setText(full.left(star).toHtmlEscaped() +
-                         "<span style=\"color:#ff0000\">*</span>" +
+                         QString("<span style=\"color:%1\">*</span>")
+                             .arg(QString::fromLatin1(look::kWarningRed).toLower()) +
                          full.mid(star + 1).toHtmlEscaped());
 }
 

@@ -16,11 +16,13 @@ int nameHeight(const QString& name, int width) {
 
 void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
     const QString price = commdesc.isEmpty() ? QStringLiteral("--") : commdesc;
-    QString html = QStringLiteral("<span style=\"font-size:18px;color:#FF7403\">%1</span>")
-                       .arg(price.toHtmlEscaped());
+    QString html = QStringLiteral("<span style=\"font-size:%1px;color:%2\">%3</span>")
+                       .arg(look::kHeadlineFontSize)
+                       .arg(QLatin1String(look::kBrandOrange), price.toHtmlEscaped());
     if (!unit.isEmpty())
-        html += QStringLiteral("<span style=\"font-size:12px;color:#545454\">/%1</span>")
-                    .arg(unit.toHtmlEscaped());
+        html += QStringLiteral("<span style=\"font-size:%1px;color:%2\">/%3</span>")
+                    .arg(look::kSmallFontSize)
+                    .arg(QLatin1String(look::kBodyText), unit.toHtmlEscaped());
     label->setTextFormat(Qt::RichText);
     label->setText(html);
 }

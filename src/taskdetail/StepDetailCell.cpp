@@ -108,7 +108,7 @@ void StepDetailCell::buildPictures(const QString& attachments) {
         QLabel* tile = makePicture(i);
         tile->setScaledContents(false);
         tile->setAlignment(Qt::AlignCenter);
-        DetailViews::setBackground(tile, "#D8D8D8");
+        DetailViews::setBackground(tile, look::kTileGrey);
         const int row = i / 3;
         const int column = i % 3;
         tile->setGeometry(int(column * (s + 8)), int(row * (s + 8)), int(s), int(s));

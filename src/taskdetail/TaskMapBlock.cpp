@@ -23,8 +23,8 @@ TaskMapBlock::TaskMapBlock(QWidget* parent, bool inRange, int badgeFontSize)
     badge_->setObjectName("rangeBadge");
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setFont(Fonts::systemFont(badgeFontSize));
-    badge_->setStyleSheet(QString("background:%1;color:#FFFFFF;border-radius:10px;")
-                              .arg(inRange ? look::kBrandOrange : "#AAAAAA"));
+    badge_->setStyleSheet(QString("background:%1;color:%2;border-radius:10px;")
+                              .arg(inRange ? look::kBrandOrange : look::kFaintText, look::kWhite));
     locateButton_ = new QPushButton(mapView_);
     locateButton_->setIcon(AppImages::imageNamed("dingwei1"));
     locateButton_->setIconSize(QSize(30, 30));
