@@ -194,7 +194,7 @@ void AuthenticationViewController::photoPicked(QLabel* slot, QPushButton* tapBut
     strip->setObjectName(kStripName);
     strip->setProperty("tag", kProgressTag);
     strip->setGeometry(0, slot->height() - kStripHeight, width, kStripHeight);
-    fill(strip, "#D8D8D8");
+    fill(strip, look::kTileGrey);
     auto* bar = new QWidget(strip);
     bar->setObjectName("progressBar");
     bar->setGeometry(0, 0, 0, kStripHeight);

@@ -39,8 +39,9 @@ void FeedbackViewController::setupCommonUI() {
     band->setGeometry(0, kTextTop - 1, width, kTextHeight + 2);
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
-        "QWidget#feedbackBand { background: white; border-top: 1px solid #D4D4D4;"
-        " border-bottom: 1px solid #D4D4D4; }");
+        QString("QWidget#feedbackBand { background: white; border-top: 1px solid %1;"
+                " border-bottom: 1px solid %1; }")
+            .arg(look::kSeparator));
     band->show();
 
     textView_ = new TextView(view());

@@ -17,9 +17,7 @@ QPushButton* make(const QString& title, const QString& objectName) {
     auto* button = new QPushButton(title);
     button->setObjectName(objectName);
     button->setFont(Fonts::systemFont(look::kLargeFontSize));
-    button->setStyleSheet(
-        "QPushButton { color: white; background-color: #FF7403; border: none;"
-        " border-radius: 4px; }");
+    button->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     return button;
 }
 

@@ -37,13 +37,6 @@ constexpr int kKeyboardGap = 35;
 constexpr int kLiftMs = 300;
 constexpr double kToastSeconds = 1.0;
 
-QString buttonStyle(const char* background) {
-    return QString(
-               "QPushButton { color: white; border: none; border-radius: 4px;"
-               " background-color: %1; }")
-        .arg(background);
-}
-
 QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeholder) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
@@ -146,7 +139,7 @@ void LoginViewController::setUI() {
     loginButton_->setObjectName("loginButton");
     loginButton_->setFont(Fonts::systemFont(look::kLargeFontSize));
     loginButton_->setGeometry(20, grayLineTwo_->geometry().bottom() + 1 + 80, w - 40, 45);
-    loginButton_->setStyleSheet(buttonStyle(look::kDisabledButton));
+    loginButton_->setStyleSheet(look::filledButtonStyle(look::kDisabledButton));
     loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     connect(loginButton_, &QPushButton::pressed, this, &LoginViewController::changeColor);
     connect(loginButton_, &QPushButton::clicked, this, &LoginViewController::login);
@@ -169,16 +162,17 @@ void LoginViewController::textfieldChange() {
     if (!loginButton_) return;
     const bool valid =
         !passWord_->text().isEmpty() && RegularTool::checkTelephoneNumber(phoneNum_->text());
-    loginButton_->setStyleSheet(buttonStyle(valid ? look::kBrandOrange : look::kDisabledButton));
+    loginButton_->setStyleSheet(
+        look::filledButtonStyle(valid ? look::kBrandOrange : look::kDisabledButton));
     loginButton_->setAttribute(Qt::WA_TransparentForMouseEvents, !valid);
 }
 
 void LoginViewController::changeColor() {
-    loginButton_->setStyleSheet(buttonStyle("#EB6A02"));
+    loginButton_->setStyleSheet(look::filledButtonStyle("#EB6A02"));
 }
 
 void LoginViewController::login() {
-    loginButton_->setStyleSheet(buttonStyle(look::kBrandOrange));
+    loginButton_->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     hiddenTheKeyboard();
     callLoginWithUserAccount(phoneNum_->text(), passWord_->text(), true);
 }

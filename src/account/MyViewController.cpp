@@ -294,7 +294,7 @@ TableCell* MyViewController::cellForRowAtIndexPath(TableView* tableView,
     if (indexPath == IndexPath{0, 0}) detail = walletText(person_.get());
     if (indexPath == IndexPath{1, 0}) detail = identityText(person_.get());
     cell->detailTextLabel()->setText(detail);
-    cell->detailTextLabel()->setStyleSheet("color: #AAAAAA;");
+    cell->detailTextLabel()->setStyleSheet(QString("color: %1;").arg(look::kFaintText));
     const bool withLine = indexPath == IndexPath{0, 0} || indexPath == IndexPath{1, 0};
     cell->setSeparatorColor(withLine ? colorHex::colorWithHexString("#E2E2E2") : QColor());
     cell->setSeparatorInset(QMargins(50, 0, 0, 0));

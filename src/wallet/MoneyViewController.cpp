@@ -101,9 +101,7 @@ void MoneyViewController::setupUI() {
     withdrawButton_ = new QPushButton("提现", view());
     withdrawButton_->setObjectName("WithdrawButton");
     withdrawButton_->setFont(Fonts::systemFont(look::kLargeFontSize));
-    withdrawButton_->setStyleSheet(
-        QString("QPushButton { color: white; background: %1; border: none; border-radius: 4px; }")
-            .arg(look::kBrandOrange));
+    withdrawButton_->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     withdrawButton_->setGeometry(15, 164, w - 30, 40);
     connect(withdrawButton_, &QPushButton::clicked, this, &MoneyViewController::getMoneyClick);
 
