@@ -84,9 +84,9 @@ void BusinessViewController::showCount() {
     // "(已选 N/3 项)" with the count digit (index 4) in blue.
     const QString text = QString("(已选 %1/3 项)").arg(mark_);
     quantityLabel_->setTextFormat(Qt::RichText);
-    quantityLabel_->setText(
-        QString("%1<span style=\"color:#15B1FF\">%2</span>%3")
-            .arg(text.left(4).toHtmlEscaped(), text.mid(4, 1), text.mid(5).toHtmlEscaped()));
+    quantityLabel_->setText(QString("%1<span style=\"color:%4\">%2</span>%3")
+                                .arg(text.left(4).toHtmlEscaped(), text.mid(4, 1),
+                                     text.mid(5).toHtmlEscaped(), QLatin1String(look::kLinkBlue)));
 }
 
 void BusinessViewController::nextStep() {

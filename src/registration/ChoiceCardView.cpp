@@ -26,9 +26,8 @@ ChoiceCardView::ChoiceCardView(QWidget* parent, int tag, const QString& text, co
     setObjectName(QString("choiceCard%1").arg(tag));
     ViewTag::setTag(this, tag);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString("#%1 { background: #ffffff; border: 1px solid #d4d4d4;"
-                          " border-radius: %2px; }")
-                      .arg(objectName())
+    setStyleSheet(QString("#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+                      .arg(objectName(), look::kWhite, look::kSeparator)
                       .arg(look.cornerRadius));
     if (!look.icon.isEmpty()) icon_ = picture(this, look.icon, look.iconSide);
     textLabel_ = new QLabel(text, this);

@@ -25,9 +25,9 @@ const QString kIndexLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
 QString countText(qint64 mark) {
     // The count digit stands out.
     return QString(
-               "<span style='color:#545454'>(已选 </span><span style='color:#15B1FF'>%1</span>"
-               "<span style='color:#545454'>/2 项)</span>")
-        .arg(mark);
+               "<span style='color:%1'>(已选 </span><span style='color:%2'>%3</span>"
+               "<span style='color:%1'>/2 项)</span>")
+        .arg(QLatin1String(look::kBodyText), QLatin1String(look::kLinkBlue), QString::number(mark));
 }
 }  // namespace
 
@@ -164,8 +164,9 @@ void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexP
             mark_ = 0;
             setNextButtonEnabled(false);
             quantityLabel_->setText(
-                QString("<span style='color:%1; font-size:14px'>(最多选2项)</span>")
-                    .arg(look::kBodyText));
+                QString("<span style='color:%1; font-size:%2px'>(最多选2项)</span>")
+                    .arg(look::kBodyText)
+                    .arg(look::kBodyFontSize));
         }
     } else {
         if (mark_ >= kMostCities) return;

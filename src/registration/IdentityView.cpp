@@ -119,9 +119,10 @@ QWidget* IdentityView::addCard(const Metrics& m, int top, const QString& imageNa
         tapped = boundTo(this, [this] { employerBtnClick(); });
     auto* card = new RoleCard(std::move(tapped), contentView());
     card->setObjectName(objectName);
-    card->setStyleSheet(QString("#%1 { background: #FFFFFF; border: 1px solid #E0E0E0;"
-                                " border-radius: 4px; }")
-                            .arg(objectName));
+    card->setStyleSheet(
+        QString("#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
+            .arg(objectName, look::kWhite, look::kCardBorder)
+            .arg(look::kButtonCornerRadius));
     card->setGeometry(15, top, W - 30, m.cardHeight);
     const int centre = m.cardHeight / 2;
     QLabel* picture = image(imageName, m.imageSide, card);

@@ -60,9 +60,10 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         auto* track = new QWidget(detailView_);
         track->setObjectName("goodAtTrack");
         track->setAttribute(Qt::WA_StyledBackground);
-        track->setStyleSheet(
-            "#goodAtTrack { background: transparent; border: 1px solid #FF7403; border-radius: "
-            "4px; }");
+        track->setStyleSheet(QString("#goodAtTrack { background: transparent; border: 1px solid %1;"
+                                     " border-radius: %2px; }")
+                                 .arg(look::kBrandOrange)
+                                 .arg(look::kButtonCornerRadius));
         track->setGeometry(15, y, trackLength, kTrackHeight);
 
         auto* name = new QLabel(good.title, detailView_);

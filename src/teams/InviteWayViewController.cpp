@@ -83,9 +83,10 @@ void InviteWayViewController::setUI() {
         box->setObjectName(QStringLiteral("tile%1").arg(tile.tag));
         box->setProperty("tag", tile.tag);
         box->setAttribute(Qt::WA_StyledBackground, true);
-        box->setStyleSheet(QStringLiteral("QWidget#tile%1 { background: #FFFFFF; border: 1px solid "
-                                          "#E0E0E0; border-radius: 2px; }")
-                               .arg(tile.tag));
+        box->setStyleSheet(QStringLiteral("QWidget#tile%1 { background: %2; border: 1px solid %3;"
+                                          " border-radius: 2px; }")
+                               .arg(tile.tag)
+                               .arg(look::kWhite, look::kCardBorder));
         box->setGeometry(15, top, W - 30, kTileHeight);
         auto* icon = new QLabel(box);
         icon->setPixmap(AppImages::imageNamed(tile.icon));

@@ -55,9 +55,7 @@ void QRCodeViewController::setupUI() {
     saveButton_ = new QPushButton(QStringLiteral("将二维码保存至相册"), view());
     saveButton_->setObjectName("saveButton");
     saveButton_->setFocusPolicy(Qt::NoFocus);
-    saveButton_->setStyleSheet(
-        "QPushButton { color: white; background: #FF7403; border: none; "
-        "border-radius: 4px; }");
+    saveButton_->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     saveButton_->setGeometry((width - kImageSide) / 2, imageTop + kImageSide + 30, kImageSide, 44);
     saveButton_->show();
     connect(saveButton_, &QPushButton::clicked, this, [this] { saveCodeImg(); });

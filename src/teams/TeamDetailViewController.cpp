@@ -49,9 +49,7 @@ QString joinCondition(qint64 joinType) {
 
 void styleButton(QPushButton* button, const char* hex) {
     button->setFont(Fonts::systemFont(look::kLargeFontSize));
-    button->setStyleSheet(
-        QString("QPushButton { color: #FFFFFF; background: %1; border: none; border-radius: 4px; }")
-            .arg(hex));
+    button->setStyleSheet(look::filledButtonStyle(hex));
 }
 }  // namespace
 

@@ -153,9 +153,7 @@ void TeamMemeberViewController::buildFooterView() {
     button->setObjectName("tryInviteButton");
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Fonts::systemFont(look::kRowFontSize));
-    button->setStyleSheet(
-        "QPushButton { color: white; background: #FF7403; border: none; "
-        "border-radius: 4px; }");
+    button->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     button->setGeometry((width - 160) / 2, centreY - 20 - 22, 160, 44);
     connect(button, &QPushButton::clicked, this, [this] { addMember(); });
     auto* label = new QLabel(QStringLiteral("抱歉，您还没有邀请过成员"), footer);
