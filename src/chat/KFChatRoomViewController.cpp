@@ -179,7 +179,7 @@ KFChatRoomViewController::~KFChatRoomViewController() {
 void KFChatRoomViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     view()->setAttribute(Qt::WA_StyledBackground, true);
-    view()->setStyleSheet(QStringLiteral("background: #F8F8FF;"));
+    view()->setStyleSheet(QString("background: %1;").arg(look::kChatBackground));
     titleView_ = new KFChatTileView(QRect(0, 0, 150, 44));
     titleView_->nameLabel()->setText(QStringLiteral("客服"));
     titleView_->stateInfoLabel()->setText(kWaiting);

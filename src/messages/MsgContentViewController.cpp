@@ -226,8 +226,8 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
     acceptButton_ = new QPushButton("接受", card);
     acceptButton_->setObjectName("InviteAcceptButton");
     ViewTag::setTag(acceptButton_, 1001);
-    acceptButton_->setStyleSheet(
-        QString("QPushButton { color: %1; background: #ff6801; border: none; }").arg(look::kWhite));
+    acceptButton_->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: none; }")
+                                     .arg(look::kWhite, look::kDeepOrange));
     acceptButton_->setGeometry(w / 2, bottom - 52, w - w / 2, 52);
     for (QPushButton* button : {refuseButton_, acceptButton_}) {
         button->setFont(Fonts::systemFont(look::kTitleFontSize));
@@ -285,9 +285,10 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
         QLabel* income = builder.row("任务收入 :", 70, QString());
         income->setObjectName("IncomeLabel");
         income->setTextFormat(Qt::RichText);
-        income->setText(QString("<span style=\"color:#ff0000\">+%1元</span>"
-                                "<span style=\"color:#545454\">,已发放到您的钱包中</span>")
-                            .arg(amount.toHtmlEscaped()));
+        income->setText(QString("<span style=\"color:%1\">+%2元</span>"
+                                "<span style=\"color:%3\">,已发放到您的钱包中</span>")
+                            .arg(QString::fromLatin1(look::kWarningRed).toLower(),
+                                 amount.toHtmlEscaped(), QLatin1String(look::kBodyText)));
     } else {
         builder.row("任务编号", 70, model.caseNbr, true);
     }

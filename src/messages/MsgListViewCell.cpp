@@ -38,7 +38,8 @@ MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier
 
 void MsgListViewCell::awakeFromNib() {
     msgIcon_->setScaledContents(true);
-    msgIcon_->setStyleSheet(QString("background: #D8D8D8; border-radius: %1px;").arg(kAvatar / 2));
+    msgIcon_->setStyleSheet(
+        QString("background: %1; border-radius: %2px;").arg(look::kTileGrey).arg(kAvatar / 2));
     readFlag_->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(look::kWarningRed));
     colour(nameLabel_, look::kTitleText, look::kTitleFontSize);
     colour(msgTitleLabel_, look::kCaptionText, look::kBodyFontSize);

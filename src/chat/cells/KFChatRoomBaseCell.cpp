@@ -18,7 +18,7 @@
 #include "services/Look.h"
 
 namespace {
-const QString kBackground = QStringLiteral("background: #F8F8FF;");
+const QString kBackground = QString("background: %1;").arg(look::kChatBackground);
 }
 
 KFChatRoomBaseCell::KFChatRoomBaseCell(CellStyle style, const QString& reuseIdentifier,

@@ -56,10 +56,10 @@ void KFChatRoomFileCell::createUI() {
                           QStringLiteral("background: transparent;"));
     fileName_->setWordWrap(true);
     fileSize_ = fileLabel(bubble, "fileSize", 10,
-                          QStringLiteral("color: #AAAAAA; background: transparent;"));
-    status_ =
-        fileLabel(bubble, "status", 10, QStringLiteral("color: #AAAAAA; background: transparent;"));
-    trackTintColor_ = makeBar(bubble, "trackTintColor", "#AAAAAA");
+                          QString("color: %1; background: transparent;").arg(look::kFaintText));
+    status_ = fileLabel(bubble, "status", 10,
+                        QString("color: %1; background: transparent;").arg(look::kFaintText));
+    trackTintColor_ = makeBar(bubble, "trackTintColor", look::kFaintText);
     progressTintColor_ = makeBar(bubble, "progressTintColor", "#0000FF");
     // A tap anywhere on the bubble is the bubble's.
     for (QWidget* part : {static_cast<QWidget*>(fileImageView_), static_cast<QWidget*>(fileName_),

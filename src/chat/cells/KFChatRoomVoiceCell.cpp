@@ -9,6 +9,7 @@
 #include "platform/RotatingImageView.h"
 #include "platform/StretchableImageView.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 KFChatRoomVoiceCell::KFChatRoomVoiceCell(CellStyle style, const QString& reuseIdentifier,
                                          QWidget* parent)
@@ -25,7 +26,8 @@ void KFChatRoomVoiceCell::createUI() {
     QFont font = secondsLabel_->font();
     font.setPixelSize(14);
     secondsLabel_->setFont(font);
-    secondsLabel_->setStyleSheet("color: lightgray; background: #F8F8FF;");
+    secondsLabel_->setStyleSheet(
+        QString("color: lightgray; background: %1;").arg(look::kChatBackground));
     Gestures::onLongPress(voicePlayImageView_, [this] { longPressTapGesture(); });
     // A new voice cell sends the sound back to the receiver.
     AudioSession::sharedInstance().setCategory(AudioSession::Category::PlayAndRecord);

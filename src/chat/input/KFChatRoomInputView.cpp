@@ -35,7 +35,7 @@ KFChatRoomInputView::KFChatRoomInputView(const QRect& frame, QWidget* parent) : 
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
     setObjectName(QStringLiteral("KFChatRoomInputView"));
-    setStyleSheet(QStringLiteral("#KFChatRoomInputView { background: #F8F8FF; }"));
+    setStyleSheet(QString("#KFChatRoomInputView { background: %1; }").arg(look::kChatBackground));
     createView();
 }
 

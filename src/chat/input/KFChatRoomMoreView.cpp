@@ -36,7 +36,7 @@ KFChatRoomMoreView::KFChatRoomMoreView(const QRect& frame, QWidget* parent) : QW
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
     setObjectName(QStringLiteral("KFChatRoomMoreView"));
-    setStyleSheet(QStringLiteral("#KFChatRoomMoreView { background: #F8F8FF; }"));
+    setStyleSheet(QString("#KFChatRoomMoreView { background: %1; }").arg(look::kChatBackground));
     createView();
 }
 

@@ -21,7 +21,8 @@ TCMessageManagerFaceView::TCMessageManagerFaceView(const QRect& frame, QWidget* 
 void TCMessageManagerFaceView::setup() {
     setObjectName(QStringLiteral("TCMessageManagerFaceView"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#TCMessageManagerFaceView { background: #F8F8FF; }"));
+    setStyleSheet(
+        QString("#TCMessageManagerFaceView { background: %1; }").arg(look::kChatBackground));
     const int w = width();
     const int h = height();
     scrollView_ = new ScrollView(this);
