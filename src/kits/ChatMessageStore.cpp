@@ -20,8 +20,7 @@ constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS longTexts (id TEXT PRIMARY KEY, text TEXT);"
     "CREATE TRIGGER IF NOT EXISTS longTextGoes AFTER DELETE ON messages"
     " BEGIN DELETE FROM longTexts WHERE id = old.id; END";
-// A store made before it kept the length and hash of each text takes their columns; its
-// records stored before have none and are read whole.
+// A store made before it kept the length and hash of each text takes their columns.
 constexpr char kKeyColumns[] =
     "ALTER TABLE messages ADD COLUMN textLength INTEGER;"
     "ALTER TABLE messages ADD COLUMN textHash INTEGER";
@@ -183,6 +182,39 @@ QString asideName(const QString& path) {
     return aside;
 }
 
+// Gives the records of an earlier version their texts' lengths and hashes, one record at a
+// time, and moves their long texts apart, all at once or not at all.
+int keyEarlierRecords(sqlite3* db) {
+    QList<qint64> earlier;
+    Statement unkeyed(db, "SELECT seq FROM messages WHERE textHash IS NULL");
+    while (unkeyed.ok() && unkeyed.step() == SQLITE_ROW) earlier.append(unkeyed.integer(0));
+    if (earlier.isEmpty()) return SQLITE_OK;
+    const QByteArray inRecord = " WHERE kind = '" + ChatMessageKind::kText.toUtf8() +
+                                "' AND textLength > " + QByteArray::number(kLeftOutLength) +
+                                " AND text IS NOT NULL";
+    const QByteArray moveApart =
+        "INSERT OR REPLACE INTO longTexts (id, text) SELECT id, text FROM messages" + inRecord +
+        "; UPDATE messages SET text = NULL" + inRecord;
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (qint64 seq : std::as_const(earlier)) {
+        if (rc != SQLITE_OK) break;
+        Statement read(db, "SELECT text FROM messages WHERE seq = ?1");
+        read.bind(1, seq);
+        rc = read.ok() && read.step() == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        if (rc != SQLITE_OK) break;
+        const ChatMessage::TextKey key = ChatMessage::keyOfText(read.text(0));
+        Statement write(db, "UPDATE messages SET textLength = ?2, textHash = ?3 WHERE seq = ?1");
+        write.bind(1, seq);
+        write.bind(2, qint64(key.length));
+        write.bind(3, qint64(key.hash));
+        rc = write.ok() && write.step() == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, moveApart.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 // Moves a damaged store aside with its journal, which would otherwise be played back into
 // the new store.
 bool moveAside(const QString& path) {
@@ -241,6 +273,7 @@ ChatMessageStore::Opening ChatMessageStore::openFile(const QString& path, QStrin
         damaged = rc == SQLITE_ROW && check.text(0) != "ok";
         if (rc == SQLITE_ROW) rc = SQLITE_OK;
     }
+    if (rc == SQLITE_OK && !damaged) rc = keyEarlierRecords(db);
     if (rc == SQLITE_OK && !damaged) rc = sqlite3_exec(db, kFailUnsent, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !damaged) {
         db_ = db;

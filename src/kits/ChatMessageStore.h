@@ -26,8 +26,9 @@ public:
 
     // Opens (or creates) the store at `path`, closing any other first. The user's own
     // messages still marked as being sent (a send that the process did not live to end)
-    // become failed ("1"), so that they can be sent again. On failure the store stays
-    // closed and `error` tells why.
+    // become failed ("1"), so that they can be sent again; records of a store written
+    // before texts had their lengths and hashes kept take them (read once, here). On failure the
+    // store stays closed and `error` tells why.
     bool open(const QString& path, QString* error = nullptr);
     void close();
     bool isOpen() const;
@@ -37,8 +38,7 @@ public:
     // count of 0 or less or a closed store. The lists (this one, olderThan and newerThan)
     // leave the text of a text message of more than 256 Ki UTF-16 units out of its record
     // (textLeftOut), so that a page is read in the same short time whatever its texts;
-    // find and textOf read it whole. Records stored before the store kept their texts'
-    // lengths are read whole.
+    // find and textOf read it whole.
     QList<ChatMessage> newest(int count) const;
     std::optional<ChatMessage> find(const QString& id) const;
     std::optional<QString> textOf(const QString& id) const;

@@ -138,8 +138,8 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
     EXPECT_EQ(store.find("long lines")->text, "again");
 }
 
-// A store written before texts had their lengths kept opens, keeps what it holds (read
-// whole), and stores new records as any store does.
+// A store written before texts had their lengths kept opens and keeps what it holds: its
+// long texts are then left out of the lists as any other, and read whole by themselves.
 TEST(ChatMessageStoreTest, AStoreOfEarlierRecordsOpensAndKeepsThem) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/messages.sqlite";
@@ -153,7 +153,10 @@ TEST(ChatMessageStoreTest, AStoreOfEarlierRecordsOpensAndKeepsThem) {
             " sendStatus TEXT, voiceLength TEXT, localPath TEXT, fileName TEXT, fileSize TEXT,"
             " downloadState TEXT, remotePath TEXT);"
             "INSERT INTO messages (id, text, kind, direction, sendStatus) VALUES ('early', '" +
-            early.toUtf8() + "', 'text', '1', '0')";
+            early.toUtf8() +
+            "', 'text', '1', '0');"
+            "INSERT INTO messages (id, text, kind, direction, sendStatus) VALUES ('short', '短',"
+            " 'text', '1', '0')";
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -161,14 +164,20 @@ TEST(ChatMessageStoreTest, AStoreOfEarlierRecordsOpensAndKeepsThem) {
     ASSERT_TRUE(store.open(path));
     ASSERT_TRUE(store.insert(record("later", early)));
     const QList<ChatMessage> list = store.newest(10);
-    ASSERT_EQ(idsOf(list), QStringList({"later", "early"}));
-    EXPECT_TRUE(list[0].textLeftOut);
+    ASSERT_EQ(idsOf(list), QStringList({"later", "short", "early"}));
+    for (int i : {0, 2}) {
+        EXPECT_TRUE(list[i].textLeftOut);
+        EXPECT_EQ(list[i].textKey(), ChatMessage::keyOfText(early));
+        EXPECT_EQ(store.textOf(list[i].id), early);
+        EXPECT_EQ(store.find(list[i].id)->text, early);
+    }
     EXPECT_FALSE(list[1].textLeftOut);
-    EXPECT_EQ(list[1].text, early);
-    for (const ChatMessage& m : list) EXPECT_EQ(m.textKey(), ChatMessage::keyOfText(early));
+    EXPECT_EQ(list[1].text, "短");
+    EXPECT_EQ(list[1].textKey(), ChatMessage::keyOfText("短"));
     store.close();
     ASSERT_TRUE(store.open(path)) << "a store that has its new columns opens again";
-    EXPECT_EQ(store.count(), 2);
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(store.find("early")->text, early);
 }
 
 TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {
