@@ -179,7 +179,8 @@ void OrderTableViewController::addMoneyBar() {
     if (moneyModel_->payModel != "1") {
         // A fixed amount is the amount on a re-done case too.
         targetMoney_ = moneyModel_->payMoneyStr;
-    } else if (isDealAgain_ && bussinessDataDic_) {
+    } else if (bussinessDataDic_) {
+        // A choice already made (a re-done case, a saved draft) brings its amount along.
         const QString chosen = bussinessDataDic_->value(moneyModel_->payCrlId).toString();
         for (const auto& entry : moneyModel_->payMoneyArray) {
             const QJsonObject amount = entry.toObject();

@@ -515,7 +515,7 @@ TEST_F(OrderTableViewControllerTest, TheGateFollowsTheRangeAndTheBusinessCircle)
     EXPECT_TRUE(ui::findByText(window, "当前位置不在可推广范围内，无法提交工单") == nullptr);
 }
 
-TEST_F(OrderTableViewControllerTest, TheAmountIsFixedOrRestoredOnARedoneCase) {
+TEST_F(OrderTableViewControllerTest, TheAmountIsFixedOrFollowsTheStoredChoice) {
     const QJsonObject fixedPay{
         {"id", "10"}, {"type", "ispay"}, {"payModel", "0"}, {"payMoney", "15"}};
     QJsonArray choicePay = everyWidget();
@@ -523,17 +523,21 @@ TEST_F(OrderTableViewControllerTest, TheAmountIsFixedOrRestoredOnARedoneCase) {
         const char* name;
         QJsonArray form;
         bool again;
+        const char* chosen;
         const char* amount;
     } cases[] = {
-        {"fixed", QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}}, fixedPay}, false, "15"},
+        {"fixed", QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}}, fixedPay}, false, "b",
+         "15"},
         {"fixed on a redone case",
-         QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}}, fixedPay}, true, "15"},
-        {"by choice, new", choicePay, false, "0"},
-        {"by choice, redone", choicePay, true, "8"},
+         QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}}, fixedPay}, true, "b", "15"},
+        {"by choice, nothing chosen", choicePay, false, "", "0"},
+        {"by choice, chosen", choicePay, false, "b", "8"},
+        {"by choice, redone", choicePay, true, "b", "8"},
+        {"by choice, unknown option", choicePay, true, "q", "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        serveForm(*backend, c.form, text(QJsonObject{{"2", "b"}}));
+        serveForm(*backend, c.form, text(QJsonObject{{"2", c.chosen}}));
         open([&](OrderTableViewController* f) { f->setIsDealAgain(c.again); });
         EXPECT_EQ(form->moneyLabel()->text(), QString("￥") + c.amount);
         EXPECT_EQ(form->targetMoney(), c.amount);
@@ -583,6 +587,36 @@ TEST_F(OrderTableViewControllerTest, LeavingWithChangesAsksToSaveAndADraftComesB
                   .value("1")
                   .toString(),
               "南山店二号");
+}
+
+// A saved choice of the amount widget brings its amount back with it: the bar and the
+// submission carry the amount of the option shown, not "0".
+TEST_F(OrderTableViewControllerTest, ADraftWithAChosenAmountShowsAndSendsThatAmount) {
+    serveForm(*backend, everyWidget());
+    open();
+    typeInto("1", "南山店");
+    choose("2", {1});
+    typeInto("4", "6");
+    typeInto("7", "13800138000");
+    ASSERT_EQ(form->moneyLabel()->text(), "￥8");
+    tapThroughWindow(form->customNavBar()->backButton());
+    tapAlertButton("我要保存");
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+
+    open();
+    EXPECT_EQ(widget("2")->displayLabel()->text(), "便利店");
+    EXPECT_EQ(form->moneyLabel()->text(), "￥8");
+    backend->replyEnvelope("Case/subCase", 0, "提交成功");
+    submit();
+    ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
+    tapAlertButton("确认提交");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/subCase") == 1; }));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(
+            backend->lastApiBody("Case/subCase").value("caseJson").toString().toUtf8())
+            .object();
+    EXPECT_EQ(sent.value("2"), "b");
+    EXPECT_EQ(sent.value("paymoney"), "8");
 }
 
 // The amount that a refused or a blocked submission adds to the answers was never loaded: an
