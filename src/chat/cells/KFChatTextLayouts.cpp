@@ -48,20 +48,17 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
         while (kept_.size() > kKept) kept_.removeLast();
         emit ready(done.messageId);
     });
-    // A text the store left out of the record is read by the worker, and kept by what it
-    // read.
+    // A text the store left out of the record is read by the worker (a record gone
+    // meanwhile, or a closed store, shows no text). It is kept by the record's key: a text
+    // changed meanwhile comes with a record of another key, laid out again.
     auto read = message.textLeftOut ? ChatKit::sharedInstance()->textReader(message.id)
                                     : std::function<std::optional<QString>()>();
     work->setFuture(
         QtConcurrent::run([id = message.id, key = message.textKey(), text = message.text,
                            read = std::move(read), style = KFChatRoomTextCell::textStyle(),
                            width = KFChatRoomTextCell::maxTextWidth(), owner = thread()]() -> Kept {
-            if (!read) return {id, key, EmojiLabel::layOutText(text, style, width, owner)};
-            // A record gone meanwhile (or a closed store) shows no text.
-            const std::optional<QString> whole = read();
-            if (!whole) return {id, key, EmojiLabel::layOutText(QString(), style, width, owner)};
-            return {id, ChatMessage::keyOfText(*whole),
-                    EmojiLabel::layOutText(*whole, style, width, owner)};
+            const QString whole = read ? read().value_or(QString()) : text;
+            return {id, key, EmojiLabel::layOutText(whole, style, width, owner)};
         }));
     return nullptr;
 }
