@@ -166,6 +166,12 @@ void KRPhotoBrower::disMiss() {
     QLabel* flying =
         flyingImageView(endTempFrame_, fromImageView_ ? fromImageView_->pixmap() : QPixmap());
     targetImageView_->hide();
+    // The whole browser fades as one: the backdrop keeps its shade as a plain translucent
+    // colour, since a fading view inside a fading view does not draw.
+    const auto* shade = qobject_cast<QGraphicsOpacityEffect*>(bgView_->graphicsEffect());
+    const int alpha = qRound(255 * (shade ? shade->opacity() : kBackdropAlpha));
+    bgView_->setGraphicsEffect(nullptr);
+    bgView_->setStyleSheet(QString("background-color: rgba(0, 0, 0, %1);").arg(alpha));
     closeFlying(this, flying, to);
 }
 

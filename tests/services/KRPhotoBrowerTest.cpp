@@ -4,6 +4,7 @@
 #include "platform/FitImageView.h"
 #include "services/KRPhotoBrower.h"
 #include "services/PhotoBrowserFixture.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 double opacity(QWidget* view) {
@@ -94,6 +95,40 @@ TEST_F(KRPhotoBrowerTest, PictureFliesFromItsViewAndBack) {
     EXPECT_EQ(flying->geometry(), QRect(30, 200, 80, 60)) << "back where the view is now";
     EXPECT_FALSE(shown->isVisible());
     ASSERT_TRUE(ui::waitUntil([&] { return closed() && flyingView() == nullptr; }));
+}
+
+// The browser, backdrop and all, fades as one while it closes: drawing any frame of the way
+// in and out upsets no painter.
+TEST_F(KRPhotoBrowerTest, OpeningAndClosingDrawCleanly) {
+    const WarningRecorder warnings;
+    QLabel* view = sourceView(QRect(20, 100, 80, 60), QSize(400, 100));
+    animateOnClock();
+    KRPhotoBrower::showImageWithUrl(QString(), view);
+    KRPhotoBrower* shown = browser();
+    ASSERT_NE(shown, nullptr);
+    for (int step = 0; step < 3; ++step) {
+        window->grab();
+        clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    }
+    ASSERT_TRUE(shown->targetImageView()->isVisible());
+    const QImage open = window->grab().toImage();
+
+    ui::tap(shown->targetImageView());
+    const QImage closing = window->grab().toImage();
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    const QImage halfway = window->grab().toImage();
+    EXPECT_NEAR(1.0 - opacity(shown), 0.32, 0.03);
+    clock->advanceBy(KRPhotoBrower::kFlightMs / 2);
+    ASSERT_TRUE(ui::waitUntil([&] { return closed() && flyingView() == nullptr; }));
+
+    // Away from the picture the screen shows through the dark backdrop, less so as it fades.
+    const QPoint corner(5, 5);
+    EXPECT_LT(qGray(open.pixel(corner)), qGray(halfway.pixel(corner)));
+    EXPECT_LT(qGray(open.pixel(corner)), 80);
+    EXPECT_NEAR(qGray(closing.pixel(corner)), qGray(open.pixel(corner)), 2)
+        << "the backdrop keeps its shade as the closing starts";
+    const QStringList upset = warnings.containing("aint");
+    EXPECT_TRUE(upset.isEmpty()) << upset.join('\n').toStdString();
 }
 
 TEST_F(KRPhotoBrowerTest, RemotePictureReplacesTheSourcePictureWhenItArrives) {
