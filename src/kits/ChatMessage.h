@@ -27,7 +27,8 @@ struct ChatMessage {
     // empty): the kit's textReader reads it, on a thread that may take the time.
     bool textLeftOut = false;
 
-    // A hash of a text that stays the same from one run to the next.
+    // A hash of a text that stays the same from one run of the app to the next (the store
+    // keeps it).
     static size_t hashOfText(const QString& text) { return qHash(text, size_t(0x5eed)); }
 
     // Two readings of a record's text tell each other apart by this instead of by the whole

@@ -92,14 +92,9 @@ ChatMessage readRow(const Statement& row, bool listed = false) {
     ChatMessage m;
     m.id = row.text(0);
     m.text = row.text(1);
-    if (row.isNull(13)) {
-        m.textLength = m.text.size();
-        m.textHash = ChatMessage::hashOfText(m.text);
-    } else {
-        m.textLength = row.integer(12);
-        m.textHash = size_t(row.integer(13));
-        m.textLeftOut = listed && row.isNull(1) && m.textLength > kLeftOutLength;
-    }
+    m.textLength = row.integer(12);
+    m.textHash = size_t(row.integer(13));
+    m.textLeftOut = listed && row.isNull(1) && m.textLength > kLeftOutLength;
     m.kind = row.text(2);
     m.createTime = row.text(3);
     m.direction = row.text(4);
