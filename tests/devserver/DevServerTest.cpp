@@ -731,6 +731,33 @@ TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
         << "the number texted first is forgotten";
 }
 
+// Invitation links outlive a restart of the back end: a key issued before never names another
+// team afterwards.
+TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
+    const auto shortParam = [&](const QString& inviter, const QString& team) {
+        const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
+        return api("Frame/getShortParam",
+                   {{"data",
+                     QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}})
+            .value("retObj")
+            .toString();
+    };
+    const auto page = [&](const QString& key) {
+        return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
+    };
+    const QString before = shortParam("10001", "301");
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(page(before).contains("星火团队"));
+
+    stop();
+    start();
+    const QString after = shortParam("10001", "302");
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(page(after).contains("蓝海推广"));
+    EXPECT_FALSE(page(before).contains("蓝海推广")) << "the old link opens no other team";
+}
+
 // The role wizard's answers are written only for the signed-in user's own record, only
 // under the keys the wizard sends and only as texts or numbers of a bounded length; they are
 // kept under "identity".

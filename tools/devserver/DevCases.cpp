@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "DevRoutes.h"
+
 namespace {
 // Ids the counter starts above (the seeded cases use 90001 to 90032).
 constexpr qint64 kFirstCounterValue = 100000;
@@ -111,15 +113,9 @@ qsizetype find(const QJsonArray& cases, const QString& instanceId) {
 }
 
 QString nextInstanceId(const QString& dataDir) {
-    const QString path = dataDir + "/case-counter";
     qint64 last = kFirstCounterValue;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        last = std::max(last, file.readAll().trimmed().toLongLong());
     for (const QJsonValue& entry : load(dataDir))
         last = std::max(last, idOf(entry.toObject()).toLongLong());
-    const QString next = QString::number(last + 1);
-    write(path, next.toLatin1());
-    return next;
+    return QString::number(nextCount(dataDir + "/case-counter", last));
 }
 }  // namespace DevCases

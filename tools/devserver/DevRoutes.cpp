@@ -1,7 +1,9 @@
 #include "DevRoutes.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
 #include <vector>
 
@@ -63,4 +65,18 @@ void passwordWrong(const QString& mobile) {
 
 void passwordRight(const QString& mobile) {
     wrongPasswords().remove(mobile);
+}
+
+qint64 nextCount(const QString& path, qint64 atLeast) {
+    qint64 last = atLeast;
+    QFile stored(path);
+    if (stored.open(QIODevice::ReadOnly))
+        last = std::max(last, stored.readAll().trimmed().toLongLong());
+    const qint64 next = last + 1;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray::number(next));
+        file.commit();
+    }
+    return next;
 }

@@ -32,6 +32,10 @@ bool passwordShut(const QString& mobile);
 void passwordWrong(const QString& mobile);
 void passwordRight(const QString& mobile);
 
+// The next value of a counter kept in the file at `path`: past `atLeast` and past the value
+// the file holds, which it then becomes, so that no value is given twice across restarts.
+qint64 nextCount(const QString& path, qint64 atLeast = 0);
+
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);
 void installAllRoutes(DevContext& context);

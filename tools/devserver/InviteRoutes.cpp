@@ -131,7 +131,9 @@ Response contactStates(const QString& dataDir, const Request& request) {
 }
 
 // Short parameters issued so far: each names the inviting user and the team. The same
-// invitation gets the same one; the table keeps the kMaxShortParams newest.
+// invitation gets the same one; the table keeps the kMaxShortParams newest. Their numbers
+// go on from the data folder's counter, so that a link issued before a restart never
+// names another invitation.
 constexpr qsizetype kMaxShortParams = 1000;
 // The longest inviter or team id taken.
 constexpr qsizetype kMaxShortParamField = 32;
@@ -140,7 +142,7 @@ struct ShortParams {
     QHash<QString, QJsonObject> issued;
     QHash<QString, QString> keyOfInvitation;  // "<inviter>/<team>" -> key
     QStringList order;                        // oldest first
-    qint64 next = 1;
+    QString counterPath;                      // the last key's number, kept across restarts
 };
 
 Response shortParam(ShortParams& params, const Request& request) {
@@ -163,7 +165,8 @@ Response shortParam(ShortParams& params, const Request& request) {
         params.keyOfInvitation.remove(fieldsOfOldest.value("invitecode").toString() + '/' +
                                       fieldsOfOldest.value("compId").toString());
     }
-    const QString key = QString::number(params.next++, 36).toUpper().rightJustified(6, '0');
+    const QString key =
+        QString::number(nextCount(params.counterPath), 36).toUpper().rightJustified(6, '0');
     params.issued.insert(key, QJsonObject{{"invitecode", inviter}, {"compId", team}});
     params.keyOfInvitation.insert(invitation, key);
     params.order.append(key);
@@ -241,6 +244,7 @@ Response inviteShareInfo(const Request& request) {
 DEV_ROUTES(inviteRoutes) {
     const QString dataDir = ctx.dataDir;
     auto params = std::make_shared<ShortParams>();
+    params->counterPath = dataDir + "/invite-counter";
     ctx.api("User/getCompUserList",
             [dataDir](const Request& request) { return memberList(dataDir, request); });
     ctx.api("Comp/GetInvitersFromContacts",
