@@ -46,6 +46,8 @@ QPushButton* button(QWidget* parent, const QString& title, const QString& titleH
 
 void setBackground(QWidget* view, const QString& hex) {
     view->setAutoFillBackground(true);
+    // Filled with its own Window colour, not a background role taken from a scroll area.
+    view->setBackgroundRole(QPalette::Window);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, colorHex::colorWithHexString(hex));
     palette.setColor(QPalette::Button, colorHex::colorWithHexString(hex));

@@ -93,6 +93,9 @@ QColor textColor(const QWidget* view) {
 
 void setBackground(QWidget* view, const QColor& color) {
     view->setAutoFillBackground(true);
+    // A view fills with its background role, which it otherwise takes from its parent: inside
+    // a scroll area that is the white Base of the viewport, not the colour set here.
+    view->setBackgroundRole(QPalette::Window);
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);

@@ -255,6 +255,18 @@ TEST_F(MissionViewControllerTest, TheListRunsDownToTheTabBar) {
     EXPECT_TRUE(ui::isShown(last));
 }
 
+// Rows are white cards with the page's grey between them, as drawn in the window.
+TEST_F(MissionViewControllerTest, RowsShowTheGreyGapBetweenThem) {
+    lists[1] = list(1, 3);
+    openTab();
+    MissionOrder* second = rowAt(1);
+    ASSERT_NE(second, nullptr);
+    const QRect row = ui::frameInWindow(second);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(row.center().x(), row.top() + 4), QColor("#F0F0F0"));
+    EXPECT_EQ(shot.pixelColor(row.center().x(), row.top() + 12), QColor(Qt::white));
+}
+
 TEST_F(MissionViewControllerTest, SwitchingTabsEmptiesTheListAndDropsTheAnswersOfTheOneLeft) {
     lists[1] = list(1, 5);
     lists[2] = list(2, 4);

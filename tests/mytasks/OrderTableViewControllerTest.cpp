@@ -140,6 +140,19 @@ TEST_F(OrderTableViewControllerTest, BuildsEveryWidgetKindInOrderUnderTheTitle) 
     EXPECT_EQ(form->infoDic(), empty);
 }
 
+// Each row ends in its light grey line, as the window shows it.
+TEST_F(OrderTableViewControllerTest, RowsEndInTheirSeparatorLines) {
+    serveForm(*backend, everyWidget(), QJsonValue(), backend->baseUrl() + "images/");
+    open();
+    const QImage shot = window->grab().toImage();
+    for (const char* id : {"1", "2"}) {
+        SCOPED_TRACE(id);
+        const QRect line = ui::frameInWindow(widget(id)->bottomLine());
+        EXPECT_EQ(shot.pixelColor(line.center()), QColor("#DDDDDD"));
+        EXPECT_EQ(shot.pixelColor(line.center().x(), line.top() - 2), QColor(Qt::white));
+    }
+}
+
 TEST_F(OrderTableViewControllerTest, StoredAnswersComeBackFromTheBackEndOrTheDraft) {
     const QJsonObject answers{{"1", "南山店"},
                               {"2", "b"},
