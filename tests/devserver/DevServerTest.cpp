@@ -811,7 +811,8 @@ TEST_F(DevServerTest, WizardAnswersAreKeptOnlyForTheSignedInUserAsTheWizardSends
 }
 
 // A number that has just registered goes on through the role wizard without signing in
-// again: the registration holds the account as a sign-in does.
+// again: the registration holds the account as a sign-in does, and the name the wizard is
+// told becomes the name of the profile.
 TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
     const QString mobile = "13900000200";
     ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
@@ -828,6 +829,17 @@ TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
     QJsonObject name = answer;
     name.insert("userName", "新人");
     EXPECT_EQ(code("User/updateIdentityInfo", name), "0");
+    const auto profileName = [&] {
+        return api("User/GetDetailUsrMsg", {{"userId", userId}})
+            .value("retObj")
+            .toObject()
+            .value("usrName")
+            .toString();
+    };
+    EXPECT_EQ(profileName(), "新人") << "the name given is the profile's name";
+    name.insert("userName", "");
+    EXPECT_EQ(code("User/updateIdentityInfo", name), "0");
+    EXPECT_EQ(profileName(), "新人") << "an empty name keeps the one given before";
     QJsonObject team = answer;
     team.insert("pdName", "新芽团队");
     EXPECT_EQ(code("User/saveIdentityInfo", team), "0");

@@ -264,7 +264,8 @@ bool isWizardAnswer(const QString& key, const QJsonValue& value) {
 }
 
 // The request's answers kept with the user's earlier ones under "identity", or nothing
-// when one of them is not an answer of the wizard.
+// when one of them is not an answer of the wizard. A name given is the profile's name from
+// then on.
 std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request) {
     QJsonObject answers = user.value("identity").toObject();
     for (auto it = request.json.begin(); it != request.json.end(); ++it) {
@@ -273,6 +274,8 @@ std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request)
         answers.insert(it.key(), it.value());
     }
     user.insert("identity", answers);
+    const QString name = request.json.value("userName").toString().trimmed();
+    if (!name.isEmpty()) user.insert("nickName", name);
     return user;
 }
 }  // namespace
