@@ -16,7 +16,6 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kMargin = 15;
 constexpr int kTagHeight = 20;
 constexpr int kTagGap = 6;
 constexpr int kBarHeight = 14;
@@ -67,14 +66,16 @@ void HomeOrderCell::buildViews() {
     resize(w, kRowHeight);
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    pnameLabel_ = newLabel(content, QRect(kMargin, 15, w - 150, 20), look::kTitleFontSize, nullptr);
+    pnameLabel_ =
+        newLabel(content, QRect(look::kRowMargin, 15, w - 150, 20), look::kTitleFontSize, nullptr);
     pnameLabel_->setObjectName("pnameLabel");
     moneyLabel_ = newLabel(content, QRect(w - 135, 15, 120, 20), look::kTitleFontSize, nullptr);
     moneyLabel_->setObjectName("MoneyLabel");
     moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    flagView_ = newView(content, QRect(kMargin, 45, w - 2 * kMargin, kTagHeight), "flagView");
+    flagView_ = newView(content, QRect(look::kRowMargin, 45, w - 2 * look::kRowMargin, kTagHeight),
+                        "flagView");
     progressView_ =
-        newView(content, QRect(kMargin, 78, w - kTrackInset, kBarHeight), "progressView");
+        newView(content, QRect(look::kRowMargin, 78, w - kTrackInset, kBarHeight), "progressView");
     proSubView_ = newView(progressView_, QRect(0, 0, 0, kBarHeight), "proSubView");
     presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, look::kWhite);
     presentLabel_->setObjectName("presentLabel");
@@ -82,13 +83,14 @@ void HomeOrderCell::buildViews() {
     countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), look::kSmallFontSize, nullptr);
     countLabel_->setObjectName("countLabel");
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dateLabel_ =
-        newLabel(content, QRect(kMargin, 100, w - 2 * kMargin, 16), look::kSmallFontSize, nullptr);
+    dateLabel_ = newLabel(content, QRect(look::kRowMargin, 100, w - 2 * look::kRowMargin, 16),
+                          look::kSmallFontSize, nullptr);
     dateLabel_->setObjectName("dateLabel");
-    sepLine_ = newView(content, QRect(kMargin, 124, w - 2 * kMargin, 1), "sepLine");
+    sepLine_ =
+        newView(content, QRect(look::kRowMargin, 124, w - 2 * look::kRowMargin, 1), "sepLine");
     teamIcon_ = new QLabel(content);
     teamIcon_->setObjectName("teamIcon");
-    teamIcon_->setGeometry(kMargin, 130, 20, 20);
+    teamIcon_->setGeometry(look::kRowMargin, 130, 20, 20);
     teamIcon_->setScaledContents(true);
     teamNameLabel_ = newLabel(content, QRect(43, 130, w - 58, 20), look::kCaptionFontSize, nullptr);
     teamNameLabel_->setObjectName("teamNameLabel");
@@ -150,7 +152,9 @@ void HomeOrderCell::fillMoney() {
     const QString tail = "/" + unit;
     const qsizetype at = full.indexOf(tail);
     const QString html = full.left(at).toHtmlEscaped() +
-                         QString("<span style=\"color:%1; font-size:12px\">").arg(look::kBodyText) +
+                         QString("<span style=\"color:%1; font-size:%2px\">")
+                             .arg(look::kBodyText)
+                             .arg(look::kSmallFontSize) +
                          tail.toHtmlEscaped() + "</span>" +
                          full.mid(at + tail.size()).toHtmlEscaped();
     moneyLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));

@@ -18,7 +18,6 @@
 #include "services/MoneyFormat.h"
 
 namespace {
-constexpr int kMargin = 14;
 constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kBarHeight = 8;
@@ -227,22 +226,22 @@ void MissionDetailView::fillState(qint64 code) {
 
 void MissionDetailView::layoutHeader() {
     const int w = width() > 0 ? width() : parentWidget() ? parentWidget()->width() : 375;
-    const int stateRight = w - kMargin;
+    const int stateRight = w - look::kCardMargin;
     const QSize state = stateLabel_->sizeHint();
     stateLabel_->setGeometry(stateRight - kStateWidth, 14, kStateWidth, state.height());
 
-    const int titleWidth = std::max(0, stateRight - kStateWidth - 25 - kMargin);
-    titleLabel_->setGeometry(kMargin, 13, titleWidth,
+    const int titleWidth = std::max(0, stateRight - kStateWidth - 25 - look::kCardMargin);
+    titleLabel_->setGeometry(look::kCardMargin, 13, titleWidth,
                              std::max(textHeight(titleLabel_, titleWidth), state.height()));
     int y = titleLabel_->geometry().bottom() + 1 + 8;
-    priceLabel_->setGeometry(QRect(QPoint(kMargin, y), priceLabel_->sizeHint()));
+    priceLabel_->setGeometry(QRect(QPoint(look::kCardMargin, y), priceLabel_->sizeHint()));
     y = priceLabel_->geometry().bottom() + 1 + 8;
 
-    teamImage_->move(kMargin, y);
+    teamImage_->move(look::kCardMargin, y);
     const int logoCentre = y + kLogoSize / 2;
     const QSize team = teamLabel_->sizeHint();
-    teamLabel_->setGeometry(kMargin + kLogoSize + 5, logoCentre - team.height() / 2, team.width(),
-                            team.height());
+    teamLabel_->setGeometry(look::kCardMargin + kLogoSize + 5, logoCentre - team.height() / 2,
+                            team.width(), team.height());
     stateImage_->setGeometry(stateRight + stateImageOutset_ - stateImageSize_.width(),
                              logoCentre - stateImageSize_.height() / 2, stateImageSize_.width(),
                              stateImageSize_.height());
@@ -257,9 +256,9 @@ void MissionDetailView::layoutHeader() {
     const int estimateWidth = estimateWidth_ > 0 ? estimateWidth_ : textWidth(estimateLabel_);
     const int estimateHeight =
         estimateLabel_->text().isEmpty() ? 0 : estimateLabel_->sizeHint().height();
-    estimateLabel_->setGeometry(kMargin, barOneBottom + estimateGap_, estimateWidth,
+    estimateLabel_->setGeometry(look::kCardMargin, barOneBottom + estimateGap_, estimateWidth,
                                 estimateHeight);
-    const int reasonLeft = kMargin + estimateWidth + 5;
+    const int reasonLeft = look::kCardMargin + estimateWidth + 5;
     const int reasonWidth = std::max(0, w - 15 - reasonLeft);
     reasonLabel_->setGeometry(reasonLeft, estimateLabel_->y(), reasonWidth,
                               textHeight(reasonLabel_, reasonWidth));
@@ -279,16 +278,16 @@ void MissionDetailView::layoutHeader() {
     gapViewTwo_->setGeometry(0, barTwoTop, w, kBarHeight);
     const int barTwoBottom = barTwoTop + kBarHeight;
     if (cancelBtn_ && cancelBtn_->parentWidget() == this)
-        cancelBtn_->setGeometry(w - kMargin - 62, barTwoBottom + 20, 62, 26);
+        cancelBtn_->setGeometry(w - look::kCardMargin - 62, barTwoBottom + 20, 62, 26);
 
     const QSize numberName = numberNameLabel_->sizeHint();
-    numberNameLabel_->setGeometry(QRect(QPoint(kMargin, barTwoBottom + 10), numberName));
+    numberNameLabel_->setGeometry(QRect(QPoint(look::kCardMargin, barTwoBottom + 10), numberName));
     const QSize number = numberLabel_->sizeHint();
     numberLabel_->setGeometry(numberNameLabel_->geometry().right() + 1 + 16,
                               numberNameLabel_->geometry().center().y() - number.height() / 2,
                               number.width(), number.height());
     const int timeNameHeight = numberName.height();
-    timeNameLabel_->setGeometry(kMargin, numberNameLabel_->geometry().bottom() + 1 + 10,
+    timeNameLabel_->setGeometry(look::kCardMargin, numberNameLabel_->geometry().bottom() + 1 + 10,
                                 textWidth(timeNameLabel_), timeNameHeight);
     const QSize time = timelabel_->sizeHint();
     timelabel_->setGeometry(timeNameLabel_->geometry().right() + 1 + 16,
@@ -297,8 +296,8 @@ void MissionDetailView::layoutHeader() {
     const int barThreeTop = timeNameLabel_->y() + timeNameHeight + 14;
     gapViewThree_->setGeometry(0, barThreeTop, w, kBarHeight);
     sectionLabel_->setGeometry(
-        QRect(QPoint(kMargin, barThreeTop + kBarHeight + 10), sectionLabel_->sizeHint()));
+        QRect(QPoint(look::kCardMargin, barThreeTop + kBarHeight + 10), sectionLabel_->sizeHint()));
     const int lineTop = sectionLabel_->geometry().bottom() + 1 + 10;
-    lineView_->setGeometry(kMargin, lineTop, stateRight - kMargin, 1);
+    lineView_->setGeometry(look::kCardMargin, lineTop, stateRight - look::kCardMargin, 1);
     resize(w, lineTop + 1 + 5);
 }

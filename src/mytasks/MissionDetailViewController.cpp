@@ -32,7 +32,6 @@
 
 namespace {
 constexpr int kButtonHeight = 50;
-constexpr int kMargin = 15;
 constexpr int kPhotoSize = 120;
 constexpr int kContentTail = 80;
 
@@ -194,14 +193,14 @@ void MissionDetailViewController::addDetails() {
         const int top = lastAnswerBottom + (i == 0 ? (empty ? 5 : 10) : 5);
         if (!empty) {
             const QSize size = title->sizeHint();
-            title->setGeometry(kMargin, top, std::max(60, size.width()), size.height());
+            title->setGeometry(look::kRowMargin, top, std::max(60, size.width()), size.height());
             const int left = title->geometry().right() + 1 + 20;
-            const int width = std::max(0, w - kMargin - left);
+            const int width = std::max(0, w - look::kRowMargin - left);
             answer->setGeometry(left, top, width, answer->heightForWidth(width));
         } else {
             title->setWordWrap(true);
-            const int width = w - 2 * kMargin;
-            title->setGeometry(kMargin, top, width, title->heightForWidth(width));
+            const int width = w - 2 * look::kRowMargin;
+            title->setGeometry(look::kRowMargin, top, width, title->heightForWidth(width));
             answer->setGeometry(title->geometry().right() + 1, title->geometry().bottom() + 1 - 14,
                                 0, 14);
         }
@@ -218,8 +217,8 @@ void MissionDetailViewController::addDetails() {
         caption->setObjectName("photoCaption");
         caption->setWordWrap(true);
         caption->setText(QStringLiteral("%1 :").arg(photoTitles.at(i)));
-        const int width = w - 2 * kMargin;
-        caption->setGeometry(kMargin, next, width, caption->heightForWidth(width));
+        const int width = w - 2 * look::kRowMargin;
+        caption->setGeometry(look::kRowMargin, next, width, caption->heightForWidth(width));
         caption->show();
         bottom = caption->geometry().bottom() + 1;
         next = bottom + 15;

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kGapHeight = 8;
-constexpr int kMargin = 14;
 constexpr int kStateWidth = 70;
 constexpr int kLogoSize = 20;
 constexpr int kMarkSize = 16;
@@ -228,26 +227,27 @@ void MissionOrder::layoutRow() {
     const int h = height();
     gapView()->setGeometry(0, 0, w, kGapHeight);
 
-    const int stateRight = w - kMargin;
+    const int stateRight = w - look::kCardMargin;
     const int stateHeight = stateLabel()->sizeHint().height();
     stateLabel()->setGeometry(stateRight - kStateWidth, kGapHeight + 15, kStateWidth, stateHeight);
     const int stateCentre = kGapHeight + 15 + stateHeight / 2;
 
     const QSize title = titleLabel()->sizeHint();
     const int titleWidth = std::min(title.width(), Screen::width() - 100);
-    titleLabel()->setGeometry(kMargin, stateCentre - title.height() / 2, titleWidth,
+    titleLabel()->setGeometry(look::kCardMargin, stateCentre - title.height() / 2, titleWidth,
                               title.height());
-    saveMark()->move(kMargin + titleWidth + 2, stateCentre - kMarkSize / 2);
+    saveMark()->move(look::kCardMargin + titleWidth + 2, stateCentre - kMarkSize / 2);
 
-    priceLabel()->setGeometry(QRect(QPoint(kMargin, titleLabel()->geometry().bottom() + 1 + 8),
-                                    priceLabel()->sizeHint()));
+    priceLabel()->setGeometry(
+        QRect(QPoint(look::kCardMargin, titleLabel()->geometry().bottom() + 1 + 8),
+              priceLabel()->sizeHint()));
 
-    const int logoBottom = h - kMargin;
-    teamImage()->move(kMargin, logoBottom - kLogoSize);
+    const int logoBottom = h - look::kCardMargin;
+    teamImage()->move(look::kCardMargin, logoBottom - kLogoSize);
     const int logoCentre = logoBottom - kLogoSize / 2;
     const QSize team = teamLabel()->sizeHint();
-    teamLabel()->setGeometry(kMargin + kLogoSize + 5, logoCentre - team.height() / 2, team.width(),
-                             team.height());
+    teamLabel()->setGeometry(look::kCardMargin + kLogoSize + 5, logoCentre - team.height() / 2,
+                             team.width(), team.height());
 
     const QSize time = timelabel()->sizeHint();
     timelabel()->setGeometry(stateRight - time.width(), logoBottom - time.height(), time.width(),

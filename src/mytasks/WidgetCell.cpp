@@ -13,7 +13,6 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kMargin = 15;
 constexpr int kVerticalMargin = 10;
 constexpr int kPromptInset = 8;
 constexpr int kPromptHeight = 30;
@@ -78,9 +77,9 @@ void WidgetCell::layoutSubviews() {
     if (!titleLabel_) return;
     const QRect content = contentView()->rect();
     const int innerHeight = std::max(0, content.height() - 2 * kVerticalMargin);
-    titleLabel_->setGeometry(kMargin, kVerticalMargin, titleWidth(), innerHeight);
-    const int x = titleLabel_->geometry().right() + 1 + kMargin;
-    textView_->setGeometry(x, kVerticalMargin, std::max(0, content.width() - kMargin - x),
+    titleLabel_->setGeometry(look::kRowMargin, kVerticalMargin, titleWidth(), innerHeight);
+    const int x = titleLabel_->geometry().right() + 1 + look::kRowMargin;
+    textView_->setGeometry(x, kVerticalMargin, std::max(0, content.width() - look::kRowMargin - x),
                            std::max(innerHeight, textView_->height()));
     promptLabel_->setGeometry(kPromptInset, 0, std::max(0, textView_->width() - kPromptInset),
                               kPromptHeight);

@@ -22,7 +22,6 @@
 #include "taskdetail/TaskMapBlock.h"
 
 namespace {
-constexpr int kMargin = 14;
 
 QString copies(const char* format, const char* capped, const QString& value) {
     return JsonValue::integerValue(value) >= 10000 ? QString::fromUtf8(capped)
@@ -67,7 +66,7 @@ void OrderDetailHeaderView::resetSelf() {
     auto* avatar = new QLabel(sectionTwo_);
     avatar->setObjectName("teamAvatar");
     avatar->setScaledContents(true);
-    avatar->setGeometry(kMargin, 14, 32, 32);
+    avatar->setGeometry(look::kCardMargin, 14, 32, 32);
     const QPixmap placeholder = AppImages::imageNamed("team_DefaultAvatar");
     if (orderModel_->headportrait.isEmpty())
         avatar->setPixmap(placeholder);
@@ -78,11 +77,12 @@ void OrderDetailHeaderView::resetSelf() {
     arrow->setObjectName("teamArrow");
     arrow->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    arrow->setGeometry(w - kMargin - 7, 23, 7, 14);
+    arrow->setGeometry(w - look::kCardMargin - 7, 23, 7, 14);
     QLabel* team = DetailViews::label(sectionTwo_, look::kBodyFontSize, look::kTitleText,
                                       orderModel_->compname);
     team->setObjectName("teamNameLabel");
-    team->setGeometry(kMargin + 32 + 8, 20, w - 14 - 7 - 10 - (kMargin + 40), 20);
+    team->setGeometry(look::kCardMargin + 32 + 8, 20, w - 14 - 7 - 10 - (look::kCardMargin + 40),
+                      20);
     Gestures::onTap(sectionTwo_, [this] { teamItemClick(); });
 
     sectionThree_ = new TaskMapBlock(this, judgeInCircle(), 14);
@@ -103,22 +103,22 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     name->setObjectName("pnameLabel");
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    name->setGeometry(kMargin, 14, paused ? w - 92 : w - 28, nameHeight);
+    name->setGeometry(look::kCardMargin, 14, paused ? w - 92 : w - 28, nameHeight);
     if (paused) {
         QLabel* stop = DetailViews::label(sectionOne_, look::kBodyFontSize, look::kWarningRed,
                                           QStringLiteral("已暂停"));
         stop->setObjectName("stopLabel");
         stop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        stop->setGeometry(w - kMargin - 50, 14, 50, 25);
+        stop->setGeometry(w - look::kCardMargin - 50, 14, 50, 25);
     }
     priceLabel_ = new QLabel(sectionOne_);
     priceLabel_->setObjectName("priceLabel");
     HeaderTexts::setPrice(priceLabel_, m.commdesc, m.unit);
     const int priceTop = 14 + nameHeight + 8;
-    priceLabel_->setGeometry(kMargin, priceTop, w - 28, 25);
+    priceLabel_->setGeometry(look::kCardMargin, priceTop, w - 28, 25);
     flagView_ = new QWidget(sectionOne_);
     flagView_->setObjectName("flagView");
-    flagView_->setGeometry(kMargin, priceTop + 25 + 6, w - 28, 20);
+    flagView_->setGeometry(look::kCardMargin, priceTop + 25 + 6, w - 28, 20);
 
     // From the bottom up: period, validity, progress.
     const int periodTop = h1 - 14 - 16;
@@ -127,9 +127,9 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const auto row = [&](const QString& caption, const QString& value, int top) {
         QLabel* c =
             DetailViews::label(sectionOne_, look::kSmallFontSize, look::kCaptionText, caption);
-        c->setGeometry(kMargin, top, 85, 16);
+        c->setGeometry(look::kCardMargin, top, 85, 16);
         QLabel* v = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText, value);
-        v->setGeometry(kMargin + 85 + 14, top, w - 28 - 85 - 14, 16);
+        v->setGeometry(look::kCardMargin + 85 + 14, top, w - 28 - 85 - 14, 16);
         return v;
     };
     periodLabel_ = row(QStringLiteral("任务执行周期"), m.limit + QStringLiteral("天"), periodTop);
@@ -146,7 +146,7 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
     const int trackWidth = w - 127;
     auto* track = new QWidget(sectionOne_);
     track->setObjectName("progressTrack");
-    track->setGeometry(kMargin, trackTop, trackWidth, 14);
+    track->setGeometry(look::kCardMargin, trackTop, trackWidth, 14);
     track->setAttribute(Qt::WA_StyledBackground);
     track->setStyleSheet(QString("border:1px solid %1;border-radius:7px;").arg(look::kBrandOrange));
     const float ratio = total != 0 ? float(sold) / float(total) : 0.0f;
@@ -169,12 +169,12 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
                                      copies("共%1张", "共9999+张", m.totlecount));
     totalLabel_->setObjectName("totalLabel");
     totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totalLabel_->setGeometry(w - kMargin - 80, h1 - 63 - 14, 80, 14);
+    totalLabel_->setGeometry(w - look::kCardMargin - 80, h1 - 63 - 14, 80, 14);
     remainLabel_ = DetailViews::label(sectionOne_, look::kSmallFontSize, look::kBodyText,
                                       copies("剩余%1张", "剩余9999+张", m.count));
     remainLabel_->setObjectName("remainLabel");
     remainLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    remainLabel_->setGeometry(w - kMargin - 80, h1 - 63 - 14 - 5 - 14, 80, 14);
+    remainLabel_->setGeometry(w - look::kCardMargin - 80, h1 - 63 - 14 - 5 - 14, 80, 14);
 
     addFalgOnFalgView();
 

@@ -136,22 +136,25 @@ void TeamBaseInfoCell::layoutSubviews() {
     // The platform lays the cell out once while it is being made.
     if (!telephoneButton_) return;
     const int w = contentView()->width();
-    teamIcon_->setGeometry(kMargin, kMargin, kIconSize, kIconSize);
+    teamIcon_->setGeometry(look::kCardMargin, look::kCardMargin, kIconSize, kIconSize);
     teamIcon_->setMask(QRegion(0, 0, kIconSize, kIconSize, QRegion::Ellipse));
-    cerImg_->setGeometry(kMargin + kIconSize + 2 - 20, kMargin + kIconSize - 4 - 20, 20, 20);
+    cerImg_->setGeometry(look::kCardMargin + kIconSize + 2 - 20,
+                         look::kCardMargin + kIconSize - 4 - 20, 20, 20);
     cerImg_->raise();
-    const int nameLeft = kMargin + kIconSize + kMargin;
+    const int nameLeft = look::kCardMargin + kIconSize + look::kCardMargin;
     const int nameHeightNow = nameHeight(teamNameLabel_->text());
-    teamNameLabel_->setGeometry(nameLeft, kMargin, w - kMargin - nameLeft, nameHeightNow);
-    const int rowTop = kMargin + nameHeightNow + 5;
-    teamCreatTimeLabel_->setGeometry(w - kMargin - kDateWidth, rowTop, kDateWidth, 20);
-    teamIDLabel_->setGeometry(nameLeft, rowTop, w - kMargin - kDateWidth - kMargin - nameLeft, 20);
-    const int lineTop = rowTop + 20 + kMargin;
-    sepLine_->setGeometry(kMargin, lineTop, w - kMargin, 1);
+    teamNameLabel_->setGeometry(nameLeft, look::kCardMargin, w - look::kCardMargin - nameLeft,
+                                nameHeightNow);
+    const int rowTop = look::kCardMargin + nameHeightNow + 5;
+    teamCreatTimeLabel_->setGeometry(w - look::kCardMargin - kDateWidth, rowTop, kDateWidth, 20);
+    teamIDLabel_->setGeometry(
+        nameLeft, rowTop, w - look::kCardMargin - kDateWidth - look::kCardMargin - nameLeft, 20);
+    const int lineTop = rowTop + 20 + look::kCardMargin;
+    sepLine_->setGeometry(look::kCardMargin, lineTop, w - look::kCardMargin, 1);
     const int lineBottom = lineTop + 1;
-    creatTitleLabel_->setGeometry(kMargin, lineBottom + kMargin, 60, 20);
-    telephoneButton_->setGeometry(w - kMargin - kPhoneWidth, lineBottom + 25, kPhoneWidth,
+    creatTitleLabel_->setGeometry(look::kCardMargin, lineBottom + look::kCardMargin, 60, 20);
+    telephoneButton_->setGeometry(w - look::kCardMargin - kPhoneWidth, lineBottom + 25, kPhoneWidth,
                                   kPhoneHeight);
-    createrLabel_->setGeometry(kMargin, lineBottom + kMargin + 20 + 5,
-                               w - kMargin - kPhoneWidth - 2 * kMargin, 20);
+    createrLabel_->setGeometry(look::kCardMargin, lineBottom + look::kCardMargin + 20 + 5,
+                               w - look::kCardMargin - kPhoneWidth - 2 * look::kCardMargin, 20);
 }

@@ -12,7 +12,6 @@ class TableView;
 class TeamBaseInfoCell : public TableCell {
     Q_OBJECT
 public:
-    static constexpr int kMargin = 14;
     static constexpr int kIconSize = 56;
 
     explicit TeamBaseInfoCell(CellStyle style = StyleDefault,
