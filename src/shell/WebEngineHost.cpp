@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "services/Look.h"
 #include "shell/WebEngineSurface.h"
 
 WebEngineHost::WebEngineHost(QWidget* parent) : QWidget(parent) {}
@@ -15,7 +16,8 @@ void WebEngineHost::host(WebEngineSurface* surface) {
         message_ = new QLabel(QStringLiteral("网页无法打开"), this);
         message_->setObjectName("webUnavailable");
         message_->setAlignment(Qt::AlignCenter);
-        message_->setStyleSheet("color: #999999; font-size: 15px; background: white;");
+        message_->setStyleSheet(
+            QString("color: #999999; font-size: %1px; background: white;").arg(look::kRowFontSize));
         content = message_;
     }
     content->setGeometry(rect());

@@ -8,6 +8,7 @@
 #include "platform/BoundTo.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 
 namespace {
 constexpr int kStars = 5;
@@ -35,7 +36,7 @@ void KFChatRoomInvestigateCell::createUI() {
     warnLabel_->setGeometry(10, 5, w - 80, 60);
     warnLabel_->setWordWrap(true);
     QFont font = warnLabel_->font();
-    font.setPixelSize(15);
+    font.setPixelSize(look::kRowFontSize);
     warnLabel_->setFont(font);
 
     investigateLabel_ = new QLabel(backgrounView_);

@@ -24,7 +24,7 @@ void KFChatRoomVoiceCell::createUI() {
     secondsLabel_ = new QLabel(contentView());
     secondsLabel_->setObjectName("secondsLabel");
     QFont font = secondsLabel_->font();
-    font.setPixelSize(14);
+    font.setPixelSize(look::kBodyFontSize);
     secondsLabel_->setFont(font);
     secondsLabel_->setStyleSheet(
         QString("color: lightgray; background: %1;").arg(look::kChatBackground));

@@ -4,6 +4,7 @@
 
 #include "platform/ImageView.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 KFItemCollectionCell::KFItemCollectionCell(const QString& reuseIdentifier, QWidget* parent)
     : CollectionCell(reuseIdentifier, parent) {
@@ -13,7 +14,7 @@ KFItemCollectionCell::KFItemCollectionCell(const QString& reuseIdentifier, QWidg
     nameLabel_ = new QLabel(contentView());
     nameLabel_->setAlignment(Qt::AlignCenter);
     QFont font = nameLabel_->font();
-    font.setPixelSize(14);
+    font.setPixelSize(look::kBodyFontSize);
     nameLabel_->setFont(font);
 }
 

@@ -80,8 +80,9 @@ void KFChatRoomInputView::setRecordButtonHeld(bool held) {
     const QString colour = held ? QStringLiteral("#32A7FF") : QStringLiteral("grey");
     recordBtn_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
                                              " border: 0.5px solid %1; border-radius: 5px;"
-                                             " font-size: 15px; }")
-                                  .arg(colour));
+                                             " font-size: %2px; }")
+                                  .arg(colour)
+                                  .arg(look::kRowFontSize));
 }
 
 void KFChatRoomInputView::showRecordButton(bool show) {

@@ -8,6 +8,7 @@
 #include "platform/ImageView.h"
 #include "platform/ViewAlpha.h"
 #include "services/AppImages.h"
+#include "services/Look.h"
 
 namespace {
 const char* kSlideUpHint = "手指上滑  取消发送";
@@ -46,7 +47,7 @@ void KFRecordIndicatorView::createUI() {
     warningLabel_->setGeometry(10, 110, 130, 25);
     warningLabel_->setAlignment(Qt::AlignCenter);
     QFont font = warningLabel_->font();
-    font.setPixelSize(15);
+    font.setPixelSize(look::kRowFontSize);
     warningLabel_->setFont(font);
     dragAction(false);
 }
