@@ -80,6 +80,10 @@ public:
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return data ? QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column)) : QString();
     }
+    QByteArray bytes(int column) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QByteArray(data, data ? sqlite3_column_bytes(stmt_, column) : 0);
+    }
     qint64 integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     bool isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
@@ -325,13 +329,18 @@ std::optional<ChatMessage> ChatMessageStore::find(const QString& id) const {
 }
 
 std::optional<QString> ChatMessageStore::textOf(const QString& id) const {
-    QMutexLocker lock(&mutex_);
-    const QByteArray sql = QByteArray("SELECT ") + kWholeText + " FROM messages WHERE id = ?1";
-    Statement s(db_, sql.constData());
-    if (!s.ok()) return std::nullopt;
-    s.bind(1, id);
-    if (s.step() != SQLITE_ROW) return std::nullopt;
-    return s.text(0);
+    QByteArray utf8;
+    {
+        QMutexLocker lock(&mutex_);
+        const QByteArray sql = QByteArray("SELECT ") + kWholeText + " FROM messages WHERE id = ?1";
+        Statement s(db_, sql.constData());
+        if (!s.ok()) return std::nullopt;
+        s.bind(1, id);
+        if (s.step() != SQLITE_ROW) return std::nullopt;
+        utf8 = s.bytes(0);
+    }
+    // The text, which may be megabytes long, is decoded with the store free for others.
+    return QString::fromUtf8(utf8);
 }
 
 int ChatMessageStore::count() const {
