@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QTextDocumentFragment>
 
 #include "cases/FormDataManager.h"
@@ -5,6 +6,7 @@
 #include "mytasks/OrderTableViewController.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "services/Look.h"
 #include "services/Sender.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
@@ -545,4 +547,46 @@ TEST_F(OrderDetailViewControllerTest, TheTeamRowShowsItsWholeArrow) {
     EXPECT_TRUE(row->rect().contains(arrow->geometry()));
     EXPECT_LE(ui::frameInWindow(arrow).right(), window->width() - 14);
     EXPECT_GT(ui::frameInWindow(arrow).right(), ui::frameInWindow(row).center().x());
+}
+
+// The header's texts sit on white views inside the screen's scrolling table; each is drawn in
+// the colour it is given (the darkest ink of its glyphs), never in the palette's plain black.
+TEST_F(OrderDetailViewControllerTest, TheHeaderDrawsEachTextInItsOwnColour) {
+    struct Case {
+        bool grabbed;
+        const char* label;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {false, "pnameLabel", look::kDarkText},     {false, "remainLabel", look::kBodyText},
+        {false, "teamNameLabel", look::kTitleText}, {true, "pnameLabel", look::kDarkText},
+        {true, "stateLabel", look::kBrandOrange},   {true, "countLabel", look::kBodyText},
+        {true, "teamNameLabel", look::kBodyText},
+    };
+    for (const bool grabbed : {false, true}) {
+        SCOPED_TRACE(grabbed ? "grabbed" : "market");
+        const QString deadline =
+            QDateTime::currentDateTime().addDays(2).toString("yyyy/MM/dd HH:mm:ss");
+        OrderDetailViewController* detail = open(grabbed ? grabbedTask(deadline) : marketTask());
+        const QImage shot = window->grab().toImage();
+        for (const Case& c : cases) {
+            if (c.grabbed != grabbed) continue;
+            SCOPED_TRACE(c.label);
+            QWidget* header =
+                grabbed ? static_cast<QWidget*>(detail->otherHeaderView()) : detail->headerView();
+            auto* label = ui::findByName<QLabel>(header, c.label);
+            ASSERT_NE(label, nullptr);
+            ASSERT_FALSE(label->text().isEmpty());
+            QColor ink = Qt::white;
+            const QRect frame = ui::frameInWindow(label) & shot.rect();
+            for (int y = frame.top(); y <= frame.bottom(); ++y)
+                for (int x = frame.left(); x <= frame.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(x, y);
+                    if (pixel.lightness() < ink.lightness()) ink = pixel;
+                }
+            EXPECT_EQ(ink.name().toStdString(), QColor(c.colour).name().toStdString());
+        }
+        navigation->popViewController(false);
+        ui::processEvents();
+    }
 }
