@@ -9,6 +9,7 @@
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -54,10 +55,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeh
 QWidget* makeLine(QWidget* parent, const QString& name) {
     auto* line = new QWidget(parent);
     line->setObjectName(name);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
-    line->setPalette(palette);
-    line->setAutoFillBackground(true);
+    fillBackground(line, colorHex::colorWithHexString(look::kSeparator));
     return line;
 }
 }  // namespace

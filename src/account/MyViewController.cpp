@@ -14,6 +14,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -316,10 +317,7 @@ qreal MyViewController::heightForFooterInSection(TableView*, int) {
 QWidget* MyViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
     header->resize(Screen::width(), kSectionHeaderHeight);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPageBackground));
-    header->setPalette(palette);
-    header->setAutoFillBackground(true);
+    fillBackground(header, colorHex::colorWithHexString(look::kPageBackground));
     return header;
 }
 

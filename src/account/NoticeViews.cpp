@@ -1,5 +1,6 @@
 #include "account/NoticeViews.h"
 
+#include "platform/FillBackground.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -37,10 +38,7 @@ QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
     auto* bar = new QWidget(parent);
     bar->setObjectName("naviBar");
     bar->setGeometry(0, 0, w, look::kNavigationBarHeight);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kBrandOrange));
-    bar->setPalette(palette);
-    bar->setAutoFillBackground(true);
+    fillBackground(bar, colorHex::colorWithHexString(look::kBrandOrange));
     label(bar, "naviTitle", 18, look::kWhite, QRect(60, 20, w - 120, 44))->setText(title);
     bar->show();
     return bar;

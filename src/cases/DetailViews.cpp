@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "cases/ColorView.h"
+#include "platform/FillBackground.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -45,11 +46,8 @@ QPushButton* button(QWidget* parent, const QString& title, const QString& titleH
 }
 
 void setBackground(QWidget* view, const QString& hex) {
-    view->setAutoFillBackground(true);
-    // Filled with its own Window colour, not a background role taken from a scroll area.
-    view->setBackgroundRole(QPalette::Window);
+    fillBackground(view, colorHex::colorWithHexString(hex));
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(hex));
     palette.setColor(QPalette::Button, colorHex::colorWithHexString(hex));
     view->setPalette(palette);
 }

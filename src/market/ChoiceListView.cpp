@@ -1,8 +1,8 @@
 #include "market/ChoiceListView.h"
 
 #include <QLabel>
-#include <QPalette>
 
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/Fonts.h"
@@ -15,8 +15,7 @@ constexpr int kTextTag = 1111;
 ChoiceListView::ChoiceListView(const QRect& frame, const QStringList& titleArray, QWidget* parent)
     : QWidget(parent), array_(titleArray) {
     setGeometry(frame);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
+    fillBackground(this, Qt::white);
     tableView_ = new TableView(TableView::StylePlain, this);
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<TableCell>("AreaSortCell");

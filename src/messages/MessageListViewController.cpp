@@ -9,6 +9,7 @@
 #include "messages/MsgContentViewController.h"
 #include "messages/MsgListViewCell.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -151,10 +152,7 @@ TableCell* MessageListViewController::emptyCell(TableView* tableView) {
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     QWidget* content = cell->contentView();
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPaleBackground));
-    content->setPalette(palette);
+    fillBackground(content, colorHex::colorWithHexString(look::kPaleBackground));
     const int w = Screen::width();
     const int h = Screen::height();
     auto* image = new QLabel(content);

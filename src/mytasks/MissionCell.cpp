@@ -1,6 +1,7 @@
 #include "mytasks/MissionCell.h"
 
 #include "mytasks/ViewStyle.h"
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
 #include "services/Look.h"
@@ -12,6 +13,6 @@ MissionCell::MissionCell(CellStyle style, const QString& reuseIdentifier, QWidge
     setSelectionStyle(SelectionStyleNone);
     setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     orderView_->setObjectName("orderView");
-    viewStyle::setBackground(orderView_, Qt::white);
+    fillBackground(orderView_, Qt::white);
     orderView_->show();
 }

@@ -14,6 +14,7 @@
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
@@ -83,7 +84,7 @@ void MissionDetailViewController::setUI() {
 
     detailView_ = new MissionDetailView(scrollView_->contentView());
     detailView_->setObjectName("detailView");
-    viewStyle::setBackground(detailView_, Qt::white);
+    fillBackground(detailView_, Qt::white);
     detailView_->resize(w, 0);
     detailView_->setModel(orderModel_);
     detailView_->move(0, 0);
@@ -227,7 +228,7 @@ void MissionDetailViewController::addDetails() {
         auto* photo = new QLabel(content);
         photo->setObjectName("photo");
         ViewTag::setTag(photo, i);
-        viewStyle::setBackground(photo, Qt::white);
+        fillBackground(photo, Qt::white);
         photo->setGeometry((w - kPhotoSize) / 2, bottom, kPhotoSize, kPhotoSize);
         QPainterPath rounded;
         rounded.addRoundedRect(QRectF(0, 0, kPhotoSize, kPhotoSize), 4, 4);

@@ -9,6 +9,7 @@
 #include "mytasks/OrderState.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -93,7 +94,7 @@ QLabel* MissionOrder::stateImage() {
 QWidget* MissionOrder::gapView() {
     if (!gapView_) {
         gapView_ = new QWidget(this);
-        viewStyle::setBackground(gapView_, colorHex::colorWithHexString(look::kPageBackground));
+        fillBackground(gapView_, colorHex::colorWithHexString(look::kPageBackground));
     }
     return gapView_;
 }

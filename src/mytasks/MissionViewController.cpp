@@ -13,6 +13,7 @@
 #include "mytasks/ViewStyle.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
+#include "platform/FillBackground.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
@@ -80,7 +81,7 @@ void MissionViewController::setUI() {
         button->setFlat(true);
         button->setFont(Fonts::systemFont(look::kRowFontSize));
         button->setGeometry(tabWidth * i, look::kNavigationBarHeight, tabWidth, kTabHeight);
-        viewStyle::setBackground(button, Qt::white);
+        fillBackground(button, Qt::white);
         setTitleColor(button, kTabColor);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });
         button->show();
@@ -94,7 +95,7 @@ void MissionViewController::setUI() {
     }
     selectView_ = new QWidget(root);
     selectView_->setObjectName("selectView");
-    viewStyle::setBackground(selectView_, colorHex::colorWithHexString(look::kDeepOrange));
+    fillBackground(selectView_, colorHex::colorWithHexString(look::kDeepOrange));
     placeSelectView();
     selectView_->show();
 
@@ -404,7 +405,7 @@ TableCell* MissionViewController::emptyCell(TableView* tableView) {
     QWidget* content = cell->contentView();
     auto* strip = new QWidget(content);
     strip->setGeometry(0, 0, w, 8);
-    viewStyle::setBackground(strip, colorHex::colorWithHexString(kGround));
+    fillBackground(strip, colorHex::colorWithHexString(kGround));
     auto* image = new QLabel(content);
     image->setObjectName("emptyImage");
     image->setScaledContents(true);

@@ -16,6 +16,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
@@ -103,7 +104,7 @@ void OrderTableViewController::viewDidLoad() {
     keyboardTopView_ = new QWidget(view());
     keyboardTopView_->setObjectName("keyboardTopView");
     keyboardTopView_->setGeometry(0, screen.height(), screen.width(), kKeyboardBarHeight);
-    viewStyle::setBackground(keyboardTopView_, colorHex::colorWithHexString(look::kPageBackground));
+    fillBackground(keyboardTopView_, colorHex::colorWithHexString(look::kPageBackground));
     auto* done = new QPushButton(QStringLiteral("完成"), keyboardTopView_);
     done->setObjectName("keyboardDoneButton");
     done->setGeometry(screen.width() - 60, 0, 60, kKeyboardBarHeight);
@@ -250,7 +251,7 @@ void OrderTableViewController::addBottomView() {
     auto* bottom = new QWidget(view());
     bottom->setObjectName("bottomView");
     bottom->setGeometry(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight);
-    viewStyle::setBackground(bottom, colorHex::colorWithHexString(look::kPanelBackground));
+    fillBackground(bottom, colorHex::colorWithHexString(look::kPanelBackground));
     bottomBtn_ = new QPushButton(
         moneyModel_ ? QStringLiteral("去收款") : QStringLiteral("提交工单"), bottom);
     bottomBtn_->setObjectName("bottomBtn");

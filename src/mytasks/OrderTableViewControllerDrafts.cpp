@@ -9,6 +9,7 @@
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -120,8 +121,7 @@ void OrderTableViewController::addViewForIsInCycle() {
         warningView_ = new QWidget(view());
         warningView_->setObjectName("warningView");
         warningView_->setGeometry(0, topY_, width, kWarningHeight);
-        viewStyle::setBackground(warningView_,
-                                 colorHex::colorWithHexString(look::kPanelBackground));
+        fillBackground(warningView_, colorHex::colorWithHexString(look::kPanelBackground));
         QLabel* label = viewStyle::label(warningView_, look::kBodyFontSize, look::kBrandOrange);
         label->setGeometry(15, 0, width - 30, kWarningHeight);
         label->setText(QStringLiteral("当前位置不在可推广范围内，无法提交工单"));
@@ -163,10 +163,10 @@ void OrderTableViewController::addMoneyBar() {
     moneyView_ = new QWidget(view());
     moneyView_->setObjectName("moneyView");
     moneyView_->setGeometry(0, screen.height() - 108, w, kMoneyBarHeight);
-    viewStyle::setBackground(moneyView_, colorHex::colorWithHexString(look::kPanelBackground));
+    fillBackground(moneyView_, colorHex::colorWithHexString(look::kPanelBackground));
     auto* white = new QWidget(moneyView_);
     white->setGeometry(0, 8, w, 50);
-    viewStyle::setBackground(white, Qt::white);
+    fillBackground(white, Qt::white);
     QLabel* title = viewStyle::label(white, look::kBodyFontSize, look::kStrongText);
     title->setGeometry(30, 0, w / 3, 50);
     title->setText(moneyModel_->title1);

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/Clock.h"
+#include "platform/FillBackground.h"
 #include "platform/FitImageView.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
@@ -50,12 +51,12 @@ void PickPhotoViewController::viewDidLoad() {
     QWidget* root = view();
     const int w = Screen::width();
     const int h = Screen::height();
-    viewStyle::setBackground(root, grey(0.1));
+    fillBackground(root, grey(0.1));
 
     auto* topBar = new QWidget(root);
     topBar->setObjectName("topBar");
     topBar->setGeometry(0, 0, w, kBarHeight);
-    viewStyle::setBackground(topBar, grey(0.15));
+    fillBackground(topBar, grey(0.15));
 
     closeBtn_ = barButton(QStringLiteral("返回"), root, QRect(20, 20, kButtonSize, kButtonSize));
     closeBtn_->setObjectName("closeBtn");

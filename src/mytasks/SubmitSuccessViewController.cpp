@@ -11,6 +11,7 @@
 #include "kits/AnalyticsKit.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -47,7 +48,7 @@ SubmitSuccessViewController::SubmitSuccessViewController(QObject* parent)
 
 void SubmitSuccessViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
-    viewStyle::setBackground(view(), Qt::white);
+    fillBackground(view(), Qt::white);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText(case_.pname.isEmpty() ? QStringLiteral("提交成功")
                                                                 : case_.pname);

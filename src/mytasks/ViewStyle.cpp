@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/FillBackground.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -89,16 +90,6 @@ void setTextColor(QWidget* view, const QColor& color) {
 
 QColor textColor(const QWidget* view) {
     return view->palette().color(QPalette::WindowText);
-}
-
-void setBackground(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    // A view fills with its background role, which it otherwise takes from its parent: inside
-    // a scroll area that is the white Base of the viewport, not the colour set here.
-    view->setBackgroundRole(QPalette::Window);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
 }
 
 QString priceMarkup(const QString& price, const QString& unit) {

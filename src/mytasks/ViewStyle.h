@@ -21,8 +21,6 @@ QString priceMarkup(const QString& price, const QString& unit);
 QLabel* label(QWidget* parent, int size, const QString& hex = QString());
 void setTextColor(QWidget* view, const QColor& color);
 QColor textColor(const QWidget* view);
-// Fills the view's own background.
-void setBackground(QWidget* view, const QColor& color);
 // A plain view that paints itself in one colour (bars, lines, gaps), also where it is
 // drawn into another view's picture.
 QWidget* colorView(QWidget* parent, const QColor& color);

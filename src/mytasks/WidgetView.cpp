@@ -10,6 +10,7 @@
 #include "mytasks/ViewStyle.h"
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetViewDelegate.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/JsonValue.h"
@@ -70,7 +71,7 @@ void WidgetView::setDataModel(std::shared_ptr<WidgetModel> model) {
     bottomLine_ = new QWidget(this);
     bottomLine_->setObjectName("bottomLine");
     bottomLine_->setGeometry(15, height() - 1, screenWidth - 15, 1);
-    viewStyle::setBackground(bottomLine_, colorHex::colorWithHexString(look::kLightSeparator));
+    fillBackground(bottomLine_, colorHex::colorWithHexString(look::kLightSeparator));
 
     const int x = static_cast<int>(titleWidth + 25);
     const int controlWidth = width() - x - 15;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 
 ActivityViewController::ActivityViewController(const QUrl& item, QObject* parent)
@@ -12,15 +13,9 @@ void ActivityViewController::loadView() {
     auto* view = new QWidget();
     view->setObjectName("activitySheet");
     view->resize(Screen::width(), Screen::height());
-    view->setAutoFillBackground(true);
-    QPalette dim = view->palette();
-    dim.setColor(QPalette::Window, QColor(0, 0, 0, 100));
-    view->setPalette(dim);
+    fillBackground(view, QColor(0, 0, 0, 100));
     auto* panel = new QWidget(view);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, QColor("#F7F7F7"));
-    panel->setPalette(white);
+    fillBackground(panel, QColor("#F7F7F7"));
     panel->setGeometry(0, Screen::height() - 150, Screen::width(), 150);
     auto* name = new QLabel(item_.fileName(), panel);
     name->setObjectName("activityItemName");

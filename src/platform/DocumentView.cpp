@@ -9,6 +9,8 @@
 #include <QStackedLayout>
 #include <QStringDecoder>
 
+#include "platform/FillBackground.h"
+
 namespace {
 QString decodeText(const QByteArray& bytes) {
     const auto encoding = QStringConverter::encodingForData(bytes);
@@ -23,10 +25,7 @@ DocumentView::DocumentView(QWidget* parent)
       textView_(new QPlainTextEdit(this)),
       pictureView_(new QLabel(this)),
       noteLabel_(new QLabel(this)) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    fillBackground(this, Qt::white);
     textView_->setObjectName("documentText");
     textView_->setReadOnly(true);
     textView_->setFrameShape(QFrame::NoFrame);

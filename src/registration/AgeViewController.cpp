@@ -7,6 +7,7 @@
 #include "platform/ChineseCalendar.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "registration/HeadIconViewController.h"
@@ -33,10 +34,7 @@ QString questionFor(qint32 id) {
 
 QWidget* line(QWidget* parent, int top) {
     auto* view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
-    view->setPalette(pal);
+    fillBackground(view, colorHex::colorWithHexString(look::kSeparator));
     view->setGeometry(0, top, Screen::width(), 1);
     view->show();
     return view;

@@ -5,6 +5,7 @@
 #include <QValidator>
 
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/LogCategories.h"
 #include "platform/RepeatingTimer.h"
 #include "services/AppImages.h"
@@ -50,9 +51,7 @@ int rightInset(qint32 kind) {
 }
 
 void setUnderline(QWidget* line, const char* colour) {
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(colour));
-    line->setPalette(pal);
+    fillBackground(line, colorHex::colorWithHexString(colour));
 }
 }  // namespace
 
@@ -60,10 +59,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     : QWidget(parent), inputType_(type) {
     setObjectName("InputView");
     setGeometry(frame);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
-    setPalette(pal);
+    fillBackground(this, colorHex::colorWithHexString(look::kWhite));
     const int w = frame.width();
 
     titleLabel_ = new QLabel(this);
@@ -93,7 +89,6 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     const QPoint origin = parent ? frame.topLeft() : QPoint(0, 0);
     bottomLine_ = new QWidget(host);
     bottomLine_->setObjectName("inputBottomLine");
-    bottomLine_->setAutoFillBackground(true);
     setUnderline(bottomLine_, look::kLightGreyText);
     bottomLine_->setGeometry(origin.x() - 10, origin.y() + 55, w + 20, 1);
 

@@ -7,6 +7,7 @@
 
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/LogCategories.h"
 #include "platform/Screen.h"
@@ -37,12 +38,9 @@ void InviteMethodViewController::setUI() {
     const int W = Screen::width();
     auto* progress = new QWidget(view());
     progress->setObjectName("progressFill");
-    progress->setAutoFillBackground(true);
     QColor orange = colorHex::colorWithHexString(look::kBrandOrange);
     orange.setAlphaF(0.7);
-    QPalette pal = progress->palette();
-    pal.setColor(QPalette::Window, orange);
-    progress->setPalette(pal);
+    fillBackground(progress, orange);
     progress->setGeometry(0, look::kNavigationBarHeight, W, 6);
     progress->show();
 

@@ -1,5 +1,6 @@
 #include "registration/RegionCell.h"
 
+#include "platform/FillBackground.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -7,9 +8,7 @@
 
 namespace {
 void paintLine(QWidget* line) {
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kSeparator));
-    line->setPalette(pal);
+    fillBackground(line, colorHex::colorWithHexString(look::kSeparator));
 }
 }  // namespace
 
@@ -23,7 +22,6 @@ RegionCell::RegionCell(CellStyle style, const QString& reuseIdentifier, QWidget*
     selectImage_->setScaledContents(true);
     grayLine_ = new QWidget(contentView());
     grayLine_->setObjectName("grayLine");
-    grayLine_->setAutoFillBackground(true);
     paintLine(grayLine_);
     setSelectionStyle(SelectionStyleNone);
     setTicked(false);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -28,10 +29,7 @@ StepView::StepView(const QRect& frame, qint64 stepCount, qint64 currentIndex,
     : QWidget(parent), stepCount_(stepCount), currentStepIndex_(currentIndex), titleArray_(titles) {
     setObjectName("StepView");
     setGeometry(frame);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kWhite));
-    setPalette(pal);
+    fillBackground(this, colorHex::colorWithHexString(look::kWhite));
     creatSubView();
 }
 

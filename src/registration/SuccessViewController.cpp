@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "platform/Application.h"
+#include "platform/FillBackground.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -70,10 +71,7 @@ void SuccessViewController::setUI() {
 
     auto* card = new QWidget(content);
     card->setObjectName("successCard");
-    card->setAutoFillBackground(true);
-    QPalette pal = card->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    card->setPalette(pal);
+    fillBackground(card, Qt::white);
     card->setGeometry(0, 0, W, 267);
     QLabel* image = picture("employer_Submit.png", QSize(74, 63), card);
     image->move((W - 74) / 2, 56);

@@ -6,6 +6,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
 #include "platform/LogCategories.h"
@@ -29,12 +30,9 @@ QWidget* colouredView(QWidget* parent, const QString& name, const QRect& frame, 
                       double alpha) {
     auto* view = new QWidget(parent);
     view->setObjectName(name);
-    view->setAutoFillBackground(true);
     QColor colour = colorHex::colorWithHexString(hex);
     colour.setAlphaF(alpha);
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, colour);
-    view->setPalette(pal);
+    fillBackground(view, colour);
     view->setGeometry(frame);
     view->show();
     return view;

@@ -10,6 +10,7 @@
 
 #include "platform/Animations.h"
 #include "platform/Application.h"
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
@@ -24,13 +25,6 @@ Qt::Alignment alignmentOf(qint64 value) {
         default:
             return Qt::AlignCenter;
     }
-}
-
-void fill(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 void styleButton(QPushButton* button, const QString& title, const QFont& font, const QColor& text,
@@ -101,8 +95,8 @@ void PopUpPanel::reloadAppearance() {
                 a.cancelBtnBackgroundColor());
     styleButton(commitBtn_, a.commitBtnTitle(), a.commitBtnFont(), a.commitBtnTitleColor(),
                 a.commitBtnBackgroundColor());
-    fill(horizonLine_, a.lineColor());
-    fill(verticalLine_, a.lineColor());
+    fillBackground(horizonLine_, a.lineColor());
+    fillBackground(verticalLine_, a.lineColor());
     layoutSubviews();
     reloadContent();
     update();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/FillBackground.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -19,10 +20,7 @@ CustomNaviBar::CustomNaviBar(const QRect& frame, QWidget* parent) : QWidget(pare
     setObjectName("CustomNaviBar");
     setGeometry(frame);
     setAttribute(Qt::WA_StyledBackground, true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kBrandOrange));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillBackground(this, colorHex::colorWithHexString(look::kBrandOrange));
 
     const int width = Screen::width();
     titleLabel_ = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "kits/PushKit.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
+#include "platform/FillBackground.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -43,10 +44,7 @@ void RootViewController::viewDidLoad() {
     NotificationCenter::defaultCenter().addObserver(this, NotificationName::kDismissView,
                                                     [this](const Notification&) { backToView(); });
     QWidget* root = view();
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, colorHex::colorWithHexString(look::kPageBackground));
-    root->setPalette(pal);
-    root->setAutoFillBackground(true);
+    fillBackground(root, colorHex::colorWithHexString(look::kPageBackground));
 }
 
 void RootViewController::creatCustomNaviBar() {

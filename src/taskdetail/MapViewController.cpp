@@ -11,6 +11,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -272,10 +273,7 @@ void MapViewController::creatOutSideMaskView() {
     maskView_ = new QWidget(view());
     maskView_->setObjectName("outsideMaskView");
     maskView_->setGeometry(0, 0, w, h);
-    maskView_->setAutoFillBackground(true);
-    QPalette dim = maskView_->palette();
-    dim.setColor(QPalette::Window, QColor(0, 0, 0, int(0.8 * 255)));
-    maskView_->setPalette(dim);
+    fillBackground(maskView_, QColor(0, 0, 0, int(0.8 * 255)));
     QLabel* warn = DetailViews::image(maskView_, "warn");
     warn->setGeometry(w / 2 - 30, h / 2 - 80 - 30, 60, 60);
     QLabel* text = DetailViews::label(maskView_, look::kTitleFontSize, look::kWhite,

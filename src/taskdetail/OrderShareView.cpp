@@ -6,6 +6,7 @@
 #include "cases/DetailViews.h"
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -35,10 +36,7 @@ void OrderShareView::build() {
     bgView_ = new QWidget(this);
     bgView_->setObjectName("shareDimView");
     bgView_->setGeometry(rect());
-    bgView_->setAutoFillBackground(true);
-    QPalette dim = bgView_->palette();
-    dim.setColor(QPalette::Window, QColor(0, 0, 0, 0));
-    bgView_->setPalette(dim);
+    fillBackground(bgView_, QColor(0, 0, 0, 0));
     Gestures::onTap(bgView_, [this] { hid(); });
 
     contentView_ = DetailViews::filled(this, look::kWhite);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -13,13 +14,6 @@
 
 namespace {
 constexpr int kTopImageHeight = 180;
-
-void fill(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
 
 QLabel* label(QWidget* parent, const QString& text, int size, const QColor& color) {
     auto* l = new QLabel(text, parent);
@@ -40,7 +34,7 @@ QLabel* arrow(QWidget* row) {
 }  // namespace
 
 ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
-    fill(this, colorHex::colorWithHexString(look::kPageBackground));
+    fillBackground(this, colorHex::colorWithHexString(look::kPageBackground));
     topImage_ = new QLabel(this);
     topImage_->setObjectName("WalletTopImage");
     topImage_->setScaledContents(true);
@@ -61,10 +55,10 @@ ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
 
     frozenRow_ = makeRow(kFrozenRowTag, "冻结余额(元)", balanceLabel_, frozenCaption_);
     line1_ = new QWidget(this);
-    fill(line1_, colorHex::colorWithHexString(look::kLightSeparator));
+    fillBackground(line1_, colorHex::colorWithHexString(look::kLightSeparator));
     auditRow_ = makeRow(kAuditRowTag, "待审核余额(元)", auditingLabel_, auditCaption_);
     line2_ = new QWidget(this);
-    fill(line2_, colorHex::colorWithHexString(look::kLightSeparator));
+    fillBackground(line2_, colorHex::colorWithHexString(look::kLightSeparator));
 
     balanceQuestion_ = new QPushButton(this);
     balanceQuestion_->setObjectName("WalletQuestionButton");
@@ -80,7 +74,7 @@ QWidget* ExtensionView::makeRow(int tag, const QString& caption, QLabel*& amount
     auto* row = new QWidget(this);
     row->setObjectName(tag == kFrozenRowTag ? "WalletFrozenRow" : "WalletAuditRow");
     ViewTag::setTag(row, tag);
-    fill(row, Qt::white);
+    fillBackground(row, Qt::white);
     captionLabel =
         label(row, caption, look::kBodyFontSize, colorHex::colorWithHexString(look::kStrongText));
     amount =

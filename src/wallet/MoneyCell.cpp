@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/FillBackground.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -20,10 +21,7 @@ MoneyCell::MoneyCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
     : TableCell(style, reuseIdentifier, parent) {
     setBackgroundColor(colorHex::colorWithHexString(look::kLightSeparator));
     cellView_ = new QWidget(contentView());
-    cellView_->setAutoFillBackground(true);
-    QPalette palette = cellView_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    cellView_->setPalette(palette);
+    fillBackground(cellView_, Qt::white);
     QLabel** labels[] = {&dateLabel_, &sourceLabel_, &businessLabe_, &moneyLabel_};
     for (QLabel** label : labels) {
         *label = new QLabel(cellView_);

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/BoundTo.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
@@ -55,10 +56,7 @@ void MoneyListViewController::setupUI() {
         title->setGeometry(i * w / 4, look::kNavigationBarHeight, (i + 1) * w / 4 - i * w / 4, 40);
     }
     auto* line = new QWidget(view());
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(look::kLightSeparator));
-    line->setPalette(palette);
+    fillBackground(line, colorHex::colorWithHexString(look::kLightSeparator));
     line->setGeometry(0, 104, w, 1);
     setTableRefresh();
     moneyTableView_->show();

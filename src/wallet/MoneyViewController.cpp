@@ -8,6 +8,7 @@
 #include "kits/AnalyticsKit.h"
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
+#include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -26,17 +27,10 @@ const char* kConnectionError = "连接错误，请检查您的网络连接设置
 constexpr qint64 kMaximumFen = 10000 * 100;
 constexpr int kMaximumLength = 6;
 
-void fill(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
-
 // A thin grey line; half-point lines take one pixel.
 QWidget* line(QWidget* parent, int x, int y, int width) {
     auto* view = new QWidget(parent);
-    fill(view, colorHex::colorWithHexString(look::kLightSeparator));
+    fillBackground(view, colorHex::colorWithHexString(look::kLightSeparator));
     view->setGeometry(x, y, width, 1);
     return view;
 }
@@ -74,7 +68,7 @@ void MoneyViewController::viewDidLoad() {
         if (navigationController()) navigationController()->popViewController(true);
     }));
     customNavBar()->titleLabel()->setText("提现");
-    fill(view(), colorHex::colorWithHexString(look::kPageBackground));
+    fillBackground(view(), colorHex::colorWithHexString(look::kPageBackground));
     userID_ = storedText(StoredKey::kUserID);
     setupUI();
     view()->installEventFilter(this);
@@ -83,7 +77,7 @@ void MoneyViewController::viewDidLoad() {
 void MoneyViewController::setupUI() {
     const int w = Screen::width();
     backView_ = new QWidget(view());
-    fill(backView_, Qt::white);
+    fillBackground(backView_, Qt::white);
     backView_->setGeometry(0, look::kNavigationBarHeight, w, 80);
     textField1_ = field(backView_, QString("当前可取金额%1(元)").arg(money_), 0);
     textField1_->setObjectName("WithdrawAmountField");

@@ -85,6 +85,13 @@ TEST_F(MyViewControllerTest, HeaderAndRowsBeforeTheProfileArrives) {
     EXPECT_EQ(detail(0, 0), "余额 0.00元");
     EXPECT_EQ(detail(1, 0), "未认证");
     EXPECT_EQ(detail(0, 1), "");
+    // Each group of rows sits under a strip of the page's grey, as the window draws it.
+    const QImage shot = window->grab().toImage();
+    for (const IndexPath& first : {IndexPath{0, 0}, IndexPath{1, 0}, IndexPath{2, 0}}) {
+        SCOPED_TRACE(first.section);
+        const QRect row = ui::frameInWindow(cell(first.section, first.row));
+        EXPECT_EQ(shot.pixelColor(row.center().x(), row.top() - 4), QColor("#F0F0F0"));
+    }
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/GetDetailUsrMsg") == 1; }));
     EXPECT_EQ(backend->lastApiBody("User/GetDetailUsrMsg"), (QJsonObject{{"userId", 10001}}));
 

@@ -132,6 +132,10 @@ TEST_F(MessageListViewControllerTest, AnEmptyListShowsItsNoticeAndCannotBeTapped
     EXPECT_EQ(label->geometry(), QRect(0, 667 / 2 - 100, 375, 20));
     EXPECT_EQ(empty->findChild<QLabel*>("EmptyMessageImage")->geometry(),
               QRect(375 / 2 - 45, 667 / 2 - 200, 90, 90));
+    // The notice lies on the pale page colour, as the window draws it.
+    const QRect row = ui::frameInWindow(empty);
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(row.center().x(), row.bottom() - 40), QColor("#FAFAFA"));
     ui::drag(table()->viewport(), QPoint(300, 100), QPoint(100, 102));
     EXPECT_FALSE(empty->isShowingDeleteButton());
     ui::tap(empty);

@@ -69,6 +69,12 @@ TEST_F(WorkCityStepTest, TheListHasTheLocatedRowTheHotCitiesAndOneSectionPerLett
     EXPECT_EQ(step->progressFill()->width(), 375);
     EXPECT_EQ(plainText(step->quantityLabel()), "最多选2项");
     EXPECT_FALSE(regtest::takesTaps(step->submitButton()));
+    // Rows end in their grey line, as the window draws it.
+    TableCell* row = step->tableView()->cellForRowAtIndexPath(IndexPath{1, 0});
+    ASSERT_NE(row, nullptr);
+    const QRect line = ui::frameInWindow(row->findChild<QWidget*>("grayLine"));
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(line.center()), QColor("#D4D4D4"));
 }
 
 TEST_F(WorkCityStepTest, TapsTickAtMostTwoCitiesAndMirrorTheSameCity) {
