@@ -88,6 +88,12 @@ TEST_F(ServiceRegionStepTest, ProvincesAreFiledUnderTheirLetterWithTheirCities) 
     EXPECT_EQ(step->customNavBar()->titleLabel()->text(), "我是雇主");
     EXPECT_EQ(step->submitButton()->text(), "提交");
     EXPECT_EQ(step->progressFill()->width(), 375);
+    // Rows end in their grey line, as the window draws it.
+    TableCell* row = step->tableView()->cellForRowAtIndexPath(IndexPath{kHot, 0});
+    ASSERT_NE(row, nullptr);
+    const QRect line = ui::frameInWindow(row->findChild<QWidget*>("grayLine"));
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(line.center()), QColor("#D4D4D4"));
 }
 
 TEST_F(ServiceRegionStepTest, TapSequencesFollowTheSelectionRules) {
