@@ -52,9 +52,10 @@ void EmptySkuCell::awakeFromNib() {
     messageLabel_->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
     recomBtnW_ = w / 3;
     recommendBtn_->setStyleSheet(
-        QString("QPushButton { background: white; border: 1px solid %1; border-radius: 2px;"
+        QString("QPushButton { background: white; border: 1px solid %1; border-radius: %2px;"
                 " color: %1; }")
-            .arg(look::kBrandOrange));
+            .arg(look::kBrandOrange)
+            .arg(look::kSmallCornerRadius));
     layoutSubviews();
 }
 

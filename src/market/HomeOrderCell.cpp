@@ -112,8 +112,9 @@ void HomeOrderCell::awakeFromNib() {
     // The tags share one style sheet on their row instead of parsing one each.
     flagView_->setStyleSheet(
         QString("#flagView { background: transparent; }"
-                "QLabel { color: %1; border: 1px solid %2; border-radius: 2px; }")
-            .arg(look::kBodyText, look::kSeparator));
+                "QLabel { color: %1; border: 1px solid %2; border-radius: %3px; }")
+            .arg(look::kBodyText, look::kSeparator)
+            .arg(look::kSmallCornerRadius));
     progressView_->setStyleSheet(
         QString(
             "#progressView { background: transparent; border: 1px solid rgba(252, 105, 33, 128);"

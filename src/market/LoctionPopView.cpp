@@ -94,7 +94,8 @@ void LoctionPopView::makeParts() {
         bgView_ = new QWidget(this);
         bgView_->setObjectName("bgView");
         bgView_->setAttribute(Qt::WA_StyledBackground);
-        bgView_->setStyleSheet("background-color: rgba(0, 0, 0, 153); border-radius: 2px;");
+        bgView_->setStyleSheet(QString("background-color: rgba(0, 0, 0, 153); border-radius: %1px;")
+                                   .arg(look::kSmallCornerRadius));
         bgView_->setGeometry(0, 0, w, 0);
         bgView_->show();
     }

@@ -106,9 +106,9 @@ QLabel* MissionOrder::saveMark() {
         saveMark_->setAlignment(Qt::AlignCenter);
         // A leaf view: its style sheet reaches nothing else.
         saveMark_->setStyleSheet(
-            QString("QLabel { color: %1; background: %2; border-radius: 2px; }")
-                .arg(look::kWhite)
-                .arg(look::kBrandOrange));
+            QString("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                .arg(look::kWhite, look::kBrandOrange)
+                .arg(look::kSmallCornerRadius));
     }
     return saveMark_;
 }

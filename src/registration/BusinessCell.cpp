@@ -17,8 +17,9 @@ BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWid
     bottomView_->setAttribute(Qt::WA_StyledBackground, true);
     bottomView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     bottomView_->setStyleSheet(
-        QString("#bottomView { background: white; border: 1px solid %1; border-radius: 2px; }")
-            .arg(look::kSeparator));
+        QString("#bottomView { background: white; border: 1px solid %1; border-radius: %2px; }")
+            .arg(look::kSeparator)
+            .arg(look::kSmallCornerRadius));
     iconImageView_ = new QLabel(bottomView_);
     iconImageView_->setObjectName("iconImageView");
     iconImageView_->setScaledContents(true);

@@ -83,8 +83,9 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
     ViewTag::setTag(card, kCardTag);
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setStyleSheet(
-        QString("#methodCard { background: white; border: 1px solid %1; border-radius: 2px; }")
-            .arg(look::kSeparator));
+        QString("#methodCard { background: white; border: 1px solid %1; border-radius: %2px; }")
+            .arg(look::kSeparator)
+            .arg(look::kSmallCornerRadius));
     card->setGeometry(20, 0, W - 40, 70);
     card->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* shadow = new QGraphicsDropShadowEffect(card);

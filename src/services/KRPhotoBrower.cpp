@@ -85,8 +85,9 @@ void KRPhotoBrower::setupToolBar() {
     save->setGeometry(w - 58, 1, 50, 28);
     save->setFont(Fonts::systemFont(look::kCaptionFontSize));
     save->setStyleSheet(
-        "QPushButton { color: white; background-color: rgba(0, 0, 0, 102); border: none; "
-        "border-radius: 2px; }");
+        QString("QPushButton { color: white; background-color: rgba(0, 0, 0, 102); border: none;"
+                " border-radius: %1px; }")
+            .arg(look::kSmallCornerRadius));
     connect(save, &QPushButton::clicked, this, [this] { saveImae(); });
     toolBar_->hide();
 }

@@ -87,6 +87,8 @@ inline constexpr int kTabBarHeight = 49;
 inline constexpr int kRowHeight = 50;
 // The rounded corners of a button.
 inline constexpr int kButtonCornerRadius = 4;
+// The rounded corners of tags, framed boxes and small buttons.
+inline constexpr int kSmallCornerRadius = 2;
 // The inset of a row's texts from the screen's edge, as a table cell has it.
 inline constexpr int kRowMargin = 15;
 // The inset of a case's or a team's card from the screen's edge, and the room around its

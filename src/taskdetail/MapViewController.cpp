@@ -31,9 +31,9 @@ bool wholeCountry(const QString& areas) {
 
 void boxed(QWidget* view) {
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QString("background:%1;border:1px solid %2;border-radius:2px;")
-                            .arg(look::kWhite)
-                            .arg(look::kLightSeparator));
+    view->setStyleSheet(QString("background:%1;border:1px solid %2;border-radius:%3px;")
+                            .arg(look::kWhite, look::kLightSeparator)
+                            .arg(look::kSmallCornerRadius));
 }
 }  // namespace
 

@@ -46,9 +46,9 @@ QLabel* AreaCell::addTag(int place, const QString& text) {
     tag->setFont(Fonts::systemFont(look::kCaptionFontSize));
     tag->setAlignment(Qt::AlignCenter);
     tag->setStyleSheet(
-        QString("color: %1; background: %2; border: 1px solid #D5D5D5; border-radius: 2px;")
-            .arg(look::kTitleText)
-            .arg(look::kPageBackground));
+        QString("color: %1; background: %2; border: 1px solid #D5D5D5; border-radius: %3px;")
+            .arg(look::kTitleText, look::kPageBackground)
+            .arg(look::kSmallCornerRadius));
     tag->setGeometry(kFirstX + kTagStep * place, kTagTop, kTagWidth, kTagHeight);
     tag->show();
     return tag;

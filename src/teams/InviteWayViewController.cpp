@@ -84,9 +84,10 @@ void InviteWayViewController::setUI() {
         box->setProperty("tag", tile.tag);
         box->setAttribute(Qt::WA_StyledBackground, true);
         box->setStyleSheet(QStringLiteral("QWidget#tile%1 { background: %2; border: 1px solid %3;"
-                                          " border-radius: 2px; }")
+                                          " border-radius: %4px; }")
                                .arg(tile.tag)
-                               .arg(look::kWhite, look::kCardBorder));
+                               .arg(look::kWhite, look::kCardBorder)
+                               .arg(look::kSmallCornerRadius));
         box->setGeometry(15, top, W - 30, kTileHeight);
         auto* icon = new QLabel(box);
         icon->setPixmap(AppImages::imageNamed(tile.icon));
