@@ -5,6 +5,7 @@
 
 #include "cases/ColorView.h"
 #include "platform/FillBackground.h"
+#include "platform/TextColor.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -14,9 +15,7 @@ QLabel* label(QWidget* parent, int size, const QString& hex, const QString& text
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::systemFont(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(hex));
-    label->setPalette(palette);
+    setTextColor(label, colorHex::colorWithHexString(hex));
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
+#include "platform/TextColor.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -29,11 +30,7 @@ QLabel* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* 
     label->setFont(Fonts::systemFont(fontSize));
     // Texts of the back end are shown as they are, never as markup.
     label->setTextFormat(Qt::PlainText);
-    if (colour) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(colour));
-        label->setPalette(palette);
-    }
+    if (colour) setTextColor(label, colorHex::colorWithHexString(colour));
     return label;
 }
 
@@ -98,9 +95,7 @@ void HomeOrderCell::buildViews() {
 
 void HomeOrderCell::awakeFromNib() {
     auto colour = [](QLabel* label, const char* hex) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(hex));
-        label->setPalette(palette);
+        setTextColor(label, colorHex::colorWithHexString(hex));
     };
     colour(pnameLabel_, look::kDarkText);
     colour(moneyLabel_, look::kBrandOrange);

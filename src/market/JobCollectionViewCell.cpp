@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/Screen.h"
+#include "platform/TextColor.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -29,9 +30,7 @@ JobCollectionViewCell::JobCollectionViewCell(const QString& reuseIdentifier, QWi
 void JobCollectionViewCell::awakeFromNib() {
     imageView_->setStyleSheet("background: transparent;");
     heightContrait_ = widthConstraint_ = Screen::width() * 40.0 / 375;
-    QPalette palette = skuTitle_->palette();
-    palette.setColor(QPalette::WindowText, colorHex::colorWithHexString(look::kTitleText));
-    skuTitle_->setPalette(palette);
+    setTextColor(skuTitle_, colorHex::colorWithHexString(look::kTitleText));
     layoutSubviews();
 }
 

@@ -80,14 +80,6 @@ QLabel* label(QWidget* parent, int size, const QString& hex) {
     return label;
 }
 
-void setTextColor(QWidget* view, const QColor& color) {
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    view->setPalette(palette);
-}
-
 QColor textColor(const QWidget* view) {
     return view->palette().color(QPalette::WindowText);
 }

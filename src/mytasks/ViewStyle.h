@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/TextColor.h"
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -19,7 +21,7 @@ QString priceMarkup(const QString& price, const QString& unit);
 // A plain-text label (texts of the back end are never taken as markup) in the system
 // font of `size`, in the colour `hex` when one is given.
 QLabel* label(QWidget* parent, int size, const QString& hex = QString());
-void setTextColor(QWidget* view, const QColor& color);
+using ::setTextColor;
 QColor textColor(const QWidget* view);
 // A plain view that paints itself in one colour (bars, lines, gaps), also where it is
 // drawn into another view's picture.

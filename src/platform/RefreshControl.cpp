@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/ScrollView.h"
+#include "platform/TextColor.h"
 
 RefreshControl::RefreshControl(std::function<void()> refreshingBlock, QWidget* parent)
     : QWidget(parent), stateLabel_(new QLabel(this)), refreshingBlock_(std::move(refreshingBlock)) {
@@ -13,9 +14,7 @@ RefreshControl::RefreshControl(std::function<void()> refreshingBlock, QWidget* p
     font.setPixelSize(14);
     font.setBold(true);
     stateLabel_->setFont(font);
-    QPalette palette = stateLabel_->palette();
-    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
-    stateLabel_->setPalette(palette);
+    setTextColor(stateLabel_, QColor(90, 90, 90));
 }
 
 void RefreshControl::setTitle(const QString& title, State state) {

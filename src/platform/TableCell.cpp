@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "platform/TextColor.h"
+
 namespace {
 constexpr int kMargin = 15;
 constexpr int kDeleteWidth = 74;
@@ -56,9 +58,7 @@ QLabel* TableCell::detailTextLabel() {
         QFont font = detailTextLabel_->font();
         font.setPixelSize(style_ == StyleSubtitle ? 12 : 17);
         detailTextLabel_->setFont(font);
-        QPalette palette = detailTextLabel_->palette();
-        palette.setColor(QPalette::WindowText, kDetailColor);
-        detailTextLabel_->setPalette(palette);
+        setTextColor(detailTextLabel_, kDetailColor);
         if (style_ == StyleValue1)
             detailTextLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layoutSubviews();

@@ -15,6 +15,7 @@
 #include "platform/Gestures.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
+#include "platform/TextColor.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "services/AppImages.h"
@@ -347,9 +348,7 @@ TableCell* MapViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setText(areaArray_.value(indexPath.section).value(indexPath.row).name);
     cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
-    QPalette palette = cell->textLabel()->palette();
-    palette.setColor(QPalette::WindowText, QColor(look::kBodyText));
-    cell->textLabel()->setPalette(palette);
+    setTextColor(cell->textLabel(), QColor(look::kBodyText));
     return cell;
 }
 

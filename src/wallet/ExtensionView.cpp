@@ -5,6 +5,7 @@
 
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
+#include "platform/TextColor.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -18,9 +19,7 @@ constexpr int kTopImageHeight = 180;
 QLabel* label(QWidget* parent, const QString& text, int size, const QColor& color) {
     auto* l = new QLabel(text, parent);
     l->setFont(Fonts::systemFont(size));
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
+    setTextColor(l, color);
     return l;
 }
 

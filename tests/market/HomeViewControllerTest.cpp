@@ -478,6 +478,36 @@ TEST_F(HomeViewControllerTest, RowsScrolledIntoViewShowTheirTeamsWithoutTouching
             << qPrintable(folder);
 }
 
+// A task row's texts sit inside the scrolling list; each is drawn in the colour it is given (the
+// darkest ink of its glyphs), never in the palette's plain black.
+TEST_F(HomeViewControllerTest, TaskRowsDrawTheirTextsInTheirOwnColours) {
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", QJsonArray{task("门店海报")});
+    showHome();
+    HomeOrderCell* row = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        for (TableCell* cell : home->mainTableView()->visibleCells())
+            if ((row = qobject_cast<HomeOrderCell*>(cell))) return true;
+        return false;
+    }));
+    const QImage shot = window->grab().toImage();
+    const struct {
+        QLabel* label;
+        const char* colour;
+    } cases[] = {{row->pnameLabel(), "#323232"}, {row->findChild<QLabel*>("dateLabel"), "#545454"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.label, nullptr);
+        SCOPED_TRACE(c.label->objectName().toStdString());
+        ASSERT_FALSE(c.label->text().isEmpty());
+        QColor ink = Qt::white;
+        const QRect frame = ui::frameInWindow(c.label) & shot.rect();
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                if (shot.pixelColor(x, y).lightness() < ink.lightness())
+                    ink = shot.pixelColor(x, y);
+        EXPECT_EQ(ink.name().toStdString(), QColor(c.colour).name().toStdString());
+    }
+}
+
 TEST_F(HomeViewControllerTest,
        CategoriesComeFromTheArchiveUntilTheAnswerAndACorruptArchiveCountsAsMissing) {
     QDir().mkpath(Home::caches());
