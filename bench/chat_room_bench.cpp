@@ -189,16 +189,16 @@ public:
         window_->makeKeyAndVisible();
         nav_ = new NavigationController(new ViewController());
         window_->setRootViewController(nav_);
-        room_ = new KFChatRoomViewController();
-        room_->setIsPush(true);
-        nav_->pushViewController(room_, false);
-        waitFor([&] { return room_->view()->isVisible(); });
-        renderFrame();
-        return room_;
+        return pushRoom();
     }
     // Leaves the room and opens it anew on the same stack.
     KFChatRoomViewController* reopen() {
         nav_->popViewController(false);
+        return pushRoom();
+    }
+    KFChatRoomViewController* room() const { return room_; }
+    // Opens a room on top of the stack and draws its first frame.
+    KFChatRoomViewController* pushRoom() {
         room_ = new KFChatRoomViewController();
         room_->setIsPush(true);
         nav_->pushViewController(room_, false);
@@ -206,7 +206,6 @@ public:
         renderFrame();
         return room_;
     }
-    KFChatRoomViewController* room() const { return room_; }
 
     // Pulls older pages until `rows` are loaded.
     void loadRows(int rows) {

@@ -88,6 +88,13 @@ public:
         }
         tapThroughWindow(panel->commitBtn());
     }
+    // Fills what the form of everyWidget() asks for, choosing its second store type.
+    void fillEveryRequiredWidget() {
+        typeInto("1", "南山店");
+        choose("2", {1});
+        typeInto("4", "6");
+        typeInto("7", "13800138000");
+    }
     // Done typing, the worker taps the button at the bottom.
     void submit() {
         putKeyboardAway(form->keyboardTopView());
@@ -358,10 +365,7 @@ TEST_F(OrderTableViewControllerTest, FormatChecksByVerifyType) {
 TEST_F(OrderTableViewControllerTest, ConfirmedSubmissionSendsTheAnswersAndDropsTheDraft) {
     serveForm(*backend, everyWidget());
     open();
-    typeInto("1", "南山店");
-    choose("2", {1});
-    typeInto("4", "6");
-    typeInto("7", "13800138000");
+    fillEveryRequiredWidget();
     // A saved draft of this case goes once the case is submitted.
     FormDataModel draft;
     draft.orderID = "5001";
@@ -607,10 +611,7 @@ TEST_F(OrderTableViewControllerTest, LeavingWithChangesAsksToSaveAndADraftComesB
 TEST_F(OrderTableViewControllerTest, ADraftWithAChosenAmountShowsAndSendsThatAmount) {
     serveForm(*backend, everyWidget());
     open();
-    typeInto("1", "南山店");
-    choose("2", {1});
-    typeInto("4", "6");
-    typeInto("7", "13800138000");
+    fillEveryRequiredWidget();
     ASSERT_EQ(form->moneyLabel()->text(), "￥8");
     tapThroughWindow(form->customNavBar()->backButton());
     tapAlertButton("我要保存");
