@@ -7,6 +7,9 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev
     libsqlite3-dev libmp3lame-dev libicu-dev libfontconfig-dev libqrencode-dev libzbar-dev libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dev fonts-wqy-microhei
+    # A second Chinese font, as desktop machines have one: the chat's texts laid out off the
+    # GUI thread must draw as the GUI thread draws them with it installed too.
+    fonts-droid-fallback
     clang-format clang-tidy
     xvfb xdotool x11-apps
 )

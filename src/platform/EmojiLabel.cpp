@@ -4,7 +4,9 @@
 #include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QThread>
 
@@ -100,6 +102,15 @@ QSize fittingSize(qreal ideal, qreal height, int maxWidth) {
 // How many UTF-16 units a piece of a laid out text holds at least before it ends at a line
 // break; a document lays out a piece of this size in tens of milliseconds.
 constexpr qsizetype kPieceLength = 64 * 1024;
+
+// Makes the document's lines find their fonts anew where they are next drawn. A line keeps
+// the font engines it was shaped with, and those belong to the thread that shaped it: they
+// draw wrongly on another thread, race with the next text that thread shapes, and are freed
+// with the thread. The glyphs and their places stay as they are.
+void forgetFontEngines(QTextDocument* document) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (QTextLayout* layout = block.layout()) layout->setFont(layout->font());
+}
 
 // The text cut at line breaks into pieces of at least kPieceLength (the last may be shorter);
 // the breaks between pieces are left out, as each piece starts a new line.
@@ -258,9 +269,12 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
             // The layout itself is built when it is first asked for.
             document->documentLayout()->documentSize();
         }
-        if (owner && owner != QThread::currentThread()) document->moveToThread(owner);
         const qreal top = height;
         height += document->size().height();
+        if (owner && owner != QThread::currentThread()) {
+            forgetFontEngines(document.get());
+            document->moveToThread(owner);
+        }
         laidOut->pieces.push_back({std::move(document), top});
     }
     if (!text.isEmpty()) laidOut->size = fittingSize(ideal, height, maxWidth);
