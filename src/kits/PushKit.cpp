@@ -91,6 +91,9 @@ void PushKit::listenForNotifications() {
 
 void PushKit::readNotifications(QLocalSocket* socket) {
     const QPointer<QLocalSocket> guard(socket);
+    // Every line is read into this one buffer: a sender of many short lines costs no more
+    // than the lines themselves.
+    QByteArray buffer(kMaxNotificationLine + 1, Qt::Uninitialized);
     while (guard && socket->bytesAvailable() > 0) {
         // A line longer than any notification is refused whole, up to its newline, and
         // never read in parts, so nothing hidden behind padding gets through.
@@ -103,7 +106,10 @@ void PushKit::readNotifications(QLocalSocket* socket) {
             }
             return;
         }
-        const QByteArray line = socket->readLine(kMaxNotificationLine + 1);
+        // At most kMaxNotificationLine bytes, and the terminating zero.
+        const qint64 length = socket->readLine(buffer.data(), buffer.size());
+        if (length < 0) return;
+        const QByteArray line = QByteArray::fromRawData(buffer.constData(), length);
         if (skipping || !line.endsWith('\n')) {
             if (!skipping && !answer(socket, "ignored\n")) return;
             socket->setProperty(kSkippingLineProperty, !line.endsWith('\n'));

@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -132,7 +133,8 @@ TEST_F(PushKitSocketTest, AnOverLongLineIsRefusedWholeUpToItsNewline) {
 }
 
 // A sender that sends and sends but never reads a single answer: the answers kept for it stay
-// bounded, because it is dropped; the next sender is served as before.
+// bounded, because it is dropped once they pass the bound; the next sender is served as
+// before. The socket holds some of the answers first, as many as the system lets it.
 TEST_F(PushKitSocketTest, ASenderThatNeverReadsItsAnswersIsDropped) {
     const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(peer, 0);
@@ -142,17 +144,21 @@ TEST_F(PushKitSocketTest, ASenderThatNeverReadsItsAnswersIsDropped) {
     ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
     std::copy(path.begin(), path.end(), address.sun_path);
     ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    // The app hangs up on a dropped sender.
+    const auto hungUp = [peer] {
+        pollfd state{peer, POLLOUT, 0};
+        return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR)) != 0;
+    };
     // Each short line earns an answer four times its length.
     const QByteArray lines = QByteArray("x\n").repeated(4096);
     qint64 sent = 0;
-    bool dropped = false;
-    ui::waitUntil(
+    const bool dropped = ui::waitUntil(
         [&] {
+            if (hungUp()) return true;
             const ssize_t written =
                 ::send(peer, lines.constData(), size_t(lines.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (written > 0) sent += written;
-            dropped = written < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
-            return dropped || sent > 256 * 1024 * 1024;
+            return false;
         },
         20000);
     ::close(peer);
