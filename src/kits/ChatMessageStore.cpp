@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <cstring>
 
 #include "platform/LogCategories.h"
 
@@ -173,12 +175,56 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// The first of "<path>.corrupt", "<path>.corrupt-2" ... that does not exist yet.
-QString asideName(const QString& path) {
-    QString aside = path + ".corrupt";
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + "-journal"); ++n)
-        aside = path + ".corrupt-" + QString::number(n);
-    return aside;
+// How many damaged stores are kept aside for a look; older ones go.
+constexpr int kKeptAside = 3;
+// The files that go with a store.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// The stores set aside from `path`, by number: 1 for "<path>.corrupt", n for
+// "<path>.corrupt-n" (each counted once, also when only its journal is left).
+QMap<int, QString> setAside(const QString& path) {
+    const QFileInfo info(path);
+    const QString base = info.fileName() + ".corrupt";
+    QMap<int, QString> found;
+    for (QString name : info.dir().entryList({base + '*'}, QDir::Files | QDir::Hidden)) {
+        for (const char* companion : kCompanions)
+            if (name.endsWith(QLatin1String(companion))) name.chop(qsizetype(strlen(companion)));
+        bool numbered = false;
+        const int number = name == base ? 1 : name.mid(base.size() + 1).toInt(&numbered);
+        if (name == base ||
+            (numbered && number > 1 && name == base + '-' + QString::number(number)))
+            found.insert(number, info.dir().filePath(name));
+    }
+    return found;
+}
+
+// The name after the newest store set aside: "<path>.corrupt", then "<path>.corrupt-2" ...
+QString asideName(const QString& path, int number) {
+    return number == 1 ? path + ".corrupt" : path + ".corrupt-" + QString::number(number);
+}
+
+// Removes the stores set aside before the newest kKeptAside.
+void dropOldAside(const QString& path) {
+    const QMap<int, QString> aside = setAside(path);
+    const auto keptFrom = aside.size() - std::min<qsizetype>(aside.size(), kKeptAside);
+    for (const QString& old : aside.values().mid(0, keptFrom)) {
+        QFile::remove(old);
+        for (const char* companion : kCompanions) QFile::remove(old + companion);
+    }
+}
+
+// Whether the long texts lie apart as the records say: the table has its columns, and
+// every text a record left to it is there (SQLite's own check sees neither).
+bool longTextsWhole(sqlite3* db) {
+    const QByteArray missing =
+        "SELECT COUNT(*) FROM messages WHERE text IS NULL AND kind = '" +
+        ChatMessageKind::kText.toUtf8() + "' AND textLength > " +
+        QByteArray::number(kLeftOutLength) +
+        " AND NOT EXISTS (SELECT 1 FROM longTexts WHERE longTexts.id = messages.id"
+        " AND longTexts.text IS NOT NULL)";
+    Statement shape(db, "SELECT id, text FROM longTexts LIMIT 0");
+    Statement count(db, missing.constData());
+    return shape.ok() && count.ok() && count.step() == SQLITE_ROW && count.integer(0) == 0;
 }
 
 // Gives the records of an earlier version their texts' lengths and hashes, one record at a
@@ -215,13 +261,16 @@ int keyEarlierRecords(sqlite3* db) {
 }
 
 // Moves a damaged store aside with its journal, which would otherwise be played back into
-// the new store.
+// the new store, under the next number; only the newest few stay.
 bool moveAside(const QString& path) {
-    const QString aside = asideName(path);
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
+    const QMap<int, QString> earlier = setAside(path);
+    const QString aside = asideName(path, earlier.isEmpty() ? 1 : earlier.lastKey() + 1);
+    for (const char* suffix : kCompanions)
         if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix))
             return false;
-    return !QFileInfo::exists(path) || QFile::rename(path, aside);
+    if (QFileInfo::exists(path) && !QFile::rename(path, aside)) return false;
+    dropOldAside(path);
+    return true;
 }
 }  // namespace
 
@@ -272,6 +321,7 @@ ChatMessageStore::Opening ChatMessageStore::openFile(const QString& path, QStrin
         damaged = rc == SQLITE_ROW && check.text(0) != "ok";
         if (rc == SQLITE_ROW) rc = SQLITE_OK;
     }
+    if (rc == SQLITE_OK && !damaged) damaged = !longTextsWhole(db);
     if (rc == SQLITE_OK && !damaged) rc = keyEarlierRecords(db);
     if (rc == SQLITE_OK && !damaged) rc = sqlite3_exec(db, kFailUnsent, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !damaged) {

@@ -12,9 +12,10 @@ struct sqlite3;
 
 // The chat kit's message store: one SQLite file per signed-in user. Every operation may be
 // called from any thread; one lock serialises them. A file held locked by another process
-// is waited for (the busy time-out) and otherwise left as it is; only a file that SQLite
-// finds damaged is moved aside (".corrupt", then ".corrupt-2" ..., never replacing an
-// earlier one) and a new, empty store takes its place.
+// is waited for (the busy time-out) and otherwise left as it is; only a damaged file (one
+// SQLite finds damaged, or whose long texts are not all where its records left them) is
+// moved aside (".corrupt", then ".corrupt-2" ..., each under a new number; the newest three
+// are kept) and a new, empty store takes its place.
 class ChatMessageStore {
 public:
     static constexpr int kBusyTimeoutMs = 5000;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -194,27 +195,83 @@ TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {
     EXPECT_TRUE(QFile::exists(path + ".corrupt"));
 }
 
-// A second damaged store goes aside under a new name; the first one set aside stays.
-TEST(ChatMessageStoreTest, AnEarlierStoreSetAsideIsNeverReplaced) {
+// Each damaged store goes aside under a new name, never over one set aside before; only the
+// newest three stay, so damage after damage takes no more room than that.
+TEST(ChatMessageStoreTest, DamagedStoresGoAsideAndOnlyTheNewestThreeStay) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/messages.sqlite";
-    const QByteArray junks[] = {QByteArray(8192, 'x'), QByteArray(8192, 'y'),
-                                QByteArray(8192, 'z')};
-    for (const QByteArray& bytes : junks) {
+    QList<QByteArray> junks;
+    for (char c = 'a'; c < 'a' + 30; ++c) junks.append(QByteArray(8192, c));
+    for (qsizetype i = 0; i < junks.size(); ++i) {
+        SCOPED_TRACE(i);
         ChatMessageStore store;
         ASSERT_TRUE(store.open(path));
         store.close();
         QFile junk(path);
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        junk.write(bytes);
-    }
-    ChatMessageStore store;
-    ASSERT_TRUE(store.open(path));
-    const QString asides[] = {path + ".corrupt", path + ".corrupt-2"};
-    for (int i = 0; i < 2; ++i) {
-        QFile aside(asides[i]);
-        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << asides[i].toStdString();
+        junk.write(junks[i]);
+        junk.close();
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.count(), 0);
+        const QString newest =
+            i == 0 ? path + ".corrupt" : path + ".corrupt-" + QString::number(i + 1);
+        QFile aside(newest);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << newest.toStdString();
         EXPECT_EQ(aside.readAll(), junks[i]);
+    }
+    QStringList kept = QDir(dir.path()).entryList({"messages.sqlite.*"}, QDir::Files);
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({"messages.sqlite.corrupt-28", "messages.sqlite.corrupt-29",
+                                 "messages.sqlite.corrupt-30"}));
+    for (int n = 28; n <= 30; ++n) {
+        QFile aside(path + ".corrupt-" + QString::number(n));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), junks[n - 1]);
+    }
+}
+
+// A store whose long texts are not all where its records left them (SQLite's own check
+// sees nothing wrong) is damaged like any other: it goes aside whole, and the new store
+// reads no message as empty and stores long texts again.
+TEST(ChatMessageStoreTest, AStoreMissingItsLongTextsIsSetAsideAsDamaged) {
+    const QString longText(300000, QChar(0x957F));
+    const struct Case {
+        const char* name;
+        const char* damage;
+    } cases[] = {
+        {"rows gone", "DELETE FROM longTexts WHERE id IN ('long1', 'long3')"},
+        {"a text gone", "UPDATE longTexts SET text = NULL WHERE id = 'long2'"},
+        {"a table without its text column",
+         "DROP TABLE longTexts; CREATE TABLE longTexts (id TEXT PRIMARY KEY)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/messages.sqlite";
+        {
+            ChatMessageStore store;
+            ASSERT_TRUE(store.open(path));
+            for (int i = 1; i <= 3; ++i) {
+                ASSERT_TRUE(store.insert(record(QString("long%1").arg(i), longText)));
+                ASSERT_TRUE(store.insert(record(QString("short%1").arg(i), "短")));
+            }
+        }
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.damage, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ChatMessageStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.count(), 0);
+        EXPECT_TRUE(QFile::exists(path + ".corrupt"));
+        ASSERT_TRUE(store.insert(record("later", longText)));
+        EXPECT_EQ(store.textOf("later"), longText);
+        store.close();
+        ASSERT_TRUE(store.open(path)) << "the new store opens again as it is";
+        EXPECT_EQ(store.count(), 1);
+        EXPECT_FALSE(QFile::exists(path + ".corrupt-2"));
     }
 }
 
