@@ -1,7 +1,31 @@
 #include "platform/SafePath.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+// `name` itself when it fits `maxBytes` bytes of UTF-8, else its start cut between whole
+// characters, then `tag`, then its extension (the part from the last "." when that is
+// short).
+QString fittedWith(const QString& name, qsizetype maxBytes, const QString& tag) {
+    constexpr qsizetype kMaxExtensionBytes = 16;
+    if (name.toUtf8().size() <= maxBytes) return name;
+    const qsizetype dot = name.lastIndexOf('.');
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (extension.toUtf8().size() > kMaxExtensionBytes) extension.clear();
+    const qsizetype room = maxBytes - extension.toUtf8().size() - tag.toUtf8().size();
+    QString stem;
+    qsizetype bytes = 0;
+    for (const char32_t c : name.left(name.size() - extension.size()).toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        bytes += character.toUtf8().size();
+        if (bytes > room) break;
+        stem += character;
+    }
+    return stem + tag + extension;
+}
+}  // namespace
 
 namespace SafePath {
 QString component(const QString& name) {
@@ -19,20 +43,11 @@ QString inside(const QString& folder, const QString& name) {
 }
 
 QString fitted(const QString& name, qsizetype maxBytes) {
-    constexpr qsizetype kMaxExtensionBytes = 16;
-    if (name.toUtf8().size() <= maxBytes) return name;
-    const qsizetype dot = name.lastIndexOf('.');
-    QString extension = dot > 0 ? name.mid(dot) : QString();
-    if (extension.toUtf8().size() > kMaxExtensionBytes) extension.clear();
-    const qsizetype room = maxBytes - extension.toUtf8().size();
-    QString stem;
-    qsizetype bytes = 0;
-    for (const char32_t c : name.left(name.size() - extension.size()).toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
-        bytes += character.toUtf8().size();
-        if (bytes > room) break;
-        stem += character;
-    }
-    return stem + extension;
+    return fittedWith(name, maxBytes, QString());
+}
+
+QString fittedApart(const QString& name, qsizetype maxBytes) {
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
+    return fittedWith(name, maxBytes, '~' + QString::fromLatin1(digest.toHex().left(8)));
 }
 }  // namespace SafePath

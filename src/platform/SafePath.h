@@ -12,4 +12,8 @@ QString inside(const QString& folder, const QString& name);
 // `name` cut to at most `maxBytes` bytes of UTF-8 between whole characters, keeping its
 // extension (the part from the last "." when that is short); `name` itself when it fits.
 QString fitted(const QString& name, qsizetype maxBytes);
+// As fitted, but a name that had to be cut also takes "~" and eight hexadecimal digits
+// drawn from the whole name before its extension: long names that share their start stay
+// apart, and the same name is always fitted the same way.
+QString fittedApart(const QString& name, qsizetype maxBytes);
 }  // namespace SafePath

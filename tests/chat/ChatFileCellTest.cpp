@@ -15,6 +15,7 @@
 #include "chat/files/KFProfileManager.h"
 #include "platform/Home.h"
 #include "platform/StretchableImageView.h"
+#include "services/FileDownloadTool.h"
 
 namespace {
 // Bytes that differ from place to place, so a piece out of order shows.
@@ -208,6 +209,34 @@ TEST_F(ChatFileCellTest, AReceivedFileWithANameOverAFileSystemsLimitStillDownloa
     QFile stored(Home::documents() + "/" + local);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), pattern(1000));
+}
+
+// Names over the limit that share their start are each shortened their own way: every
+// download lands in a file of its own, and none takes the place of another.
+TEST_F(ChatFileCellTest, LongNamesSharingTheirStartDownloadIntoFilesOfTheirOwn) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QString start(245, 'r');
+    const QString names[] = {start + ".pdf", start + "2222.pdf", start + "333333.pdf"};
+    QStringList locals;
+    for (int i = 0; i < 3; ++i) {
+        const QString& name = names[i];
+        SCOPED_TRACE(name.toUtf8().size());
+        receiveFile(name, pattern(1000 + i));
+        ui::tapOnWindow(rowOf(name)->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOf(name) == "已下载"; }));
+        const QString local = rowOf(name)->message().localPath;
+        EXPECT_TRUE(local.startsWith("42/Other/")) << qPrintable(local);
+        EXPECT_TRUE(local.endsWith(".pdf")) << qPrintable(local);
+        EXPECT_LE(QFileInfo(local).fileName().toUtf8().size(), FileDownloadTool::kMaxNameBytes);
+        locals.append(local);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QFile stored(Home::documents() + "/" + locals[i]);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << qPrintable(locals[i]);
+        EXPECT_EQ(stored.readAll(), pattern(1000 + i)) << qPrintable(locals[i]);
+    }
+    EXPECT_EQ(documentFiles().filter("42/Other/").size(), 3);
 }
 
 // A picked file the kit refuses makes no row: the room says why.

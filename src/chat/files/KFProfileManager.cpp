@@ -79,7 +79,8 @@ QList<KFFileModel> KFProfileManager::getFilesAttributes(int kind) const {
 
 QString KFProfileManager::checkFileExtension(const QString& name) const {
     // The name is written through a temporary file beside it: both must fit the file system.
-    QString safe = SafePath::fitted(SafePath::component(name), FileDownloadTool::kMaxNameBytes);
+    QString safe =
+        SafePath::fittedApart(SafePath::component(name), FileDownloadTool::kMaxNameBytes);
     const QString user = currentUser();
     if (user.isEmpty()) return safe;
     return kindFolder(user, kindOfName(safe)) + '/' + safe;
