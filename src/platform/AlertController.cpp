@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "platform/Application.h"
+#include "platform/ShownText.h"
 #include "platform/Window.h"
 
 namespace {
@@ -36,7 +37,9 @@ QWidget* card(QWidget* parent) {
 }  // namespace
 
 AlertController::AlertController(const QString& title, const QString& message, Style style)
-    : title_(title), message_(message), style_(style) {
+    : title_(ShownText::cut(title, ShownText::kAlertCharacters)),
+      message_(ShownText::cut(message, ShownText::kAlertCharacters)),
+      style_(style) {
     setObjectName("AlertController");
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet("#AlertController { background: rgba(0, 0, 0, 102); }");

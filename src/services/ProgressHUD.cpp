@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/Animations.h"
+#include "platform/ShownText.h"
 #include "services/Look.h"
 
 namespace {
@@ -64,7 +65,7 @@ void ProgressHUD::setMode(Mode mode) {
 }
 
 void ProgressHUD::setLabelText(const QString& text) {
-    label_->setText(text);
+    label_->setText(ShownText::cut(text, ShownText::kToastCharacters));
     relayout();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
+#include "platform/ShownText.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
 #include "platform/ZoomFadeEffect.h"
@@ -125,8 +126,8 @@ QLabel* hintLabel(const QString& text, Qt::Alignment alignment, const QRect& fra
 
 VTAlertView::VTAlertView(const QString& title, const QString& message, qint64 textAlignment,
                          qint64 style, QWidget* fatherView, const QStringList& buttonTitles)
-    : title_(title),
-      message_(message),
+    : title_(ShownText::cut(title, ShownText::kAlertCharacters)),
+      message_(ShownText::cut(message, ShownText::kAlertCharacters)),
       textAlignment_(textAlignment),
       alertViewStyle_(style),
       fatherView_(fatherView) {

@@ -4,6 +4,7 @@
 #include "account/SignedInTabs.h"
 #include "account/TextInput.h"
 #include "platform/TextView.h"
+#include "services/ProgressHUD.h"
 #include "shell/CustomNaviBar.h"
 
 using backend::Response;
@@ -87,4 +88,37 @@ TEST_F(FeedbackViewControllerTest, SendsTheTextAsTypedAndClosesOnlyWhenAccepted)
               (QJsonObject{{"userId", "10001"}, {"content", text}}));
     EXPECT_TRUE(ui::toasts().contains("反馈成功"));
     ASSERT_TRUE(ui::waitUntil([&] { return top() == my; }));
+}
+
+// The back end's refusal text is shown as a toast the window can hold: a long one is cut to
+// its first characters and "…", so that even megabytes of text leave the window free.
+TEST_F(FeedbackViewControllerTest, ARefusalTextTooLongForTheScreenIsCutInItsToast) {
+    const QString head = "今天已反馈过，请明天再来";
+    const struct Case {
+        const char* name;
+        QString message;
+        QString shown;
+    } cases[] = {
+        {"short", head, head},
+        {"as long as a toast holds", QString("好").repeated(120), QString("好").repeated(120)},
+        {"one more", QString("好").repeated(121), QString("好").repeated(119) + "…"},
+        // A character outside the first plane is never split.
+        {"a pair at the cut", QString("好").repeated(118) + "😀好好",
+         QString("好").repeated(118) + "…"},
+        // 7.5 MB of UTF-8, under the bound of an answer.
+        {"huge", head + QString("长").repeated(2500000), head + QString("长").repeated(107) + "…"},
+    };
+    screen->textView()->setText("意见");
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        backend->replyEnvelope(kFeedback, 3, c.message);
+        submit();
+        ASSERT_TRUE(answered(i + 1));
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.shown); }));
+        for (ProgressHUD* toast : window->findChildren<ProgressHUD*>("Toast"))
+            EXPECT_TRUE(window->rect().contains(
+                ui::frameInWindow(toast->findChild<QLabel*>("ProgressHUDLabel"))));
+        EXPECT_EQ(top(), screen);
+    }
 }
