@@ -11,7 +11,9 @@ class PutObjectTask;
 
 // Client of an S3-compatible object-storage service: put-object requests signed with
 // Signature Version 4, sent to path-style addresses (endpoint + bucket + "/" + key), with
-// retries, a time-out per request and one for the whole transfer, and progress reports.
+// retries, a time-out for a transfer that makes no progress and one for the whole
+// transfer, and progress reports. A redirect is not followed (it would send the body
+// again): it fails the put with its status.
 // Callbacks run on the thread the client lives in.
 class ObjectStorageClient : public QObject {
     Q_OBJECT
@@ -21,8 +23,9 @@ public:
         QString accessKeyId;
         QString accessKeySecret;
         QString region = QStringLiteral("us-east-1");
-        int maxRetryCount = 3;                           // attempts after the first
-        int timeoutIntervalForRequestMs = 30000;         // longest silence of one attempt
+        int maxRetryCount = 3;  // attempts after the first
+        // Longest time in which neither the body goes out nor the answer comes in.
+        int timeoutIntervalForRequestMs = 30000;
         qint64 timeoutIntervalForResourceMs = 86400000;  // whole transfer, retries included
         int retryDelayMs = 200;  // pause before the first retry, doubled after
     };

@@ -21,10 +21,13 @@ QByteArray hostHeader(const QUrl& url) {
     return host;
 }
 
+// A dropped connection or a server's own error may pass; a time-out (the network's
+// deadline) is not tried again: the body would only go the same slow way once more.
 bool mayPassOnRetry(QNetworkReply::NetworkError error, int status) {
     if (status >= 500) return true;
     if (status != 0) return false;
-    return error != QNetworkReply::NoError;
+    return error != QNetworkReply::NoError && error != QNetworkReply::OperationCanceledError &&
+           error != QNetworkReply::TimeoutError;
 }
 }  // namespace
 
@@ -38,9 +41,13 @@ PutObjectTask::PutObjectTask(QNetworkAccessManager* manager,
       request_(std::move(request)),
       completion_(std::move(completion)) {
     resourceTimer_.setSingleShot(true);
+    stallTimer_.setSingleShot(true);
     retryTimer_.setSingleShot(true);
     connect(&resourceTimer_, &QTimer::timeout, this, [this] {
         finish(ObjectStorageClient::Error{0, QStringLiteral("transfer timed out")});
+    });
+    connect(&stallTimer_, &QTimer::timeout, this, [this] {
+        finish(ObjectStorageClient::Error{0, QStringLiteral("transfer made no progress")});
     });
     connect(&retryTimer_, &QTimer::timeout, this, &PutObjectTask::attempt);
 }
@@ -112,7 +119,6 @@ QNetworkRequest PutObjectTask::signedRequest() const {
                                       SignatureV4::payloadHash(request_.uploadingData)};
 
     QNetworkRequest network(url);
-    network.setTransferTimeout(config_.timeoutIntervalForRequestMs);
     for (const auto& [name, value] : headers)
         if (name != "host") network.setRawHeader(name, value);
     network.setRawHeader("Authorization", signer.authorization(toSign, now));
@@ -122,15 +128,24 @@ QNetworkRequest PutObjectTask::signedRequest() const {
 void PutObjectTask::attempt() {
     if (done_) return;
     reply_ = manager_->put(signedRequest(), request_.uploadingData);
-    connect(reply_, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-        if (request_.uploadProgress && total > 0) request_.uploadProgress(sent, total);
-    });
+    // Each part of the body that goes out, and of the answer that comes in, keeps the
+    // transfer alive; a silence as long as the request's time-out ends it.
+    const auto progressed = [this] { stallTimer_.start(config_.timeoutIntervalForRequestMs); };
+    progressed();
+    connect(reply_, &QNetworkReply::uploadProgress, this,
+            [this, progressed](qint64 sent, qint64 total) {
+                progressed();
+                if (request_.uploadProgress && total > 0) request_.uploadProgress(sent, total);
+            });
+    connect(reply_, &QNetworkReply::metaDataChanged, this, progressed);
+    connect(reply_, &QNetworkReply::downloadProgress, this, progressed);
     connect(reply_, &QNetworkReply::finished, this, &PutObjectTask::attemptFinished);
 }
 
 void PutObjectTask::attemptFinished() {
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
+    stallTimer_.stop();
     if (!reply || done_) return;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -154,6 +169,7 @@ void PutObjectTask::finish(const std::optional<ObjectStorageClient::Error>& erro
     if (done_) return;
     done_ = true;
     resourceTimer_.stop();
+    stallTimer_.stop();
     retryTimer_.stop();
     if (reply_) {
         reply_->disconnect(this);

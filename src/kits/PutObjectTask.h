@@ -9,7 +9,9 @@
 class QNetworkReply;
 
 // One put-object transfer of an ObjectStorageClient: signs and sends each attempt, retries
-// failures that may pass (no answer, time-out, server error) and reports the outcome once.
+// failures that may pass (a dropped connection, a server error; never a time-out) and
+// reports the outcome once. The transfer lives while its body goes out or its answer comes
+// in, up to its whole time.
 class PutObjectTask : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ private:
     ObjectStorageClient::Completion completion_;
     QPointer<QNetworkReply> reply_;
     QTimer resourceTimer_;
+    QTimer stallTimer_;
     QTimer retryTimer_;
     int retries_ = 0;
     bool done_ = false;

@@ -3,8 +3,10 @@
 
 // The one way the app reads the network over HTTP: every reply of this manager is held to
 // a bound on its body and to an overall deadline from the moment it is made (for a request
-// with a body, from the moment the body went out), whatever the caller does with it. A
-// reply over a bound is aborted at once; ReplyBounds::tooLarge tells a cut for length.
+// with a body, from the moment the last of the body went out), whatever the caller does
+// with it. A reply over a bound is aborted at once; ReplyBounds::tooLarge tells a cut for
+// length. A redirect is not followed: its answer is the reply (a manager that fetches
+// pictures or files may follow them, at most kMaxRedirects for a request).
 // scripts/check-network.sh fails on any other way of reading the network.
 class BoundedNetworkAccessManager : public QNetworkAccessManager {
     Q_OBJECT
@@ -15,6 +17,8 @@ public:
     static constexpr qint64 kMaxPictureBytes = qint64(20) * 1024 * 1024;
     // No answer takes longer in all.
     static constexpr int kDeadlineMs = 60 * 1000;
+    // The most redirects a request that follows them follows.
+    static constexpr int kMaxRedirects = 5;
 
     explicit BoundedNetworkAccessManager(qint64 maxBodyBytes, QObject* parent = nullptr,
                                          int deadlineMs = kDeadlineMs);

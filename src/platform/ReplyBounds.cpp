@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QTimer>
+#include <memory>
 
 namespace {
 constexpr const char* kTooLargeProperty = "vantiroTooLarge";
@@ -33,10 +34,14 @@ void limitDuration(QNetworkReply* reply, int overallMs) {
         if (reply->isRunning()) reply->abort();
     });
     deadline->start(overallMs);
-    // A request's body may take its time to go out; the answer's time counts from then.
+    // A request's body may take its time to go out on a slow network: each part of it that
+    // goes starts the time again, and the answer's time counts from the last.
+    auto sentBefore = std::make_shared<qint64>(0);
     QObject::connect(reply, &QNetworkReply::uploadProgress, deadline,
-                     [deadline, overallMs](qint64 sent, qint64 total) {
-                         if (total > 0 && sent == total) deadline->start(overallMs);
+                     [deadline, overallMs, sentBefore](qint64 sent, qint64) {
+                         if (sent <= *sentBefore) return;
+                         *sentBefore = sent;
+                         deadline->start(overallMs);
                      });
 }
 

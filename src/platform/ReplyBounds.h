@@ -12,7 +12,8 @@ namespace ReplyBounds {
 void limitSize(QNetworkReply* reply, qint64 maxBytes);
 // The whole exchange may last at most `overallMs` (a request's own time-out counts only
 // silence, so an answer that drips forever would never end); for a request with a body,
-// counted again from when the body has gone out.
+// counted again from each part of the body that goes out, so the answer has `overallMs`
+// from the last.
 void limitDuration(QNetworkReply* reply, int overallMs);
 // Both of the above.
 void apply(QNetworkReply* reply, qint64 maxBytes, int overallMs);

@@ -29,7 +29,11 @@ void FileDownloadTool::resetForTesting() {
 }
 
 BoundedNetworkAccessManager* FileDownloadTool::manager() {
-    if (!manager_) manager_ = new BoundedNetworkAccessManager(maxFileBytes_, this, kDeadlineMs);
+    if (!manager_) {
+        manager_ = new BoundedNetworkAccessManager(maxFileBytes_, this, kDeadlineMs);
+        // A file may be served from elsewhere (a few redirects).
+        manager_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
     return manager_;
 }
 

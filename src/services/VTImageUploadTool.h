@@ -20,8 +20,9 @@ public:
 
     static constexpr qint64 kMaxFileSize = 1024000;
     static constexpr int kMaxRetryCount = 3;
-    static constexpr int kRequestTimeoutMs = 30 * 1000;
-    static constexpr qint64 kResourceTimeoutMs = 86400LL * 1000;
+    // An upload ends when it made no progress for a minute, or after ten minutes in all.
+    static constexpr int kRequestTimeoutMs = 60 * 1000;
+    static constexpr qint64 kResourceTimeoutMs = 10LL * 60 * 1000;
 
     // The one instance; every call clears progressCallBack first.
     static VTImageUploadTool* sharedInstance();

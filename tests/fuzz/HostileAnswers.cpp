@@ -11,6 +11,8 @@ constexpr qsizetype kGrownListBytes = 3 * 1024 * 1024;
 // Longer than any answer the app takes (8 MiB).
 constexpr qsizetype kOverlongBytes = 9 * 1024 * 1024;
 constexpr int kMaxDepth = 8;
+// A refusal's message far longer than any screen shows (a megabyte of UTF-8).
+constexpr qsizetype kLongMessageCharacters = 350 * 1024;
 }  // namespace
 
 QJsonArray HostileAnswers::extremeValues() {
@@ -154,11 +156,14 @@ Response HostileAnswers::mutate(const Response& valid) {
             answer.body = junk();
             return answer;
         case 2: {
-            static const int statuses[] = {204, 301, 302, 400, 401, 404, 500, 502};
+            static const int statuses[] = {204, 301, 302, 307, 308, 400, 401, 404, 500, 502};
             answer.status = statuses[below(int(std::size(statuses)))];
             if (answer.status == 301 || answer.status == 302)
                 answer.headers = {{"Location", below(2) == 0 ? QByteArray("file:///etc/passwd")
                                                              : QByteArray("javascript:alert(1)")}};
+            // Back to the same path: a client that follows sends the request again.
+            if (answer.status == 307 || answer.status == 308)
+                answer.headers = {{"Location", QByteArray("?again=1")}};
             return answer;
         }
         case 3:
@@ -171,6 +176,8 @@ Response HostileAnswers::mutate(const Response& valid) {
             if (json) {
                 QJsonObject object = document.object();
                 object.insert("retCode", extreme());
+                if (below(2) == 0)
+                    object.insert("retMsg", QString(kLongMessageCharacters, QChar(0x957F)));
                 answer.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
             }
             return answer;

@@ -5,6 +5,7 @@
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
 #include "support/RawAnswerServer.h"
+#include "support/UploadServer.h"
 
 using backend::Response;
 
@@ -136,6 +137,7 @@ TEST_F(ObjectStorageClientTest, RetriesFaultsThatMayPassAndGivesUpAfterTheCount)
     }
 }
 
+// A time-out ends the transfer at once: the body is not sent again the same slow way.
 TEST_F(ObjectStorageClientTest, TimeOutsEndTheTransfer) {
     Response silent;
     silent.noAnswer = true;
@@ -148,7 +150,7 @@ TEST_F(ObjectStorageClientTest, TimeOutsEndTheTransfer) {
     Outcome outcome = put(first, "a.jpg", "x");
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.calls, 1);
-    EXPECT_EQ(storage->puts().size(), 2);
+    EXPECT_EQ(storage->puts().size(), 1);
 
     auto whole = config();
     whole.timeoutIntervalForResourceMs = 150;
@@ -156,6 +158,37 @@ TEST_F(ObjectStorageClientTest, TimeOutsEndTheTransfer) {
     outcome = put(second, "b.jpg", "x");
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.calls, 1);
+}
+
+// Uploads against servers of the loopback that behave as a hostile network does: a
+// redirect is not followed (it would send the body again), and an answer whose head never
+// ends fails at the time-out, its body sent once.
+TEST_F(ObjectStorageClientTest, UploadsEndOnAHostileNetworkWithTheirBodySentOnce) {
+    constexpr int kTimeOutMs = 3000;
+    BoundedNetworkAccessManager::setDeadlineForTesting(kTimeOutMs);
+    const struct Case {
+        const char* name;
+        UploadServer::Mode mode;
+        int status;
+    } cases[] = {
+        {"a redirect", UploadServer::Redirect, 307},
+        {"a head that never ends", UploadServer::Unfinished, 0},
+    };
+    const QByteArray body(64 * 1024, 'j');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UploadServer server(c.mode);
+        auto hostile = config();
+        hostile.endpoint = server.baseUrl() + "storage/";
+        hostile.timeoutIntervalForRequestMs = kTimeOutMs;
+        ObjectStorageClient client(hostile);
+        const Outcome outcome = put(client, "upload/a.jpg", body);
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->httpStatus, c.status);
+        EXPECT_EQ(server.requests(), 1);
+        EXPECT_EQ(server.bodyBytes(), body.size());
+    }
 }
 
 // The storage service's answer to a put is held to the app's bounds like any other: a

@@ -103,6 +103,8 @@ void ShowPicViewController::saveRemotePicture() const {
     // The download outlives the screen: it still saves when the viewer has been closed.
     auto* manager = new BoundedNetworkAccessManager(BoundedNetworkAccessManager::kMaxPictureBytes,
                                                     QCoreApplication::instance());
+    // A picture may be served from elsewhere (a few redirects).
+    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkRequest request(url);
     request.setTransferTimeout(kSaveTimeoutMs);
     QNetworkReply* reply = manager->get(request);
