@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
 #include "platform/FontConfiguration.h"
+#include "platform/HomeLock.h"
 
 int main(int argc, char** argv) {
     // Before the first text: the app's fonts are found through its own configuration.
@@ -13,6 +15,12 @@ int main(int argc, char** argv) {
     // The web engine, loaded when the first web page opens, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // One process at a time on a home: a second start leaves the home to the first.
+    const HomeLock home;
+    if (!home.isHeld()) {
+        std::fprintf(stderr, "%s\n", qPrintable(home.refusal()));
+        return 1;
+    }
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
     FirstFrameProbe::installIfAsked();
     ScreenRegistry::registerScreens();

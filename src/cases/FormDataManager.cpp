@@ -47,6 +47,23 @@ bool FormDataManager::updateFormDataForOrder(const FormDataModel& model) {
                {text(model.bussinessDataStr), text(model.orderID), text(model.userID)});
 }
 
+bool FormDataManager::saveDraft(const FormDataModel& model) {
+    SQLiteDatabase* db = database();
+    checkTableCreatedInDb(db);
+    // Held for writing from the start: no other connection (another process on the same
+    // home) can insert the case's draft between the update and the insert.
+    if (!run("BEGIN IMMEDIATE", {})) return false;
+    const QVariantList owner = {text(model.orderID), text(model.userID)};
+    const bool saved =
+        updateFormDataForOrder(model) &&
+        run("INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') SELECT ?,?,? WHERE "
+            "NOT EXISTS (SELECT 1 FROM FormData WHERE orderID=? and userID IS ?)",
+            owner + QVariantList{text(model.bussinessDataStr)} + owner) &&
+        run("COMMIT", {});
+    if (!saved) db->executeUpdate("ROLLBACK");
+    return saved;
+}
+
 QList<FormDataModel> FormDataManager::fetchFormDataWithOrderID(const QString& orderID) {
     return fetch("select * from FormData where orderID = ? and userID IS ?",
                  {text(orderID), signedInUser()});

@@ -21,6 +21,10 @@ public:
     // Replaces the answers of the case's rows saved by the model's user; true when the
     // statement ran (also when no row matched), false without a table or database.
     static bool updateFormDataForOrder(const FormDataModel& model);
+    // The draft of the model's case and user: its answers replace those of the one row the
+    // case has for the user, or make that row; in one write, so that two processes saving
+    // the same case still leave one row. False when it could not be saved.
+    static bool saveDraft(const FormDataModel& model);
     // The signed-in user's drafts of a case, in table order; empty when none or on failure.
     static QList<FormDataModel> fetchFormDataWithOrderID(const QString& orderID);
     // Every draft saved by a user.

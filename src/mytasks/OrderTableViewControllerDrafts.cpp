@@ -79,10 +79,7 @@ void OrderTableViewController::saveBussinessDataLocal() {
     draft.userID = storedText(StoredKey::kUserID);
     draft.orderID = case_.orderID;
     draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
-    const bool exists = !FormDataManager::fetchFormDataWithOrderID(case_.orderID).isEmpty();
-    const bool saved = exists ? FormDataManager::updateFormDataForOrder(draft)
-                              : FormDataManager::saveFormDataModel(draft);
-    if (!saved) {
+    if (!FormDataManager::saveDraft(draft)) {
         HUDTool::showErrorOnTheWindow(QStringLiteral("内容保存失败,请重试"), 1.0);
         return;
     }

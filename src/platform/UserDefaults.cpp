@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Home.h"
 #include "platform/LogCategories.h"
@@ -73,17 +74,14 @@ void appendValue(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-// Writes `text` to `path` through a temporary file renamed over it, owner-only.
+// Writes `text` to `path` through a temporary file renamed over it, owner-only. The
+// temporary file has a name of its own (another process on the same home may be writing
+// the same preferences at the same time).
 bool replaceFile(const QString& path, const QByteArray& text) {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".new";
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return false;
-    // A temporary file left by a killed process keeps its mode through O_TRUNC.
-    if (::fchmod(fd, 0600) != 0) {
-        ::close(fd);
-        return false;
-    }
     qsizetype written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.constData() + written, size_t(text.size() - written));

@@ -63,6 +63,9 @@ bool SQLiteDatabase::open() {
         sqlite3_close(db);
         return false;
     }
+    // Another process on the same home may hold the file for a moment: its statements are
+    // waited for rather than refused as "database is locked".
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     return true;
 }

@@ -9,9 +9,13 @@ struct sqlite3;
 
 // One connection to an SQLite database file. Every statement is a single SQL statement
 // whose values are bound as arguments (null, integers, booleans, reals, texts, blobs);
-// values are never written into the SQL text.
+// values are never written into the SQL text. A statement waits for a lock another
+// connection (also another process's) holds, up to kBusyTimeoutMs.
 class SQLiteDatabase {
 public:
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     explicit SQLiteDatabase(const QString& path);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;

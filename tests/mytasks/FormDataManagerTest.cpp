@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include "cases/FormDataManager.h"
 #include "platform/Home.h"
@@ -189,4 +190,79 @@ TEST_F(FormDataManagerTest, AKilledSaveLeavesTheOldDraftWhole) {
         VTDataBase::shareInstance()->getDataBase()->executeQuery("PRAGMA integrity_check");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->first().value("integrity_check").toString(), "ok");
+}
+
+namespace {
+const char* const kSecondAppHome = "VANTIRO_DRAFT_SECOND_APP_HOME";
+constexpr int kSaves = 25;
+
+// Saves the case's draft `kSaves` times; the number of saves refused.
+int saveRepeatedly(const QString& order, const QString& who) {
+    int refused = 0;
+    for (int i = 0; i < kSaves; ++i)
+        if (!FormDataManager::saveDraft(draft(order, "7", QString("%1 %2").arg(who).arg(i))))
+            ++refused;
+    return refused;
+}
+}  // namespace
+
+// A second app on the same home (the test run again as a child process) saves the same
+// drafts at the same time as this one: neither is refused for the other's lock, and each
+// case keeps one row for its user.
+TEST_F(FormDataManagerTest, TwoAppsOnOneHomeSaveEveryDraftAndKeepOneRowPerCase) {
+    const QString go = homePath() + "/go";
+    if (qEnvironmentVariableIsSet(kSecondAppHome)) {
+        Home::setPath(qEnvironmentVariable(kSecondAppHome));
+        VTDataBase::resetForTesting();
+        UserDefaults::resetForTesting();
+        signIn("7");
+        ASSERT_TRUE(VTDataBase::shareInstance()->getDataBase()->open());
+        printf("ready\n");
+        fflush(stdout);
+        while (!QFileInfo::exists(Home::path() + "/go")) QThread::yieldCurrentThread();
+        int refused = saveRepeatedly("c1", "second");
+        refused += saveRepeatedly("c2", "second");
+        printf("refused %d\n", refused);
+        fflush(stdout);
+        return;
+    }
+    ASSERT_TRUE(VTDataBase::shareInstance()->getDataBase()->open());
+    FormDataManager::checkTableCreatedInDb(VTDataBase::shareInstance()->getDataBase());
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSecondAppHome, homePath());
+    QDir().mkpath(homePath() + "/tmp");
+    environment.insert("TMPDIR", homePath() + "/tmp");
+    second.setProcessEnvironment(environment);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=" +
+                  QString("%1.%2").arg(
+                      ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name(),
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name())});
+    QByteArray output;
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            output += second.readAllStandardOutput();
+            return output.contains("ready\n");
+        },
+        60000))
+        << output.toStdString();
+    ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+    int refused = saveRepeatedly("c1", "first");
+    refused += saveRepeatedly("c2", "first");
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            output += second.readAllStandardOutput();
+            return second.state() == QProcess::NotRunning;
+        },
+        60000));
+    output += second.readAllStandardOutput();
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(output.contains("refused 0\n")) << output.toStdString();
+    const auto rows = VTDataBase::shareInstance()->getDataBase()->executeQuery(
+        "SELECT orderID, COUNT(*) AS n FROM FormData GROUP BY orderID ORDER BY orderID");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    for (const QVariantMap& row : *rows)
+        EXPECT_EQ(row.value("n").toInt(), 1) << row.value("orderID").toString().toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSettings>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/UserDefaults.h"
 #include "support/AppTest.h"
@@ -83,4 +84,32 @@ TEST_F(UserDefaultsTest, ASynchronizedValueSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(defaults.stringForKey("state"), "after");
     EXPECT_EQ(defaults.stringForKey("kept"), "1");
     EXPECT_FALSE(defaults.hasKey("lost"));
+}
+
+// Another process on the same home is in the middle of writing the preferences through a
+// temporary file of its own when this one writes them: neither write spoils the other's,
+// and the file ends whole, as the last one to finish wrote it.
+TEST_F(UserDefaultsTest, AWriteOfAnotherProcessUnderWayLeavesTheFileWhole) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("mine", "state");
+    defaults.synchronize();
+    const QString path = preferencesFile(homePath());
+    const QByteArray theirs = "[General]\nstate=theirs\nuserID=" + QByteArray(4000, '8') + "\n";
+    QFile other(path + ".new");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_EQ(other.write(theirs.left(100)), 100);
+    ASSERT_TRUE(other.flush());
+
+    defaults.setObject("mine again", "state");
+    defaults.synchronize();
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("state"), "mine again");
+
+    ASSERT_EQ(other.write(theirs.mid(100)), theirs.size() - 100);
+    other.close();
+    ASSERT_EQ(std::rename(QFile::encodeName(path + ".new").constData(),
+                          QFile::encodeName(path).constData()),
+              0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), theirs);
 }
