@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "devserver/DevRoutes.h"
+#include "devserver/DevUsers.h"
 #include "kits/ObjectStorageClient.h"
 #include "kits/SignatureV4.h"
 #include "support/AppTest.h"
@@ -71,15 +72,18 @@ public:
         return request(
             {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
     }
-    // The texts of the messages pushed so far.
-    QStringList texts() const {
+    // The texts and the ids of the messages pushed so far.
+    QStringList texts() const { return messages("text"); }
+    QStringList ids() const { return messages("id"); }
+
+private:
+    QStringList messages(const char* key) const {
         QStringList list;
         for (const QJsonObject& f : frames_)
-            if (f.value("type") == "message") list.append(f.value("text").toString());
+            if (f.value("type") == "message") list.append(f.value(key).toString());
         return list;
     }
 
-private:
     QWebSocket socket_;
     QList<QJsonObject> frames_;
     int seq_ = 0;
@@ -100,6 +104,101 @@ QByteArray clientFrame(quint8 opcode, const QByteArray& payload) {
     for (qsizetype i = 0; i < payload.size(); ++i) frame.append(char(payload[i] ^ mask[i % 4]));
     return frame;
 }
+
+// A chat client on a bare connection, which reads what the service sent only when asked to.
+class RawChatPeer {
+public:
+    explicit RawChatPeer(const QUrl& url) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        // A reader that takes its time: a small receive buffer, and a bound on each wait.
+        const int small = 64 * 1024;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+        const timeval patience{60, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(url.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+            return;
+        const QByteArray upgrade =
+            "GET /chat HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            "Sec-WebSocket-Version: 13\r\n\r\n";
+        if (!write(upgrade)) return;
+        QByteArray answer;
+        while (!answer.contains("\r\n\r\n")) {
+            const QByteArray byte = read(1);
+            if (byte.isEmpty()) return;
+            answer.append(byte);
+        }
+        open_ = answer.startsWith("HTTP/1.1 101");
+    }
+    ~RawChatPeer() { ::close(fd_); }
+    RawChatPeer(const RawChatPeer&) = delete;
+    RawChatPeer& operator=(const RawChatPeer&) = delete;
+
+    bool isOpen() const { return open_; }
+    bool write(const QByteArray& bytes) {
+        return ::send(fd_, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+    bool sendJson(const QJsonObject& frame) {
+        return write(clientFrame(0x1, QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+    bool login(int seq) {
+        return sendJson({{"type", "login"},
+                         {"seq", seq},
+                         {"accessId", kChatAccessId},
+                         {"userName", "x"},
+                         {"userId", "10001"}});
+    }
+    // Whether a frame could not be written at once because the connection is gone.
+    bool dropped() {
+        const QByteArray ping = clientFrame(0x9, {});
+        return ::send(fd_, ping.constData(), size_t(ping.size()), MSG_NOSIGNAL | MSG_DONTWAIT) <
+                   0 &&
+               errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+    // The next text message the service sent, waiting for it; nothing once the connection
+    // is closed.
+    std::optional<QJsonObject> next() {
+        QByteArray message;
+        for (;;) {
+            const QByteArray head = read(2);
+            if (head.size() < 2) return std::nullopt;
+            quint64 length = quint8(head[1]) & 0x7F;
+            const int extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+            if (extra > 0) {
+                const QByteArray bytes = read(extra);
+                if (bytes.size() < extra) return std::nullopt;
+                length = 0;
+                for (const char byte : bytes) length = (length << 8) | quint8(byte);
+            }
+            const QByteArray payload = read(qsizetype(length));
+            if (payload.size() < qsizetype(length)) return std::nullopt;
+            const int opcode = quint8(head[0]) & 0x0F;
+            if (opcode == 0x8) return std::nullopt;
+            if (opcode != 0x1 && opcode != 0x0) continue;  // pings and pongs
+            message += payload;
+            if (quint8(head[0]) & 0x80) return QJsonDocument::fromJson(message).object();
+        }
+    }
+
+private:
+    QByteArray read(qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < size) {
+            const ssize_t n = ::recv(fd_, bytes.data() + got, size_t(size - got), 0);
+            if (n <= 0) break;
+            got += n;
+        }
+        bytes.truncate(got);
+        return bytes;
+    }
+
+    int fd_;
+    bool open_ = false;
+};
 }  // namespace
 
 class DevServerTest : public AppTest {
@@ -257,6 +356,53 @@ protected:
         const QString digest = QString::fromLatin1(
             QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
         return code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}}) == "0";
+    }
+
+    // Registers the number with a texted code; returns the new user's id, 0 on failure.
+    qint64 registerNewUser(const QString& mobile) {
+        EXPECT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
+                  "0");
+        const QJsonObject registered =
+            api("User/registerUser",
+                {{"mobile", mobile},
+                 {"passWord",
+                  QString::fromLatin1(
+                      QCryptographicHash::hash("045684", QCryptographicHash::Md5).toHex())}});
+        EXPECT_EQ(registered.value("retCode").toVariant().toString(), "0");
+        return registered.value("retObj").toInteger();
+    }
+
+    // The key of the invitation of `inviter` to `team`, empty when refused.
+    QString shortParam(const QString& inviter, const QString& team) {
+        const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
+        const QJsonObject answer = api(
+            "Frame/getShortParam",
+            {{"data", QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}});
+        return answer.value("retCode").toVariant().toString() == "0"
+                   ? answer.value("retObj").toString()
+                   : QString();
+    }
+
+    // The page an invitation link with the key opens.
+    QString invitationPage(const QString& key) {
+        return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
+    }
+
+    // Has the agent say something to a user of the chat; returns the HTTP status.
+    int agentSays(const QJsonObject& body) {
+        return send("POST", "chat/agent/say", QJsonDocument(body).toJson(QJsonDocument::Compact))
+            .status;
+    }
+
+    // Writes a counter file of the data folder, or deletes it when there is nothing to write.
+    void setCounter(const QString& name, const std::optional<QByteArray>& content) {
+        QFile file(dataDir + "/" + name);
+        if (!content) {
+            file.remove();
+            return;
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(*content);
     }
 
     QProcess server;
@@ -701,18 +847,7 @@ TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
 // The tables that grow with requests keep a bound: the short parameters (one per invitation,
 // the newest thousand) and the SMS desk (the newest thousand numbers).
 TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
-    const auto shortParam = [&](const QString& inviter, const QString& team) {
-        const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
-        const QJsonObject answer = api(
-            "Frame/getShortParam",
-            {{"data", QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}});
-        return answer.value("retCode").toVariant().toString() == "0"
-                   ? answer.value("retObj").toString()
-                   : QString();
-    };
-    const auto page = [&](const QString& key) {
-        return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
-    };
+    const auto page = [&](const QString& key) { return invitationPage(key); };
     const QString first = shortParam("10001", "301");
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(shortParam("10001", "301"), first) << "the same invitation, the same key";
@@ -734,17 +869,7 @@ TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
 // Invitation links outlive a restart of the back end: a key issued before never names another
 // team afterwards.
 TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
-    const auto shortParam = [&](const QString& inviter, const QString& team) {
-        const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
-        return api("Frame/getShortParam",
-                   {{"data",
-                     QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}})
-            .value("retObj")
-            .toString();
-    };
-    const auto page = [&](const QString& key) {
-        return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
-    };
+    const auto page = [&](const QString& key) { return invitationPage(key); };
     const QString before = shortParam("10001", "301");
     ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(page(before).contains("星火团队"));
@@ -755,7 +880,49 @@ TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
     ASSERT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
     EXPECT_TRUE(page(after).contains("蓝海推广"));
-    EXPECT_FALSE(page(before).contains("蓝海推广")) << "the old link opens no other team";
+    EXPECT_TRUE(page(before).contains("星火团队")) << "the old link opens its team still";
+}
+
+// The key counter is believed only when it holds one number: a damaged or missing one goes
+// on above every key kept, and the keys kept open their teams whatever became of it.
+TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept) {
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> counter;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},   {"junk", "junk"},
+        {"negative", "-5"},        {"a number and junk", "3x"},
+        {"deleted", std::nullopt}, {"beyond any number", "99999999999999999999999"},
+    };
+    QHash<QString, QString> teamOfKey{{shortParam("10001", "301"), "星火团队"}};
+    int inviter = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        setCounter("invite-counter", c.counter);
+        start();
+        const QString key = shortParam(QString::number(++inviter), "302");
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(teamOfKey.contains(key)) << "a key issued before: " << key.toStdString();
+        teamOfKey.insert(key, "蓝海推广");
+        for (auto it = teamOfKey.cbegin(); it != teamOfKey.cend(); ++it)
+            EXPECT_TRUE(invitationPage(it.key()).contains(it.value())) << it.key().toStdString();
+    }
+}
+
+// A counter at the last number there is gives no next one: the request is refused and the
+// back end lives on.
+TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
+    const QByteArray last = QByteArray::number(std::numeric_limits<qint64>::max());
+    stop();
+    setCounter("invite-counter", last);
+    setCounter("case-counter", last);
+    start();
+    EXPECT_EQ(shortParam("10001", "301"), "");
+    ASSERT_TRUE(alive());
+    EXPECT_NE(code("Case/grabCase", {{"pid", 1001}, {"userId", 10001}}), "0");
+    EXPECT_TRUE(alive());
 }
 
 // The role wizard's answers are written only for the signed-in user's own record, only
@@ -815,15 +982,7 @@ TEST_F(DevServerTest, WizardAnswersAreKeptOnlyForTheSignedInUserAsTheWizardSends
 // told becomes the name of the profile.
 TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
     const QString mobile = "13900000200";
-    ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
-              "0");
-    const QJsonObject registered = api(
-        "User/registerUser",
-        {{"mobile", mobile},
-         {"passWord", QString::fromLatin1(
-                          QCryptographicHash::hash("045684", QCryptographicHash::Md5).toHex())}});
-    ASSERT_EQ(registered.value("retCode").toVariant().toString(), "0");
-    const qint64 userId = registered.value("retObj").toInteger();
+    const qint64 userId = registerNewUser(mobile);
     ASSERT_GT(userId, 0);
     const QJsonObject answer{{"userId", userId}, {"mobile", mobile}, {"type", "compB"}};
     QJsonObject name = answer;
@@ -880,10 +1039,7 @@ TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUse
               "0");
     EXPECT_TRUE(other.login("10002"));
 
-    const auto say = [&](const QJsonObject& body) {
-        return send("POST", "chat/agent/say", QJsonDocument(body).toJson(QJsonDocument::Compact))
-            .status;
-    };
+    const auto say = [&](const QJsonObject& body) { return agentSays(body); };
     EXPECT_EQ(say({{"userId", "10002"}, {"text", "给第二位"}}), 200);
     EXPECT_EQ(say({{"userId", 10001}, {"text", "给演示用户"}}), 200);
     ASSERT_TRUE(ui::waitUntil([&] { return demo.texts().contains("给演示用户"); }));
@@ -902,49 +1058,18 @@ TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUse
 // service's bound, and the back end serves on.
 TEST_F(DevServerTest, AChatClientThatNeverReadsIsDropped) {
     ASSERT_TRUE(signInDemoUser());
-    const QUrl url(chatUrl());
     // A bare connection, written to and never read after the handshake.
-    const int peer = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(peer, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(url.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    const QByteArray upgrade =
-        "GET /chat HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-        "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-        "Sec-WebSocket-Version: 13\r\n\r\n";
-    ASSERT_EQ(::send(peer, upgrade.constData(), size_t(upgrade.size()), MSG_NOSIGNAL),
-              upgrade.size());
-    QByteArray answer;
-    while (!answer.contains("\r\n\r\n")) {
-        char byte = 0;
-        ASSERT_EQ(::recv(peer, &byte, 1, 0), 1) << answer.toStdString();
-        answer.append(byte);
-    }
-    ASSERT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.toStdString();
-    const QByteArray login = QJsonDocument(QJsonObject{{"type", "login"},
-                                                       {"seq", 1},
-                                                       {"accessId", kChatAccessId},
-                                                       {"userName", "x"},
-                                                       {"userId", "10001"}})
-                                 .toJson(QJsonDocument::Compact);
-    const QByteArray loginFrame = clientFrame(0x1, login);
-    ASSERT_EQ(::send(peer, loginFrame.constData(), size_t(loginFrame.size()), MSG_NOSIGNAL),
-              loginFrame.size());
+    RawChatPeer peer{QUrl(chatUrl())};
+    ASSERT_TRUE(peer.isOpen());
+    ASSERT_TRUE(peer.login(1));
     const QByteArray text =
         QJsonDocument(QJsonObject{{"userId", 10001}, {"text", QString(2 * 1024 * 1024, 'x')}})
             .toJson(QJsonDocument::Compact);
-    const QByteArray ping = clientFrame(0x9, {});
     bool dropped = false;
     for (int said = 0; said < 80 && !dropped; ++said) {
         send("POST", "chat/agent/say", text);
-        dropped =
-            ::send(peer, ping.constData(), size_t(ping.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
-            errno != EAGAIN && errno != EWOULDBLOCK;
+        dropped = peer.dropped();
     }
-    ::close(peer);
     EXPECT_TRUE(dropped) << "160 MiB said to a client that never reads, and it is still served";
     EXPECT_TRUE(alive());
 }
@@ -963,4 +1088,258 @@ TEST_F(DevServerTest, APasswordChangeNeedsTheSignInAndItsWrongGuessesCount) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(change(QString(32, '0')).value("retMsg"), "旧密码错误");
     EXPECT_EQ(change(right).value("retMsg"), "密码错误次数过多，请15分钟后再试");
     EXPECT_FALSE(signInDemoUser());
+}
+
+// The service's message ids are never those of an earlier run (the app drops an id its store
+// holds), and the robot greets once a conversation however often the user enters it.
+TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce) {
+    const auto greetings = [](const ChatClient& chat) {
+        return chat.texts().filter(QStringLiteral("我是机器人客服")).size();
+    };
+    const QJsonObject begin{{"type", "begin"}, {"peerId", "1001"}};
+    ASSERT_TRUE(signInDemoUser());
+    QStringList before;
+    {
+        ChatClient first(chatUrl());
+        ASSERT_TRUE(first.login("10001"));
+        ASSERT_TRUE(first.request(begin));
+        ASSERT_TRUE(first.request(begin)) << "the room entered again";
+        ChatClient again(chatUrl());
+        ASSERT_TRUE(again.login("10001"));
+        ASSERT_TRUE(again.request(begin)) << "the room entered again on a new connection";
+        ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "第一次"}}), 200);
+        ASSERT_TRUE(ui::waitUntil([&] { return again.texts().contains("第一次"); }));
+        EXPECT_EQ(greetings(first) + greetings(again), 1);
+        before = first.ids() + again.ids();
+    }
+
+    stop();
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    ChatClient chat(chatUrl());
+    ASSERT_TRUE(chat.login("10001"));
+    ASSERT_TRUE(chat.request(begin));
+    ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "重启后"}}), 200);
+    ASSERT_TRUE(ui::waitUntil([&] { return chat.texts().contains("重启后"); }));
+    for (const QString& id : chat.ids()) EXPECT_FALSE(before.contains(id)) << id.toStdString();
+}
+
+// A client that leaves its downloads unread for a while gets every part of each once it
+// reads, and meanwhile the back end serves others.
+TEST_F(DevServerTest, AChatClientThatReadsSlowlyGetsEveryDownloadAndStallsNobody) {
+    ASSERT_TRUE(signInDemoUser());
+    RawChatPeer peer{QUrl(chatUrl())};
+    ASSERT_TRUE(peer.isOpen());
+    ASSERT_TRUE(peer.login(1));
+    std::optional<QJsonObject> frame = peer.next();
+    ASSERT_TRUE(frame && frame->value("ok").toBool()) << "signed in";
+    QByteArray file(8 * kMiB, Qt::Uninitialized);
+    for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 7 % 251);
+    ASSERT_EQ(send("POST", "chat/agent/file",
+                   QJsonDocument(QJsonObject{{"userId", 10001},
+                                             {"name", "big.bin"},
+                                             {"data", QString::fromLatin1(file.toBase64())}})
+                       .toJson(QJsonDocument::Compact))
+                  .status,
+              200);
+    QString id;
+    while (id.isEmpty() && (frame = peer.next()))
+        if (frame->value("kind") == "file") id = frame->value("id").toString();
+    ASSERT_FALSE(id.isEmpty());
+
+    constexpr int kDownloads = 10;
+    for (int seq = 2; seq < 2 + kDownloads; ++seq)
+        ASSERT_TRUE(peer.sendJson({{"type", "download"}, {"seq", seq}, {"id", id}}));
+    EXPECT_TRUE(alive()) << "served while the downloads wait unread";
+
+    QHash<int, QByteArray> received;
+    int answered = 0;
+    while (answered < kDownloads) {
+        frame = peer.next();
+        ASSERT_TRUE(frame) << "the connection was closed after " << answered << " downloads";
+        const int seq = frame->value("seq").toInt();
+        if (frame->value("type") == "chunk")
+            received[seq] += QByteArray::fromBase64(frame->value("data").toString().toLatin1());
+        if (frame->value("type") != "reply") continue;
+        EXPECT_TRUE(frame->value("ok").toBool());
+        ++answered;
+    }
+    for (int seq = 2; seq < 2 + kDownloads; ++seq) EXPECT_TRUE(received.value(seq) == file) << seq;
+}
+
+// Nationwide tasks ("arealist" "0") are in range wherever the worker is.
+TEST_F(DevServerTest, NationwideTasksAreInRange) {
+    int nationwide = 0;
+    for (const QJsonValue& value :
+         api("MobileBusi/recommendList", {{"Citycode", 131}, {"Pageindex", 0}, {"Pagesize", 100}})
+             .value("retObj")
+             .toArray()) {
+        const QJsonObject task = value.toObject();
+        if (task.value("arealist") != "0") continue;
+        ++nationwide;
+        EXPECT_EQ(task.value("inside").toInt(), 1) << task.value("pid").toInt();
+    }
+    EXPECT_GT(nationwide, 0);
+}
+
+// The wizard's answers are the new person's profile: sex, birth date and head picture as
+// chosen, and a demand as long as a person types.
+TEST_F(DevServerTest, TheWizardsAnswersAreTheNewPersonsProfile) {
+    const QString mobile = "13900000300";
+    const qint64 userId = registerNewUser(mobile);
+    ASSERT_GT(userId, 0);
+    const auto answer = [&](const QString& key, const QJsonValue& value) {
+        return code("User/updateIdentityInfo",
+                    {{"userId", userId}, {"mobile", mobile}, {"type", "compA"}, {key, value}});
+    };
+    EXPECT_EQ(answer("sex", "1"), "0");
+    EXPECT_EQ(answer("birth", "1995-06-07"), "0");
+    EXPECT_EQ(answer("headPortrait", "upload/20261214/head.jpg"), "0");
+    EXPECT_EQ(answer("demand", QString(60000, QChar(0x6D3B))), "0");
+    const QJsonObject profile =
+        api("User/GetDetailUsrMsg", {{"userId", userId}}).value("retObj").toObject();
+    EXPECT_EQ(profile.value("sex"), "1");
+    EXPECT_EQ(profile.value("birth"), "1995-06-07");
+    EXPECT_EQ(profile.value("HeadPortrait"), baseUrl + "images/upload/20261214/head.jpg");
+}
+
+// A new person's tasks are their own: none of the demo worker's cases, the case they grab,
+// and a message when it is reviewed.
+TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
+    const qint64 userId = registerNewUser("13900000301");
+    ASSERT_GT(userId, 0);
+    const auto cases = [&](qint64 user, int type) {
+        return api("Case/getMyCase",
+                   {{"userId", user}, {"type", type}, {"index", 0}, {"count", 20}})
+            .value("retObj")
+            .toObject()
+            .value("caseList")
+            .toArray();
+    };
+    for (int type = 1; type <= 4; ++type) EXPECT_TRUE(cases(userId, type).isEmpty()) << type;
+    EXPECT_FALSE(cases(DevUsers::kDemoUserId, 3).isEmpty()) << "the demo worker keeps his";
+
+    const QJsonObject grabbed =
+        api("Case/grabCase", {{"pid", 1001}, {"userId", userId}}).value("retObj").toObject();
+    ASSERT_EQ(grabbed.value("code").toInt(), 0);
+    const QString instanceId = grabbed.value("instanceId").toString();
+    ASSERT_EQ(cases(userId, 1).size(), 1);
+    for (const QJsonValue& entry : cases(DevUsers::kDemoUserId, 1))
+        EXPECT_NE(entry.toObject().value("instanceId"), instanceId);
+
+    struct Review {
+        const char* result;
+        const char* type;
+    };
+    for (const Review& review : {Review{"change", "3041"}, Review{"pass", "3040"}}) {
+        SCOPED_TRACE(review.result);
+        ASSERT_EQ(code("Case/subCase", {{"instanceId", instanceId}, {"caseJson", "{}"}}), "0");
+        ASSERT_EQ(
+            send("GET",
+                 QString("dev/review?instanceId=%1&result=%2").arg(instanceId, review.result), {})
+                .status,
+            200);
+        const QJsonArray messages = api("News/list", {{"userId", userId}, {"ts", 0}})
+                                        .value("retObj")
+                                        .toObject()
+                                        .value("result")
+                                        .toArray();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.first().toObject().value("type"), review.type);
+        EXPECT_EQ(messages.first().toObject().value("extraId"), instanceId);
+    }
+}
+
+// A person's verification is one state: the profile and the wallet's check answer the same,
+// before and after it is decided, and only a verified person withdraws.
+TEST_F(DevServerTest, TheProfileAndTheWalletAgreeOnTheVerification) {
+    const auto states = [&](qint64 userId) {
+        return QStringList{api("User/GetDetailUsrMsg", {{"userId", userId}})
+                               .value("retObj")
+                               .toObject()
+                               .value("authenticationState")
+                               .toString(),
+                           api("User/checkWeChat", {{"userId", userId}})
+                               .value("retObj")
+                               .toObject()
+                               .value("authenticationState")
+                               .toString()};
+    };
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_EQ(states(DevUsers::kDemoUserId), (QStringList{"1", "1"}));
+
+    const qint64 userId = registerNewUser("13900000302");
+    ASSERT_GT(userId, 0);
+    EXPECT_EQ(states(userId), (QStringList{"0", "0"}));
+    EXPECT_EQ(api("User/withdrawCash",
+                  {{"userID", userId}, {"passWord", DevUsers::md5("045684")}, {"cash", 10}})
+                  .value("retMsg"),
+              "您还没有认证您的身份");
+    ASSERT_EQ(code("User/authentication", {{"userId", userId},
+                                           {"usrIdFrontImg", "upload/f.jpg"},
+                                           {"usrIdBackImg", "upload/b.jpg"},
+                                           {"usrIdHandheldImg", "upload/h.jpg"}}),
+              "0");
+    EXPECT_EQ(states(userId), (QStringList{"3", "3"}));
+    ASSERT_EQ(
+        send("GET", QString("dev/authentication?userId=%1&result=pass").arg(userId), {}).status,
+        200);
+    EXPECT_EQ(states(userId), (QStringList{"1", "1"}));
+    EXPECT_EQ(
+        api("User/checkWeChat", {{"userId", userId}}).value("retObj").toObject().value("isWeChat"),
+        "1")
+        << "the demo world's wallets are bound";
+}
+
+// The demo world's teams and invitations tell one story: the creator has one number on the
+// team's page and in its member list, the demo user is invited only to teams he is not in,
+// the invitation texts name the app as its users know it, and the wizard's business cards
+// have a picture and a line about them.
+TEST_F(DevServerTest, TheDemoTeamsAndInvitationsTellOneStory) {
+    ASSERT_TRUE(signInDemoUser());
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", 301}, {"userId", 10001}}).value("retObj").toObject();
+    const QJsonObject members = api("User/getCompUserList", {{"compId", 301}, {"userId", 10001}})
+                                    .value("retObj")
+                                    .toObject();
+    EXPECT_EQ(members.value("regUser").toObject().value("mobile"), page.value("userPhone"));
+
+    int invitations = 0;
+    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
+                                       .value("retObj")
+                                       .toObject()
+                                       .value("result")
+                                       .toArray()) {
+        const QJsonObject message = value.toObject();
+        if (message.value("type") != "305" && message.value("type") != "103") continue;
+        ++invitations;
+        const QJsonObject team =
+            api("Comp/getCompInfo",
+                {{"compId", message.value("compId").toString().toLongLong()}, {"userId", 10001}})
+                .value("retObj")
+                .toObject();
+        EXPECT_EQ(team.value("compName"), message.value("compName"));
+        EXPECT_NE(team.value("insideType").toInt(), 1)
+            << qPrintable(team.value("compName").toString());
+    }
+    EXPECT_GT(invitations, 0);
+
+    for (const int kind : {0, 1})
+        for (const QJsonValue& share :
+             api("MobileBusi/GetShareInfoResponse", {{"kind", kind}, {"type", 100905}})
+                 .value("retObj")
+                 .toArray()) {
+            EXPECT_TRUE(share.toObject().value("content").toString().contains("Tavik"));
+            EXPECT_TRUE(share.toObject().value("title").toString().contains("$COMP$"));
+        }
+    EXPECT_TRUE(invitationPage(shortParam("10001", "301")).contains("Tavik"));
+
+    for (const QJsonValue& value : api("Frame/GetAllSku", {}).value("retObj").toArray()) {
+        const QJsonObject category = value.toObject();
+        SCOPED_TRACE(category.value("Name").toString().toStdString());
+        EXPECT_FALSE(category.value("Introduce").toString().isEmpty());
+        const QUrl logo(category.value("Logo").toString());
+        ASSERT_TRUE(logo.isValid() && !logo.isRelative());
+        EXPECT_EQ(send("GET", logo.path().mid(1), {}).status, 200);
+    }
 }

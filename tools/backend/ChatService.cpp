@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 namespace backend {
 
@@ -15,6 +17,8 @@ constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 constexpr int kMaxTextLength = 2000;
 // The bytes of a file sent in one "chunk" frame of a download.
 constexpr qint64 kChunkBytes = 64 * 1024;
+// The unread bytes of a connection below which the next part of a download goes out.
+constexpr qint64 kDownloadWindowBytes = 4 * kChunkBytes;
 // The messages a long-running service keeps for its agent.
 constexpr int kTranscriptLength = 200;
 // The message ids remembered to answer a message sent again as taken.
@@ -32,7 +36,9 @@ const QStringList& messageKinds() {
 
 ChatService::ChatService(QObject* parent)
     : QObject(parent),
-      server_(new QWebSocketServer(QStringLiteral("chat"), QWebSocketServer::NonSecureMode, this)) {
+      server_(new QWebSocketServer(QStringLiteral("chat"), QWebSocketServer::NonSecureMode, this)),
+      idPrefix_(QStringLiteral("svc-%1-").arg(
+          QString::number(QRandomGenerator::system()->generate64(), 36))) {
     groups_ = QJsonArray{QJsonObject{{"name", "售前咨询"}, {"id", "1001"}},
                          QJsonObject{{"name", "售后服务"}, {"id", "1002"}},
                          QJsonObject{{"name", "提现问题"}, {"id", "1003"}}};
@@ -65,9 +71,12 @@ void ChatService::accept() {
         sockets_.append(socket);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { handle(socket, text); });
+        connect(socket, &QWebSocket::bytesWritten, this,
+                [this, socket] { sendPendingParts(socket); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             sockets_.removeAll(socket);
             users_.remove(socket);
+            downloads_.remove(socket);
             socket->deleteLater();
         });
     }
@@ -104,7 +113,7 @@ void ChatService::reply(QWebSocket* socket, const QJsonObject& request, bool ok,
 
 QJsonObject ChatService::messageFrame(QJsonObject message) {
     message.insert("type", "message");
-    if (!message.contains("id")) message.insert("id", QStringLiteral("svc-%1").arg(nextId_++));
+    if (!message.contains("id")) message.insert("id", nextMessageId());
     if (!message.contains("time"))
         message.insert("time", QString::number(QDateTime::currentMSecsSinceEpoch()));
     return message;
@@ -159,7 +168,9 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
         humanServes_ = false;
         reply(socket, request, true, {{"survey", true}});
         send(socket, {{"type", "state"}, {"name", "robotService"}});
-        if (robotAnswers_)
+        const bool greeted = greeted_.contains(users_.value(socket));
+        greeted_.insert(users_.value(socket));
+        if (robotAnswers_ && !greeted)
             send(socket,
                  messageFrame(
                      {{"kind", "text"},
@@ -257,25 +268,47 @@ void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) 
         reply(socket, request, false, {}, QStringLiteral("no such file"));
         return;
     }
-    const QByteArray data = files_.value(id);
-    for (qint64 offset = 0; offset < data.size(); offset += kChunkBytes) {
-        if (!send(socket,
-                  {{"type", "chunk"},
-                   {"seq", request.value("seq")},
-                   {"offset", double(offset)},
-                   {"total", double(data.size())},
-                   {"data", QString::fromLatin1(data.mid(offset, kChunkBytes).toBase64())}}))
-            return;
-        if (fault_ == Fault::DropDownload) {
+    downloads_[socket].append({request, files_.value(id)});
+    sendPendingParts(socket);
+}
+
+void ChatService::sendPendingParts(QWebSocket* socket) {
+    // The parts answer the download, also when they go out later.
+    const QString wasAnswering = std::exchange(answering_, QStringLiteral("download"));
+    const auto restore = qScopeGuard([&] { answering_ = wasAnswering; });
+    while (downloads_.contains(socket) && socket->bytesToWrite() < kDownloadWindowBytes) {
+        QList<Download>& queue = downloads_[socket];
+        Download& download = queue.first();
+        const qint64 total = download.data.size();
+        if (download.offset >= total) {
+            const QJsonObject request = download.request;
+            queue.removeFirst();
+            if (queue.isEmpty()) downloads_.remove(socket);
+            reply(socket, request, true, {{"total", double(total)}});
+            continue;
+        }
+        const qint64 offset = download.offset;
+        download.offset += kChunkBytes;
+        const QJsonObject part{
+            {"type", "chunk"},
+            {"seq", download.request.value("seq")},
+            {"offset", double(offset)},
+            {"total", double(total)},
+            {"data", QString::fromLatin1(download.data.mid(offset, kChunkBytes).toBase64())}};
+        if (!send(socket, part) || fault_ == Fault::DropDownload) {
+            downloads_.remove(socket);
             socket->abort();
             return;
         }
     }
-    reply(socket, request, true, {{"total", double(data.size())}});
+}
+
+QString ChatService::nextMessageId() {
+    return idPrefix_ + QString::number(nextId_++);
 }
 
 void ChatService::pushFile(const QString& name, const QByteArray& data, const QString& userId) {
-    const QString id = QStringLiteral("svc-%1").arg(nextId_++);
+    const QString id = nextMessageId();
     files_.insert(id, data);
     const QString size = data.size() < 1024 * 1024
                              ? QString::asprintf("%.f KB", data.size() / 1024.0)
@@ -286,7 +319,7 @@ void ChatService::pushFile(const QString& name, const QByteArray& data, const QS
 }
 
 void ChatService::pushVoice(const QByteArray& mp3, int seconds, const QString& userId) {
-    const QString id = QStringLiteral("svc-%1").arg(nextId_++);
+    const QString id = nextMessageId();
     files_.insert(id, mp3);
     pushMessage({{"id", id}, {"kind", "voice"}, {"voiceLength", QString::number(seconds)}}, userId);
 }
@@ -297,6 +330,7 @@ void ChatService::pushState(const QString& name, const QString& userId) {
 
 void ChatService::endSession(const QString& userId) {
     humanServes_ = false;
+    greeted_.remove(userId.isEmpty() ? newestUser_ : userId);
     pushState("customsrvfinish", userId);
     pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}}, userId);
     pushState("customsrvInvestigate", userId);

@@ -25,10 +25,12 @@ namespace backend {
 // email, message: a left message) and "logout". The service
 // pushes {"type": "message", id, kind, text, time, ...} and {"type": "state", name}.
 // A robot answers every text until the user is handed to a human agent, whose part is
-// played through agentSay() (the dev back end's agent routes, or a test). What the service
-// pushes goes to one user's connections alone: the user named, or else the user of the
-// newest sign-in or conversation. A connection whose unread frames pass kMaxBacklogBytes is
-// dropped.
+// played through agentSay() (the dev back end's agent routes, or a test); the robot greets
+// a user once a conversation, not at every "begin" of it. What the service pushes goes to
+// one user's connections alone: the user named, or else the user of the newest sign-in or
+// conversation. The ids of pushed messages are never those of an earlier run of the service.
+// A download's parts go out as the connection takes them; a connection whose unread frames
+// pass kMaxBacklogBytes is dropped.
 class ChatService : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +47,7 @@ public:
     // makes hostile ones. `answering` is the type of the request being answered, empty for
     // what the service pushes of its own.
     using FrameWriter = std::function<QString(const QJsonObject& frame, const QString& answering)>;
-    // The most kept for a connection that does not read: a file being downloaded and then
-    // some.
+    // The most kept for a connection that does not read.
     static constexpr qint64 kMaxBacklogBytes = 64LL * 1024 * 1024;
 
     explicit ChatService(QObject* parent = nullptr);
@@ -112,6 +113,9 @@ private:
     QList<QWebSocket*> socketsOf(const QString& userId) const;
     void robotAnswer(QWebSocket* socket, const QString& text);
     void sendFileParts(QWebSocket* socket, const QJsonObject& request);
+    // Sends the next parts of the connection's downloads while little of it is unread.
+    void sendPendingParts(QWebSocket* socket);
+    QString nextMessageId();
     QJsonObject messageFrame(QJsonObject message);
     bool wasTaken(QWebSocket* socket, const QJsonObject& request) const;
     void take(QWebSocket* socket, const QJsonObject& request);
@@ -128,6 +132,15 @@ private:
     QList<Entry> log_;
     // The files and voice messages pushed, by message id.
     QHash<QString, QByteArray> files_;
+    // The downloads of each connection still being sent, oldest first.
+    struct Download {
+        QJsonObject request;
+        QByteArray data;
+        qint64 offset = 0;
+    };
+    QHash<QWebSocket*, QList<Download>> downloads_;
+    // The users the robot greeted in their present conversation.
+    QSet<QString> greeted_;
     // The messages taken, by user and message id ("<user>\n<id>"), the latest ones only,
     // oldest first in takenOrder_.
     QSet<QString> taken_;
@@ -139,6 +152,8 @@ private:
     bool refusesMessages_ = false;
     bool humanServes_ = false;
     bool keepsLog_ = true;
+    // Message ids are "<idPrefix_><number>", the prefix drawn afresh at every start.
+    QString idPrefix_;
     quint64 nextId_ = 1;
 };
 

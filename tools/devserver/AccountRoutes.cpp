@@ -87,7 +87,7 @@ DEV_ROUTES(accountRoutes) {
                         {"birth", user.value("birth").toString("1990-01-01")},
                         {"mobile", user.value("mobile")},
                         {"HeadPortrait", head},
-                        {"authenticationState", user.value("authenticationState").toString("0")},
+                        {"authenticationState", DevUsers::verificationOf(dataDir, userId)},
                         // The profile gives the balance in yuan; the wallet keeps fen.
                         {"walletBalance", yuanText(DevWallets::availableFen(dataDir, userId))},
                         {"authenticationUserName", user.value("authenticationUserName")},

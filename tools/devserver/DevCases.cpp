@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "DevUsers.h"
 
 namespace {
 // Ids the counter starts above (the seeded cases use 90001 to 90032).
@@ -71,12 +72,6 @@ QJsonArray seededCases() {
     return cases;
 }
 
-// An instance id as text, whether the store keeps it as text or as a number.
-QString idOf(const QJsonObject& entry) {
-    const QJsonValue id = entry.value("instanceId");
-    return id.isString() ? id.toString() : QString::number(id.toInteger());
-}
-
 bool write(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -105,17 +100,27 @@ void moveToFront(QJsonArray& cases, qsizetype index, const QJsonObject& entry) {
     cases.prepend(entry);
 }
 
+QString idOf(const QJsonObject& entry) {
+    const QJsonValue id = entry.value("instanceId");
+    return id.isString() ? id.toString() : QString::number(id.toInteger());
+}
+
+qint64 ownerOf(const QJsonObject& entry) {
+    return entry.value("userId").toInteger(DevUsers::kDemoUserId);
+}
+
 qsizetype find(const QJsonArray& cases, const QString& instanceId) {
     if (instanceId.isEmpty()) return -1;
     for (qsizetype i = 0; i < cases.size(); ++i)
-        if (idOf(cases.at(i).toObject()) == instanceId) return i;
+        if (DevCases::idOf(cases.at(i).toObject()) == instanceId) return i;
     return -1;
 }
 
 QString nextInstanceId(const QString& dataDir) {
     qint64 last = kFirstCounterValue;
     for (const QJsonValue& entry : load(dataDir))
-        last = std::max(last, idOf(entry.toObject()).toLongLong());
-    return QString::number(nextCount(dataDir + "/case-counter", last));
+        last = std::max(last, DevCases::idOf(entry.toObject()).toLongLong());
+    const std::optional<qint64> next = nextCount(dataDir + "/case-counter", last);
+    return next ? QString::number(*next) : QString();
 }
 }  // namespace DevCases

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -24,6 +26,20 @@ struct WrongPasswords {
 // By number; only registered numbers are counted, so no more entries than users.
 QHash<QString, WrongPasswords>& wrongPasswords() {
     static QHash<QString, WrongPasswords> value;
+    return value;
+}
+
+// The value a counter file holds: decimal digits alone, as many as a qint64 takes.
+std::optional<qint64> storedCount(const QString& path) {
+    constexpr qint64 kMaxDigits = 19;
+    QFile stored(path);
+    if (!stored.open(QIODevice::ReadOnly) || stored.size() > kMaxDigits + 2) return std::nullopt;
+    const QByteArray text = stored.readAll().trimmed();
+    const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!digits || !ok) return std::nullopt;
     return value;
 }
 
@@ -67,11 +83,9 @@ void passwordRight(const QString& mobile) {
     wrongPasswords().remove(mobile);
 }
 
-qint64 nextCount(const QString& path, qint64 atLeast) {
-    qint64 last = atLeast;
-    QFile stored(path);
-    if (stored.open(QIODevice::ReadOnly))
-        last = std::max(last, stored.readAll().trimmed().toLongLong());
+std::optional<qint64> nextCount(const QString& path, qint64 atLeast) {
+    const qint64 last = std::max(atLeast, storedCount(path).value_or(0));
+    if (last == std::numeric_limits<qint64>::max()) return std::nullopt;
     const qint64 next = last + 1;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {

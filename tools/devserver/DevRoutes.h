@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "backend/BackendServer.h"
 
@@ -32,9 +33,11 @@ bool passwordShut(const QString& mobile);
 void passwordWrong(const QString& mobile);
 void passwordRight(const QString& mobile);
 
-// The next value of a counter kept in the file at `path`: past `atLeast` and past the value
-// the file holds, which it then becomes, so that no value is given twice across restarts.
-qint64 nextCount(const QString& path, qint64 atLeast = 0);
+// The next value of a counter kept in the file at `path`: past `atLeast` (the highest value
+// in use) and past the value the file holds, which it then becomes, so that no value is given
+// twice across restarts. A file that holds anything but one non-negative number is not
+// believed: the count then goes on from `atLeast` alone. Nothing when no value is left.
+std::optional<qint64> nextCount(const QString& path, qint64 atLeast = 0);
 
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);

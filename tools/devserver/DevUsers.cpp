@@ -21,6 +21,7 @@ QJsonArray load(const QString& dataDir) {
                                        {"mobile", "13800138000"},
                                        {"passWord", md5("vantiro123")},
                                        {"nickName", "演示用户"},
+                                       {"authenticationState", "1"},
                                        {"type", "master"}}};
     save(dataDir, users);
     return users;
@@ -43,6 +44,10 @@ QJsonObject findById(const QJsonArray& users, qint64 userId) {
     for (const QJsonValue& user : users)
         if (user.toObject().value("userId").toInteger() == userId) return user.toObject();
     return QJsonObject();
+}
+
+QString verificationOf(const QString& dataDir, qint64 userId) {
+    return findById(load(dataDir), userId).value("authenticationState").toString("0");
 }
 
 void put(QJsonArray& users, const QJsonObject& user) {

@@ -16,6 +16,9 @@ bool save(const QString& dataDir, const QJsonArray& users);
 // The user with the mobile number (or the id), or an empty object.
 QJsonObject findByMobile(const QJsonArray& users, const QString& mobile);
 QJsonObject findById(const QJsonArray& users, qint64 userId);
+// The state of the user's real-name verification ("authenticationState": "0" none, "1"
+// passed, "2" refused, "3" under review), the one every route answers.
+QString verificationOf(const QString& dataDir, qint64 userId);
 // Replaces the user with the same "userId", or appends it.
 void put(QJsonArray& users, const QJsonObject& user);
 }  // namespace DevUsers

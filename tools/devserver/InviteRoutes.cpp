@@ -6,13 +6,16 @@
 #include <qrencode.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QSaveFile>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "DevPictures.h"
 #include "DevRoutes.h"
@@ -41,18 +44,22 @@ QJsonObject findTeam(const QString& dataDir, qint64 compId) {
     return at >= 0 ? teams.at(at).toObject() : QJsonObject();
 }
 
-// The phone number of a member: kept with the member, else the account's, else a demo one.
-QString mobileOf(const QJsonArray& users, const QJsonObject& person) {
+// The phone number of a member: kept with the member, else the account's, else for the
+// creator the one the team's page shows, else a demo one.
+QString mobileOf(const QJsonArray& users, const QJsonObject& team, const QJsonObject& person) {
     const QString kept = person.value("mobile").toString();
     if (!kept.isEmpty()) return kept;
     const qint64 userId = person.value("userId").toInteger();
     const QString account = DevUsers::findById(users, userId).value("mobile").toString();
     if (!account.isEmpty()) return account;
+    if (userId == team.value("creatorId").toInteger() && team.contains("userPhone"))
+        return team.value("userPhone").toString();
     return QString("1391000%1").arg(userId % 10000, 4, 10, QLatin1Char('0'));
 }
 
-QJsonObject memberRecord(const QJsonArray& users, const QJsonArray& members,
+QJsonObject memberRecord(const QJsonArray& users, const QJsonObject& team,
                          const QJsonObject& person, qint64 asking) {
+    const QJsonArray members = team.value("members").toArray();
     const qint64 inviter = person.value("invitedBy").toInteger();
     QString invitation;
     if (inviter != 0 && inviter == asking) {
@@ -64,7 +71,7 @@ QJsonObject memberRecord(const QJsonArray& users, const QJsonArray& members,
     }
     return {{"userId", person.value("userId")},
             {"name", person.value("name")},
-            {"mobile", mobileOf(users, person)},
+            {"mobile", mobileOf(users, team, person)},
             {"headPortrait", ""},
             {"roleName", "成员"},
             {"roleLevel", 2},
@@ -89,7 +96,7 @@ Response memberList(const QString& dataDir, const Request& request) {
     QJsonArray list;
     for (const QJsonValue& value : members) {
         const QJsonObject person = value.toObject();
-        QJsonObject record = memberRecord(users, members, person, userId);
+        QJsonObject record = memberRecord(users, team, person, userId);
         if (person.value("userId").toInteger() == creatorId) {
             record.insert("roleName", "创建人");
             record.insert("roleLevel", 1);
@@ -117,7 +124,8 @@ Response contactStates(const QString& dataDir, const Request& request) {
     if (mobiles.size() > kMaxMobiles) return Response::envelope(5, "号码太多");
     const QJsonArray users = DevUsers::load(dataDir);
     QSet<QString> inTeam;
-    for (const QJsonValue& person : members) inTeam.insert(mobileOf(users, person.toObject()));
+    for (const QJsonValue& person : members)
+        inTeam.insert(mobileOf(users, team, person.toObject()));
     QSet<QString> invited;
     for (const QJsonValue& mobile : team.value("invitedMobiles").toArray())
         invited.insert(mobile.toString());
@@ -131,18 +139,89 @@ Response contactStates(const QString& dataDir, const Request& request) {
 }
 
 // Short parameters issued so far: each names the inviting user and the team. The same
-// invitation gets the same one; the table keeps the kMaxShortParams newest. Their numbers
-// go on from the data folder's counter, so that a link issued before a restart never
-// names another invitation.
+// invitation gets the same one; the kMaxShortParams newest are kept in the data folder
+// (invitation-keys.json, oldest first), so that a link or a saved QR code still opens after a
+// restart. Their numbers go on from the data folder's counter and above every key kept, so
+// that a key is never issued twice.
 constexpr qsizetype kMaxShortParams = 1000;
 // The longest inviter or team id taken.
 constexpr qsizetype kMaxShortParamField = 32;
 
-struct ShortParams {
-    QHash<QString, QJsonObject> issued;
-    QHash<QString, QString> keyOfInvitation;  // "<inviter>/<team>" -> key
-    QStringList order;                        // oldest first
-    QString counterPath;                      // the last key's number, kept across restarts
+class ShortParams {
+public:
+    explicit ShortParams(const QString& dataDir)
+        : path_(dataDir + "/invitation-keys.json"), counterPath_(dataDir + "/invite-counter") {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject entry = value.toObject();
+            const QString inviter = entry.value("invitecode").toString();
+            const QString team = entry.value("compId").toString();
+            const QString key = entry.value("key").toString();
+            if (numberOf(key) < 0 || issued_.contains(key) || inviter.isEmpty() ||
+                inviter.size() > kMaxShortParamField || team.size() > kMaxShortParamField)
+                continue;
+            remember(key, inviter, team);
+        }
+    }
+
+    // The inviting user and the team of a key ("invitecode", "compId"), empty for a key
+    // not issued or no longer kept.
+    QJsonObject fieldsOf(const QString& key) const { return issued_.value(key); }
+
+    // The key of the invitation, issued now when it has none; nothing when no key is left.
+    std::optional<QString> keyOf(const QString& inviter, const QString& team) {
+        if (const auto known = keyOfInvitation_.constFind(inviter + '/' + team);
+            known != keyOfInvitation_.constEnd())
+            return *known;
+        qint64 highest = 0;
+        for (const QString& key : order_) highest = std::max(highest, numberOf(key));
+        const std::optional<qint64> number = nextCount(counterPath_, highest);
+        if (!number) return std::nullopt;
+        const QString key = QString::number(*number, 36).toUpper().rightJustified(6, '0');
+        remember(key, inviter, team);
+        save();
+        return key;
+    }
+
+private:
+    // The number a key was made of, or -1.
+    static qint64 numberOf(const QString& key) {
+        bool ok = false;
+        const qint64 number = key.toLongLong(&ok, 36);
+        return ok && number > 0 ? number : -1;
+    }
+
+    void remember(const QString& key, const QString& inviter, const QString& team) {
+        if (order_.size() >= kMaxShortParams) {
+            const QJsonObject oldest = issued_.take(order_.takeFirst());
+            keyOfInvitation_.remove(oldest.value("invitecode").toString() + '/' +
+                                    oldest.value("compId").toString());
+        }
+        issued_.insert(key, QJsonObject{{"invitecode", inviter}, {"compId", team}});
+        keyOfInvitation_.insert(inviter + '/' + team, key);
+        order_.append(key);
+    }
+
+    void save() const {
+        QJsonArray entries;
+        for (const QString& key : order_) {
+            QJsonObject entry = issued_.value(key);
+            entry.insert("key", key);
+            entries.append(entry);
+        }
+        QSaveFile file(path_);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+            file.commit();
+        }
+    }
+
+    QString path_;
+    QString counterPath_;
+    QHash<QString, QJsonObject> issued_;
+    QHash<QString, QString> keyOfInvitation_;  // "<inviter>/<team>" -> key
+    QStringList order_;                        // oldest first
 };
 
 Response shortParam(ShortParams& params, const Request& request) {
@@ -155,34 +234,21 @@ Response shortParam(ShortParams& params, const Request& request) {
     if (inviter.isEmpty() || inviter.size() > kMaxShortParamField ||
         team.size() > kMaxShortParamField)
         return Response::envelope(1, "参数错误");
-    const QString invitation = inviter + '/' + team;
-    if (const auto known = params.keyOfInvitation.constFind(invitation);
-        known != params.keyOfInvitation.constEnd())
-        return Response::envelope(0, "", *known);
-    if (params.order.size() >= kMaxShortParams) {
-        const QString oldest = params.order.takeFirst();
-        const QJsonObject fieldsOfOldest = params.issued.take(oldest);
-        params.keyOfInvitation.remove(fieldsOfOldest.value("invitecode").toString() + '/' +
-                                      fieldsOfOldest.value("compId").toString());
-    }
-    const QString key =
-        QString::number(nextCount(params.counterPath), 36).toUpper().rightJustified(6, '0');
-    params.issued.insert(key, QJsonObject{{"invitecode", inviter}, {"compId", team}});
-    params.keyOfInvitation.insert(invitation, key);
-    params.order.append(key);
-    return Response::envelope(0, "", key);
+    const std::optional<QString> key = params.keyOf(inviter, team);
+    if (!key) return Response::envelope(2, "邀请码已用完");
+    return Response::envelope(0, "", *key);
 }
 
 // The page an invitation link opens.
 Response invitationPage(const QString& dataDir, const ShortParams& params, const Request& request) {
     const QString key = request.query.queryItemValue("p", QUrl::FullyDecoded);
-    const QJsonObject issued = params.issued.value(key);
+    const QJsonObject issued = params.fieldsOf(key);
     const QJsonObject team = findTeam(dataDir, issued.value("compId").toString().toLongLong());
     QString name = team.value("compName").toString();
     name.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
-    const QString body =
-        team.isEmpty() ? QStringLiteral("<h1>邀请已失效</h1>")
-                       : "<h1>邀请您加入" + name + "</h1><p>下载 Vantiro 注册后即可加入。</p>";
+    const QString body = team.isEmpty()
+                             ? QStringLiteral("<h1>邀请已失效</h1>")
+                             : "<h1>邀请您加入" + name + "</h1><p>下载 Tavik 注册后即可加入。</p>";
     return Response::bytes(
         ("<html><head><meta charset=\"utf-8\"><title>团队邀请</title></head><body>" + body +
          "</body></html>")
@@ -234,8 +300,8 @@ Response inviteShareInfo(const Request& request) {
             QJsonObject{{"type", type},
                         {"linkUrl", hostOf(request) + "/invite/team"},
                         {"title", "$USER$邀请您加入$COMP$"},
-                        {"content", kind == 1 ? "$SN$邀请您加入团队,点击 $linkUrl$ 注册"
-                                              : "我在Vantiro的团队等你,点击 $linkUrl$ 注册加入"},
+                        {"content", kind == 1 ? "$SN$邀请您加入Tavik上的团队,点击 $linkUrl$ 注册"
+                                              : "我在Tavik的团队等你,点击 $linkUrl$ 注册加入"},
                         {"iconUrl", hostOf(request) + "/teams/picture/0.svg"}});
     }
     return Response::envelope(0, QString(), records);
@@ -243,8 +309,7 @@ Response inviteShareInfo(const Request& request) {
 
 DEV_ROUTES(inviteRoutes) {
     const QString dataDir = ctx.dataDir;
-    auto params = std::make_shared<ShortParams>();
-    params->counterPath = dataDir + "/invite-counter";
+    auto params = std::make_shared<ShortParams>(dataDir);
     ctx.api("User/getCompUserList",
             [dataDir](const Request& request) { return memberList(dataDir, request); });
     ctx.api("Comp/GetInvitersFromContacts",

@@ -81,7 +81,8 @@ QList<Task> makeTasks(const QString& host) {
             {"totlecount", total},
             {"count", open},
             {"readcount", i % 50},
-            {"inside", i % 3 == 0 ? 0 : 1},
+            // A nationwide task is in range wherever the worker is.
+            {"inside", nationwide || i % 3 != 0 ? 1 : 0},
             {"limit", 1 + i % 7},
             {"havegrid", i % 2},
             {"isStop", i % 29 == 0 ? 1 : 0},
@@ -194,13 +195,17 @@ Response firstLevelCategories(const Request& request) {
     return Response::envelope(0, QString(), list);
 }
 
-Response allCategories(const Request&) {
+// Every category with its picture and a line about its tasks (the wizard's cards show both).
+Response allCategories(const Request& request) {
     QJsonArray list;
     for (const Category& category : kCategories)
-        list.append(QJsonObject{{"Id", category.id},
-                                {"Name", category.name},
-                                {"FatherId", category.fatherId},
-                                {"Level", category.fatherId == 0 ? 1 : 2}});
+        list.append(QJsonObject{
+            {"Id", category.id},
+            {"Name", category.name},
+            {"FatherId", category.fatherId},
+            {"Level", category.fatherId == 0 ? 1 : 2},
+            {"Logo", QString("%1/market/sku/%2.svg").arg(hostOf(request)).arg(category.id)},
+            {"Introduce", QString("按要求完成%1任务，审核通过即得佣金").arg(category.name)}});
     return Response::envelope(0, QString(), list);
 }
 }  // namespace

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <algorithm>
 
+#include "DevMessages.h"
 #include "DevRoutes.h"
 
 using backend::Request;
@@ -19,48 +21,31 @@ constexpr int kOpen = 0;
 constexpr int kRefused = 125;
 constexpr int kAccepted = 126;
 
-QJsonObject message(qint64 ts, const QString& type, const QString& title, const QString& content,
-                    const QString& extraId, const QString& compId = QString(),
-                    const QString& compName = QString()) {
-    const QDateTime when = QDateTime::fromSecsSinceEpoch(ts / 1000);
-    return {{"newsId", QString::number(ts)},
-            {"ts", ts},
-            {"create", when.toString("yyyy/MM/dd HH:mm:ss")},
-            {"type", type},
-            {"title", title},
-            {"content", content},
-            {"readflag", "0"},
-            {"extraId", extraId},
-            {"compId", compId},
-            {"compName", compName},
-            {"compAvator", ""},
-            {"userName", "Tavik小助手"},
-            {"userAvator", ""},
-            {"userId", "10001"}};
-}
+using DevMessages::notice;
 
-// The demo user's notices, one a day back from now, of every type.
+// The demo user's notices, one a day back from now, of every type; the invitations are to
+// teams the demo user is not in.
 QJsonArray demoMessages() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
     QJsonArray list{
-        message(now - 1 * day, "3041", "工单审核未通过",
-                "您提交的工单未通过审核，请修改后重新提交。", "90001"),
-        message(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90001"),
-        message(now - 3 * day, "301", "新任务推荐", "有一个适合您的新任务，快来看看吧。", "5003"),
-        message(now - 4 * day, "305", "团队邀请", "星火团队邀请您加入团队。", "7001", "301",
-                "星火团队"),
-        message(now - 5 * day, "103", "入队邀请",
-                "蓝海推广邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
-                "302", "蓝海推广"),
-        message(now - 6 * day, "101", "系统公告",
-                "Tavik 新版本已发布，更新内容请访问 https://example.com/news 查看。", "0"),
-        message(now - 7 * day, "3042", "工单已撤回", "您撤回了一份工单。", "90001"),
-        message(now - 8 * day, "301", "任务已下架", "您关注的任务已结束。", "999999"),
+        notice(now - 1 * day, "3041", "工单审核未通过",
+               "您提交的工单未通过审核，请修改后重新提交。", "90001"),
+        notice(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90001"),
+        notice(now - 3 * day, "301", "新任务推荐", "有一个适合您的新任务，快来看看吧。", "5003"),
+        notice(now - 4 * day, "305", "团队邀请", "晨光地推邀请您加入团队。", "7001", "303",
+               "晨光地推"),
+        notice(now - 5 * day, "103", "入队邀请",
+               "蓝海推广邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
+               "302", "蓝海推广"),
+        notice(now - 6 * day, "101", "系统公告",
+               "Tavik 新版本已发布，更新内容请访问 https://example.com/news 查看。", "0"),
+        notice(now - 7 * day, "3042", "工单已撤回", "您撤回了一份工单。", "90001"),
+        notice(now - 8 * day, "301", "任务已下架", "您关注的任务已结束。", "999999"),
     };
     for (int i = 0; i < 14; ++i)
-        list.append(message(now - (9 + i) * day, "101", QString("活动通知 %1").arg(i + 1),
-                            "本周末门店活动火热进行中，欢迎参与。", "0"));
+        list.append(notice(now - (9 + i) * day, "101", QString("活动通知 %1").arg(i + 1),
+                           "本周末门店活动火热进行中，欢迎参与。", "0"));
     return list;
 }
 
@@ -77,11 +62,11 @@ public:
         save(made);
         return made;
     }
-    void save(const QJsonObject& object) const {
+    bool save(const QJsonObject& object) const {
         QDir().mkpath(QFileInfo(path_).absolutePath());
-        QFile file(path_);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QJsonDocument(object).toJson());
+        QSaveFile file(path_);
+        return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0 &&
+               file.commit();
     }
 
 private:
@@ -101,6 +86,42 @@ Response notSignedIn() {
     return Response::envelope(1, "请先登录");
 }
 }  // namespace
+
+namespace DevMessages {
+QJsonObject notice(qint64 ts, const QString& type, const QString& title, const QString& content,
+                   const QString& extraId, const QString& compId, const QString& compName) {
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(ts / 1000);
+    return {{"newsId", QString::number(ts)},
+            {"ts", ts},
+            {"create", when.toString("yyyy/MM/dd HH:mm:ss")},
+            {"type", type},
+            {"title", title},
+            {"content", content},
+            {"readflag", "0"},
+            {"extraId", extraId},
+            {"compId", compId},
+            {"compName", compName},
+            {"compAvator", ""},
+            {"userName", "Tavik小助手"},
+            {"userAvator", ""},
+            {"userId", "10001"}};
+}
+
+bool post(const QString& dataDir, qint64 userId, const QString& type, const QString& title,
+          const QString& content, const QString& extraId) {
+    Store store(dataDir, "messages.json");
+    QJsonObject all = store.load(initialMessages);
+    QJsonArray list = all.value(QString::number(userId)).toArray();
+    // Newest first, and no two with one time stamp (the stamp is the message's id).
+    qint64 ts = QDateTime::currentMSecsSinceEpoch();
+    if (!list.isEmpty()) ts = std::max(ts, list.first().toObject().value("ts").toInteger() + 1);
+    QJsonObject entry = notice(ts, type, title, content, extraId);
+    entry.insert("userId", QString::number(userId));
+    list.prepend(entry);
+    all.insert(QString::number(userId), list);
+    return store.save(all);
+}
+}  // namespace DevMessages
 
 DEV_ROUTES(messageRoutes) {
     const QString dataDir = ctx.dataDir;

@@ -252,20 +252,39 @@ QJsonObject wizardUser(const QJsonArray& users, const Request& request) {
     return user;
 }
 
-// The answers the role wizard sends, each a text or a number of at most kMaxAnswerChars.
+// The answers the role wizard sends, each a text or a number of at most kMaxAnswerChars;
+// the demand, typed freely, of at most kMaxDemandChars.
 constexpr qsizetype kMaxAnswerChars = 2000;
+constexpr qsizetype kMaxDemandChars = 64 * 1024;
 bool isWizardAnswer(const QString& key, const QJsonValue& value) {
     static const QSet<QString> keys{"type",         "userName",         "sex",      "birth",
                                     "skuList",      "pdName",           "cityList", "joinType",
                                     "headPortrait", "compHeadPortrait", "workTime", "position",
                                     "demand"};
+    const qsizetype longest = key == "demand" ? kMaxDemandChars : kMaxAnswerChars;
     return keys.contains(key) &&
-           (value.isDouble() || (value.isString() && value.toString().size() <= kMaxAnswerChars));
+           (value.isDouble() || (value.isString() && value.toString().size() <= longest));
+}
+
+// The wizard's answers that are the profile's values too, with the key the user record keeps
+// them under.
+struct ProfileAnswer {
+    const char* answer;
+    const char* kept;
+};
+constexpr ProfileAnswer kProfileAnswers[] = {
+    {"sex", "sex"}, {"birth", "birth"}, {"headPortrait", "HeadPortrait"}};
+
+// Whether an answer is a value the profile takes (as its own page checks them).
+bool fitsProfile(const QString& key, const QString& value) {
+    if (key == "sex") return value == "0" || value == "1";
+    if (key == "birth") return QDate::fromString(value, "yyyy-MM-dd").isValid();
+    return !value.isEmpty();
 }
 
 // The request's answers kept with the user's earlier ones under "identity", or nothing
-// when one of them is not an answer of the wizard. A name given is the profile's name from
-// then on.
+// when one of them is not an answer of the wizard. A name, sex, birth date or head picture
+// given is the profile's from then on.
 std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request) {
     QJsonObject answers = user.value("identity").toObject();
     for (auto it = request.json.begin(); it != request.json.end(); ++it) {
@@ -276,6 +295,10 @@ std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request)
     user.insert("identity", answers);
     const QString name = request.json.value("userName").toString().trimmed();
     if (!name.isEmpty()) user.insert("nickName", name);
+    for (const ProfileAnswer& profile : kProfileAnswers) {
+        const QString value = request.json.value(profile.answer).toString();
+        if (fitsProfile(profile.answer, value)) user.insert(profile.kept, value);
+    }
     return user;
 }
 }  // namespace

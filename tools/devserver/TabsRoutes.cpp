@@ -26,8 +26,9 @@ const char* colorEggHtml() {
 DEV_ROUTES(tabsRoutes) {
     const QString dataDir = ctx.dataDir;
 
-    // Pages of "count" cases of one list, "index" counting pages from 0.
+    // Pages of "count" of the user's cases of one list, "index" counting pages from 0.
     ctx.api("Case/getMyCase", [dataDir](const Request& request) {
+        const qint64 userId = request.json.value("userId").toInteger();
         const qint64 type = request.json.value("type").toInteger();
         const qint64 index = std::max<qint64>(0, request.json.value("index").toInteger());
         const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);
@@ -36,6 +37,7 @@ DEV_ROUTES(tabsRoutes) {
         const QString instance = request.json.value("instanceId").toVariant().toString();
         for (const QJsonValue& entry : DevCases::load(dataDir))
             if (entry.toObject().value("type").toInteger() == type &&
+                DevCases::ownerOf(entry.toObject()) == userId &&
                 (instance.isEmpty() || entry.toObject().value("instanceId").toString() == instance))
                 list.append(entry);
         QJsonArray page;

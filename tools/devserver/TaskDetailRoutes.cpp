@@ -69,7 +69,8 @@ Response grabCase(const Request& request, const QString& dataDir) {
     QJsonArray cases = DevCases::load(dataDir);
     for (const QJsonValue& entry : cases) {
         const QJsonObject c = entry.toObject();
-        if (c.value("pid").toString() == QString::number(pid) && c.value("type").toInt() == 1)
+        if (c.value("pid").toString() == QString::number(pid) && c.value("type").toInt() == 1 &&
+            DevCases::ownerOf(c) == user)
             return Response::envelope(0, QString(), QJsonObject{{"code", -2}});
     }
     const QJsonObject counts = loadGrabCounts(dataDir);
@@ -77,6 +78,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
     if (task.value("count").toInt() - held <= 0)
         return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
     const QString instanceId = DevCases::nextInstanceId(dataDir);
+    if (instanceId.isEmpty()) return Response::envelope("1", QStringLiteral("工单编号已用完"));
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
     cases.prepend(QJsonObject{
         {"type", 1},

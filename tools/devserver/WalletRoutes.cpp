@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "DevUsers.h"
 #include "DevWallets.h"
 #include "Paging.h"
 
@@ -51,10 +52,10 @@ QJsonObject demoWallet() {
                                   {"caseNbr", QString("GD%1").arg(20269000 + i)},
                                   {"busiName", kBusinesses[(i + 1) % 4]},
                                   {"money", 800 + i * 100}});
-    return {
-        {"feeMoney", 1234567},        {"frozenMoney", 1750}, {"auditMoney", 2700},
-        {"authenticationState", "1"}, {"isWeChat", "1"},     {"minWithdrawalMoney", kMinimumFen},
-        {"comm", commissions},        {"frozen", frozen},    {"audit", audits}};
+    return {{"feeMoney", 1234567}, {"frozenMoney", 1750},
+            {"auditMoney", 2700},  {"minWithdrawalMoney", kMinimumFen},
+            {"comm", commissions}, {"frozen", frozen},
+            {"audit", audits}};
 }
 
 // wallet.json in the data folder: the wallets by user id, made for the demo user on first use.
@@ -167,6 +168,8 @@ DEV_ROUTES(walletRoutes) {
                         {"auditMoney", wallet.value("auditMoney").toInteger()}});
     });
 
+    // The verification is the user's (as the profile shows it); every wallet of the demo
+    // world is bound to a WeChat account, unless it says otherwise.
     ctx.api("User/checkWeChat", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!hasSignedIn(userId)) return notSignedIn();
@@ -175,8 +178,8 @@ DEV_ROUTES(walletRoutes) {
         return Response::envelope(
             0, "",
             QJsonObject{
-                {"authenticationState", wallet.value("authenticationState").toString("0")},
-                {"isWeChat", wallet.value("isWeChat").toString("2")},
+                {"authenticationState", DevUsers::verificationOf(dataDir, userId)},
+                {"isWeChat", wallet.value("isWeChat").toString("1")},
                 {"minWithdrawalMoney", wallet.value("minWithdrawalMoney").toInteger(kMinimumFen)}});
     });
 
@@ -187,6 +190,8 @@ DEV_ROUTES(walletRoutes) {
         const QString digest = passwordDigestOf(dataDir, userId);
         if (digest.isEmpty() || request.json.value("passWord").toString() != digest)
             return Response::envelope(2, "密码不正确");
+        if (DevUsers::verificationOf(dataDir, userId) != "1")
+            return Response::envelope(7, "您还没有认证您的身份");
         const QJsonValue cashValue = request.json.value("cash");
         const double yuan = cashValue.toDouble(-1);
         if (!cashValue.isDouble() || !(yuan > 0) || yuan > 1e12)

@@ -8,10 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "DevCases.h"
+#include "DevMessages.h"
 #include "DevRoutes.h"
-#include "DevUsers.h"
 #include "DevWallets.h"
 
 using backend::Request;
@@ -172,6 +173,19 @@ Response subCase(const QString& dataDir, const Request& request) {
     return Response::envelope(0, "提交成功");
 }
 
+// What the worker is told of each result of a review ("%1" the task's name).
+struct ReviewNotice {
+    const char* result;
+    const char* type;
+    const char* title;
+    const char* content;
+};
+constexpr ReviewNotice kReviewNotices[] = {
+    {"pass", "3040", "工单审核通过", "您提交的工单“%1”已审核通过，佣金已发放。"},
+    {"change", "3041", "工单需修改", "您提交的工单“%1”需要修改，请修改后重新提交。"},
+    {"fail", "3041", "工单审核未通过", "您提交的工单“%1”未通过审核。"},
+};
+
 // The demo reviewer: "pass" completes the case and pays its commission into the worker's
 // wallet, "change" sends it back for changes and "fail" refuses it (and pays nothing).
 Response review(const QString& dataDir, const Request& request) {
@@ -199,13 +213,20 @@ Response review(const QString& dataDir, const Request& request) {
     }
     DevCases::moveToFront(cases, index, entry);
     if (!DevCases::save(dataDir, cases)) return Response::json({{"ok", false}}, 500);
-    // Seeded cases belong to the demo worker.
-    const qint64 worker = entry.value("userId").toInteger(DevUsers::kDemoUserId);
+    const qint64 worker = DevCases::ownerOf(entry);
     if (result == "pass" &&
         !DevWallets::creditCommission(dataDir, worker, entry.value("comm").toVariant().toLongLong(),
                                       entry.value("busiName").toString(),
                                       entry.value("caseNbr").toString()))
         return Response::json({{"ok", false}}, 500);
+    // The worker is told of the result by a message, as the submission promised.
+    const ReviewNotice& notice =
+        *std::find_if(std::begin(kReviewNotices), std::end(kReviewNotices),
+                      [&](const ReviewNotice& n) { return result == QLatin1String(n.result); });
+    const bool told = DevMessages::post(
+        dataDir, worker, notice.type, notice.title,
+        QString(notice.content).arg(entry.value("busiName").toString()), DevCases::idOf(entry));
+    if (!told) return Response::json({{"ok", false}}, 500);
     return Response::json({{"ok", true}, {"case", entry}});
 }
 }  // namespace
