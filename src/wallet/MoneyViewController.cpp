@@ -181,17 +181,17 @@ void MoneyViewController::uploadNewOrder(qint64 cashFen) {
         {"cash", MoneyFormat::yuanNumber(cashFen)},
         {"passWord", stringMD5::md5StringWithString(textField2_->text())},
     };
+    // The answer is told also after the user went back: the money has left (or not) all the
+    // same.
     api_.post("User/withdrawCash", body)
         .detached()
         .refusalSeconds(1.5)
-        .done([this](const QJsonObject&) { finishSending(true); })
+        .doneToast("提现成功!", 1.0)
+        .failEvenIfGone([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); })
+        .done([this](const QJsonObject&) {
+            sending_ = false;
+            if (navigationController()) navigationController()->popToRootViewController(true);
+        })
         .refused([this](const QJsonObject&) { sending_ = false; })
-        .fail([this] { finishSending(false); });
-}
-
-void MoneyViewController::finishSending(bool accepted) {
-    sending_ = false;
-    if (!accepted) return HUDTool::showErrorOnTheWindow(kConnectionError, 1.0);
-    HUDTool::showErrorOnTheWindow("提现成功!", 1.0);
-    if (navigationController()) navigationController()->popToRootViewController(true);
+        .fail([this] { sending_ = false; });
 }

@@ -39,8 +39,6 @@ private:
     void setupUI();
     void getMoneyClick();
     void uploadNewOrder(qint64 cashFen);
-    // After an accepted withdrawal or a failed request (a refusal only ends the sending).
-    void finishSending(bool accepted);
     qint64 minimumFen() const;
 
     QString money_;

@@ -17,6 +17,11 @@ void FakeBackend::reply(const QString& method, const backend::Response& response
     onApi(method, [response](const backend::Request&) { return response; });
 }
 
+void FakeBackend::holdBack(const QString& method, backend::Response response) {
+    response.held = true;
+    reply(method, response);
+}
+
 QList<backend::Request> FakeBackend::apiRequests(const QString& method) const {
     return requests("/API/" + method);
 }

@@ -21,6 +21,8 @@ public:
                        const QString& retMsg = QString(), const QJsonValue& retObj = QJsonValue());
     // Answers the API method with a fixed response (status, content type, body, fault).
     void reply(const QString& method, const backend::Response& response);
+    // Answers the API method with `response`, held back until releaseHeld().
+    void holdBack(const QString& method, backend::Response response);
 
     // The requests sent to an API method, oldest first.
     QList<backend::Request> apiRequests(const QString& method) const;

@@ -9,6 +9,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/TextField.h"
 #include "services/StringMD5.h"
+#include "shell/CustomNaviBar.h"
 #include "wallet/MoneyViewController.h"
 #include "wallet/WalletFixture.h"
 
@@ -202,5 +203,32 @@ TEST_F(MoneyViewControllerTest, ARefusedOrFailedWithdrawalStaysAndCanBeTriedAgai
         ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
         EXPECT_EQ(navigation->topViewController(), screen);
         EXPECT_EQ(screen->textField1()->text(), "20");
+    }
+}
+
+// The user may go back to the wallet while the withdrawal is on its way: whatever its answer,
+// it is still told over the screen then shown, and nothing comes back to the withdrawal.
+TEST_F(MoneyViewControllerTest, TheAnswerOfAWithdrawalLeftBeforeItCameIsStillTold) {
+    const QPair<Response, QString> cases[] = {
+        {Response::envelope(0, ""), "提现成功!"},
+        {Response::envelope(5, "余额不足"), "余额不足"},
+        {Response::bytes("", "text/html", 502), "连接错误，请检查您的网络连接设置！"},
+    };
+    for (const auto& [answer, toast] : cases) {
+        SCOPED_TRACE(toast.toStdString());
+        backend->holdBack("User/withdrawCash", answer);
+        const QPointer<MoneyViewController> screen(open("100.00", "1000"));
+        fill(screen, "20", "secret1");
+        ui::tapOnWindow(screen->withdrawButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        ui::tapOnWindow(screen->customNavBar()->findChild<QWidget*>("backTapArea"));
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+        ASSERT_EQ(navigation->topViewController(), wallet);
+
+        backend->releaseHeld();
+        EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
+        EXPECT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(navigation->topViewController(), wallet);
+        for (QWidget* shown : window->findChildren<QWidget*>("Toast")) delete shown;
     }
 }

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtHttpServer/QHttpServerRequest>
+#include <utility>
 
 #include "backend/GuardedTcpServer.h"
 
@@ -142,11 +143,18 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
         }
         write(guarded, response);
     };
-    if (response.delayMs > 0)
+    if (response.held)
+        held_.append(answer);
+    else if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, socket, answer);
     else
         answer();
     return true;
+}
+
+void Server::releaseHeld() {
+    const QList<std::function<void()>> answers = std::exchange(held_, {});
+    for (const auto& answer : answers) answer();
 }
 
 void Server::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

@@ -34,6 +34,7 @@ struct Response {
     int delayMs = 0;              // answer late
     bool noAnswer = false;        // never answer (the client times out)
     bool dropConnection = false;  // close the connection without an answer
+    bool held = false;            // answer only when the server releases its held answers
 
     static Response json(const QJsonObject& object, int status = 200);
     // The API envelope {"retCode", "retMsg", "retObj"}.
@@ -73,6 +74,10 @@ public:
     // What the route of the request's path answers, without the network and the log.
     Response answer(const Request& request) const;
 
+    // Sends the answers held back so far (see Response::held), oldest first.
+    void releaseHeld();
+    int heldCount() const { return int(held_.size()); }
+
     QList<Request> requests() const { return log_; }
     QList<Request> requests(const QString& path) const;
     void clearLog() { log_.clear(); }
@@ -89,6 +94,7 @@ private:
     static void write(QTcpSocket* socket, const Response& response);
     QList<QPair<QString, Handler>> routes_;
     QList<Request> log_;
+    QList<std::function<void()>> held_;
     quint16 port_ = 0;
     qint64 maxBodyBytes_ = 0;
     bool keepsLog_ = true;
