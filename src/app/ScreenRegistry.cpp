@@ -4,6 +4,7 @@
 #include "account/MyViewController.h"
 #include "market/HomeViewController.h"
 #include "messages/MessageListViewController.h"
+#include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
 #include "mytasks/OrderTableViewController.h"
 #include "platform/ClassRegistry.h"
@@ -28,5 +29,6 @@ void registerScreens() {
     ClassRegistry::registerClass<WalletViewController>("WalletViewController");
     ClassRegistry::registerClass<OrderDetailViewController>("OrderDetailViewController");
     ClassRegistry::registerClass<OrderTableViewController>("OrderTableViewController");
+    ClassRegistry::registerClass<MissionDetailViewController>("MissionDetailViewController");
 }
 }  // namespace ScreenRegistry

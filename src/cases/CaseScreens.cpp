@@ -3,3 +3,5 @@
 TaskDetailScreen::~TaskDetailScreen() = default;
 
 WorkOrderScreen::~WorkOrderScreen() = default;
+
+ReviewDetailScreen::~ReviewDetailScreen() = default;

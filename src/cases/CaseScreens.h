@@ -3,11 +3,12 @@
 #include <functional>
 
 #include "cases/Case.h"
+#include "cases/OrderModel.h"
 
 // What the screens that show or work on a case take from the screens that open them. The
-// task detail and the work-order form live in folders that don't include each other: an
-// opener makes the screen by class name through ClassRegistry and hands the case over
-// through these.
+// task detail, the review detail and the work-order form live in folders that their openers
+// don't include: an opener makes the screen by class name through ClassRegistry and hands the
+// case over through these.
 
 // The task detail ("OrderDetailViewController").
 class TaskDetailScreen {
@@ -28,4 +29,12 @@ public:
     virtual void setAuditStandard(const QString& value) = 0;
     // Re-doing a case sent back for changes (a first submission when false).
     virtual void setIsDealAgain(bool value) = 0;
+};
+
+// The review detail of a case that is no longer in progress ("MissionDetailViewController").
+class ReviewDetailScreen {
+public:
+    virtual ~ReviewDetailScreen();
+    // The case shown; set before the view loads, which loads its answers.
+    virtual void setOrderModel(const OrderModel& value) = 0;
 };

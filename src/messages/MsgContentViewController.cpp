@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "cases/CaseScreens.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Gestures.h"
@@ -27,8 +28,6 @@
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
-
-Q_DECLARE_METATYPE(OrderModel)
 
 namespace {
 const QStringList kRecordTypes{"301", "304", "305", "3040", "3041", "3042"};
@@ -362,10 +361,14 @@ void MsgContentViewController::jumpToDetail(int tag) {
     if (!navigation) return;
     if (tag == kWorkOrderCardTag) {
         if (!orderModel_) return;
-        // The worker's task detail is made by name and takes the case before its view loads.
+        // The review detail is made by name and takes the case before its view loads.
         ViewController* detail = ClassRegistry::create("MissionDetailViewController");
-        if (!detail) return;
-        detail->setProperty("orderModel", QVariant::fromValue(*orderModel_));
+        auto* review = dynamic_cast<ReviewDetailScreen*>(detail);
+        if (!review) {
+            delete detail;
+            return;
+        }
+        review->setOrderModel(*orderModel_);
         detail->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(detail, true);
         return;

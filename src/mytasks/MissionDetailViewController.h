@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "cases/CaseScreens.h"
 #include "cases/OrderModel.h"
 #include "services/Sender.h"
 #include "shell/RootViewController.h"
@@ -19,13 +20,13 @@ class ScrollView;
 // widget; a photo opens the paging viewer). Under review the header's "撤回" undoes the
 // review; a case sent back for changes (NId "5") has "重新处理", which opens the work-order
 // form again. The answers load once, when the view loads.
-class MissionDetailViewController : public RootViewController {
+class MissionDetailViewController : public RootViewController, public ReviewDetailScreen {
     Q_OBJECT
 public:
     explicit MissionDetailViewController(QObject* parent = nullptr) : RootViewController(parent) {}
 
     const OrderModel& orderModel() const { return orderModel_; }
-    void setOrderModel(const OrderModel& model) { orderModel_ = model; }
+    void setOrderModel(const OrderModel& model) override { orderModel_ = model; }
 
     void viewDidLoad() override;
 

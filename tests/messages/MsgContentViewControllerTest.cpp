@@ -5,15 +5,12 @@
 #include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
 #include "messages/MessageFixture.h"
-#include "platform/ClassRegistry.h"
 #include "platform/ScrollView.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 #include "teams/TeamBaseInfoModel.h"
-
-Q_DECLARE_METATYPE(OrderModel)
 
 using backend::Response;
 
@@ -107,16 +104,22 @@ TEST_F(MsgContentViewControllerTest, MarketCardOpensTheTaskDetailWithTheCopiedTa
     EXPECT_EQ(detail->orderModel()->orderType, 0);
 }
 
-TEST_F(MsgContentViewControllerTest, WorkOrderCardOpensTheWorkersTaskDetailByName) {
-    ClassRegistry::registerClass<ViewController>("MissionDetailViewController");
+TEST_F(MsgContentViewControllerTest, WorkOrderCardOpensTheReviewDetailOfItsCase) {
+    backend->replyEnvelope("Case/getCaseJsons", 0, "", QJsonObject{});
     make(message("1", "3041"));
-    content->setOrderModel(OrderModel::orderModelWithDictionary({{"busiName", "海报张贴"}}));
+    content->setOrderModel(OrderModel::orderModelWithDictionary(
+        {{"busiName", "海报张贴"}, {"pid", 31}, {"instanceId", "5001"}, {"NId", "3"}}));
     show();
-    ui::tap(content->card());
+    ui::tapOnWindow(content->card());
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() != content; }));
     ViewController* detail = navigation->topViewController();
-    ASSERT_NE(detail, content);
-    EXPECT_EQ(detail->property("orderModel").value<OrderModel>().busiName, "海报张贴");
-    ClassRegistry::unregisterClass("MissionDetailViewController");
+    EXPECT_STREQ(detail->metaObject()->className(), "MissionDetailViewController");
+    EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/getCaseJsons") == 1; }));
+    EXPECT_EQ(backend->lastApiBody("Case/getCaseJsons"),
+              (QJsonObject{{"pid", 31}, {"instanceid", "5001"}}));
+    EXPECT_TRUE(ui::findByText(detail->view(), "任务详情"));
+    EXPECT_TRUE(ui::findByText(detail->view(), "海报张贴"));
 }
 
 TEST_F(MsgContentViewControllerTest, TeamCardListsTheTeamWithTheAnswerArea) {
