@@ -61,6 +61,7 @@ ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int time
 }
 
 ChatConnection::~ChatConnection() {
+    signInAfterSignOut_ = {};
     failAll(QStringLiteral("the chat kit was shut down"));
     if (socket_) socket_->abort();
 }
@@ -107,6 +108,10 @@ void ChatConnection::openSocket(const QUrl& url) {
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
+    if (signingOut_) {
+        signInAfterSignOut_ = [this, url, storePath, login] { signIn(url, storePath, login); };
+        return;
+    }
     signedIn_ = false;
     login_.reset();
     reconnecting_ = false;
@@ -142,7 +147,9 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
 }
 
 void ChatConnection::signOut() {
-    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+    if (signingOut_) return;
+    const bool open = socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+    if (open)
         socket_->sendTextMessage(QString::fromUtf8(
             QJsonDocument(QJsonObject{{"type", "logout"}}).toJson(QJsonDocument::Compact)));
     signedIn_ = false;
@@ -150,15 +157,32 @@ void ChatConnection::signOut() {
     reconnecting_ = false;
     againAtOnce_ = false;
     reconnectTimer_->stop();
+    whenOpen_.clear();
+    signingOut_ = true;
+    // Requests other than messages end now; messages sent before wait for their answers.
+    for (const QString& seq : pending_.keys())
+        if (!open || !pending_.value(seq).isMessage)
+            finish(seq, nullptr, QStringLiteral("signed out"));
+    closeAfterSignOut();
+}
+
+void ChatConnection::closeAfterSignOut() {
+    if (!signingOut_ || sendsMessages()) return;
+    signingOut_ = false;
     if (socket_) {
         socket_->disconnect(this);
         socket_->close();
         socket_->deleteLater();
         socket_ = nullptr;
     }
-    whenOpen_.clear();
     failAll(QStringLiteral("signed out"));
     store_->close();
+    if (auto signIn = std::exchange(signInAfterSignOut_, {})) signIn();
+}
+
+bool ChatConnection::sendsMessages() const {
+    return std::any_of(pending_.cbegin(), pending_.cend(),
+                       [](const Pending& pending) { return pending.isMessage; });
 }
 
 void ChatConnection::reconnectNow() {
@@ -349,7 +373,7 @@ void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload
     frame.insert("kind", message.kind);
     if (progress) progress(0.0f);
     const QString id = message.id;
-    request(
+    const QString seq = request(
         frame,
         [this, id, success, progress](const QJsonObject&) {
             store_->setSendStatus(id, ChatSendStatus::kSent);
@@ -363,6 +387,7 @@ void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload
             postReload();
             if (failure) failure(reason);
         });
+    if (auto it = pending_.find(seq); it != pending_.end()) it->isMessage = true;
 }
 
 void ChatConnection::onText(const QString& text) {
@@ -428,6 +453,7 @@ void ChatConnection::finish(const QString& seq, const QJsonObject* reply, const 
     } else if (pending.failure) {
         pending.failure(reason);
     }
+    if (pending.isMessage) closeAfterSignOut();
 }
 
 void ChatConnection::failAll(const QString& reason) {
@@ -438,6 +464,7 @@ void ChatConnection::failAll(const QString& reason) {
 void ChatConnection::onDisconnected() {
     const bool wasSignedIn = std::exchange(signedIn_, false);
     failAll(ChatKit::kConnectionDropped);
+    closeAfterSignOut();
     if (!login_) return;
     if (wasSignedIn) {
         qCInfo(lcKits) << "chat service closed the connection";

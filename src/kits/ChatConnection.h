@@ -22,6 +22,10 @@ class QWebSocket;
 // "chatDisconnected", and the connection is opened and signed in again with the same
 // login after a pause that doubles from one second up to half a minute (at once on
 // reconnectNow()); then the kit posts "chatReconnected".
+//
+// Signing out waits for the answers to messages already sent (the service answers in the
+// order it was sent to), so that a message the service took is not marked failed; the
+// connection and the store close after the last of them. A sign-in meanwhile follows then.
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +66,8 @@ private:
         Answer answer;
         ChatKit::Failure failure;
         QTimer* timer = nullptr;
+        // A message being sent, whose answer a sign-out waits for.
+        bool isMessage = false;
     };
 
     struct Login {
@@ -79,6 +85,9 @@ private:
     void received(const QJsonObject& frame);
     void finish(const QString& seq, const QJsonObject* reply, const QString& reason);
     void failAll(const QString& reason);
+    bool sendsMessages() const;
+    // Closes the connection and the store once a sign-out has no message left to wait for.
+    void closeAfterSignOut();
     void postReload();
     void receivePart(const QJsonObject& frame);
     void setDownloadState(const QString& id, const QString& state);
@@ -99,4 +108,8 @@ private:
     // An attempt to connect again is under way; the next one follows at once.
     bool reconnecting_ = false;
     bool againAtOnce_ = false;
+    // A sign-out waits for the answers to messages sent before it.
+    bool signingOut_ = false;
+    // A sign-in asked for while a sign-out waits.
+    std::function<void()> signInAfterSignOut_;
 };

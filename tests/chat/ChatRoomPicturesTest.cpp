@@ -9,6 +9,7 @@
 #include "kits/MultiImagePickerController.h"
 #include "kits/PhotoAlbum.h"
 #include "platform/Home.h"
+#include "platform/RotatingImageView.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -101,6 +102,46 @@ TEST_F(ChatRoomPicturesTest, ACameraPictureIsKeptInTheAlbumAndSent) {
     ASSERT_TRUE(ui::waitUntil([&] { return PhotoAlbum::pictures().size() == before + 1; }));
     const ChatMessage stored = ChatKit::sharedInstance()->newestMessages(1).first();
     EXPECT_TRUE(QFile::exists(Home::documents() + "/" + stored.text));
+}
+
+// "注销" tapped while the service's answer to a picture just sent is on its way: the
+// service took the picture, and back in the room it shows sent, not failed.
+TEST_F(ChatRoomPicturesTest, APictureSentJustBeforeLoggingOutShowsSentOnReturn) {
+    // The kit waits for the held answer as long as the test needs.
+    qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
+    ChatKit::resetForTesting();
+    ASSERT_TRUE(signIn());
+    const QString source = homePath() + "/camera.png";
+    writePicture(source, QSize(90, 160));
+    QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
+    ini.setValue("VANTIRO_CAMERA_SOURCE", source);
+    ini.sync();
+    openRoom();
+    openMore();
+    chat->holdAnswers("send");
+    ui::tap(room->addView()->photoBtn());
+    QPointer<ImagePickerController> picker =
+        qobject_cast<ImagePickerController*>(room->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ui::tap(ui::findByText(picker->view(), "拍照"));
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("send") == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return !picker || !ui::isShown(picker->view()); }));
+    ui::tapOnWindow(room->logoutButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("logout") == 1; }));
+    chat->releaseHeld();
+    ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+
+    ASSERT_TRUE(signIn());
+    openRoom();
+    ASSERT_EQ(rows(), 1);
+    const ChatMessage shown = room->dataArray().first();
+    EXPECT_EQ(shown.kind, "image");
+    EXPECT_EQ(shown.sendStatus, "0");
+    auto* cell = qobject_cast<KFChatRoomBaseCell*>(room->chatTableView()->visibleCells().value(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(ui::isShown(cell->sendStatus()));
+    EXPECT_EQ(chat->takenIds(), QStringList({shown.id}));
 }
 
 TEST_F(ChatRoomPicturesTest, WithoutACameraTheItemDoesNothing) {

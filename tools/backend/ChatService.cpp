@@ -141,6 +141,28 @@ void ChatService::handle(QWebSocket* socket, const QString& text) {
         socket->abort();
         return;
     }
+    const bool behindHeld = std::any_of(
+        held_.cbegin(), held_.cend(), [socket](const auto& held) { return held.first == socket; });
+    if (behindHeld || (!heldType_.isEmpty() && type == heldType_)) {
+        held_.append({socket, request});
+        return;
+    }
+    answer(socket, request, again);
+}
+
+void ChatService::releaseHeld() {
+    heldType_.clear();
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, request] : held) {
+        if (!socket) continue;
+        answering_ = request.value("type").toString();
+        answer(socket, request, answering_ == "send" && wasTaken(socket, request));
+        answering_.clear();
+    }
+}
+
+void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool again) {
+    const QString type = request.value("type").toString();
     if (type == "login") {
         const QString userId = request.value("userId").toString();
         if (refusesLogin_ || userId.isEmpty() || (loginCheck_ && !loginCheck_(request))) {

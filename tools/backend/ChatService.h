@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -69,6 +70,10 @@ public:
     // Whether sent messages are refused (the kit then marks them failed).
     void setRefusesMessages(bool refuses) { refusesMessages_ = refuses; }
     void setFault(Fault fault) { fault_ = fault; }
+    // A request of `type`, and whatever its connection sends after it, waits unanswered
+    // (as over a slow network) until releaseHeld() answers them in their order.
+    void holdAnswers(const QString& type) { heldType_ = type; }
+    void releaseHeld();
     // Whether every frame is kept for log() (the default). A long-running service keeps
     // only the users' messages, without their files, and only the latest ones.
     void setKeepsLog(bool keeps) { keepsLog_ = keeps; }
@@ -105,6 +110,8 @@ signals:
 private:
     void accept();
     void handle(QWebSocket* socket, const QString& text);
+    // Does what a request asks and answers it; `again`: a message sent before.
+    void answer(QWebSocket* socket, const QJsonObject& request, bool again);
     void reply(QWebSocket* socket, const QJsonObject& request, bool ok, QJsonObject fields = {},
                const QString& reason = QString());
     // False when the connection was dropped for its backlog instead.
@@ -146,6 +153,8 @@ private:
     QSet<QString> taken_;
     QStringList takenOrder_;
     Fault fault_ = Fault::None;
+    QString heldType_;
+    QList<QPair<QPointer<QWebSocket>, QJsonObject>> held_;
     bool agentOnline_ = true;
     bool refusesLogin_ = false;
     bool robotAnswers_ = true;
