@@ -314,8 +314,23 @@ void KFChatRoomViewController::getData() {
 void KFChatRoomViewController::getInvestigateData() {
     ChatKit::sharedInstance()->surveyOptions(
         boundToGuiThread(this,
-                         [this](const QList<QVariantMap>& list) { investigateArray_ = list; }),
-        boundToGuiThread(this, [this](const QString&) { investigateArray_.clear(); }));
+                         [this](const QList<QVariantMap>& list) { surveyOptionsLoaded(list); }),
+        // Options the service did not tell are asked for again when the connection is back;
+        // a refusal offers none.
+        boundToGuiThread(this, [this](const QString& reason) {
+            const bool untold = ChatKit::isUnreachable(reason) || reason == ChatKit::kNoAnswer;
+            surveyOptionsLoaded(untold ? std::nullopt
+                                       : std::optional<QList<QVariantMap>>(QList<QVariantMap>()));
+        }));
+}
+
+void KFChatRoomViewController::surveyOptionsLoaded(
+    const std::optional<QList<QVariantMap>>& options) {
+    investigateArray_ = options;
+    if (!chatTableView_) return;
+    for (TableCell* cell : chatTableView_->visibleCells())
+        if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
+            survey->setInvestigateArray(investigateArray_);
 }
 
 // A notice is taken at once; the ones that follow it within a frame make one update.
@@ -514,7 +529,13 @@ void KFChatRoomViewController::applyStoreChanges(const StoreChanges& read) {
                                   }),
                    reloaded.end());
     chatTableView_->updateRowsInSection(0, deleted, inserted, reloaded);
+    refreshTimeTexts();
     scrollToEnd();
+}
+
+void KFChatRoomViewController::refreshTimeTexts() {
+    for (TableCell* cell : chatTableView_->visibleCells())
+        if (auto* chatCell = qobject_cast<KFChatRoomBaseCell*>(cell)) chatCell->refreshTime();
 }
 
 void KFChatRoomViewController::scrollToEnd() {
@@ -875,7 +896,7 @@ void KFChatRoomViewController::showSurveyPrompt(bool sheet) {
     auto* alert = sheet ? new AlertController(QString(), QStringLiteral("满意度评价"),
                                               AlertController::Style::ActionSheet)
                         : new AlertController(QStringLiteral("评价"), QString());
-    for (const QVariantMap& option : std::as_const(investigateArray_)) {
+    for (const QVariantMap& option : investigateArray()) {
         const QString name = option.value("name").toString();
         const QString value = option.value("value").toString();
         alert->addAction(name, AlertController::ActionStyle::Default,
@@ -944,7 +965,7 @@ void KFChatRoomViewController::connectionBack() {
         sessionAsked_ = false;
         beginSession();
     }
-    if (investigateArray_.isEmpty()) getInvestigateData();
+    if (!investigateArray_ || investigateArray_->isEmpty()) getInvestigateData();
 }
 
 // Only the service's refusal means that no agent is online; a request that found no

@@ -58,7 +58,10 @@ public:
     // The records shown, newest first, and how many are asked of the store.
     const QList<ChatMessage>& dataArray() const { return dataArray_; }
     int dataNum() const { return dataNum_; }
-    const QList<QVariantMap>& investigateArray() const { return investigateArray_; }
+    // The survey's options; empty also while they load.
+    QList<QVariantMap> investigateArray() const {
+        return investigateArray_.value_or(QList<QVariantMap>());
+    }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -86,6 +89,9 @@ private:
     void createUI();
     void getData();
     void getInvestigateData();
+    // The survey's options have come (none: they could not be asked for now); the survey
+    // rows on screen take them.
+    void surveyOptionsLoaded(const std::optional<QList<QVariantMap>>& options);
     // Brings the list and the table up to the store's changes since they were last read:
     // new records join at the bottom, changed ones are replaced, removed ones go, and the
     // oldest leave the list beyond `_dataNum`; only rows that changed are measured.
@@ -120,6 +126,9 @@ private:
                                            const QStringList& newestIds, int count);
     void applyStoreChanges(const StoreChanges& read);
     void storeRead();
+    // The rows on screen show their time texts as of now (rows that did not change are not
+    // read again).
+    void refreshTimeTexts();
     // Reads the next older records into the top of the table.
     void loadOlder();
     // The height of a text record's text, measured once per record and text.
@@ -186,7 +195,8 @@ private:
     };
     QHash<QString, TextHeight> textHeights_;
     std::unique_ptr<EmojiLabel> measureLabel_;
-    QList<QVariantMap> investigateArray_;
+    // None until the service has told the options (an empty list: it offers none).
+    std::optional<QList<QVariantMap>> investigateArray_;
     TableView* chatTableView_ = nullptr;
     KFChatRoomInputView* chatInputView_ = nullptr;
     QPointer<TCMessageManagerFaceView> faceView_;

@@ -43,7 +43,10 @@ QRegularExpression facePatternOf(const QString& pattern) {
 void setUpDocument(QTextDocument* document, const QFont& font) {
     document->setDocumentMargin(0);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
+    // Lines break where the Unicode line breaking rules allow, as Chinese is set: between
+    // any two Han characters, but never before closing punctuation ("，", "。", "」") nor
+    // after opening punctuation ("「", "（"); a run too long for a line breaks anywhere.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document->setDefaultTextOption(option);
     document->setDefaultFont(font);
 }
@@ -224,6 +227,29 @@ QString EmojiLabel::plainText() const {
     // A paragraph break of the document is the line break of the text.
     plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return plain;
+}
+
+QStringList EmojiLabel::lines() const {
+    ensureBuilt();
+    QList<const QTextDocument*> documents;
+    if (laidOut_) {
+        for (const LaidOutText::Piece& piece : laidOut_->pieces)
+            documents.append(piece.document.get());
+    } else {
+        layOut(width());
+        documents.append(document_);
+    }
+    QStringList lines;
+    for (const QTextDocument* document : std::as_const(documents)) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                lines.append(block.text().mid(line.textStart(), line.textLength()));
+            }
+        }
+    }
+    return lines;
 }
 
 void EmojiLabel::rebuild() {

@@ -35,9 +35,10 @@ struct LaidOutText {
 
 // A label for chat text: every face code that matches the face pattern and is listed in
 // the face table is drawn as the face's picture, and web links, phone numbers, e-mail
-// addresses (and, when asked, @-names and #topics#) are marked as links. Lines wrap at
-// any character. The label draws from its top left corner; sizeThatFits tells the room its
-// text needs.
+// addresses (and, when asked, @-names and #topics#) are marked as links. Lines break as
+// Chinese is set: between characters, but no line begins with closing punctuation or ends
+// with opening punctuation (a run too long for a line breaks anywhere). The label draws from its
+// top left corner; sizeThatFits tells the room its text needs.
 class EmojiLabel : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +69,8 @@ public:
     QString plainText() const;
     // The texts marked as links, in their order.
     QStringList links() const;
+    // The text of each line as it is drawn (a face as U+FFFC).
+    QStringList lines() const;
     // How many faces are drawn as pictures.
     int faceCount() const;
 

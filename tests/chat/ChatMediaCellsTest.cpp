@@ -39,6 +39,13 @@ protected:
         ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
         QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
     }
+    // Signs in again with a kit that waits for the service's answers as long as a test needs
+    // (also for answers the service holds back).
+    void signInPatiently() {
+        qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
+        ChatKit::resetForTesting();
+        ASSERT_TRUE(signIn());
+    }
     // A sent voice message whose MP3 lies in Documents.
     void sendVoice(const QString& name, const QString& seconds) {
         QFile mp3(Home::documents() + "/" + name);
@@ -228,12 +235,83 @@ TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsNoStarAndIsDismissed) {
     chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
     ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
     KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
+    ASSERT_TRUE(ui::waitUntil([&] { return survey->submitButton()->isEnabled(); }));
     for (int n = 1; n <= 5; ++n) EXPECT_FALSE(ui::isShown(survey->star(n))) << n;
     EXPECT_EQ(survey->investigateLabel()->text(), "");
-    ASSERT_TRUE(survey->submitButton()->isEnabled());
     ui::tap(survey->submitButton());
     ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
     EXPECT_EQ(chat->count("survey"), 0);
+}
+
+// An invitation already in the store shows as soon as the room opens, before the room has
+// the survey's options: it waits for them ("提交" cannot dismiss it unrated meanwhile), then
+// shows their stars and is rated.
+TEST_F(ChatMediaCellsTest, AnInvitationShownBeforeTheOptionsCameIsRatedOnceTheyCome) {
+    signInPatiently();
+    enum class Late { Answer, AfterReconnect };
+    for (Late late : {Late::Answer, Late::AfterReconnect}) {
+        SCOPED_TRACE(int(late));
+        chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+        ASSERT_TRUE(ui::waitUntil([&] {
+            const QList<ChatMessage> newest = ChatKit::sharedInstance()->newestMessages(1);
+            return !newest.isEmpty() && newest.first().kind == "investigate";
+        }));
+        NotificationRecorder recorder({ChatKit::kDisconnected});
+        if (late == Late::Answer) {
+            chat->holdAnswers("surveyOptions");
+        } else {
+            chat->dropConnections();
+            ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kDisconnected) == 1; }));
+        }
+        openRoom();
+        auto survey = [&] { return cells<KFChatRoomInvestigateCell>().value(0); };
+        ASSERT_TRUE(ui::waitUntil([&] { return survey() != nullptr; }));
+        for (int n = 1; n <= 5; ++n) EXPECT_FALSE(ui::isShown(survey()->star(n))) << n;
+        EXPECT_FALSE(survey()->submitButton()->isEnabled());
+        ui::tap(survey()->submitButton());
+        EXPECT_EQ(rows(), 1);
+
+        if (late == Late::Answer) chat->releaseHeld();
+        // The service's four options: four stars, three lit.
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(survey()->star(4)); }, 10000));
+        EXPECT_FALSE(ui::isShown(survey()->star(5)));
+        EXPECT_EQ(survey()->investigateLabel()->text(), "满意");
+        ui::tap(survey()->star(4));
+        EXPECT_EQ(survey()->investigateLabel()->text(), "非常满意");
+        ASSERT_TRUE(survey()->submitButton()->isEnabled());
+        const int before = chat->count("survey");
+        ui::tap(survey()->submitButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
+        ASSERT_EQ(chat->count("survey"), before + 1);
+        EXPECT_EQ(chat->frames("survey").last().value("value").toString(), "5");
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    }
+}
+
+// The survey box is white behind its notice, its rating line and its stars, whatever
+// ground the room gives its rows.
+TEST_F(ChatMediaCellsTest, TheSurveyBoxIsWhiteBehindItsTexts) {
+    signInPatiently();
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 4; }));
+    chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+    ASSERT_TRUE(ui::waitUntil([&] { return cells<KFChatRoomInvestigateCell>().size() == 1; }));
+    KFChatRoomInvestigateCell* survey = cells<KFChatRoomInvestigateCell>()[0];
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(survey->star(4)); }));
+    const QImage box = survey->backgrounView()->grab().toImage();
+    const qreal scale = box.devicePixelRatio();
+    const QRect notice = survey->warnLabel()->geometry();
+    const QRect rating = survey->investigateLabel()->geometry();
+    const QRect star = survey->star(1)->geometry();
+    const struct {
+        const char* where;
+        QPoint at;
+    } spots[] = {{"notice's corner", notice.bottomRight() - QPoint(2, 2)},
+                 {"rating line's end", QPoint(rating.right() - 3, rating.center().y())},
+                 {"star's corner", star.topLeft() + QPoint(1, 1)}};
+    for (const auto& spot : spots)
+        EXPECT_EQ(QColor(box.pixel(spot.at * scale)).name(), "#ffffff") << spot.where;
 }
 
 // Without a test double the sound goes through the media engine, loaded by the first tap.

@@ -1,10 +1,12 @@
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "ChatRoomFixture.h"
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/input/KFChatRoomMoreView.h"
 #include "chat/input/TCMessageManagerFaceView.h"
+#include "platform/Clock.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
@@ -207,6 +209,89 @@ TEST_F(ChatRoomTest, TimeLinesAndRowHeights) {
     // One-line texts: 65 without the time line, 45 + h + 21 with it.
     EXPECT_EQ(room->heightForRowAtIndexPath(table, IndexPath::indexPathForRow(1, 0)), 65);
     EXPECT_GT(room->heightForRowAtIndexPath(table, IndexPath::indexPathForRow(0, 0)), 65);
+}
+
+// Rows that did not change show their time texts as of the latest message too.
+TEST_F(ChatRoomTest, EarlierRowsShowTheirTimeAsOfTheLatestMessage) {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    Clock::setNowForTesting(now);
+    const auto realClock = qScopeGuard([] { Clock::resetForTesting(); });
+    openRoom();
+    receive({now.toMSecsSinceEpoch() - 30000});
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1; }));
+    auto timeOfRow = [&](int row) {
+        auto* cell = qobject_cast<KFChatRoomBaseCell*>(
+            room->chatTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0)));
+        return cell && ui::isShown(cell->timeLabel()) ? cell->timeLabel()->text() : QString();
+    };
+    ASSERT_TRUE(ui::waitUntil([&] { return timeOfRow(0) == "30 秒前"; }));
+    Clock::setNowForTesting(now.addSecs(150));
+    receive({now.addSecs(150).toMSecsSinceEpoch()});
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 2 && timeOfRow(1) == "0 秒前"; }));
+    EXPECT_EQ(timeOfRow(0), "3 分钟前");
+}
+
+// Lines break as Chinese is set: no line of a bubble begins with closing punctuation or
+// ends with opening punctuation, in rows laid out on the GUI thread (texts stored before the
+// room opened) and on a worker (texts arriving in an open room) alike.
+TEST_F(ChatRoomTest, NoLineBeginsWithClosingOrEndsWithOpeningPunctuation) {
+    // How many Han characters a line of a bubble holds.
+    std::unique_ptr<EmojiLabel> measure(KFChatRoomTextCell::makeTextLabel());
+    measure->setEmojiText(QString(60, QChar(0x5B57)));
+    measure->resize(measure->sizeThatFits(KFChatRoomTextCell::maxTextWidth()));
+    const int n = int(measure->lines().value(0).size());
+    ASSERT_GT(n, 2);
+    const QString han(n, QChar(0x5B57));
+    // Each would put its punctuation at a line's edge if lines broke at any character.
+    const QStringList texts{han + "，好的", han + "。", han.left(n - 1) + "（好的）",
+                            han.left(n - 1) + "“好”"};
+    auto receiveTexts = [&] {
+        const int before = int(ChatKit::sharedInstance()->newestMessages(100).size());
+        for (const QString& text : texts) chat->pushMessage({{"kind", "text"}, {"text", text}});
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return ChatKit::sharedInstance()->newestMessages(100).size() == before + texts.size();
+        }));
+    };
+    // The newest four rows are on screen, each broken as Chinese is set.
+    auto expectChineseBreaks = [&] {
+        auto newestShown = [&] {
+            QStringList ids;
+            for (TableCell* cell : room->chatTableView()->visibleCells())
+                if (auto* chatCell = qobject_cast<KFChatRoomBaseCell*>(cell))
+                    ids.append(chatCell->message().id);
+            for (int i = 0; i < 4; ++i)
+                if (!ids.contains(room->dataArray()[i].id)) return false;
+            return true;
+        };
+        ASSERT_TRUE(ui::waitUntil(newestShown));
+        QStringList checked;
+        for (TableCell* cell : room->chatTableView()->visibleCells()) {
+            auto* textCell = qobject_cast<KFChatRoomTextCell*>(cell);
+            if (!textCell) continue;
+            checked.append(textCell->message().id);
+            const QStringList lines = textCell->textLabel()->lines();
+            const QString text = textCell->message().text;
+            EXPECT_EQ(lines.join(QString()), text);
+            EXPECT_GE(lines.size(), 2) << text.toStdString();
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                ASSERT_FALSE(lines[i].isEmpty()) << text.toStdString();
+                if (i > 0)
+                    EXPECT_FALSE(QStringLiteral("，。）”").contains(lines[i].front()))
+                        << lines.join('|').toStdString();
+                if (i + 1 < lines.size())
+                    EXPECT_FALSE(QStringLiteral("（“").contains(lines[i].back()))
+                        << lines.join('|').toStdString();
+            }
+        }
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(checked.contains(room->dataArray()[i].id)) << i;
+    };
+    receiveTexts();
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 4; }));
+    expectChineseBreaks();
+    receiveTexts();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 8; }));
+    expectChineseBreaks();
 }
 
 TEST_F(ChatRoomTest, RowHeightsByKind) {

@@ -61,6 +61,10 @@ void KFChatRoomBaseCell::setData(const ChatMessage& message) {
     }
 }
 
+void KFChatRoomBaseCell::refreshTime() {
+    if (!timeLabel_->isHidden()) timeLabel_->setText(Util::showChatTime(message_.createTime));
+}
+
 void KFChatRoomBaseCell::setProgress(float progress) {
     Q_UNUSED(progress);
 }

@@ -40,6 +40,9 @@ public:
 
     // Keeps the record and shows the send status of an own message.
     virtual void setData(const ChatMessage& message);
+    // Shows the chat time text of the record anew, as the clock has moved on; nothing else
+    // is laid out again.
+    void refreshTime();
     // The fraction sent of a file message; nothing in the base class.
     virtual void setProgress(float progress);
 

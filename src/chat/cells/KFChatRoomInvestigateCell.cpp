@@ -29,8 +29,10 @@ void KFChatRoomInvestigateCell::createUI() {
     backgrounView_->setObjectName("backgrounView");
     backgrounView_->setGeometry(30, 5, w - 60, 140);
     backgrounView_->setAttribute(Qt::WA_StyledBackground);
+    // What lies in the box shows the box's white, not the room's ground.
     backgrounView_->setStyleSheet(
-        "#backgrounView { background: white; border: 0.5px solid lightgray; }");
+        "#backgrounView { background: white; border: 0.5px solid lightgray; }"
+        "QLabel, QPushButton { background: transparent; }");
 
     warnLabel_ = new QLabel(QString::fromUtf8(kNotice), backgrounView_);
     warnLabel_->setGeometry(10, 5, w - 80, 60);
@@ -55,7 +57,7 @@ void KFChatRoomInvestigateCell::createUI() {
         connect(star, &QPushButton::clicked, this, [this, n] { buttonAction(n); });
         stars_.append(star);
     }
-    setInvestigateArray({});
+    setInvestigateArray(std::nullopt);
 
     submitButton_ = new QPushButton("提交", backgrounView_);
     submitButton_->setObjectName("submitButton");
@@ -66,19 +68,21 @@ void KFChatRoomInvestigateCell::createUI() {
 
 // A star is shown only where it chooses an option: star n of N options chooses option
 // N - n, so N stars (at most five). Three start lit, choosing option N - 3, when there are
-// three options or more; with fewer none is lit and "提交" waits for a choice.
-void KFChatRoomInvestigateCell::setInvestigateArray(const QList<QVariantMap>& options) {
+// three options or more; with fewer none is lit and "提交" waits for a choice. While the
+// options load there is no star.
+void KFChatRoomInvestigateCell::setInvestigateArray(
+    const std::optional<QList<QVariantMap>>& options) {
     // The same options again keep the stars as the user left them.
-    if (options == investigateArray_ && !stars_.isEmpty() && initialised_) return;
-    initialised_ = true;
+    if (options == investigateArray_ && options) return;
     investigateArray_ = options;
-    const qsizetype shown = qMin<qsizetype>(options.size(), kStars);
+    const QList<QVariantMap> list = options.value_or(QList<QVariantMap>());
+    const qsizetype shown = qMin<qsizetype>(list.size(), kStars);
     const int lit = shown >= 3 ? 3 : 0;
     for (int n = 1; n <= kStars; ++n) {
         stars_[n - 1]->setVisible(n <= shown);
         stars_[n - 1]->setChecked(n <= lit);
     }
-    choose(lit == 0 ? -1 : int(options.size()) - lit);
+    choose(lit == 0 ? -1 : int(list.size()) - lit);
 }
 
 void KFChatRoomInvestigateCell::setData(const ChatMessage& message) {
@@ -87,24 +91,27 @@ void KFChatRoomInvestigateCell::setData(const ChatMessage& message) {
     updateSubmitButton();
 }
 
-// "提交" takes a chosen option, or dismisses an invitation that has none to choose from.
+// "提交" takes a chosen option, or dismisses an invitation that has none to choose from;
+// it waits while the options load.
 void KFChatRoomInvestigateCell::updateSubmitButton() {
     submitButton_->setEnabled(
-        !submitting_ && (investigateArray_.isEmpty() || !investigateLabel_->text().isEmpty()));
+        !submitting_ && investigateArray_ &&
+        (investigateArray_->isEmpty() || !investigateLabel_->text().isEmpty()));
 }
 
 void KFChatRoomInvestigateCell::choose(int index) {
     // Indexes outside the list (fewer than five options) choose nothing.
-    const bool inside = index >= 0 && index < investigateArray_.size();
-    investigateLabel_->setText(inside ? investigateArray_[index].value("name").toString()
-                                      : QString());
-    investigateValue_ = inside ? investigateArray_[index].value("value").toString() : QString();
+    const bool inside = investigateArray_ && index >= 0 && index < investigateArray_->size();
+    const QVariantMap option = inside ? investigateArray_->at(index) : QVariantMap();
+    investigateLabel_->setText(option.value("name").toString());
+    investigateValue_ = inside ? option.value("value").toString() : QString();
     if (submitButton_) updateSubmitButton();
 }
 
 void KFChatRoomInvestigateCell::buttonAction(int n) {
-    if (n < 1 || n > qMin<qsizetype>(investigateArray_.size(), kStars)) return;
-    choose(int(investigateArray_.size()) - n);
+    const qsizetype count = investigateArray_ ? investigateArray_->size() : 0;
+    if (n < 1 || n > qMin<qsizetype>(count, kStars)) return;
+    choose(int(count) - n);
     for (int i = 1; i <= kStars; ++i) stars_[i - 1]->setChecked(i <= n);
 }
 
@@ -116,8 +123,10 @@ void KFChatRoomInvestigateCell::submitAction() {
             NotificationCenter::defaultCenter().post(ChatKit::kMsgReload);
         });
     };
-    // Without options there is nothing to rate: the invitation is only dismissed.
-    if (investigateArray_.isEmpty()) return dismiss();
+    // While the options load nothing is submitted; without options there is nothing to
+    // rate: the invitation is only dismissed.
+    if (!investigateArray_) return;
+    if (investigateArray_->isEmpty()) return dismiss();
     // Without a chosen option there is nothing to submit, and the invitation stays.
     if (investigateLabel_->text().isEmpty()) return;
     submitting_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QVariantMap>
+#include <optional>
 
 #include "chat/cells/KFChatRoomBaseCell.h"
 
@@ -9,7 +10,8 @@ class QPushButton;
 
 // A survey invitation: a notice, up to five stars choosing one of the survey's options and
 // "提交", which hands the chosen option to the kit and then removes the invitation (or,
-// with no options to choose from, only removes it).
+// with no options to choose from, only removes it). Until the room has the survey's
+// options the invitation shows no star and "提交" waits.
 class KFChatRoomInvestigateCell : public KFChatRoomBaseCell {
     Q_OBJECT
 public:
@@ -18,8 +20,8 @@ public:
                                        QWidget* parent = nullptr);
 
     // The survey's options, each with its "name" (shown) and "value" (submitted); the
-    // stars follow them (one star per option, at most five).
-    void setInvestigateArray(const QList<QVariantMap>& options);
+    // stars follow them (one star per option, at most five). None while they are loading.
+    void setInvestigateArray(const std::optional<QList<QVariantMap>>& options);
     void setData(const ChatMessage& message) override;
     // Star `n` (1 to 5) chooses option N - n of N options.
     void buttonAction(int n);
@@ -38,13 +40,12 @@ private:
 
     QWidget* backgrounView_ = nullptr;
     QLabel* warnLabel_ = nullptr;
-    QList<QVariantMap> investigateArray_;
+    std::optional<QList<QVariantMap>> investigateArray_;
     QLabel* investigateLabel_ = nullptr;
     QString investigateValue_;
     QPushButton* submitButton_ = nullptr;
     QList<QPushButton*> stars_;
     QString messageId_;
-    bool initialised_ = false;
     // A submission of this invitation waits for the kit.
     bool submitting_ = false;
 };
