@@ -28,6 +28,10 @@ struct Notification;
 // grabbed task, with the grabbed header and the give-up and start-work buttons. Under the
 // header two tabs show the task's description ("任务介绍") and its materials ("资料下载").
 // A grab turns the screen into mode 1; a give-up closes it; start-work opens the form.
+// Its jobs are in files of their own: this class's .cpp builds the views and the table of
+// the two tabs; ...Description.cpp reads the description, ...Links.cpp asks before a tapped
+// link opens, ...Materials.cpp downloads and shows the materials, ...HeaderLinks.cpp opens
+// the header's team and map, ...Grab.cpp grabs, gives up and starts work, ...Share.cpp shares.
 class OrderDetailViewController : public RootViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
