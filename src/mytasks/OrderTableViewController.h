@@ -165,7 +165,6 @@ private:
     void uploadPhoto(const QPointer<WidgetView>& target,
                      const std::shared_ptr<WidgetModel>& widgetModel, const QImage& image,
                      const QString& time, const QString& address);
-    void showPhoto(WidgetView* widgetView, const QImage& image);
 
     // Drafts and leaving.
     void readLocalBussinssData();

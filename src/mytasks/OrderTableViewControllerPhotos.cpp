@@ -7,7 +7,6 @@
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetView.h"
 #include "platform/BoundTo.h"
-#include "platform/ImageView.h"
 #include "platform/Screen.h"
 #include "services/AppKeys.h"
 #include "services/ProgressHUD.h"
@@ -21,7 +20,7 @@ void OrderTableViewController::needToSelectImageFor(
     if (!infoDic_.value(widgetInfo->WidgetID).toString().isEmpty()) {
         auto* viewer = new PickPhotoViewController();
         viewer->setDelegate(this);
-        viewer->setImage(widgetView->imageView()->image().toImage());
+        viewer->setImage(widgetView->photo());
         viewer->setAllowFromPhone(album);
         viewer->setIsShowMark(mark);
         viewer->setWidgetView(widgetView);
@@ -88,14 +87,9 @@ void OrderTableViewController::uploadPhoto(const QPointer<WidgetView>& target,
             infoDic_.insert(id, key);
             infoDic_.insert(id + "@time", time);
             infoDic_.insert(id + "@location", address);
-            showPhoto(target, image);
+            target->showPhoto(image);
         }));
     tool->uploadIamge(image);
-}
-
-void OrderTableViewController::showPhoto(WidgetView* widgetView, const QImage& image) {
-    widgetView->imageView()->setImage(QPixmap::fromImage(image));
-    widgetView->clearButton()->show();
 }
 
 void OrderTableViewController::didChangeImageForView(WidgetView* widgetView,
@@ -107,7 +101,7 @@ void OrderTableViewController::didChangeImageForView(WidgetView* widgetView,
     infoDic_.insert(model.WidgetID + "@time", time);
     infoDic_.insert(model.WidgetID + "@location", location);
     for (const QPointer<WidgetView>& shown : widgetViews_)
-        if (shown && shown == widgetView) showPhoto(widgetView, image);
+        if (shown && shown == widgetView) widgetView->showPhoto(image);
 }
 
 // A cleared photo takes its time and place with it.

@@ -14,6 +14,7 @@
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/JsonValue.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
 #include "platform/ViewTag.h"
@@ -34,6 +35,16 @@ void setTextColor(QWidget* view, const QString& hex) {
 
 bool isTextType(const QString& type) {
     return type == "txtline" || type == "txtnum" || type == "txtmulti";
+}
+
+// What shows of `picture` when it covers `pixels` keeping its proportions, smoothly scaled to
+// exactly `pixels`: the photo slot draws it without scaling. Slow on a large picture.
+QImage aspectFilled(const QImage& picture, const QSize& pixels) {
+    if (picture.isNull() || pixels.isEmpty()) return QImage();
+    const QSize part = pixels.scaled(picture.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QRect cut(
+        QPoint((picture.width() - part.width()) / 2, (picture.height() - part.height()) / 2), part);
+    return picture.copy(cut).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 }  // namespace
 
@@ -287,7 +298,29 @@ void WidgetView::didTapImageView() {
     delegate_->needToSelectImageFor(this, dataModel_);
 }
 
+void WidgetView::showPhoto(const QImage& photo) {
+    photo_ = photo;
+    clearButton_->show();
+    const qreal ratio = imageView_->devicePixelRatioF();
+    const QSize pixels = (QSizeF(imageView_->size()) * ratio).toSize();
+    const qint64 shown = photo.cacheKey();
+    // The view is this one's child: the answer arrives only while both live.
+    runOnWorker(
+        imageView_, [photo, pixels] { return aspectFilled(photo, pixels); },
+        [this, shown, ratio](const QImage& slot) {
+            if (photo_.cacheKey() != shown) return;  // cleared or taken again meanwhile
+            QPixmap pixmap = QPixmap::fromImage(slot);
+            pixmap.setDevicePixelRatio(ratio);
+            imageView_->setImage(pixmap);
+        });
+}
+
+QImage WidgetView::photo() const {
+    return photo_.isNull() ? imageView_->image().toImage() : photo_;
+}
+
 void WidgetView::imageClearButtonClick() {
+    photo_ = QImage();
     imageView_->setImage(AppImages::imageNamed("formupload"));
     if (delegate_) delegate_->didClearImageForWidgetInfo(dataModel_);
     clearButton_->hide();

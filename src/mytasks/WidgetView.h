@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
@@ -52,6 +53,13 @@ public:
     ImageView* imageView() const { return imageView_; }
     QPushButton* clearButton() const { return clearButton_; }
 
+    // Shows a taken photo in the photo slot and its clear button. The slot draws it cut and
+    // scaled to the slot's own pixels, made on a worker (a camera's photo has 12 megapixels),
+    // so it shows a moment later; the whole photo is kept for the viewer.
+    void showPhoto(const QImage& photo);
+    // The photo the slot shows, whole: the taken one, else the stored answer's picture.
+    QImage photo() const;
+
     // After a confirmed choice: keeps the indexes and sizes the label, its button and the
     // bottom line for them. The form has set the label's text and the view's height.
     void changDetailLabelWith(const QList<qint64>& indexs);
@@ -100,4 +108,5 @@ private:
     QLabel* displayLabel_ = nullptr;
     ImageView* imageView_ = nullptr;
     QPushButton* clearButton_ = nullptr;
+    QImage photo_;
 };

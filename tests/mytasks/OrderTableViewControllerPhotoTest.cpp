@@ -156,6 +156,29 @@ TEST_F(OrderTableViewControllerPhotoTest,
     EXPECT_FALSE(slot->clearButton()->isVisible());
 }
 
+TEST_F(OrderTableViewControllerPhotoTest,
+       ATakenPhotoShowsAtTheSlotsOwnPixelsAndTheViewerOpensOnTheWholePhoto) {
+    open({{"isshowmark", false}});
+    ImageView* shown = slot->imageView();
+    const qint64 placeholder = shown->image().cacheKey();
+    tapThroughWindow(shown);
+    takePhoto();
+    ASSERT_TRUE(uploaded());
+    const QSize pixels = (QSizeF(shown->size()) * shown->devicePixelRatioF()).toSize();
+    ASSERT_TRUE(ui::waitUntil([&] {
+        return shown->image().cacheKey() != placeholder && shown->image().size() == pixels;
+    })) << "drawn without scaling, not the "
+        << shown->image().width() << " x " << shown->image().height() << " photo";
+    const QColor middle =
+        shown->image().toImage().pixelColor(pixels.width() / 2, pixels.height() / 2);
+    EXPECT_TRUE(middle.blue() > 200 && middle.red() < 40);
+
+    tapThroughWindow(shown);
+    auto* viewer = qobject_cast<PickPhotoViewController*>(presented());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->image().size(), QSize(750, 1000)) << "the viewer shows the whole photo";
+}
+
 TEST_F(OrderTableViewControllerPhotoTest, ATakenPhotoOpensTheViewerAndARetakeReplacesItsAnswers) {
     open({{"isshowmark", true}}, text(QJsonObject{{"6", "upload/old.jpg"}, {"6@time", "昨天"}}));
     LocationKit::shared().setAuthorizationStatusForTesting(
