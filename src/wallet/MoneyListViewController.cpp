@@ -123,10 +123,19 @@ void MoneyListViewController::handlePage(const QJsonObject& answer) {
     if (RefreshFooter* footer = moneyTableView_->refreshFooter())
         footer->setTitle(entries.size() < kPageSize ? "数据全部加载完毕" : "上拉加载更多",
                          RefreshControl::Idle);
+    const int shown = int(dataSource_.size());
     for (const auto& entry : entries)
         if (entry.isObject())
             dataSource_.append(MoneyListModel::moneyListWithDictionary(entry.toObject()));
-    moneyTableView_->reloadData();
+    // The first rows take the place of the empty list's notice; a later page's rows go after
+    // those loaded, which keep their heights and cells (a long list is never measured again).
+    if (shown == 0) {
+        moneyTableView_->reloadData();
+        return;
+    }
+    QList<int> added;
+    for (int row = shown; row < int(dataSource_.size()); ++row) added.append(row);
+    moneyTableView_->updateRowsInSection(0, {}, added, {});
 }
 
 int MoneyListViewController::numberOfRowsInSection(TableView*, int) {

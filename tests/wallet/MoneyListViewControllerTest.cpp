@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QMap>
 
 #include "platform/Clock.h"
 #include "platform/RefreshFooter.h"
@@ -150,6 +151,35 @@ TEST_F(MoneyListViewControllerTest, PagesFollowTheIndexAndTheFooterTellsWhenAllI
         EXPECT_FALSE(screen->moneyTableView()->refreshFooter()->isRefreshing());
         for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
     }
+}
+
+TEST_F(MoneyListViewControllerTest, ANextPageKeepsTheShownRowsCellsAndAddsItsRowsBelow) {
+    pages[0] = Response::envelope(0, "", entries(0, 20));
+    // The next page comes late enough to see the rows shown while it is on its way.
+    Response late = Response::envelope(0, "", entries(20, 20));
+    late.delayMs = 1000;
+    pages[1] = late;
+    open(new BalanceViewController());
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->dataSource().size() == 20; }));
+    ui::processEvents();
+    TableView* table = screen->moneyTableView();
+    pullUp("User/getFrozenMoneyList");
+    ASSERT_EQ(screen->dataSource().size(), 20) << "the page is still on its way";
+    QMap<int, MoneyCell*> shown;
+    for (int row = 0; row < 20; ++row)
+        if (MoneyCell* c = cell(row)) shown.insert(row, c);
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->dataSource().size() == 40; }));
+    ui::processEvents();
+    // The rows shown keep the very cells they had, each still showing its own entry.
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        EXPECT_EQ(cell(it.key()), it.value()) << it.key();
+        if (cell(it.key())) {
+            EXPECT_EQ(cell(it.key())->businessLabe()->text(), QString("业务%1").arg(it.key()));
+        }
+    }
+    EXPECT_EQ(table->numberOfRowsInSection(0), 40);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath::indexPathForRow(39, 0)).height(), 50);
 }
 
 TEST_F(MoneyListViewControllerTest, TheBillShowsItsOwnRefusalAndOthersTheServersText) {
