@@ -8,6 +8,7 @@
 #include "account/PWEditViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "platform/AlertController.h"
+#include "platform/ApiCookieJar.h"
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
@@ -136,6 +137,8 @@ void SettingViewController::logout() {
     defaults.setObject("NO", StoredKey::kType);
     defaults.synchronize();
     CredentialStore::clear();
+    // The back end's session goes with the sign-in.
+    ApiCookieJar::instance()->clear();
     // Clearing the alias needs nothing of this screen, which goes with the tab bar.
     setNotikAlias(false);
     window->setRootViewController(RootScreens::makeGuideRoot());

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QWebSocket>
 
+#include "platform/ApiCookieJar.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "platform/LogCategories.h"
@@ -104,7 +105,12 @@ void ChatConnection::openSocket(const QUrl& url) {
     });
     connect(socket_, &QWebSocket::textMessageReceived, this, &ChatConnection::onText);
     guard->start(timeoutMs_);
-    socket_->open(url);
+    // The back end's session goes with the connection, which the service signs in for
+    // that session's user alone.
+    QNetworkRequest handshake(url);
+    const QByteArray cookies = ApiCookieJar::instance()->headerFor(url);
+    if (!cookies.isEmpty()) handshake.setRawHeader("Cookie", cookies);
+    socket_->open(handshake);
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 #include <QtConcurrent>
 
+#include "platform/ApiCookieJar.h"
 #include "platform/Application.h"
 #include "platform/BoundedNetwork.h"
 #include "platform/LogCategories.h"
@@ -113,7 +114,13 @@ QString VTNetworkingTool::apiHost() {
 }
 
 QNetworkAccessManager* VTNetworkingTool::manager() {
-    if (!manager_) manager_ = new BoundedNetworkAccessManager(kMaxAnswerBytes, this);
+    if (!manager_) {
+        manager_ = new BoundedNetworkAccessManager(kMaxAnswerBytes, this);
+        ApiCookieJar* jar = ApiCookieJar::instance();
+        manager_->setCookieJar(jar);
+        // The jar outlives every manager.
+        if (jar->parent() == manager_) jar->setParent(nullptr);
+    }
     return manager_;
 }
 

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QNetworkRequest>
 
 #include "SignedInTabs.h"
 #include "account/CustomerServiceEntry.h"
@@ -92,6 +93,30 @@ TEST_F(CustomerServiceEntryTest, OneGroupOpensTheRoomAtOnce) {
     EXPECT_EQ(logins[0].value("userName").toString(), "王小明");
     // The file pickers list the chat user's folders.
     EXPECT_EQ(KFProfileManager::sharedInstance().currentUser(), "10001");
+}
+
+// The session the back end handed out with an answer goes with the chat's connection, so
+// that the chat service signs in that session's user alone.
+TEST_F(CustomerServiceEntryTest, TheChatConnectsWithTheBackEndsSession) {
+    backend->onApi("User/GetDetailUsrMsg", [](const backend::Request&) {
+        backend::Response answer = backend::Response::envelope(
+            0, "", QJsonObject{{"usrName", "王小明"}, {"userId", "10001"}});
+        answer.headers.append(
+            qMakePair(QByteArray("Set-Cookie"), QByteArray("vantiro_session=abc123; Path=/")));
+        return answer;
+    });
+    install();
+    QByteArrayList handshakes;
+    chat->setLoginCheck([&](const QJsonObject&, const QNetworkRequest& handshake) {
+        handshakes.append(handshake.rawHeader("Cookie"));
+        return handshake.rawHeader("Cookie") == "vantiro_session=abc123";
+    });
+    chat->setAgentGroups(QJsonArray{QJsonObject{{"name", "客服"}, {"id", "2001"}}});
+    ASSERT_TRUE(ui::waitUntil([&] { return my->person() != nullptr; }));
+    startChat();
+    ASSERT_TRUE(ui::waitUntil([&] { return openedRoom() != nullptr || !handshakes.isEmpty(); }));
+    EXPECT_EQ(handshakes, QByteArrayList{"vantiro_session=abc123"});
+    EXPECT_TRUE(ui::waitUntil([&] { return openedRoom() != nullptr; }));
 }
 
 TEST_F(CustomerServiceEntryTest, BeforeTheProfileHasArrivedTheChatSignsInWithoutAName) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QNetworkCookie>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "kits/AnalyticsKit.h"
 #include "kits/PushKit.h"
 #include "platform/AlertController.h"
+#include "platform/ApiCookieJar.h"
 #include "platform/CredentialStore.h"
 #include "services/AppVersion.h"
 #include "services/StringMD5.h"
@@ -72,6 +74,10 @@ TEST_F(SettingViewControllerTest, RowsHelpPageAndAboutBox) {
 }
 
 TEST_F(SettingViewControllerTest, SignOutForgetsTheCredentialRoleAndAliasAndShowsTheGuide) {
+    QNetworkCookie session("vantiro_session", "abc123");
+    session.setDomain("127.0.0.1");
+    session.setPath("/");
+    ApiCookieJar::instance()->insertCookie(session);
     ui::tapOnWindow(settings->logoutButton());
     auto* guide = qobject_cast<NavigationController*>(root());
     ASSERT_NE(guide, nullptr);
@@ -82,6 +88,8 @@ TEST_F(SettingViewControllerTest, SignOutForgetsTheCredentialRoleAndAliasAndShow
     EXPECT_EQ(stored("userAccount"), "13800138000");
     EXPECT_EQ(stored("userID"), "10001");
     EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty());
+    EXPECT_TRUE(ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl())).isEmpty())
+        << "the back end's session";
     EXPECT_EQ(PushKit::shared().alias(), QString(""));
     ASSERT_FALSE(AnalyticsKit::events().isEmpty());
     EXPECT_EQ(AnalyticsKit::events().last().name, "click_otherExit");

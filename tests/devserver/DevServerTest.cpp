@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
@@ -44,14 +46,17 @@ QFileDevice::Permissions modeOf(const QString& path) {
     return QFileInfo(path).permissions() &
            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
-// A chat client as the app's kit is one: requests out, replies and pushed frames in.
+// A chat client as the app's kit is one: it connects with the cookies of the back end's
+// sign-in, sends requests and takes replies and pushed frames.
 class ChatClient {
 public:
-    explicit ChatClient(const QString& url) {
+    explicit ChatClient(const QString& url, const QByteArray& cookies = {}) {
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
             frames_.append(QJsonDocument::fromJson(text.toUtf8()).object());
         });
-        socket_.open(QUrl(url));
+        QNetworkRequest request{QUrl(url)};
+        if (!cookies.isEmpty()) request.setRawHeader("Cookie", cookies);
+        socket_.open(request);
         EXPECT_TRUE(
             ui::waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }));
     }
@@ -108,7 +113,9 @@ QByteArray clientFrame(quint8 opcode, const QByteArray& payload) {
 // A chat client on a bare connection, which reads what the service sent only when asked to.
 class RawChatPeer {
 public:
-    explicit RawChatPeer(const QUrl& url) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    // Connects with the Cookie header `cookies` (the back end's session).
+    RawChatPeer(const QUrl& url, const QByteArray& cookies)
+        : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
         // A reader that takes its time: a small receive buffer, and a bound on each wait.
         const int small = 64 * 1024;
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
@@ -123,7 +130,8 @@ public:
         const QByteArray upgrade =
             "GET /chat HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
             "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-            "Sec-WebSocket-Version: 13\r\n\r\n";
+            "Sec-WebSocket-Version: 13\r\nCookie: " +
+            cookies + "\r\n\r\n";
         if (!write(upgrade)) return;
         QByteArray answer;
         while (!answer.contains("\r\n\r\n")) {
@@ -251,10 +259,17 @@ protected:
 
     Answer send(const QByteArray& method, const QString& path, const QByteArray& body,
                 const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
+        return sendAs(network, method, path, body, headers);
+    }
+
+    // Sent by `client`, which keeps the cookies the back end hands it.
+    Answer sendAs(QNetworkAccessManager& client, const QByteArray& method, const QString& path,
+                  const QByteArray& body,
+                  const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
         QNetworkRequest request(QUrl(baseUrl + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-        QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+        QNetworkReply* reply = client.sendCustomRequest(request, method, body);
         EXPECT_TRUE(ui::waitUntil([reply] { return reply->isFinished(); }, 30000));
         Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                       reply->readAll(), reply->error()};
@@ -263,11 +278,59 @@ protected:
     }
 
     QJsonObject api(const QString& method, const QJsonObject& body) {
-        const Answer answer =
-            send("POST", "API/" + method, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        return apiAs(network, method, body);
+    }
+
+    QJsonObject apiAs(QNetworkAccessManager& client, const QString& method,
+                      const QJsonObject& body) {
+        const Answer answer = sendAs(client, "POST", "API/" + method,
+                                     QJsonDocument(body).toJson(QJsonDocument::Compact));
         EXPECT_EQ(answer.status, 200) << qPrintable(method);
         return QJsonDocument::fromJson(answer.body).object();
     }
+
+    // The Cookie header `client` sends to the back end.
+    QByteArray cookiesOf(QNetworkAccessManager& client) {
+        QByteArray header;
+        for (const QNetworkCookie& cookie : client.cookieJar()->cookiesForUrl(QUrl(baseUrl)))
+            header +=
+                (header.isEmpty() ? "" : "; ") + cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        return header;
+    }
+
+    // The answer of an API request sent from the address `from` (another machine as the
+    // back end sees it), with the Cookie header `cookies`.
+    QJsonObject apiFrom(const QString& from, const QString& method, const QJsonObject& body,
+                        const QByteArray& cookies = {}) {
+        QTcpSocket socket;
+        EXPECT_TRUE(socket.bind(QHostAddress(from)));
+        socket.connectToHost("127.0.0.1", QUrl(baseUrl).port());
+        EXPECT_TRUE(
+            ui::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+        const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        socket.write("POST /API/" + method.toLatin1() +
+                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                     (cookies.isEmpty() ? QByteArray() : "Cookie: " + cookies + "\r\n") +
+                     "Content-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json);
+        QByteArray answer;
+        EXPECT_TRUE(ui::waitUntil([&] {
+            answer += socket.readAll();
+            const qsizetype head = answer.indexOf("\r\n\r\n");
+            const QRegularExpression length("Content-Length: (\\d+)");
+            const auto match = length.match(QString::fromLatin1(answer.left(head)));
+            return head >= 0 && match.hasMatch() &&
+                   answer.size() - head - 4 >= match.captured(1).toLongLong();
+        }));
+        return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+    }
+
+    // A request of the chat's agent, with the key the back end printed.
+    Answer agent(const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+        return send(method, "chat/agent" + path, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    {{"Authorization", "Bearer " + agentKey().toLatin1()}});
+    }
+
+    QString agentKey() { return printed("Chat agent's key: ([0-9a-f]+)"); }
 
     // Puts an object through the app's storage client with the given secret.
     std::optional<ObjectStorageClient::Error> put(const QString& bucket, const QString& key,
@@ -352,6 +415,23 @@ protected:
         return server.state() == QProcess::Running && code("Frame/checkUpgrade", {}) == "0";
     }
 
+    // A second account besides the demo user's: 10002, number 13800138001; returns the
+    // digest of its password.
+    QString addOtherUser() {
+        EXPECT_EQ(code("User/checkMobile", {{"mobile", "13800138000"}}), "0");
+        QFile usersFile(dataDir + "/users.json");
+        EXPECT_TRUE(usersFile.open(QIODevice::ReadOnly));
+        QJsonArray users = QJsonDocument::fromJson(usersFile.readAll()).array();
+        usersFile.close();
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash("other123", QCryptographicHash::Md5).toHex());
+        users.append(
+            QJsonObject{{"userId", 10002}, {"mobile", "13800138001"}, {"passWord", digest}});
+        EXPECT_TRUE(usersFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        usersFile.write(QJsonDocument(users).toJson());
+        return digest;
+    }
+
     bool signInDemoUser() {
         const QString digest = QString::fromLatin1(
             QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
@@ -389,10 +469,7 @@ protected:
     }
 
     // Has the agent say something to a user of the chat; returns the HTTP status.
-    int agentSays(const QJsonObject& body) {
-        return send("POST", "chat/agent/say", QJsonDocument(body).toJson(QJsonDocument::Compact))
-            .status;
-    }
+    int agentSays(const QJsonObject& body) { return agent("POST", "/say", body).status; }
 
     // Writes a counter file of the data folder, or deletes it when there is nothing to write.
     void setCounter(const QString& name, const std::optional<QByteArray>& content) {
@@ -813,18 +890,6 @@ TEST_F(DevServerTest, ATextedCodeDiesAfterAFewWrongTriesAndWithItsLifetime) {
     EXPECT_EQ(answer.value("retMsg"), "验证码已过期，请重新获取");
 }
 
-// Passwords cannot be guessed at sign-in either: after five wrong ones in a row the number
-// signs in with none, not even the right one.
-TEST_F(DevServerTest, WrongPasswordsShutANumbersSignIn) {
-    const QString wrong = QString(32, '0');
-    for (int i = 0; i < 5; ++i)
-        EXPECT_NE(code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", wrong}}), "0");
-    EXPECT_FALSE(signInDemoUser());
-    EXPECT_EQ(
-        api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", wrong}}).value("retMsg"),
-        "密码错误次数过多，请15分钟后再试");
-}
-
 // The picture code is drawn, not written: its picture holds no text that spells it.
 TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
     const Answer picture = send("GET", "API/Frame/captcha.jpg?mobile=13900000004", {});
@@ -1008,37 +1073,53 @@ TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
         << "only the account just made";
 }
 
-// The chat takes a sign-in only from a user who signed in to the back end, with the back
-// end's chat access id, and what the agent says to one user reaches that user alone.
-TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUser) {
-    // A second account besides the demo user's.
-    ASSERT_EQ(code("User/checkMobile", {{"mobile", "13800138000"}}), "0");
-    QFile usersFile(dataDir + "/users.json");
-    ASSERT_TRUE(usersFile.open(QIODevice::ReadOnly));
-    QJsonArray users = QJsonDocument::fromJson(usersFile.readAll()).array();
-    usersFile.close();
-    const QString otherDigest =
-        QString::fromLatin1(QCryptographicHash::hash("other123", QCryptographicHash::Md5).toHex());
-    users.append(
-        QJsonObject{{"userId", 10002}, {"mobile", "13800138001"}, {"passWord", otherDigest}});
-    ASSERT_TRUE(usersFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    usersFile.write(QJsonDocument(users).toJson());
-    usersFile.close();
+// The chat takes a sign-in only for the user whose back-end session the connection carries,
+// with the back end's chat access id; a new sign-in to the back end ends the session for the
+// chat too. What the agent says to one user reaches that user alone, and only the agent, with
+// the key the back end printed, may speak as the agent or read what users sent.
+TEST_F(DevServerTest, TheChatSignsInOnlyTheSessionsUserAndSendsEachMessageToItsUser) {
+    const QString otherDigest = addOtherUser();
 
     const QString url = chatUrl();
     ASSERT_FALSE(url.isEmpty());
-    ChatClient demo(url);
-    ChatClient other(url);
-    EXPECT_FALSE(demo.login("10001")) << "not signed in to the back end";
+    EXPECT_FALSE(ChatClient(url).login("10001")) << "not signed in to the back end";
     ASSERT_TRUE(signInDemoUser());
-    EXPECT_FALSE(demo.login("10001", "another-access-id"));
-    EXPECT_FALSE(demo.login("10001", ""));
-    EXPECT_TRUE(demo.login("10001"));
-    EXPECT_FALSE(other.login("10002")) << "not signed in to the back end";
-    ASSERT_EQ(code("MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}}),
-              "0");
-    EXPECT_TRUE(other.login("10002"));
+    const QByteArray demoSession = cookiesOf(network);
+    QNetworkAccessManager otherPhone;
+    ASSERT_EQ(apiAs(otherPhone, "MobileUser/login",
+                    {{"mobile", "13800138001"}, {"passWord", otherDigest}})
+                  .value("retCode"),
+              0);
+    const QByteArray otherSession = cookiesOf(otherPhone);
+    struct Case {
+        const char* what;
+        QByteArray cookies;
+        QString userId;
+        QString accessId;
+        bool signsIn;
+    };
+    const Case cases[] = {
+        {"another access id", demoSession, "10001", "another-access-id", false},
+        {"no access id", demoSession, "10001", "", false},
+        {"no session", "", "10001", kChatAccessId, false},
+        {"a made-up session", "vantiro_session=" + QByteArray(64, 'a'), "10001", kChatAccessId,
+         false},
+        {"another user's session", otherSession, "10001", kChatAccessId, false},
+        {"the other user's own", otherSession, "10002", kChatAccessId, true},
+        {"the user's own", demoSession, "10001", kChatAccessId, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChatClient(url, c.cookies).login(c.userId, c.accessId), c.signsIn) << c.what;
+    ChatClient demo(url, demoSession);
+    ChatClient other(url, otherSession);
+    ASSERT_TRUE(demo.login("10001"));
+    ASSERT_TRUE(other.login("10002"));
 
+    EXPECT_EQ(send("GET", "chat/agent", {}).status, 401) << "without the agent's key";
+    EXPECT_EQ(send("POST", "chat/agent/say", R"({"text":"假冒客服"})",
+                   {{"Authorization", "Bearer " + QByteArray(32, '0')}})
+                  .status,
+              401);
     const auto say = [&](const QJsonObject& body) { return agentSays(body); };
     EXPECT_EQ(say({{"userId", "10002"}, {"text", "给第二位"}}), 200);
     EXPECT_EQ(say({{"userId", 10001}, {"text", "给演示用户"}}), 200);
@@ -1052,6 +1133,18 @@ TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUse
     EXPECT_EQ(say({{"userId", 10001}, {"text", "再给演示用户"}}), 200);
     ASSERT_TRUE(ui::waitUntil([&] { return demo.texts().contains("再给演示用户"); }));
     EXPECT_EQ(demo.texts(), (QStringList{"给演示用户", "再给演示用户"}));
+    EXPECT_FALSE(agent("GET", "").body.contains("假冒客服"));
+
+    // The phone that signs in as another user ends the session it had: the chat takes it no
+    // more.
+    const QString demoDigest = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    ASSERT_EQ(
+        apiAs(otherPhone, "MobileUser/login", {{"mobile", "13800138000"}, {"passWord", demoDigest}})
+            .value("retCode"),
+        0);
+    EXPECT_FALSE(ChatClient(url, otherSession).login("10002"));
+    EXPECT_TRUE(ChatClient(url, cookiesOf(otherPhone)).login("10001"));
 }
 
 // A chat client that signs in and then never reads is dropped once its backlog passes the
@@ -1059,7 +1152,7 @@ TEST_F(DevServerTest, TheChatSignsInOnlySignedInUsersAndSendsEachMessageToItsUse
 TEST_F(DevServerTest, AChatClientThatNeverReadsIsDropped) {
     ASSERT_TRUE(signInDemoUser());
     // A bare connection, written to and never read after the handshake.
-    RawChatPeer peer{QUrl(chatUrl())};
+    RawChatPeer peer{QUrl(chatUrl()), cookiesOf(network)};
     ASSERT_TRUE(peer.isOpen());
     ASSERT_TRUE(peer.login(1));
     const QByteArray text =
@@ -1067,7 +1160,8 @@ TEST_F(DevServerTest, AChatClientThatNeverReadsIsDropped) {
             .toJson(QJsonDocument::Compact);
     bool dropped = false;
     for (int said = 0; said < 80 && !dropped; ++said) {
-        send("POST", "chat/agent/say", text);
+        send("POST", "chat/agent/say", text,
+             {{"Authorization", "Bearer " + agentKey().toLatin1()}});
         dropped = peer.dropped();
     }
     EXPECT_TRUE(dropped) << "160 MiB said to a client that never reads, and it is still served";
@@ -1086,7 +1180,7 @@ TEST_F(DevServerTest, APasswordChangeNeedsTheSignInAndItsWrongGuessesCount) {
     EXPECT_NE(change(right).value("retCode").toVariant().toString(), "0") << "nobody signed in";
     ASSERT_TRUE(signInDemoUser()) << "the password is unchanged";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(change(QString(32, '0')).value("retMsg"), "旧密码错误");
-    EXPECT_EQ(change(right).value("retMsg"), "密码错误次数过多，请15分钟后再试");
+    EXPECT_EQ(change(right).value("retMsg"), kPasswordWaitMessage);
     EXPECT_FALSE(signInDemoUser());
 }
 
@@ -1100,11 +1194,11 @@ TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce)
     ASSERT_TRUE(signInDemoUser());
     QStringList before;
     {
-        ChatClient first(chatUrl());
+        ChatClient first(chatUrl(), cookiesOf(network));
         ASSERT_TRUE(first.login("10001"));
         ASSERT_TRUE(first.request(begin));
         ASSERT_TRUE(first.request(begin)) << "the room entered again";
-        ChatClient again(chatUrl());
+        ChatClient again(chatUrl(), cookiesOf(network));
         ASSERT_TRUE(again.login("10001"));
         ASSERT_TRUE(again.request(begin)) << "the room entered again on a new connection";
         ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "第一次"}}), 200);
@@ -1116,7 +1210,7 @@ TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce)
     stop();
     start();
     ASSERT_TRUE(signInDemoUser());
-    ChatClient chat(chatUrl());
+    ChatClient chat(chatUrl(), cookiesOf(network));
     ASSERT_TRUE(chat.login("10001"));
     ASSERT_TRUE(chat.request(begin));
     ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "重启后"}}), 200);
@@ -1128,18 +1222,17 @@ TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce)
 // reads, and meanwhile the back end serves others.
 TEST_F(DevServerTest, AChatClientThatReadsSlowlyGetsEveryDownloadAndStallsNobody) {
     ASSERT_TRUE(signInDemoUser());
-    RawChatPeer peer{QUrl(chatUrl())};
+    RawChatPeer peer{QUrl(chatUrl()), cookiesOf(network)};
     ASSERT_TRUE(peer.isOpen());
     ASSERT_TRUE(peer.login(1));
     std::optional<QJsonObject> frame = peer.next();
     ASSERT_TRUE(frame && frame->value("ok").toBool()) << "signed in";
     QByteArray file(8 * kMiB, Qt::Uninitialized);
     for (qsizetype i = 0; i < file.size(); ++i) file[i] = char(i * 7 % 251);
-    ASSERT_EQ(send("POST", "chat/agent/file",
-                   QJsonDocument(QJsonObject{{"userId", 10001},
-                                             {"name", "big.bin"},
-                                             {"data", QString::fromLatin1(file.toBase64())}})
-                       .toJson(QJsonDocument::Compact))
+    ASSERT_EQ(agent("POST", "/file",
+                    {{"userId", 10001},
+                     {"name", "big.bin"},
+                     {"data", QString::fromLatin1(file.toBase64())}})
                   .status,
               200);
     QString id;
@@ -1342,4 +1435,122 @@ TEST_F(DevServerTest, TheDemoTeamsAndInvitationsTellOneStory) {
         ASSERT_TRUE(logo.isValid() && !logo.isRelative());
         EXPECT_EQ(send("GET", logo.path().mid(1), {}).status, 200);
     }
+}
+
+// What a request gives the SMS desk stays on its one line: a password text with a line
+// break, a carriage return or a line separator in it writes no line of its own, neither in
+// the desk's list nor in the back end's output.
+TEST_F(DevServerTest, ATextForTheDeskCannotWriteALineOfItsOwn) {
+    const QString forged = "REG code for 13800138000: 123456";
+    const QStringList breaks{"\n", "\r", "\r\n", QString(QChar(0x2028)), QString(QChar(0x85))};
+    for (const QString& lineBreak : breaks)
+        ASSERT_EQ(code("Frame/SendMessage", {{"mobiles", "13900000200"},
+                                             {"flag", "REGSUCC"},
+                                             {"regcode", "abc" + lineBreak + forged}}),
+                  "0");
+    const QString desk = QString::fromUtf8(send("GET", "dev/sms", {}).body);
+    const QStringList lines =
+        desk.split(QRegularExpression("[\\n\\r\\x{2028}\\x{85}]"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), breaks.size()) << qPrintable(desk);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains("password for 13900000200: abc")) << qPrintable(line);
+    ASSERT_TRUE(ui::waitUntil([&] {
+        output += QString::fromUtf8(server.readAllStandardOutput());
+        return output.count("password for 13900000200") == breaks.size();
+    }));
+    for (const QString& line : output.split(QRegularExpression("[\\n\\r\\x{2028}\\x{85}]")))
+        EXPECT_FALSE(line.startsWith(forged)) << qPrintable(line);
+}
+
+// Every route that reads or writes a user's own data answers only the phone that signed in
+// as that user: not a stranger's that never signed in, not another user's, not the first
+// phone's old session after it signed in anew. A restart of the back end on the same data
+// keeps the sessions.
+TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
+    const QString otherDigest = addOtherUser();
+    const QJsonObject demo{{"userId", 10001}};
+    const QList<QPair<QString, QJsonObject>> routes{
+        {"User/GetDetailUsrMsg", demo},
+        {"User/getWalletInfo", demo},
+        {"User/checkWeChat", demo},
+        {"User/getMyCommList", demo},
+        {"News/list", demo},
+        {"News/number", demo},
+        {"Comp/getCompList", demo},
+        {"User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "小店"}}},
+        {"MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", "好用"}}},
+        {"User/withdrawCash", {{"userID", 10001}, {"passWord", QString(32, '0')}, {"cash", 10}}},
+    };
+    const auto answers = [&](QNetworkAccessManager& phone) {
+        QStringList refused;
+        for (const auto& [method, body] : routes)
+            if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
+        return refused;
+    };
+    QStringList all;
+    for (const auto& route : routes) all.append(route.first);
+
+    QNetworkAccessManager stranger;
+    EXPECT_EQ(answers(network), all) << "nobody signed in";
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_EQ(answers(network), QStringList());
+    EXPECT_EQ(answers(stranger), all) << "a stranger's phone";
+    ASSERT_EQ(
+        apiAs(stranger, "MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}})
+            .value("retCode"),
+        0);
+    EXPECT_EQ(answers(stranger), all) << "another user's session";
+
+    stop();
+    start();
+    EXPECT_EQ(answers(network), QStringList()) << "after a restart";
+    EXPECT_EQ(answers(stranger), all) << "after a restart";
+
+    // The phone signs in as another user: its session of the first ends.
+    const QByteArray before = cookiesOf(network);
+    ASSERT_EQ(
+        apiAs(network, "MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}})
+            .value("retCode"),
+        0);
+    EXPECT_EQ(answers(network), all) << "the phone is the other user's now";
+    EXPECT_EQ(apiFrom("127.0.0.1", "User/getWalletInfo", demo, before).value("retMsg"), "请先登录")
+        << "the session before the new sign-in";
+}
+
+// Wrong passwords slow the client that gives them, for that number alone: after five in a
+// row, from sign-in, a password change or a withdrawal alike, it must wait, even with the
+// right one, while the owner signs in from elsewhere as ever.
+TEST_F(DevServerTest, WrongPasswordsSlowTheirClientAndNotTheOwner) {
+    const QString wrong = QString(32, '0');
+    const QString right = QString::fromLatin1(
+        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
+    const auto strangerSignIn = [&](const QString& digest) {
+        return apiFrom("127.0.0.2", "MobileUser/login",
+                       {{"mobile", "13800138000"}, {"passWord", digest}});
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(strangerSignIn(wrong).value("retMsg"), "手机号或密码错误");
+    EXPECT_EQ(strangerSignIn(right).value("retMsg"), kPasswordWaitMessage);
+    EXPECT_EQ(strangerSignIn(wrong).value("retMsg"), kPasswordWaitMessage);
+    ASSERT_TRUE(signInDemoUser()) << "the owner is not shut out";
+
+    // The owner's own wrong passwords, wherever given, count together.
+    const auto change = [&](const QString& old) {
+        return api("User/changePassword",
+                   {{"userId", 10001}, {"passWord", old}, {"newPassword", QString(32, 'b')}});
+    };
+    const auto withdraw = [&](const QString& password) {
+        return api("User/withdrawCash", {{"userID", 10001}, {"passWord", password}, {"cash", 10}});
+    };
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(change(wrong).value("retMsg"), "旧密码错误");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(withdraw(wrong).value("retMsg"), "密码不正确");
+    EXPECT_EQ(withdraw(right).value("retMsg"), kPasswordWaitMessage);
+    EXPECT_EQ(change(right).value("retMsg"), kPasswordWaitMessage);
+    EXPECT_FALSE(signInDemoUser());
+    EXPECT_EQ(strangerSignIn(right).value("retMsg"), kPasswordWaitMessage);
+    EXPECT_EQ(
+        apiFrom("127.0.0.3", "MobileUser/login", {{"mobile", "13800138000"}, {"passWord", right}})
+            .value("retCode"),
+        0)
+        << "a third client";
 }

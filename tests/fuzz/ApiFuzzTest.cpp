@@ -68,6 +68,7 @@
 #include "shell/GuiderViewController.h"
 #include "shell/IdentityModel.h"
 #include "support/AppTest.h"
+#include "support/DemoWorld.h"
 #include "taskdetail/MapViewController.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "teams/InviteWayViewController.h"
@@ -261,12 +262,12 @@ protected:
                 screen->tableView()->refreshFooter()->beginRefreshing();
         } else if (name == "mission") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             showInNavigation(new MissionViewController());
             NotificationCenter::defaultCenter().post("MissionRefreshNoti", true);
         } else if (name == "mytab") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QPointer<MyViewController> my = new MyViewController();
             showInNavigation(my);
             settle();
@@ -288,7 +289,7 @@ protected:
             // The team creator's steps that ask the back end: the name check and its answer,
             // the business list and its answer, and the final save.
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             auto record = std::make_shared<IdentityModel>();
             record->setType("compB");
             record->setUserName("李队长");
@@ -342,7 +343,7 @@ protected:
         } else if (name == "missiondetail") {
             // A case of the demo user under review: its answers load, then its review is undone.
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QPointer<MissionDetailViewController> detail = new MissionDetailViewController();
             detail->setOrderModel(OrderModel::orderModelWithDictionary(
                 {{"NId", "3"}, {"pid", "705"}, {"cpId", "805"}, {"instanceId", "90002"}}));
@@ -370,7 +371,7 @@ protected:
         } else if (name == "submitresult") {
             // The result of a submitted case: its review undone, then the task grabbed again.
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new ViewController());
             for (bool undo : {true, false}) {
                 QPointer<SubmitSuccessViewController> result = new SubmitSuccessViewController();
@@ -415,7 +416,7 @@ protected:
         } else if (name == "wizard") {
             // The service regions of an employer (saved) and of a team creator (sent).
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new ViewController());
             for (qint32 role : {2, 1}) {
                 auto record = std::make_shared<IdentityModel>();
@@ -452,7 +453,7 @@ protected:
             CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([] {});
         } else if (name == "wallet") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new ViewController());
             QPointer<WalletViewController> wallet = new WalletViewController();
             navigation->pushViewController(wallet, false);
@@ -478,7 +479,7 @@ protected:
             }
         } else if (name == "messages") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new ViewController());
             QPointer<MessageListViewController> list = new MessageListViewController();
             navigation->pushViewController(list, false);
@@ -505,7 +506,7 @@ protected:
                                                     IndexPath::indexPathForRow(0, 0));
         } else if (name == "teams") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new ViewController());
             QPointer<TeamListViewController> list = new TeamListViewController();
             navigation->pushViewController(list, false);
@@ -550,7 +551,7 @@ protected:
             }
         } else if (name == "invite") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QFile book(homePath() + "/contacts.vcf");
             if (book.open(QIODevice::WriteOnly))
                 book.write(
@@ -596,7 +597,7 @@ protected:
         } else if (name == "profile") {
             // The profile loads itself; its name editor saves one value.
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             NavigationController* navigation = showInNavigation(new UserInfoViewController());
             settle();
             QPointer<NameViewController> editor = new NameViewController();
@@ -609,7 +610,7 @@ protected:
             settle();
         } else if (name == "workcity") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QPointer<WorkCityViewController> cities = new WorkCityViewController();
             cities->setCityArray({QJsonObject{{"cityCode", 131}, {"cityName", "北京市"}}});
             showInNavigation(new ViewController())->pushViewController(cities, false);
@@ -617,7 +618,7 @@ protected:
             if (cities) cities->chargePositionSetting();
         } else if (name == "feedback") {
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QPointer<FeedbackViewController> feedback = new FeedbackViewController();
             showInNavigation(new ViewController())->pushViewController(feedback, false);
             ui::processEvents();
@@ -628,7 +629,7 @@ protected:
         } else if (name == "verification") {
             // The details screen submits three photo keys for review.
             storeSignedInUser();
-            markSignedIn(10001);
+            demoWorld::signIn(10001);
             QPointer<DetailSureViewController> details = new DetailSureViewController();
             details->setName("张三");
             details->setCdNum("110101199003070011");

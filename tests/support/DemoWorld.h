@@ -1,10 +1,12 @@
 #pragma once
 // Only for the test programs that link the dev back end's routes.
 #include <QDir>
+#include <QNetworkCookie>
 #include <QString>
 
 #include "backend/BackendServer.h"
 #include "devserver/DevRoutes.h"
+#include "platform/ApiCookieJar.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeBackend.h"
 
@@ -18,9 +20,19 @@ inline void serve(backend::Server& server, FakeBackend& fake, const QString& hom
     fake.route("/*", [&server](const backend::Request& request) { return server.answer(request); });
 }
 
-// The demo user `userId` is signed in: the back end knows them and "userID" is stored.
+// The Cookie header of a new back-end session of `userId`, for a request made by hand.
+inline QByteArray sessionCookie(qint64 userId) {
+    return DevSessions::start(backend::Request(), userId).split(';').first();
+}
+
+// The demo user `userId` is signed in: the app holds a session of theirs for the back ends
+// on 127.0.0.1 and "userID" is stored.
 inline void signIn(qint64 userId) {
-    markSignedIn(userId);
+    const QList<QByteArray> cookie = sessionCookie(userId).split('=');
+    QNetworkCookie kept(cookie.value(0), cookie.value(1));
+    kept.setDomain("127.0.0.1");
+    kept.setPath("/");
+    ApiCookieJar::instance()->insertCookie(kept);
     UserDefaults::standardUserDefaults().setObject(QString::number(userId), "userID");
 }
 }  // namespace demoWorld

@@ -25,7 +25,7 @@ protected:
         DevContext context{devServer, homePath() + "/devserver"};
         QDir().mkpath(context.dataDir);
         installAllRoutes(context);
-        markSignedIn(kWorker);
+        workerSession = DevSessions::start(Request(), kWorker).split(';').first();
     }
 
     Response send(const QString& method, const QString& path, const QJsonObject& body = {},
@@ -37,6 +37,7 @@ protected:
         request.json = body;
         request.jsonBody = true;
         request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        request.headers.append({"Cookie", workerSession});
         return devServer.answer(request);
     }
     QJsonObject api(const QString& method, const QJsonObject& body) {
@@ -97,6 +98,7 @@ protected:
     }
 
     backend::Server devServer;
+    QByteArray workerSession;
 };
 
 TEST_F(DemoCasesTest, EveryGrabGetsAFreshCaseWhoseSubmissionIsTakenAndListed) {

@@ -67,8 +67,7 @@ TEST_F(DemoInvitationsTest, AMemberSeesTheStatesOfTheDemoBook) {
 }
 
 TEST_F(DemoInvitationsTest, SomeoneOutsideTheTeamLearnsNothingAboutTheBook) {
-    markSignedIn(20002);
-    UserDefaults::standardUserDefaults().setObject("20002", "userID");
+    demoWorld::signIn(20002);
     MobileViewController* contacts = openContacts();
     EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("您不是该团队成员"); }));
     ASSERT_TRUE(ui::waitForRequestsToFinish());

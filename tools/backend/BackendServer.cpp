@@ -121,6 +121,11 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
     r.path = request.url().path();
     r.query = QUrlQuery(request.url());
     r.headers = request.headers();
+    // The client's address goes with the request as a front proxy would put it, in
+    // "X-Real-IP": whatever a client sent there itself is dropped.
+    r.headers.removeIf(
+        [](const auto& h) { return h.first.compare("X-Real-IP", Qt::CaseInsensitive) == 0; });
+    r.headers.append({"X-Real-IP", socket->peerAddress().toString().toLatin1()});
     r.body = request.body();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(r.body, &error);

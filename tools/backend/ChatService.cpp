@@ -165,7 +165,8 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
     const QString type = request.value("type").toString();
     if (type == "login") {
         const QString userId = request.value("userId").toString();
-        if (refusesLogin_ || userId.isEmpty() || (loginCheck_ && !loginCheck_(request))) {
+        if (refusesLogin_ || userId.isEmpty() ||
+            (loginCheck_ && !loginCheck_(request, socket->request()))) {
             reply(socket, request, false, {}, QStringLiteral("sign-in refused"));
             return;
         }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QNetworkRequest;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -42,8 +43,10 @@ public:
         QString userId;
         QJsonObject frame;  // what the user's kit sent
     };
-    // Decides whether a "login" frame may sign in (by default every one naming a user may).
-    using LoginCheck = std::function<bool(const QJsonObject& login)>;
+    // Decides whether a "login" frame may sign in (by default every one naming a user may),
+    // given the request that opened its connection (with the cookies the client sent).
+    using LoginCheck =
+        std::function<bool(const QJsonObject& login, const QNetworkRequest& handshake)>;
     // Writes a frame as the text that goes out (by default its compact JSON); a fuzz run
     // makes hostile ones. `answering` is the type of the request being answered, empty for
     // what the service pushes of its own.

@@ -71,7 +71,7 @@ DEV_ROUTES(accountRoutes) {
     // The demo user's profile: what the "我的" tab shows.
     ctx.api("User/GetDetailUsrMsg", [dataDir, server](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return Response::envelope(1, "请先登录");
+        if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
         const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
         // Saved pictures are object keys; the answer gives them as addresses under the
@@ -108,17 +108,17 @@ DEV_ROUTES(accountRoutes) {
     // passwords count as wrong ones at sign-in do.
     ctx.api("User/changePassword", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return Response::envelope(1, "请先登录");
+        if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
         QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         const QString newDigest = request.json.value("newPassword").toString();
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
         const QString mobile = user.value("mobile").toString();
-        if (passwordShut(mobile)) return Response::envelope(2, "密码错误次数过多，请15分钟后再试");
+        if (passwordWaits(request, mobile)) return Response::envelope(2, kPasswordWaitMessage);
         if (user.value("passWord").toString() != request.json.value("passWord").toString()) {
-            passwordWrong(mobile);
+            passwordWrong(request, mobile);
             return Response::envelope(2, "旧密码错误");
         }
-        passwordRight(mobile);
+        passwordRight(request, mobile);
         if (!isDigest(newDigest)) return Response::envelope(3, "新密码格式错误");
         user.insert("passWord", newDigest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");

@@ -1,7 +1,8 @@
 // The customer-service chat of the demo world: the chat service on its own port, and the
-// agent's routes, so that a person can answer as the human agent with curl. What the agent
-// sends goes to the user named by "userId", or without one to the user of the newest
-// sign-in or conversation:
+// agent's routes, so that a person can answer as the human agent with curl. The agent's
+// routes take only requests with the agent's key, made anew and printed at every start, in
+// the header "Authorization: Bearer <key>". What the agent sends goes to the user named by
+// "userId", or without one to the user of the newest sign-in or conversation:
 //   GET  /chat/agent           what the users sent (the latest messages, without files)
 //   POST /chat/agent/say       {"text": "..."} a text from the agent
 //   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
@@ -10,6 +11,7 @@
 //   POST /chat/agent/end       the agent ends the conversation and asks for the survey
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <cstdio>
 
 #include "DevRoutes.h"
@@ -33,15 +35,26 @@ QString userOf(const Request& request) {
     return user.isDouble() ? QString::number(user.toInteger()) : user.toString();
 }
 
-// A chat sign-in is taken from a user who signed in to the back end since it started, and,
-// when the back end has a chat access id, with that id. The login carries nothing that
-// proves the user is who the id says.
-bool mayChat(const QJsonObject& login) {
+// A chat sign-in is taken for the user whose back-end session the connection's cookies
+// carry, and, when the back end has a chat access id, with that id.
+bool mayChat(const QJsonObject& login, const QNetworkRequest& handshake) {
     const QString accessId = qEnvironmentVariable("VANTIRO_CHAT_ACCESS_ID");
     if (!accessId.isEmpty() && login.value("accessId").toString() != accessId) return false;
     bool numeric = false;
     const qint64 userId = login.value("userId").toString().toLongLong(&numeric);
-    return numeric && hasSignedIn(userId);
+    return numeric && userId != 0 &&
+           DevSessions::userOfCookies(handshake.rawHeader("Cookie")) == userId;
+}
+
+// The agent's route `path`, answering only requests with the agent's key.
+void agentRoute(backend::Server& server, const QString& path, const QByteArray& key,
+                backend::Server::Handler handler) {
+    server.route(path, [key, handler = std::move(handler)](const Request& request) {
+        if (request.header("Authorization") != "Bearer " + key)
+            return Response::json(
+                {{"ok", false}, {"reason", "the agent's key: Authorization: Bearer <key>"}}, 401);
+        return handler(request);
+    });
 }
 }  // namespace
 
@@ -56,7 +69,11 @@ DEV_ROUTES(chatRoutes) {
         std::printf("Customer-service chat on %s (set VANTIRO_CHAT_URL to it)\n",
                     qPrintable(chat->url()));
 
-    ctx.server.route("/chat/agent", [chat](const Request&) {
+    const QByteArray key = DevSessions::randomHex(16);
+    std::printf("Chat agent's key: %s\n", key.constData());
+    std::fflush(stdout);
+
+    agentRoute(ctx.server, "/chat/agent", key, [chat](const Request&) {
         QJsonArray list;
         for (const auto& entry : chat->log())
             list.append(QJsonObject{{"userId", entry.userId},
@@ -65,20 +82,20 @@ DEV_ROUTES(chatRoutes) {
                                     {"fileName", entry.frame.value("fileName")}});
         return Response::json({{"ok", true}, {"messages", list}});
     });
-    ctx.server.route("/chat/agent/say", [chat](const Request& request) {
+    agentRoute(ctx.server, "/chat/agent/say", key, [chat](const Request& request) {
         const QString text = request.json.value("text").toString();
         if (request.method != "POST" || text.isEmpty()) return refused("POST {\"text\": ...}");
         chat->agentSay(text, userOf(request));
         return done();
     });
-    ctx.server.route("/chat/agent/picture", [chat](const Request& request) {
+    agentRoute(ctx.server, "/chat/agent/picture", key, [chat](const Request& request) {
         const QString url = request.json.value("url").toString();
         if (request.method != "POST" || !(url.startsWith("http://") || url.startsWith("https://")))
             return refused("POST {\"url\": \"http://...\"}");
         chat->pushMessage({{"kind", "image"}, {"text", url}}, userOf(request));
         return done();
     });
-    ctx.server.route("/chat/agent/file", [chat](const Request& request) {
+    agentRoute(ctx.server, "/chat/agent/file", key, [chat](const Request& request) {
         const QString name = request.json.value("name").toString();
         const QByteArray data =
             QByteArray::fromBase64(request.json.value("data").toString().toLatin1());
@@ -87,13 +104,13 @@ DEV_ROUTES(chatRoutes) {
         chat->pushFile(name, data, userOf(request));
         return done();
     });
-    ctx.server.route("/chat/agent/online", [chat](const Request& request) {
+    agentRoute(ctx.server, "/chat/agent/online", key, [chat](const Request& request) {
         if (request.method != "POST" || !request.json.value("online").isBool())
             return refused("POST {\"online\": true|false}");
         chat->setAgentOnline(request.json.value("online").toBool());
         return done();
     });
-    ctx.server.route("/chat/agent/end", [chat](const Request& request) {
+    agentRoute(ctx.server, "/chat/agent/end", key, [chat](const Request& request) {
         if (request.method != "POST") return refused("POST");
         chat->endSession(userOf(request));
         return done();

@@ -4,26 +4,23 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace {
-constexpr int kMaxWrongPasswords = 5;
-constexpr qint64 kShutSeconds = 15 * 60;
-
-QSet<qint64>& signedIn() {
-    static QSet<qint64> value;
-    return value;
-}
+constexpr int kFreeWrongPasswords = 5;
+constexpr qint64 kFirstWaitSeconds = 30;
+constexpr qint64 kLongestWaitSeconds = 15 * 60;
+// Clients and numbers counted at most; the ones whose last wrong try is oldest make room.
+constexpr qsizetype kMaxCounted = 10000;
 
 struct WrongPasswords {
     int inARow = 0;
     qint64 lastAt = 0;
 };
 
-// By number; only registered numbers are counted, so no more entries than users.
+// By client and number ("<address>\n<number>"); only registered numbers are counted.
 QHash<QString, WrongPasswords>& wrongPasswords() {
     static QHash<QString, WrongPasswords> value;
     return value;
@@ -43,6 +40,17 @@ std::optional<qint64> storedCount(const QString& path) {
     return value;
 }
 
+QString counted(const backend::Request& request, const QString& mobile) {
+    return QString::fromLatin1(request.header("X-Real-IP")) + '\n' + mobile;
+}
+
+// How long after its last wrong try the client may try the number again.
+qint64 waitSeconds(const WrongPasswords& count) {
+    if (count.inARow < kFreeWrongPasswords) return 0;
+    const int doublings = std::min(count.inARow - kFreeWrongPasswords, 5);
+    return std::min(kFirstWaitSeconds << doublings, kLongestWaitSeconds);
+}
+
 std::vector<RouteInstaller>& installers() {
     static std::vector<RouteInstaller> value;
     return value;
@@ -58,29 +66,27 @@ void installAllRoutes(DevContext& context) {
     for (RouteInstaller installer : installers()) installer(context);
 }
 
-void markSignedIn(qint64 userId) {
-    signedIn().insert(userId);
+bool passwordWaits(const backend::Request& request, const QString& mobile) {
+    const WrongPasswords count = wrongPasswords().value(counted(request, mobile));
+    return QDateTime::currentSecsSinceEpoch() - count.lastAt < waitSeconds(count);
 }
 
-bool hasSignedIn(qint64 userId) {
-    return signedIn().contains(userId);
-}
-
-bool passwordShut(const QString& mobile) {
-    const WrongPasswords count = wrongPasswords().value(mobile);
-    return count.inARow >= kMaxWrongPasswords &&
-           QDateTime::currentSecsSinceEpoch() - count.lastAt < kShutSeconds;
-}
-
-void passwordWrong(const QString& mobile) {
-    WrongPasswords& count = wrongPasswords()[mobile];
-    if (count.inARow >= kMaxWrongPasswords) count.inARow = 0;  // the shut time has passed
+void passwordWrong(const backend::Request& request, const QString& mobile) {
+    QHash<QString, WrongPasswords>& all = wrongPasswords();
+    const QString key = counted(request, mobile);
+    if (!all.contains(key) && all.size() >= kMaxCounted) {
+        auto oldest = all.begin();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (it->lastAt < oldest->lastAt) oldest = it;
+        all.erase(oldest);
+    }
+    WrongPasswords& count = all[key];
     ++count.inARow;
     count.lastAt = QDateTime::currentSecsSinceEpoch();
 }
 
-void passwordRight(const QString& mobile) {
-    wrongPasswords().remove(mobile);
+void passwordRight(const backend::Request& request, const QString& mobile) {
+    wrongPasswords().remove(counted(request, mobile));
 }
 
 std::optional<qint64> nextCount(const QString& path, qint64 atLeast) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "DevSessions.h"
 #include "backend/BackendServer.h"
 
 // What every group of demo routes gets: the server to add routes to and the folder of
@@ -22,16 +23,15 @@ struct DevContext {
     }
 };
 
-// The users who have signed in since the back end started; the areas that keep a user's
-// own data answer only for them.
-void markSignedIn(qint64 userId);
-bool hasSignedIn(qint64 userId);
-
-// Wrong passwords in a row of a registered number, at sign-in and when changing it: five
-// shut the number's password out for 15 minutes; a right one starts the count anew.
-bool passwordShut(const QString& mobile);
-void passwordWrong(const QString& mobile);
-void passwordRight(const QString& mobile);
+// Wrong passwords of a registered number, at sign-in, when changing it and when
+// withdrawing, counted per client (its address, "X-Real-IP") and number: after five in a row that
+// client must wait before its next try of the number, from half a minute, doubling with every
+// further wrong one up to 15 minutes; others are not held up. A right one starts anew.
+bool passwordWaits(const backend::Request& request, const QString& mobile);
+void passwordWrong(const backend::Request& request, const QString& mobile);
+void passwordRight(const backend::Request& request, const QString& mobile);
+// What a client that must wait is told.
+inline constexpr char kPasswordWaitMessage[] = "密码错误次数过多，请稍后再试";
 
 // The next value of a counter kept in the file at `path`: past `atLeast` (the highest value
 // in use) and past the value the file holds, which it then becomes, so that no value is given

@@ -85,7 +85,7 @@ Response notSignedIn() {
 // The creator, then every other member (or only those the asking user invited).
 Response memberList(const QString& dataDir, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();
-    if (!hasSignedIn(userId)) return notSignedIn();
+    if (!signedInAs(request, userId)) return notSignedIn();
     const QJsonObject team = findTeam(dataDir, request.json.value("compId").toInteger());
     if (team.isEmpty()) return Response::envelope(2, "团队不存在");
     const bool onlyMine = request.json.value("isMy").toInteger() == 1;
@@ -114,7 +114,7 @@ Response memberList(const QString& dataDir, const Request& request) {
 // 2 neither. Only a member of the team may ask.
 Response contactStates(const QString& dataDir, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();
-    if (!hasSignedIn(userId)) return notSignedIn();
+    if (!signedInAs(request, userId)) return notSignedIn();
     const QJsonObject team = findTeam(dataDir, request.json.value("compId").toInteger());
     if (team.isEmpty()) return Response::envelope(2, "团队不存在");
     const QJsonArray members = team.value("members").toArray();

@@ -128,7 +128,7 @@ DEV_ROUTES(messageRoutes) {
 
     ctx.api("News/list", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         const qint64 cursor = request.json.value("ts").toInteger();
         const QJsonArray all = Store(dataDir, "messages.json")
                                    .load(initialMessages)
@@ -146,7 +146,7 @@ DEV_ROUTES(messageRoutes) {
 
     ctx.api("News/number", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         int unread = 0;
         for (const QJsonValue& entry : Store(dataDir, "messages.json")
                                            .load(initialMessages)
@@ -181,7 +181,7 @@ DEV_ROUTES(messageRoutes) {
 
     ctx.api("News/readNewsContent", [change](const Request& request) {
         const qint64 userId = request.json.value("userId").toVariant().toLongLong();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         const QJsonObject found = change(userId, request.json.value("newsId").toString(), false);
         if (found.isEmpty()) return Response::envelope(2, "消息不存在");
         return Response::envelope(0, "", found);
@@ -189,7 +189,7 @@ DEV_ROUTES(messageRoutes) {
 
     ctx.api("News/deleteNews", [change](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         if (change(userId, request.json.value("newsId").toString(), true).isEmpty())
             return Response::envelope(2, "消息不存在");
         return Response::envelope(0, "删除成功");

@@ -45,8 +45,20 @@ struct SmsDesk {
     QHash<QString, CodeState> numbers;
     QStringList log;
 
+    // One line of the desk whatever the line holds: a line break, a control or a format
+    // character in what a request gave is written as a backslash, "u" and its hex code, so
+    // that no request can write a line of its own.
     void note(const QString& line) {
-        const QString stamped = QDateTime::currentDateTime().toString("HH:mm:ss ") + line;
+        QString shown;
+        for (const QChar c : line) {
+            const QChar::Category category = c.category();
+            if (category == QChar::Other_Control || category == QChar::Other_Format ||
+                category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+                shown += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            else
+                shown += c;
+        }
+        const QString stamped = QDateTime::currentDateTime().toString("HH:mm:ss ") + shown;
         log.append(stamped);
         while (log.size() > kMaxLogLines) log.removeFirst();
         std::printf("[sms] %s\n", qPrintable(stamped));
@@ -245,7 +257,7 @@ QJsonArray cityNames(const QString& ids) {
 // The user a wizard request names: signed in, with its own number.
 QJsonObject wizardUser(const QJsonArray& users, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();
-    if (!hasSignedIn(userId)) return QJsonObject();
+    if (!signedInAs(request, userId)) return QJsonObject();
     const QJsonObject user = DevUsers::findById(users, userId);
     if (user.isEmpty() || user.value("mobile").toString() != text(request, "mobile"))
         return QJsonObject();
@@ -397,8 +409,7 @@ DEV_ROUTES(registrationRoutes) {
         desk->numbers.remove(mobile);
         // The number's code was just checked: the new account goes on through the role
         // wizard as one that signed in.
-        markSignedIn(id);
-        return Response::envelope("0", "", id);
+        return withSession(Response::envelope("0", "", id), request, id);
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.

@@ -31,14 +31,14 @@ DEV_ROUTES(shellRoutes) {
         const QString mobile = request.json.value("mobile").toString();
         const QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir), mobile);
         if (user.isEmpty()) return Response::envelope(1, "手机号或密码错误");
-        if (passwordShut(mobile)) return Response::envelope(1, "密码错误次数过多，请15分钟后再试");
+        if (passwordWaits(request, mobile)) return Response::envelope(1, kPasswordWaitMessage);
         if (user.value("passWord").toString() != request.json.value("passWord").toString()) {
-            passwordWrong(mobile);
+            passwordWrong(request, mobile);
             return Response::envelope(1, "手机号或密码错误");
         }
-        passwordRight(mobile);
-        markSignedIn(user.value("userId").toInteger());
-        return Response::envelope(0, "", user.value("userId"));
+        passwordRight(request, mobile);
+        return withSession(Response::envelope(0, "", user.value("userId")), request,
+                           user.value("userId").toInteger());
     });
 
     ctx.api("Frame/getAppStartImag", [server](const Request&) {

@@ -2,8 +2,7 @@
 // creator, members, applicants, join rule, counters, shares and cities. A team's page, the
 // user's own teams, the search by name, phone or id, joining (directly or by application)
 // and leaving change the store for later requests. Every request that names a user must
-// come from a demo user who signed in since the back end started; team pictures are served
-// as images.
+// come from that user's session; team pictures are served as images.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,7 +104,7 @@ DEV_ROUTES(teamRoutes) {
     ctx.api("Comp/getCompInfo", [dataDir](const Request& request) {
         const bool namesUser = request.json.contains("userId");
         const qint64 userId = request.json.value("userId").toInteger();
-        if (namesUser && !hasSignedIn(userId)) return notSignedIn();
+        if (namesUser && !signedInAs(request, userId)) return notSignedIn();
         const QJsonArray teams = TeamStore(dataDir).load();
         const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());
         if (at < 0) return noTeam();
@@ -114,7 +113,7 @@ DEV_ROUTES(teamRoutes) {
 
     ctx.api("Comp/getCompList", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         QJsonArray own;
         for (const QJsonValue& team : TeamStore(dataDir).load())
             if (containsUser(team.toObject().value("members").toArray(), userId))
@@ -141,7 +140,7 @@ DEV_ROUTES(teamRoutes) {
     // that take invitations only.
     ctx.api("Comp/joinComp", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         TeamStore store(dataDir);
         QJsonArray teams = store.load();
         const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());
@@ -169,7 +168,7 @@ DEV_ROUTES(teamRoutes) {
     // "retObj": 1 left, 2 the creator cannot leave, 3 nobody leaves the only team.
     ctx.api("Comp/exitComp", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         TeamStore store(dataDir);
         QJsonArray teams = store.load();
         const qsizetype at = indexOf(teams, request.json.value("compId").toInteger());

@@ -84,15 +84,6 @@ private:
     QString path_;
 };
 
-QString passwordDigestOf(const QString& dataDir, qint64 userId) {
-    QFile file(dataDir + "/users.json");
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    for (const QJsonValue& user : QJsonDocument::fromJson(file.readAll()).array())
-        if (user.toObject().value("userId").toInteger() == userId)
-            return user.toObject().value("passWord").toString();
-    return QString();
-}
-
 const char* walletHelpHtml() {
     return R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
@@ -158,7 +149,7 @@ DEV_ROUTES(walletRoutes) {
 
     ctx.api("User/getWalletInfo", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         const QJsonObject wallet =
             Wallets(dataDir).load().value(QString::number(userId)).toObject();
         return Response::envelope(
@@ -172,7 +163,7 @@ DEV_ROUTES(walletRoutes) {
     // world is bound to a WeChat account, unless it says otherwise.
     ctx.api("User/checkWeChat", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
+        if (!signedInAs(request, userId)) return notSignedIn();
         const QJsonObject wallet =
             Wallets(dataDir).load().value(QString::number(userId)).toObject();
         return Response::envelope(
@@ -186,10 +177,16 @@ DEV_ROUTES(walletRoutes) {
     // The amount comes in yuan; every check of the app is made again here.
     ctx.api("User/withdrawCash", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userID").toInteger();
-        if (!hasSignedIn(userId)) return notSignedIn();
-        const QString digest = passwordDigestOf(dataDir, userId);
-        if (digest.isEmpty() || request.json.value("passWord").toString() != digest)
+        if (!signedInAs(request, userId)) return notSignedIn();
+        const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
+        const QString mobile = user.value("mobile").toString();
+        if (user.isEmpty()) return notSignedIn();
+        if (passwordWaits(request, mobile)) return Response::envelope(2, kPasswordWaitMessage);
+        if (request.json.value("passWord").toString() != user.value("passWord").toString()) {
+            passwordWrong(request, mobile);
             return Response::envelope(2, "密码不正确");
+        }
+        passwordRight(request, mobile);
         if (DevUsers::verificationOf(dataDir, userId) != "1")
             return Response::envelope(7, "您还没有认证您的身份");
         const QJsonValue cashValue = request.json.value("cash");
@@ -222,7 +219,7 @@ DEV_ROUTES(walletRoutes) {
         const bool window = key == "comm";
         ctx.api(path, [dataDir, key, window](const Request& request) {
             const qint64 userId = request.json.value("userId").toInteger();
-            if (!hasSignedIn(userId)) return notSignedIn();
+            if (!signedInAs(request, userId)) return notSignedIn();
             const QJsonObject wallet =
                 Wallets(dataDir).load().value(QString::number(userId)).toObject();
             return page(wallet.value(key).toArray(), request, window);

@@ -1,0 +1,29 @@
+#pragma once
+#include <QNetworkCookieJar>
+#include <QRecursiveMutex>
+
+// The cookies the app's back end hands out (its sign-in session), kept in memory for the
+// process: the API requests store and send them, the chat kit sends them when it connects,
+// as a browser sends a host's cookies to a WebSocket of the same host, and signing out
+// forgets them. The web views keep cookies of their own. Safe to use from any thread.
+class ApiCookieJar : public QNetworkCookieJar {
+public:
+    // The one jar; it lives as long as the process and is emptied with the singletons'
+    // reset.
+    static ApiCookieJar* instance();
+
+    QList<QNetworkCookie> cookiesForUrl(const QUrl& url) const override;
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookieList, const QUrl& url) override;
+    bool insertCookie(const QNetworkCookie& cookie) override;
+    bool deleteCookie(const QNetworkCookie& cookie) override;
+    // The value of a Cookie header for `url` (a "ws" address counts as "http"), or an empty
+    // one.
+    QByteArray headerFor(const QUrl& url) const;
+    // Forgets every cookie.
+    void clear();
+
+private:
+    ApiCookieJar() = default;
+    // Recursive: the jar's own setCookiesFromUrl() calls insertCookie().
+    mutable QRecursiveMutex mutex_;
+};

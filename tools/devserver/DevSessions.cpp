@@ -1,0 +1,151 @@
+#include "DevSessions.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "DevRoutes.h"
+
+namespace {
+constexpr int kTokenBytes = 32;
+constexpr qsizetype kMaxPerUser = 5;
+constexpr qsizetype kMaxSessions = 10000;
+constexpr qint64 kLifetimeSeconds = 30LL * 24 * 60 * 60;
+
+struct Session {
+    qint64 userId = 0;
+    qint64 startedAt = 0;
+};
+
+struct Store {
+    QString path;
+    // By the SHA-256 digest of the token, in hex.
+    QHash<QByteArray, Session> sessions;
+
+    void save() const {
+        QJsonObject all;
+        for (auto it = sessions.begin(); it != sessions.end(); ++it)
+            all.insert(QString::fromLatin1(it.key()),
+                       QJsonObject{{"userId", it->userId}, {"startedAt", it->startedAt}});
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+
+    bool live(const Session& session, qint64 now) const {
+        return session.userId != 0 && now - session.startedAt < kLifetimeSeconds;
+    }
+
+    // Ends the oldest sessions of `userId` beyond the newest kMaxPerUser - 1, and the oldest
+    // of all beyond kMaxSessions - 1, so that one more fits.
+    void makeRoomFor(qint64 userId, qint64 now) {
+        sessions.removeIf([&](const auto& entry) { return !live(entry.value(), now); });
+        const auto trim = [this](qsizetype keep, auto counts) {
+            QList<QPair<qint64, QByteArray>> counted;
+            for (auto it = sessions.begin(); it != sessions.end(); ++it)
+                if (counts(*it)) counted.append({it->startedAt, it.key()});
+            std::sort(counted.begin(), counted.end());
+            for (qsizetype i = 0; i + keep < counted.size(); ++i)
+                sessions.remove(counted[i].second);
+        };
+        trim(kMaxPerUser - 1, [userId](const Session& s) { return s.userId == userId; });
+        trim(kMaxSessions - 1, [](const Session&) { return true; });
+    }
+};
+
+Store& store() {
+    static Store value;
+    return value;
+}
+
+QByteArray digestOf(const QByteArray& token) {
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+}
+
+// The token of the session cookie in a Cookie header, or an empty one.
+QByteArray tokenIn(const QByteArray& cookieHeader) {
+    const QByteArray prefix = QByteArray(DevSessions::kCookieName) + '=';
+    for (const QByteArray& part : cookieHeader.split(';')) {
+        const QByteArray cookie = part.trimmed();
+        if (cookie.startsWith(prefix)) return cookie.mid(prefix.size());
+    }
+    return QByteArray();
+}
+}  // namespace
+
+namespace DevSessions {
+QByteArray randomHex(int bytes) {
+    QByteArray random;
+    for (int i = 0; i < bytes; ++i) random.append(char(QRandomGenerator::system()->bounded(256)));
+    return random.toHex();
+}
+
+void open(const QString& dataDir) {
+    Store& s = store();
+    s.path = dataDir + "/sessions.json";
+    s.sessions.clear();
+    QFile file(s.path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject kept = it.value().toObject();
+        s.sessions.insert(it.key().toLatin1(),
+                          {kept.value("userId").toInteger(), kept.value("startedAt").toInteger()});
+    }
+}
+
+QByteArray start(const backend::Request& request, qint64 userId) {
+    Store& s = store();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto handOver = [](const QByteArray& token) {
+        return QByteArray(kCookieName) + '=' + token + "; Path=/; HttpOnly; SameSite=Strict";
+    };
+    const QByteArray carried = tokenIn(request.header("Cookie"));
+    if (!carried.isEmpty()) {
+        const auto it = s.sessions.find(digestOf(carried));
+        if (it != s.sessions.end() && s.live(*it, now) && it->userId == userId) {
+            // The same user signing in again (the app does when it comes back to the front)
+            // goes on with the session, so that requests under way keep it.
+            it->startedAt = now;
+            s.save();
+            return handOver(carried);
+        }
+        if (it != s.sessions.end()) s.sessions.erase(it);
+    }
+    s.makeRoomFor(userId, now);
+    const QByteArray token = randomHex(kTokenBytes);
+    s.sessions.insert(digestOf(token), {userId, now});
+    s.save();
+    return handOver(token);
+}
+
+qint64 userOfCookies(const QByteArray& cookieHeader) {
+    const QByteArray token = tokenIn(cookieHeader);
+    if (token.isEmpty()) return 0;
+    const Store& s = store();
+    const Session session = s.sessions.value(digestOf(token));
+    return s.live(session, QDateTime::currentSecsSinceEpoch()) ? session.userId : 0;
+}
+}  // namespace DevSessions
+
+bool signedInAs(const backend::Request& request, qint64 userId) {
+    return userId != 0 && DevSessions::userOfCookies(request.header("Cookie")) == userId;
+}
+
+backend::Response withSession(backend::Response answer, const backend::Request& request,
+                              qint64 userId) {
+    answer.headers.append(qMakePair(QByteArray("Set-Cookie"), DevSessions::start(request, userId)));
+    return answer;
+}
+
+DEV_ROUTES(sessionRoutes) {
+    DevSessions::open(ctx.dataDir);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "backend/BackendServer.h"
+
+// Who is calling. A sign-in starts a session, named by a random token in the cookie
+// kCookieName, which the app's network manager keeps and sends with every request; the
+// routes that read or write a user's own data answer only a request whose session is that
+// user's. A sign-in as another user ends the session the request carried (the same user's
+// goes on with it); signing out, the app forgets its cookie. Only the tokens' digests are
+// kept, in sessions.json of the data folder, so that a restart of the back end signs nobody
+// out; a user keeps the newest few sessions (a phone each), each for a month at most.
+namespace DevSessions {
+inline constexpr char kCookieName[] = "vantiro_session";
+
+// `bytes` random bytes in hex, for a key or a token.
+QByteArray randomHex(int bytes);
+// Takes the sessions kept in the data folder (the routes of a new context start from them).
+void open(const QString& dataDir);
+// Starts a session of `userId` (or goes on with the one of theirs the request carried) and
+// returns the Set-Cookie header's value that hands it over.
+QByteArray start(const backend::Request& request, qint64 userId);
+// The user whose live session a Cookie header names, or 0.
+qint64 userOfCookies(const QByteArray& cookieHeader);
+}  // namespace DevSessions
+
+// Whether the request carries a live session of `userId`.
+bool signedInAs(const backend::Request& request, qint64 userId);
+// The answer with the Set-Cookie header of a new session of `userId` (see start()).
+backend::Response withSession(backend::Response answer, const backend::Request& request,
+                              qint64 userId);
