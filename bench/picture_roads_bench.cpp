@@ -1,9 +1,13 @@
 // The roads that handle whole photos: the album picker and the chat's multi-picker opened on
 // an album of 60 and of 600 12-megapixel photos, scrolling the chat file picker's photo grid
 // through 600 of them, the camera's shutter, the proof photo's watermark and the picture
-// viewer on a 12-megapixel photo. For each, the longest time the GUI thread goes without
-// turning its event loop (goal: 16 ms), beside the same road on an empty album or a small
-// picture (the floor); for the pickers also the time to the first screen (goal: 100 ms).
+// viewer on a 12-megapixel photo, and the work-order form's photo road (the form opened, its
+// photo slot tapped, the camera opened, the photo taken, watermarked, uploaded to a local
+// server and shown in its slot, the slot drawn again). For each, the longest time the GUI
+// thread goes without turning its event loop (goal: 16 ms) on the wall's clock and less the
+// time it waited for a processor (its own), beside the same road on an empty album or a
+// small picture (the floor); for the pickers also the time to the first screen (goal:
+// 100 ms); for the form's road, each step's own.
 // The file grid's floor is the same grid of the same tiles with no pictures, scrolled the
 // same way; its stalls and steps are also given as the GUI thread's processor time (its own
 // work, whatever the machine's load), with the growth of the peak memory while it scrolls.
@@ -14,6 +18,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
@@ -27,13 +36,17 @@
 #include <vector>
 
 #include "StallMeter.h"
+#include "backend/BackendServer.h"
 #include "chat/cells/ShowPicViewController.h"
 #include "chat/files/KFFileCollectionCell.h"
 #include "chat/files/KFPickedPhotoViewController.h"
 #include "kits/ImagePickerController.h"
+#include "kits/LocationKit.h"
 #include "kits/MultiImagePickerController.h"
 #include "kits/PhotoAlbum.h"
+#include "mytasks/OrderTableViewController.h"
 #include "mytasks/PickPhotoViewController.h"
+#include "mytasks/WidgetView.h"
 #include "platform/CollectionView.h"
 #include "platform/FitImageView.h"
 #include "platform/Home.h"
@@ -41,6 +54,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "shell/ImgViewController.h"
 #include "shell/LMImagePicker.h"
@@ -54,6 +68,7 @@ double millisSince(Clock::time_point start) {
 
 struct Figures {
     double stall = 0;        // longest gap between two turns of the event loop, ms
+    double ownStall = 0;     // the same less the time the thread waited for a processor, ms
     double busyStall = 0;    // the most processor time the thread used in such a gap, ms
     double firstScreen = 0;  // until the screen shows its cells, ms
     double p99 = 0;          // of the scrolling steps, ms
@@ -86,6 +101,16 @@ QByteArray photoBytes(const QSize& size, int seed) {
 
 const QSize kPhoto(4000, 3000);
 const QSize kSmall(400, 300);
+
+// Makes the camera see a photo of `size`, written under `home`.
+void cameraSees(const QString& home, const QSize& size, int seed) {
+    const QString source = home + "/camera.jpg";
+    QFile file(source);
+    file.open(QIODevice::WriteOnly);
+    file.write(photoBytes(size, seed));
+    file.close();
+    qputenv("VANTIRO_CAMERA_SOURCE", source.toUtf8());
+}
 
 // A fresh home whose album holds `count` photos: a few distinct files, each linked under
 // many names (every name is a picture of its own to the app).
@@ -146,6 +171,7 @@ Figures measure(Action action, Shown shown, Done done) {
     }
     if (!seen) figures.firstScreen = millisSince(start);
     figures.stall = meter.stop();
+    figures.ownStall = meter.longestOwn();
     figures.busyStall = meter.longestBusy();
     return figures;
 }
@@ -261,6 +287,7 @@ Figures scrollThrough(CollectionView* grid, Settled settled) {
     while (!settled() && Clock::now() - start < std::chrono::seconds(60))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     figures.stall = meter.stop();
+    figures.ownStall = meter.longestOwn();
     figures.busyStall = meter.longestBusy();
     figures.peakMiB = statusMiB("VmHWM:") - resident;
     const auto p99 = [](std::vector<double> values) {
@@ -315,12 +342,7 @@ Figures blankGridScroll(int count) {
 // The camera's shutter until the picture is in the picker's hands.
 Figures shutter(const QSize& size) {
     World world(0, size);
-    const QString source = world.home.path() + "/camera.jpg";
-    QFile file(source);
-    file.open(QIODevice::WriteOnly);
-    file.write(photoBytes(size, 7));
-    file.close();
-    qputenv("VANTIRO_CAMERA_SOURCE", source.toUtf8());
+    cameraSees(world.home.path(), size, 7);
     auto* picker = new ImagePickerController();
     picker->setSourceType(ImagePickerController::SourceType::Camera);
     bool taken = false;
@@ -375,6 +397,115 @@ Figures viewer(const QSize& size) {
         [&] { return show->bigImageView() && !show->bigImageView()->pixmap().isNull(); });
 }
 
+// The steps of the form's photo road, by name, and their longest own stalls.
+std::map<std::string, std::vector<std::pair<std::string, double>>>& formSteps() {
+    static std::map<std::string, std::vector<std::pair<std::string, double>>> value;
+    return value;
+}
+
+void tap(QWidget* view) {
+    const QPointF middle(view->width() / 2.0, view->height() / 2.0);
+    const QPointF global = view->mapToGlobal(middle);
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QCoreApplication::sendEvent(view, &release);
+}
+
+QPushButton* shownButton(QWidget* root, const QString& text) {
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == text) return button;
+    return nullptr;
+}
+
+// The work-order form's photo road, its photo taken with the camera, with or without the
+// watermark: each step measured from the tap until what it leads to shows. The form and the
+// object storage are served by a local server.
+Figures formPhoto(const QSize& size, bool mark, const std::string& name) {
+    World world(0, size);
+    backend::Server server;
+    server.listenLocal(0);
+    const QJsonArray widgets{QJsonObject{{"id", "6"},
+                                         {"type", "img"},
+                                         {"title1", "门头照"},
+                                         {"text1", "请拍照"},
+                                         {"isnull", true},
+                                         {"isshowmark", mark},
+                                         {"isgallery", false}}};
+    const QJsonObject retObj{
+        {"formJosn", QString::fromUtf8(QJsonDocument(widgets).toJson(QJsonDocument::Compact))},
+        {"caseJson", QJsonValue()},
+        {"imgUrl", ""}};
+    server.route("/API/Case/getCaseJsons", [retObj](const backend::Request&) {
+        return backend::Response::json({{"retCode", "0"}, {"retMsg", ""}, {"retObj", retObj}});
+    });
+    server.route("/storage/*", [](const backend::Request&) {
+        return backend::Response::bytes("", "text/plain");
+    });
+    qputenv("VANTIRO_API_BASE_URL", (server.baseUrl() + "API/").toUtf8());
+    qputenv("VANTIRO_STORAGE_ENDPOINT", (server.baseUrl() + "storage/").toUtf8());
+    qputenv("VANTIRO_STORAGE_KEY_ID", "bench");
+    qputenv("VANTIRO_STORAGE_SECRET", "bench");
+    cameraSees(world.home.path(), size, 9);
+    UserDefaults::standardUserDefaults().setObject("7", "userID");
+    UserDefaults::standardUserDefaults().setObject("北京市东城区东长安街", "Address");
+    LocationKit::shared().setAuthorizationStatusForTesting(
+        LocationKit::AuthorizationStatus::AuthorizedWhenInUse);
+
+    Figures worst;
+    std::vector<std::pair<std::string, double>> steps;
+    const auto step = [&](const char* what, const Figures& f) {
+        worst.stall = std::max(worst.stall, f.stall);
+        worst.ownStall = std::max(worst.ownStall, f.ownStall);
+        worst.busyStall = std::max(worst.busyStall, f.busyStall);
+        steps.emplace_back(what, f.ownStall);
+    };
+    OrderTableViewController* form = nullptr;
+    step("form opened", measure(
+                            [&] {
+                                form = new OrderTableViewController();
+                                form->setInstanceid("5001");
+                                form->setPid("42");
+                                form->setIsInCity("1");
+                                form->setIsHaveGrid("0");
+                                world.navigation->pushViewController(form, false);
+                            },
+                            [] { return true; }, [&] { return form->bottomBtn() != nullptr; }));
+    WidgetView* slot = form->widgetViewAt(0);
+    const qint64 placeholder = slot->imageView()->image().cacheKey();
+    step("slot tapped", measure([&] { tap(slot->imageView()); }, [] { return true; },
+                                [&] { return shownButton(world.window, "拍照") != nullptr; }));
+    ImagePickerController* camera = nullptr;
+    step("camera opened",
+         measure([&] { shownButton(world.window, "拍照")->click(); }, [] { return true; },
+                 [&] {
+                     camera = qobject_cast<ImagePickerController*>(form->presentedViewController());
+                     if (!camera) return false;
+                     const auto labels = camera->view()->findChildren<QLabel*>("CameraPreview");
+                     return !labels.isEmpty() && !labels.first()->pixmap().isNull();
+                 }));
+    step("photo taken, sent and shown",
+         measure([&] { shownButton(camera->view(), "拍照")->click(); }, [] { return true; },
+                 [&] {
+                     return !form->infoDic().value("6").toString().isEmpty() &&
+                            slot->imageView()->image().cacheKey() != placeholder;
+                 }));
+    step("slot drawn again",
+         measure([&] { slot->imageView()->repaint(); }, [] { return true; }, [] { return true; }));
+    for (const char* variable :
+         {"VANTIRO_API_BASE_URL", "VANTIRO_STORAGE_ENDPOINT", "VANTIRO_STORAGE_KEY_ID",
+          "VANTIRO_STORAGE_SECRET", "VANTIRO_CAMERA_SOURCE"})
+        qunsetenv(variable);
+    // Each step's worst round is kept.
+    auto& kept = formSteps()[name];
+    if (kept.empty()) kept = steps;
+    for (std::size_t i = 0; i < steps.size() && i < kept.size(); ++i)
+        kept[i].second = std::max(kept[i].second, steps[i].second);
+    return worst;
+}
+
 // The median of the rounds' figures: one round's longest stall may be the machine's doing.
 void record(benchmark::State& state, const std::string& name,
             const std::function<Figures()>& road) {
@@ -387,11 +518,13 @@ void record(benchmark::State& state, const std::string& name,
         return values.empty() ? 0.0 : values[values.size() / 2];
     };
     Figures figures;
-    for (double Figures::*field : {&Figures::stall, &Figures::busyStall, &Figures::firstScreen,
-                                   &Figures::p99, &Figures::busyP99, &Figures::peakMiB})
+    for (double Figures::*field :
+         {&Figures::stall, &Figures::ownStall, &Figures::busyStall, &Figures::firstScreen,
+          &Figures::p99, &Figures::busyP99, &Figures::peakMiB})
         figures.*field = median(field);
     results()[name] = figures;
     state.counters["longest_stall_ms"] = figures.stall;
+    state.counters["longest_own_stall_ms"] = figures.ownStall;
     state.counters["first_screen_ms"] = figures.firstScreen;
 }
 
@@ -444,6 +577,18 @@ void BM_Viewer(benchmark::State& state) {
            [big] { return viewer(big ? kPhoto : kSmall); });
 }
 BENCHMARK(BM_Viewer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 0: a small photo (the floor), 1: a 12-megapixel one; each without and with the watermark.
+void BM_FormPhoto(benchmark::State& state) {
+    const bool big = state.range(0) != 0;
+    const bool mark = state.range(1) != 0;
+    const std::string name = std::string("form ") + (big ? "big" : "small") + (mark ? " mark" : "");
+    record(state, name, [big, mark, name] { return formPhoto(big ? kPhoto : kSmall, mark, name); });
+}
+BENCHMARK(BM_FormPhoto)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -456,10 +601,10 @@ int main(int argc, char** argv) {
     const auto line = [&r](const char* what, const std::string& road, const std::string& floor) {
         if (!r.count(road) || !r.count(floor)) return;
         std::printf(
-            "%-38s longest stall %6.1f ms (floor %5.1f ms), first screen %6.1f ms (floor %5.1f "
-            "ms)\n",
-            what, r.at(road).stall, r.at(floor).stall, r.at(road).firstScreen,
-            r.at(floor).firstScreen);
+            "%-38s longest stall %6.1f ms (floor %5.1f ms), own %6.1f ms (floor %5.1f ms), first "
+            "screen %6.1f ms (floor %5.1f ms)\n",
+            what, r.at(road).stall, r.at(floor).stall, r.at(road).ownStall, r.at(floor).ownStall,
+            r.at(road).firstScreen, r.at(floor).firstScreen);
     };
     line("album picker, 60 photos", "album 60", "album 0");
     line("album picker, 600 photos", "album 600", "album 0");
@@ -483,5 +628,16 @@ int main(int argc, char** argv) {
     line("camera shutter, 12 MP", "shutter big", "shutter small");
     line("proof photo watermark, 12 MP", "watermark big", "watermark small");
     line("picture viewer, 12 MP", "viewer big", "viewer small");
+    for (const bool mark : {false, true}) {
+        const std::string road = mark ? "form big mark" : "form big";
+        const std::string floor = mark ? "form small mark" : "form small";
+        line(mark ? "form photo road, 12 MP, watermarked" : "form photo road, 12 MP", road, floor);
+        const auto& steps = formSteps();
+        if (!steps.count(road) || !steps.count(floor)) continue;
+        for (std::size_t i = 0; i < steps.at(road).size() && i < steps.at(floor).size(); ++i)
+            std::printf("  %-36s own %6.1f ms (floor %5.1f ms; goal 16 ms)\n",
+                        steps.at(road)[i].first.c_str(), steps.at(road)[i].second,
+                        steps.at(floor)[i].second);
+    }
     return 0;
 }

@@ -1,14 +1,20 @@
 // Compressing a 12-megapixel photo to the upload size limit, beside one JPEG encoding of the
 // same picture at quality 0.9 (the floor: what a photo that already fits costs), paired in
-// each round.
+// each round (goal: 3x). Each is timed on the wall's clock and by the processor time the
+// whole process spent (the compression's trials run side by side on threads of their own);
+// and the same pairs once more with the process held to one core, where the trials take
+// their turns on it as on a phone whose other cores are busy.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,11 +43,50 @@ const QImage& photo() {
 
 using Clock = std::chrono::steady_clock;
 
-double millisOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// The processor time of every thread of the process so far, in milliseconds.
+double processMillis() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
+
+struct Cost {
+    double wall = 0;       // ms
+    double processor = 0;  // ms, all threads
+};
+
+Cost costOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    const double processor = processMillis();
+    work();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            processMillis() - processor};
+}
+
+// Holds every thread of the process (the pool's threads included) to the core the calling
+// thread runs on while it lives.
+class OnOneCore {
+public:
+    OnOneCore() {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        setForAllThreads(one);
+    }
+    ~OnOneCore() { setForAllThreads(saved_); }
+    OnOneCore(const OnOneCore&) = delete;
+    OnOneCore& operator=(const OnOneCore&) = delete;
+
+private:
+    static void setForAllThreads(const cpu_set_t& cores) {
+        const QStringList threads =
+            QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& thread : threads)
+            sched_setaffinity(thread.toInt(), sizeof cores, &cores);
+    }
+    cpu_set_t saved_{};
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -49,35 +94,51 @@ double median(std::vector<double> values) {
 }
 
 // Each round compresses the photo and encodes it once, back to back, so both meet the same
-// load of the machine; the figure is the median of the rounds' ratios.
-void BM_CompressPairedWithOneEncode(benchmark::State& state) {
+// load of the machine; the figures are the medians of the rounds' ratios.
+void pairedRounds(benchmark::State& state, const char* what) {
     JpegCompressor::Result result;
-    std::vector<double> ratios;
+    std::vector<double> wallRatios;
+    std::vector<double> processorRatios;
     std::vector<double> compressMs;
     std::vector<double> encodeMs;
     for (auto _ : state) {
-        const double encode = millisOf([] {
+        const Cost encode = costOf([] {
             const QByteArray data = JpegCompressor::encode(photo(), JpegCompressor::kFirstQuality);
             benchmark::DoNotOptimize(data.data());
         });
-        const double compress = millisOf([&result] {
+        const Cost compress = costOf([&result] {
             result = JpegCompressor::compress(photo(), VTImageUploadTool::kMaxFileSize);
             benchmark::DoNotOptimize(result.data.data());
         });
-        encodeMs.push_back(encode);
-        compressMs.push_back(compress);
-        ratios.push_back(compress / encode);
+        encodeMs.push_back(encode.wall);
+        compressMs.push_back(compress.wall);
+        wallRatios.push_back(compress.wall / encode.wall);
+        processorRatios.push_back(compress.processor / encode.processor);
     }
     state.counters["tries"] = result.tries;
     state.counters["quality"] = result.quality;
     state.counters["bytes"] = double(result.data.size());
     state.counters["compress_ms"] = median(compressMs);
     state.counters["encode_ms"] = median(encodeMs);
-    state.counters["ratio"] = median(ratios);
-    std::printf("compress %.0f ms, one encode %.0f ms: %.2fx (median of %zu paired rounds)\n",
-                median(compressMs), median(encodeMs), median(ratios), ratios.size());
+    state.counters["ratio"] = median(wallRatios);
+    state.counters["processor_ratio"] = median(processorRatios);
+    std::printf(
+        "%s: compress %.0f ms, one encode %.0f ms: %.2fx on the wall's clock, %.2fx in processor "
+        "time (goal 3x; medians of %zu paired rounds)\n",
+        what, median(compressMs), median(encodeMs), median(wallRatios), median(processorRatios),
+        wallRatios.size());
+}
+
+void BM_CompressPairedWithOneEncode(benchmark::State& state) {
+    pairedRounds(state, "free cores");
 }
 BENCHMARK(BM_CompressPairedWithOneEncode)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_CompressPairedWithOneEncodeOnOneCore(benchmark::State& state) {
+    const OnOneCore held;
+    pairedRounds(state, "one core");
+}
+BENCHMARK(BM_CompressPairedWithOneEncodeOnOneCore)->Unit(benchmark::kMillisecond)->Iterations(7);
 }  // namespace
 
 int main(int argc, char** argv) {
