@@ -151,7 +151,7 @@ private:
     void uploadNewOrder();
     std::optional<QJsonObject> jsonForUpload();
     void showLocationAlert(const QString& message);
-    // Drops the draft and presents the submission result, whose callbacks come back here.
+    // Presents the submission result, whose callbacks come back here.
     void submitSucceeded();
     void colseCallBack();
     // Opens the work order of the case that "再干一单" grabbed, on this form's stack.
@@ -172,7 +172,8 @@ private:
     void backButtonClick();
     void saveBussinessDataLocal();
     void backViewController();
-    void deletLocalData();
+    // Drops the drafts of a submitted case; needs nothing of the form, which may be gone.
+    static void deletLocalData(const QString& orderID);
 
     // Promotion range and payment.
     void addViewForIsInCycle();

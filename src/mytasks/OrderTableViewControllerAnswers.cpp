@@ -196,10 +196,13 @@ void OrderTableViewController::uploadNewOrder() {
     AnalyticsKit::event(QStringLiteral("click_submit"));
     const std::optional<QJsonObject> parameters = jsonForUpload();
     if (!parameters) return;
-    // The submission is not cancelled when the form is left; its answer is then dropped.
+    // The submission is not cancelled when the form goes: an accepted one still drops the
+    // case's drafts; the rest of the answer is the form's.
+    const QString orderID = case_.orderID;
     api_.post("Case/subCase", *parameters)
         .overlay()
         .detached()
+        .doneEvenIfGone([orderID](const QJsonObject&) { deletLocalData(orderID); })
         .answered([this](const QJsonObject& answer) {
             if (Envelope::succeeded(answer)) {
                 submitSucceeded();
@@ -261,7 +264,6 @@ void OrderTableViewController::showLocationAlert(const QString& message) {
 // The case went to review: its draft goes, and the worker returns to the root of the stack
 // as from the submission screen's close button, with the my-tasks list told to reload.
 void OrderTableViewController::submitSucceeded() {
-    deletLocalData();
     auto* result = new SubmitSuccessViewController();
     result->setCase(case_);
     result->setAuditStandard(auditStandard_);

@@ -97,8 +97,8 @@ void OrderTableViewController::backViewController() {
         navigation->popViewController(true);
 }
 
-void OrderTableViewController::deletLocalData() {
-    FormDataManager::deleteFormDataForOrder(case_.orderID);
+void OrderTableViewController::deletLocalData(const QString& orderID) {
+    FormDataManager::deleteFormDataForOrder(orderID);
 }
 
 bool OrderTableViewController::judgeInCircle() const {

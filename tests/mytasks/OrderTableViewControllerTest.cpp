@@ -413,6 +413,37 @@ TEST_F(OrderTableViewControllerTest, ConfirmedSubmissionSendsTheAnswersAndDropsT
     EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("5001").isEmpty());
 }
 
+// A form closed by the app while its submission is on its way (the worker cannot reach it under
+// the busy overlay): once the submission is accepted the case's draft goes all the same, so
+// when the case comes back for changes the form shows the back end's answers.
+TEST_F(OrderTableViewControllerTest, ASubmissionAcceptedAfterItsFormClosedStillDropsTheDraft) {
+    FormDataModel draft;
+    draft.orderID = "5001";
+    draft.userID = "7";
+    draft.bussinessDataStr = text(QJsonObject{{"1", "草稿店"}});
+    ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+    serveForm(*backend, everyWidget());
+    open();
+    fillEveryRequiredWidget();
+    backend->holdBack("Case/subCase", backend::Response::envelope(0, "提交成功"));
+    submit();
+    ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
+    tapAlertButton("确认提交");
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    const QPointer<OrderTableViewController> closing(form);
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return closing.isNull(); }));
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("5001").isEmpty());
+    EXPECT_EQ(navigation->topViewController(), root);
+
+    serveForm(*backend, everyWidget(), text(QJsonObject{{"1", "南山店"}}));
+    open();
+    EXPECT_EQ(widget("1")->textView()->text(), "南山店");
+}
+
 TEST_F(OrderTableViewControllerTest, RefusedOrFailedSubmissionsKeepEveryAnswerAndTheDraft) {
     const struct {
         const char* name;
