@@ -1,5 +1,8 @@
 #include "shell/RootViewController.h"
 
+#include <memory>
+#include <optional>
+
 #include "kits/PushKit.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
@@ -69,18 +72,30 @@ void RootViewController::isShowIdentity() {
 }
 
 void RootViewController::callCheckIdentity() {
+    // The role is stored also after the screen went, but only for the sign-in it was asked
+    // for: a sign-out (which keeps the user id) or another user's sign-in in between wins.
+    const QString userID = storedText(StoredKey::kUserID);
+    const QString online = storedText(StoredKey::kIsOnline);
+    auto stored = std::make_shared<std::optional<QString>>();
     roleApi_.post("User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}})
-        .answered([this](const QJsonObject& answer) {
+        .detached()
+        .doneEvenIfGone([userID, online, stored](const QJsonObject& answer) {
+            if (storedText(StoredKey::kUserID) != userID ||
+                storedText(StoredKey::kIsOnline) != online)
+                return;
+            *stored = RoleAnswer::store(Envelope::payload(answer));
+        })
+        .answered([this, stored](const QJsonObject& answer) {
             if (!Envelope::succeeded(answer)) {
                 RoleAnswer::showRefusal(answer);
                 return;
             }
-            const QString type = RoleAnswer::store(Envelope::payload(answer));
+            if (!*stored) return;
             // Only an answer that names no role brings the overlay; one without a type
             // does not.
-            if (type == QLatin1String(Role::kNone))
+            if (**stored == QLatin1String(Role::kNone))
                 showIDAlert();
-            else if (Role(type).isEmployer())
+            else if (Role(**stored).isEmployer())
                 showCompA();
         });
 }

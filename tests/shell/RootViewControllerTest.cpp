@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cstring>
+#include <functional>
 
 #include "kits/PushKit.h"
 #include "messages/MessageListViewController.h"
@@ -283,22 +284,50 @@ TEST_F(RootViewControllerTest, TheMessageListIsPushedWithoutTheTabBar) {
     EXPECT_FALSE(navigation->hidesBottomBarForTop());
 }
 
-// A screen that goes while its role check is on the way takes the check with it: the answer
-// that comes later stores nothing and shows no overlay over the screen that followed.
-TEST_F(RootViewControllerTest, AScreenThatGoesTakesItsRoleCheckWithIt) {
-    storeType(nullptr);
-    backend::Response late = backend::Response::envelope(0, "", QJsonObject{{"type", "no"}});
-    late.delayMs = 300;
-    backend->reply("User/checkIdentity", late);
-    const QPointer<RootViewController> screen(showScreen());
-    screen->isShowIdentity();
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));
-    RootViewController* next = showScreen();
-    ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
-    // Longer than the answer takes to come.
-    ASSERT_TRUE(fixtures::flushRequests(*backend, 400));
-    ui::processEvents();
-    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("type"));
-    EXPECT_TRUE(shownOverlays(window).isEmpty());
-    EXPECT_EQ(next->idAlert(), nullptr);
+// A screen that goes while its role check is on the way (a sign-out, a refused background
+// sign-in or "ChangeRoot" replace the window's root) leaves the answer to be stored, without
+// the overlay, as long as the same user is still signed in: a sign-out or another user's
+// sign-in in between wins.
+TEST_F(RootViewControllerTest, ARoleAnsweredAfterItsScreenWentIsStoredForTheSameUserOnly) {
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        QString type;
+        QString compId;
+    };
+    const Case cases[] = {
+        {"the root replaced", [] {}, "compB", "9"},
+        {"signed out",
+         [&] {
+             defaults.setObject("NO", "isOnline");
+             defaults.setObject("NO", "type");
+         },
+         "NO", ""},
+        {"another user signed in", [&] { defaults.setObject("43", "userID"); }, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.setObject("42", "userID");
+        defaults.setObject("YES", "isOnline");
+        defaults.removeObjectForKey("type");
+        defaults.removeObjectForKey("compId");
+        backend->holdBack(
+            "User/checkIdentity",
+            backend::Response::envelope(0, "", QJsonObject{{"type", "compB"}, {"compId", 9}}));
+        const QPointer<RootViewController> screen(showScreen());
+        screen->isShowIdentity();
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        c.between();
+        RootViewController* next = showScreen();
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        ui::processEvents();
+        EXPECT_EQ(stored("type"), c.type);
+        EXPECT_EQ(stored("compId"), c.compId);
+        EXPECT_TRUE(shownOverlays(window).isEmpty());
+        EXPECT_EQ(next->idAlert(), nullptr);
+    }
 }
