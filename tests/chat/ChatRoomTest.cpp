@@ -275,12 +275,14 @@ TEST_F(ChatRoomTest, NoLineBeginsWithClosingOrEndsWithOpeningPunctuation) {
             EXPECT_GE(lines.size(), 2) << text.toStdString();
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 ASSERT_FALSE(lines[i].isEmpty()) << text.toStdString();
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_FALSE(QStringLiteral("，。）”").contains(lines[i].front()))
                         << lines.join('|').toStdString();
-                if (i + 1 < lines.size())
+                }
+                if (i + 1 < lines.size()) {
                     EXPECT_FALSE(QStringLiteral("（“").contains(lines[i].back()))
                         << lines.join('|').toStdString();
+                }
             }
         }
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(checked.contains(room->dataArray()[i].id)) << i;
