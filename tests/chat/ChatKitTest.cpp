@@ -183,12 +183,13 @@ TEST_F(ChatKitTest, ADroppedConnectionFailsWhatIsBeingSent) {
 TEST_F(ChatKitTest, ReceivedMessagesOfEveryKindAreStored) {
     ASSERT_TRUE(signIn());
     NotificationRecorder recorder({ChatKit::kMsgReload});
-    chat->pushMessage({{"kind", "text"}, {"text", "客服回复"}, {"time", "1700000000000"}});
+    chat->pushMessage(
+        {{"id", "svc-first"}, {"kind", "text"}, {"text", "客服回复"}, {"time", "1700000000000"}});
     chat->pushMessage({{"kind", "image"}, {"text", "http://127.0.0.1/p.jpg"}});
     chat->pushMessage({{"kind", "weird"}, {"text", QString(300000, 'x')}});
     chat->pushMessage(
         {{"kind", "file"}, {"fileName", "a.pdf"}, {"fileSize", "12KB"}, {"url", "http://x/a.pdf"}});
-    chat->pushMessage({{"id", "svc-1"}, {"kind", "text"}, {"text", "same id twice"}});
+    chat->pushMessage({{"id", "svc-first"}, {"kind", "text"}, {"text", "same id twice"}});
     chat->pushMessage({{"kind", "text"}, {"text", "last"}});
     ASSERT_TRUE(ui::waitUntil([&] {
         return ChatKit::sharedInstance()->newestMessages(10).size() == 5 &&

@@ -156,7 +156,11 @@ TEST_F(MediaEngineUseTest, PlayingASoundLoadsTheEngineWhichPlaysItToItsEnd) {
     EXPECT_FALSE(player->isPlaying());
 }
 
-TEST_F(MediaEngineUseTest, WithoutTheEnginesLibraryEachUseFailsWithItsReason) {
+// A suite of its own, and so a process of its own: the engine loaded by the uses above
+// stays mapped for the rest of their process.
+class MediaEngineMissingTest : public MediaEngineUseTest {};
+
+TEST_F(MediaEngineMissingTest, WithoutTheEnginesLibraryEachUseFailsWithItsReason) {
     MediaEngine::setLibraryPathForTesting(homePath() + "/missing/libvantiro_media.so");
     CategoryLog log("vantiro.media");
     const QString tone = homePath() + "/tone.wav";
