@@ -211,6 +211,10 @@ private:
 
 class DevServerTest : public AppTest {
 protected:
+    // A sanitized server reading its world on a busy machine can take a while to print its
+    // banner; the wait ends at once when it prints it or exits.
+    static constexpr int kStartTimeoutMs = 60000;
+
     void SetUp() override {
         AppTest::SetUp();
         dataDir = homePath() + "/devserver-data";
@@ -232,12 +236,13 @@ protected:
                      QStringList{"--port", "0", "--chat-port", "0", "--data", dataDir} + arguments);
         ASSERT_TRUE(server.waitForStarted());
         const QRegularExpression banner(QStringLiteral("on (http://127\\.0\\.0\\.1:\\d+/)"));
-        ASSERT_TRUE(ui::waitUntil([&] {
+        const auto bannerOrExit = [&] {
             output += QString::fromUtf8(server.readAllStandardOutput());
             const auto match = banner.match(output);
             if (match.hasMatch()) baseUrl = match.captured(1);
             return !baseUrl.isEmpty() || server.state() != QProcess::Running;
-        }));
+        };
+        ASSERT_TRUE(ui::waitUntil(bannerOrExit, kStartTimeoutMs));
         ASSERT_FALSE(baseUrl.isEmpty()) << qPrintable(output);
     }
 
