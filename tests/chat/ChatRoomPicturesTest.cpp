@@ -28,6 +28,14 @@ protected:
         ui::tap(room->chatInputView()->addButton());
         ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(room->addView()); }));
     }
+    // The camera "takes" a picture of the given size from now on.
+    void takeCameraPicturesOf(const QSize& size) {
+        const QString source = homePath() + "/camera.png";
+        writePicture(source, size);
+        QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
+        ini.setValue("VANTIRO_CAMERA_SOURCE", source);
+        ini.sync();
+    }
     // The sizes of the pictures sent, in sending order.
     QList<QSize> sentSizes() const {
         QList<QSize> sizes;
@@ -84,11 +92,7 @@ TEST_F(ChatRoomPicturesTest, AtMostFivePicturesAreChosen) {
 }
 
 TEST_F(ChatRoomPicturesTest, ACameraPictureIsKeptInTheAlbumAndSent) {
-    const QString source = homePath() + "/camera.png";
-    writePicture(source, QSize(90, 160));
-    QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
-    ini.setValue("VANTIRO_CAMERA_SOURCE", source);
-    ini.sync();
+    takeCameraPicturesOf(QSize(90, 160));
     openRoom();
     openMore();
     const int before = int(PhotoAlbum::pictures().size());
@@ -111,11 +115,7 @@ TEST_F(ChatRoomPicturesTest, APictureSentJustBeforeLoggingOutShowsSentOnReturn) 
     qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
     ChatKit::resetForTesting();
     ASSERT_TRUE(signIn());
-    const QString source = homePath() + "/camera.png";
-    writePicture(source, QSize(90, 160));
-    QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
-    ini.setValue("VANTIRO_CAMERA_SOURCE", source);
-    ini.sync();
+    takeCameraPicturesOf(QSize(90, 160));
     openRoom();
     openMore();
     chat->holdAnswers("send");
