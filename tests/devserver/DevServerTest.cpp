@@ -437,10 +437,25 @@ protected:
         return digest;
     }
 
-    bool signInDemoUser() {
-        const QString digest = QString::fromLatin1(
+    static QString demoDigest() {
+        return QString::fromLatin1(
             QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
-        return code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}}) == "0";
+    }
+
+    bool signInDemoUser() {
+        return code("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", demoDigest()}}) ==
+               "0";
+    }
+
+    // The demo user signed in on `network`, and the second account (see addOtherUser()) on
+    // `other`.
+    void signInDemoAndOther(QNetworkAccessManager& other) {
+        const QString otherDigest = addOtherUser();
+        ASSERT_TRUE(signInDemoUser());
+        ASSERT_EQ(
+            apiAs(other, "MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}})
+                .value("retCode"),
+            0);
     }
 
     // Registers the number with a texted code; returns the new user's id, 0 on failure.
@@ -505,9 +520,10 @@ TEST_F(DevServerTest, PagesFarOutOfRangeAreEmptyAndTheServerLives) {
         {"MobileBusi/recommendList", {{"Pageindex", huge}, {"Pagesize", 20}}},
         {"MobileBusi/recommendList", {{"Pageindex", max}, {"Pagesize", 100}}},
         {"MobileBusi/recommendList", {{"Pageindex", huge}, {"Pagesize", max}}},
-        {"Case/getMyCase", {{"type", 1}, {"index", huge}, {"count", 20}}},
-        {"Case/getMyCase", {{"type", 1}, {"index", max}, {"count", max}}},
+        {"Case/getMyCase", {{"userId", 10001}, {"type", 1}, {"index", huge}, {"count", 20}}},
+        {"Case/getMyCase", {{"userId", 10001}, {"type", 1}, {"index", max}, {"count", max}}},
     };
+    ASSERT_TRUE(signInDemoUser());
     for (const Case& c : cases) {
         SCOPED_TRACE(QJsonDocument(c.body).toJson().toStdString());
         const QJsonObject answer = api(c.method, c.body);
@@ -607,8 +623,8 @@ TEST_F(DevServerTest, StorageTakesOnlyPutsSignedWithItsKeyIntoItsBucket) {
 }
 
 TEST_F(DevServerTest, EverythingItWritesIsOwnerOnly) {
-    api("MobileUser/login", {{"mobile", "13800138000"}});
-    api("Case/getMyCase", {{"type", 1}});
+    ASSERT_TRUE(signInDemoUser());
+    api("Case/getMyCase", {{"userId", 10001}, {"type", 1}});
     ASSERT_FALSE(put(kBucket, "upload/20261213/g.jpg", "picture").has_value());
     const QString storage = dataDir + "/storage";
     for (const QString& folder :
@@ -714,25 +730,26 @@ TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
     EXPECT_EQ(found.first().toObject().value("compId").toInteger(), compId);
 }
 
-TEST_F(DevServerTest, ANameGivenInTheWizardIsNoLongerFree) {
-    const QString password = QString::fromLatin1(
-        QCryptographicHash::hash("vantiro123", QCryptographicHash::Md5).toHex());
-    ASSERT_EQ(api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", password}})
-                  .value("retCode")
-                  .toVariant()
-                  .toString(),
-              "0");
-    const auto check = [&](const QString& name) {
-        return api("Comp/checkCompName", {{"compName", name}}).value("retObj").toString();
+// A name a user gave in the wizard is taken for everybody else, and stays free for its giver,
+// who steps back to it or starts the wizard anew.
+TEST_F(DevServerTest, ANameGivenInTheWizardIsTakenForOthersAndStaysItsGivers) {
+    QNetworkAccessManager other;
+    signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
+    QNetworkAccessManager stranger;
+    const auto check = [&](QNetworkAccessManager& phone, const QString& name) {
+        return apiAs(phone, "Comp/checkCompName", {{"compName", name}}).value("retObj").toString();
     };
-    EXPECT_EQ(check("新芽推广"), "1");
-    EXPECT_EQ(check("星火团队"), "0");
+    EXPECT_EQ(check(network, "新芽推广"), "1");
+    EXPECT_EQ(check(network, "星火团队"), "0");
     const QJsonObject answered = api(
         "User/updateIdentityInfo",
         {{"userId", 10001}, {"mobile", "13800138000"}, {"type", "compB"}, {"pdName", "新芽推广"}});
     ASSERT_EQ(answered.value("retCode").toVariant().toString(), "0");
-    EXPECT_EQ(check("新芽推广"), "0");
-    EXPECT_EQ(check("新芽"), "1");
+    EXPECT_EQ(check(network, "新芽推广"), "1") << "the giver's own answer";
+    EXPECT_EQ(check(other, "新芽推广"), "0") << "another user";
+    EXPECT_EQ(check(stranger, "新芽推广"), "0") << "nobody signed in";
+    EXPECT_EQ(check(other, "新芽"), "1");
 }
 
 TEST_F(DevServerTest, ProfileValuesVerificationAndFeedbackAreKeptForTheSignedInUser) {
@@ -991,7 +1008,9 @@ TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
     start();
     EXPECT_EQ(shortParam("10001", "301"), "");
     ASSERT_TRUE(alive());
-    EXPECT_NE(code("Case/grabCase", {{"pid", 1001}, {"userId", 10001}}), "0");
+    ASSERT_TRUE(signInDemoUser());
+    const QJsonObject grab = api("Case/grabCase", {{"pid", 1001}, {"userId", 10001}});
+    EXPECT_EQ(grab.value("retMsg"), "工单编号已用完");
     EXPECT_TRUE(alive());
 }
 
@@ -1306,9 +1325,14 @@ TEST_F(DevServerTest, TheWizardsAnswersAreTheNewPersonsProfile) {
 TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
     const qint64 userId = registerNewUser("13900000301");
     ASSERT_GT(userId, 0);
+    QNetworkAccessManager demoPhone;
+    ASSERT_EQ(apiAs(demoPhone, "MobileUser/login",
+                    {{"mobile", "13800138000"}, {"passWord", demoDigest()}})
+                  .value("retCode"),
+              0);
     const auto cases = [&](qint64 user, int type) {
-        return api("Case/getMyCase",
-                   {{"userId", user}, {"type", type}, {"index", 0}, {"count", 20}})
+        return apiAs(user == userId ? network : demoPhone, "Case/getMyCase",
+                     {{"userId", user}, {"type", type}, {"index", 0}, {"count", 20}})
             .value("retObj")
             .toObject()
             .value("caseList")
@@ -1485,20 +1509,28 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
         {"User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "小店"}}},
         {"MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", "好用"}}},
         {"User/withdrawCash", {{"userID", 10001}, {"passWord", QString(32, '0')}, {"cash", 10}}},
+        {"User/checkIdentity", {{"userID", 10001}}},
+        {"Case/getMyCase", {{"userId", "10001"}, {"type", 1}, {"index", 0}, {"count", 1}}},
+        {"Case/grabCase", {{"pid", 1}, {"userId", 10001}}},
+        {"Case/onceAgain", {{"pid", 1}, {"userId", 10001}}},
+        {"Case/undoCase", {{"userId", 10001}, {"Instanceid", "0"}}},
+        {"Case/getNodeByFlag", {{"nodeFlag", "2"}, {"userId", 10001}, {"instanceId", "0"}}},
     };
+    // The routes that refuse the phone, as one text.
     const auto answers = [&](QNetworkAccessManager& phone) {
         QStringList refused;
         for (const auto& [method, body] : routes)
             if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
-        return refused;
+        return refused.join(' ').toStdString();
     };
-    QStringList all;
-    for (const auto& route : routes) all.append(route.first);
+    QStringList routeNames;
+    for (const auto& route : routes) routeNames.append(route.first);
+    const std::string all = routeNames.join(' ').toStdString();
 
     QNetworkAccessManager stranger;
     EXPECT_EQ(answers(network), all) << "nobody signed in";
     ASSERT_TRUE(signInDemoUser());
-    EXPECT_EQ(answers(network), QStringList());
+    EXPECT_EQ(answers(network), "");
     EXPECT_EQ(answers(stranger), all) << "a stranger's phone";
     ASSERT_EQ(
         apiAs(stranger, "MobileUser/login", {{"mobile", "13800138001"}, {"passWord", otherDigest}})
@@ -1508,8 +1540,14 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
 
     stop();
     start();
-    EXPECT_EQ(answers(network), QStringList()) << "after a restart";
+    EXPECT_EQ(answers(network), "") << "after a restart";
     EXPECT_EQ(answers(stranger), all) << "after a restart";
+
+    // Signing out, the app forgets its cookie.
+    const QList<QNetworkCookie> kept = network.cookieJar()->cookiesForUrl(QUrl(baseUrl));
+    for (const QNetworkCookie& cookie : kept) network.cookieJar()->deleteCookie(cookie);
+    EXPECT_EQ(answers(network), all) << "signed out";
+    ASSERT_TRUE(signInDemoUser());
 
     // The phone signs in as another user: its session of the first ends.
     const QByteArray before = cookiesOf(network);
@@ -1520,6 +1558,63 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
     EXPECT_EQ(answers(network), all) << "the phone is the other user's now";
     EXPECT_EQ(apiFrom("127.0.0.1", "User/getWalletInfo", demo, before).value("retMsg"), "请先登录")
         << "the session before the new sign-in";
+}
+
+// The cases and invitations a request names by their own ids are the session's user's alone:
+// another user's session finds none of them, a phone without one is asked to sign in.
+TEST_F(DevServerTest, CasesAndInvitationsAnswerOnlyTheSessionOfTheirUser) {
+    QNetworkAccessManager other;
+    signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
+    QNetworkAccessManager stranger;
+    // The message list names the user as text.
+    const QJsonArray toDo =
+        api("Case/getMyCase", {{"userId", "10001"}, {"type", 1}, {"index", 0}, {"count", 20}})
+            .value("retObj")
+            .toObject()
+            .value("caseList")
+            .toArray();
+    const auto inProgress = std::find_if(toDo.begin(), toDo.end(), [](const QJsonValue& entry) {
+        return entry.toObject().value("NId") == "2";
+    });
+    ASSERT_NE(inProgress, toDo.end());
+    const QString instanceId = inProgress->toObject().value("instanceId").toString();
+    const QJsonObject submission{{"instanceId", instanceId}, {"caseJson", R"({"201":"门口"})"}};
+    const QJsonObject form{{"instanceid", instanceId}, {"pid", 1001}};
+    const auto message = [&](QNetworkAccessManager& phone, const QString& method,
+                             const QJsonObject& body) {
+        return apiAs(phone, method, body).value("retMsg").toString();
+    };
+
+    struct Refusal {
+        const char* method;
+        QJsonObject body;
+        const char* toOther;
+    };
+    const Refusal refusals[] = {
+        {"Case/subCase", submission, "工单不存在"},
+        {"Case/undoCase", {{"userId", 10002}, {"Instanceid", instanceId}}, "工单不存在"},
+        {"User/ConfirmUserDept", {{"id", 7001}}, "邀请不存在"},
+        {"User/UpdateUserDept", {{"id", 7001}, {"stat", 1}}, "邀请不存在"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.method);
+        EXPECT_EQ(message(other, refusal.method, refusal.body), refusal.toOther);
+        EXPECT_EQ(message(stranger, refusal.method, refusal.body), "请先登录");
+    }
+    EXPECT_EQ(message(stranger, "Case/getCaseJsons", form), "请先登录");
+
+    ASSERT_EQ(code("Case/subCase", submission), "0") << "the case is the demo user's still";
+    EXPECT_EQ(api("Case/getCaseJsons", form).value("retObj").toObject().value("caseJson"),
+              submission.value("caseJson"));
+    EXPECT_TRUE(apiAs(other, "Case/getCaseJsons", form)
+                    .value("retObj")
+                    .toObject()
+                    .value("caseJson")
+                    .isNull())
+        << "another user gets the form without the answers";
+    EXPECT_EQ(code("User/UpdateUserDept", {{"id", 7001}, {"stat", 1}}), "0");
+    EXPECT_EQ(code("User/ConfirmUserDept", {{"id", 7001}}), "126");
 }
 
 // Wrong passwords slow the client that gives them, for that number alone: after five in a

@@ -339,6 +339,7 @@ protected:
             if (!enter.isEmpty()) ui::tap(enter.last());
         } else if (name == "taskdetail") {
             storeSignedInUser();
+            demoWorld::signIn(10001);
             openTaskDetail();
         } else if (name == "missiondetail") {
             // A case of the demo user under review: its answers load, then its review is undone.
@@ -352,6 +353,7 @@ protected:
             if (detail) detail->requestToGiveUpOrder();
         } else if (name == "workorder") {
             storeSignedInUser();
+            demoWorld::signIn(10001);
             LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
             QPointer<OrderTableViewController> form = new OrderTableViewController();
             form->setInstanceid("90001");
@@ -449,6 +451,7 @@ protected:
             JudgeBussinessCycleTool::shareJudgeTool()->isUserLocationInBussinessCycle();
         } else if (name == "identity") {
             storeSignedInUser();
+            demoWorld::signIn(10001);
             window = makeWindow();
             CheckIdentityTool::shareIdentityTool()->checkIdentityToolBlock([] {});
         } else if (name == "wallet") {

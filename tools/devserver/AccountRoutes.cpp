@@ -71,7 +71,7 @@ DEV_ROUTES(accountRoutes) {
     // The demo user's profile: what the "我的" tab shows.
     ctx.api("User/GetDetailUsrMsg", [dataDir, server](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
+        if (!signedInAs(request, userId)) return notSignedIn();
         const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");
         // Saved pictures are object keys; the answer gives them as addresses under the
@@ -108,7 +108,7 @@ DEV_ROUTES(accountRoutes) {
     // passwords count as wrong ones at sign-in do.
     ctx.api("User/changePassword", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
-        if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
+        if (!signedInAs(request, userId)) return notSignedIn();
         QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         const QString newDigest = request.json.value("newPassword").toString();
         if (user.isEmpty()) return Response::envelope(1, "用户不存在");

@@ -116,6 +116,11 @@ qsizetype find(const QJsonArray& cases, const QString& instanceId) {
     return -1;
 }
 
+qsizetype findOwn(const QJsonArray& cases, const QString& instanceId, qint64 userId) {
+    const qsizetype index = find(cases, instanceId);
+    return index >= 0 && ownerOf(cases.at(index).toObject()) == userId ? index : -1;
+}
+
 QString nextInstanceId(const QString& dataDir) {
     qint64 last = kFirstCounterValue;
     for (const QJsonValue& entry : load(dataDir))

@@ -23,6 +23,8 @@ QString idOf(const QJsonObject& entry);
 qint64 ownerOf(const QJsonObject& entry);
 // The index of the case with the instance id, or -1.
 qsizetype find(const QJsonArray& cases, const QString& instanceId);
+// The index of the case with the instance id when `userId` holds it, or -1.
+qsizetype findOwn(const QJsonArray& cases, const QString& instanceId, qint64 userId);
 // A new instance id, never given before: a counter kept in the data folder (case-counter),
 // past every id in the store; empty when no id is left.
 QString nextInstanceId(const QString& dataDir);

@@ -136,8 +136,24 @@ qint64 userOfCookies(const QByteArray& cookieHeader) {
 }
 }  // namespace DevSessions
 
+qint64 sessionUserOf(const backend::Request& request) {
+    return DevSessions::userOfCookies(request.header("Cookie"));
+}
+
+qint64 userNamedIn(const backend::Request& request, const char* key) {
+    const QJsonValue value = request.json.value(QLatin1String(key));
+    if (value.isDouble()) return value.toInteger();
+    bool ok = false;
+    const qint64 id = value.toString().trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
 bool signedInAs(const backend::Request& request, qint64 userId) {
-    return userId != 0 && DevSessions::userOfCookies(request.header("Cookie")) == userId;
+    return userId != 0 && sessionUserOf(request) == userId;
+}
+
+backend::Response notSignedIn() {
+    return backend::Response::envelope(1, "请先登录");
 }
 
 backend::Response withSession(backend::Response answer, const backend::Request& request,

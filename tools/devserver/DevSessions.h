@@ -25,8 +25,14 @@ QByteArray start(const backend::Request& request, qint64 userId);
 qint64 userOfCookies(const QByteArray& cookieHeader);
 }  // namespace DevSessions
 
+// The user of the live session the request carries, or 0.
+qint64 sessionUserOf(const backend::Request& request);
+// The user id the request's body gives under `key`, as a number or a decimal text; 0 for none.
+qint64 userNamedIn(const backend::Request& request, const char* key);
 // Whether the request carries a live session of `userId`.
 bool signedInAs(const backend::Request& request, qint64 userId);
+// What a request for a user's own data is told without a session of that user.
+backend::Response notSignedIn();
 // The answer with the Set-Cookie header of a new session of `userId` (see start()).
 backend::Response withSession(backend::Response answer, const backend::Request& request,
                               qint64 userId);

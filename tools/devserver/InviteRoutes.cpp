@@ -78,10 +78,6 @@ QJsonObject memberRecord(const QJsonArray& users, const QJsonObject& team,
             {"isInvitation", invitation}};
 }
 
-Response notSignedIn() {
-    return Response::envelope(1, "请先登录");
-}
-
 // The creator, then every other member (or only those the asking user invited).
 Response memberList(const QString& dataDir, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();

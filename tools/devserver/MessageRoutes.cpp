@@ -82,8 +82,17 @@ QJsonObject initialInvitations() {
     return {{"7001", kOpen}, {"7002", kOpen}};
 }
 
-Response notSignedIn() {
-    return Response::envelope(1, "请先登录");
+// Whether one of the user's messages invites them by the invitation record `id`.
+bool invites(const QString& dataDir, qint64 userId, const QString& id) {
+    const QJsonArray messages = Store(dataDir, "messages.json")
+                                    .load(initialMessages)
+                                    .value(QString::number(userId))
+                                    .toArray();
+    return std::any_of(messages.begin(), messages.end(), [&id](const QJsonValue& entry) {
+        const QJsonObject message = entry.toObject();
+        const QString type = message.value("type").toString();
+        return (type == "305" || type == "103") && message.value("extraId").toString() == id;
+    });
 }
 }  // namespace
 
@@ -180,7 +189,7 @@ DEV_ROUTES(messageRoutes) {
     };
 
     ctx.api("News/readNewsContent", [change](const Request& request) {
-        const qint64 userId = request.json.value("userId").toVariant().toLongLong();
+        const qint64 userId = userNamedIn(request, "userId");
         if (!signedInAs(request, userId)) return notSignedIn();
         const QJsonObject found = change(userId, request.json.value("newsId").toString(), false);
         if (found.isEmpty()) return Response::envelope(2, "消息不存在");
@@ -196,8 +205,12 @@ DEV_ROUTES(messageRoutes) {
     });
 
     // The state of an invitation as the answer's code: 0 open, 125 refused, 126 accepted.
+    // Only for the invitations of the session's user.
     ctx.api("User/ConfirmUserDept", [dataDir](const Request& request) {
         const QString id = request.json.value("id").toVariant().toString();
+        const qint64 userId = sessionUserOf(request);
+        if (userId == 0) return notSignedIn();
+        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
         const QJsonValue state =
             Store(dataDir, "invitations.json").load(initialInvitations).value(id);
         if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
@@ -209,6 +222,9 @@ DEV_ROUTES(messageRoutes) {
 
     ctx.api("User/UpdateUserDept", [dataDir](const Request& request) {
         const QString id = request.json.value("id").toVariant().toString();
+        const qint64 userId = sessionUserOf(request);
+        if (userId == 0) return notSignedIn();
+        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
         Store store(dataDir, "invitations.json");
         QJsonObject all = store.load(initialInvitations);
         if (!all.contains(id)) return Response::envelope(2, "邀请不存在");

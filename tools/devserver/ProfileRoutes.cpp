@@ -52,7 +52,7 @@ std::optional<QJsonArray> citiesOf(const QString& codes) {
 
 Response updateDetail(const QString& dataDir, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();
-    if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
+    if (!signedInAs(request, userId)) return notSignedIn();
     QJsonArray users = DevUsers::load(dataDir);
     QJsonObject user = DevUsers::findById(users, userId);
     if (user.isEmpty()) return Response::envelope(1, "用户不存在");
@@ -91,7 +91,7 @@ Response updateDetail(const QString& dataDir, const Request& request) {
 
 Response authentication(const QString& dataDir, const Request& request) {
     const qint64 userId = request.json.value("userId").toInteger();
-    if (!signedInAs(request, userId)) return Response::envelope(1, "请先登录");
+    if (!signedInAs(request, userId)) return notSignedIn();
     QJsonArray users = DevUsers::load(dataDir);
     QJsonObject user = DevUsers::findById(users, userId);
     if (user.isEmpty()) return Response::envelope(1, "用户不存在");
@@ -126,7 +126,7 @@ Response decide(const QString& dataDir, const Request& request) {
 
 Response addFeedback(const QString& dataDir, const Request& request) {
     const QString userId = request.json.value("userId").toString();
-    if (!signedInAs(request, userId.toLongLong())) return Response::envelope(1, "请先登录");
+    if (!signedInAs(request, userId.toLongLong())) return notSignedIn();
     const QJsonValue content = request.json.value("content");
     if (!content.isString() || content.toString().isEmpty())
         return Response::envelope(2, "反馈内容不能为空");

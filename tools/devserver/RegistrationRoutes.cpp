@@ -431,9 +431,11 @@ DEV_ROUTES(registrationRoutes) {
         return Response::envelope("0");
     });
 
+    // Only for the session's user.
     ctx.api("User/checkIdentity", [dataDir](const Request& request) {
-        const QJsonObject user =
-            DevUsers::findById(DevUsers::load(dataDir), request.json.value("userID").toInteger());
+        const qint64 userId = userNamedIn(request, "userID");
+        if (!signedInAs(request, userId)) return notSignedIn();
+        const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
         const QString type = user.value("type").toString();
         QJsonObject answer{{"type", type.isEmpty() ? "no" : type}};
         if (type == "compB") answer.insert("compId", user.value("compId"));
@@ -489,16 +491,21 @@ DEV_ROUTES(registrationRoutes) {
     ctx.api("Frame/GetCity",
             [](const Request&) { return Response::envelope("0", "", provinceList()); });
 
-    // Team and company names are free unless a demo name or a name a user gave in the
-    // wizard (kept with the user's answers) has them: "retObj" "1" free, "0" taken.
+    // Team and company names are free unless a demo name or a name another user gave in the
+    // wizard (kept with the user's answers) has them: "retObj" "1" free, "0" taken. The
+    // asking user's own answer (the session's) stays theirs to give again, after a step back
+    // or a new start of the wizard.
     ctx.api("Comp/checkCompName", [dataDir](const Request& request) {
         const QString name = text(request, "compName");
         if (name.isEmpty()) return Response::envelope("1", "名称不能为空");
         static const QStringList demoNames{"蜂鸟推广", "星火团队", "城市先锋"};
+        const qint64 asking = sessionUserOf(request);
         bool taken = demoNames.contains(name);
-        for (const QJsonValue& user : DevUsers::load(dataDir))
-            taken = taken ||
-                    user.toObject().value("identity").toObject().value("pdName").toString() == name;
+        for (const QJsonValue& value : DevUsers::load(dataDir)) {
+            const QJsonObject user = value.toObject();
+            taken = taken || (user.value("userId").toInteger() != asking &&
+                              user.value("identity").toObject().value("pdName").toString() == name);
+        }
         return Response::envelope("0", "", taken ? "0" : "1");
     });
 

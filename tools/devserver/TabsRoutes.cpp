@@ -26,9 +26,11 @@ const char* colorEggHtml() {
 DEV_ROUTES(tabsRoutes) {
     const QString dataDir = ctx.dataDir;
 
-    // Pages of "count" of the user's cases of one list, "index" counting pages from 0.
+    // Pages of "count" of the user's cases of one list, "index" counting pages from 0; only
+    // for the session's user.
     ctx.api("Case/getMyCase", [dataDir](const Request& request) {
-        const qint64 userId = request.json.value("userId").toInteger();
+        const qint64 userId = userNamedIn(request, "userId");
+        if (!signedInAs(request, userId)) return notSignedIn();
         const qint64 type = request.json.value("type").toInteger();
         const qint64 index = std::max<qint64>(0, request.json.value("index").toInteger());
         const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);

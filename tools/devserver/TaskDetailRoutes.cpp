@@ -63,7 +63,8 @@ Response busiInfo(const Request& request) {
 
 Response grabCase(const Request& request, const QString& dataDir) {
     const qint64 pid = request.json.value("pid").toInteger();
-    const qint64 user = request.json.value("userId").toInteger();
+    const qint64 user = userNamedIn(request, "userId");
+    if (!signedInAs(request, user)) return notSignedIn();
     const QJsonObject task = demoTask(pid, hostOf(request));
     if (task.isEmpty()) return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
     QJsonArray cases = DevCases::load(dataDir);
@@ -105,26 +106,26 @@ Response grabCase(const Request& request, const QString& dataDir) {
 }
 
 // Gives up a case in progress (it goes, its copy comes back), or takes a case under review
-// back into progress with its answers.
+// back into progress with its answers; only a case of the session's user.
 Response undoCase(const Request& request, const QString& dataDir) {
+    const qint64 user = userNamedIn(request, "userId");
+    if (!signedInAs(request, user)) return notSignedIn();
     const QString instance = request.json.value("Instanceid").toVariant().toString();
     QJsonArray cases = DevCases::load(dataDir);
-    for (int i = 0; i < cases.size(); ++i) {
-        QJsonObject entry = cases.at(i).toObject();
-        if (entry.value("instanceId").toString() != instance) continue;
-        if (entry.value("NId").toVariant().toString() == QLatin1String("3")) {
-            entry["NId"] = "2";
-            entry["type"] = 1;
-            entry.remove("subTime");
-            DevCases::moveToFront(cases, i, entry);
-            DevCases::save(dataDir, cases);
-            return Response::envelope(0, QStringLiteral("撤销成功"));
-        }
-        cases.removeAt(i);
+    const qsizetype i = DevCases::findOwn(cases, instance, user);
+    if (i < 0) return Response::envelope("1", QStringLiteral("工单不存在"));
+    QJsonObject entry = cases.at(i).toObject();
+    if (entry.value("NId").toVariant().toString() == QLatin1String("3")) {
+        entry["NId"] = "2";
+        entry["type"] = 1;
+        entry.remove("subTime");
+        DevCases::moveToFront(cases, i, entry);
         DevCases::save(dataDir, cases);
-        return Response::envelope(0, QStringLiteral("弃单成功"));
+        return Response::envelope(0, QStringLiteral("撤销成功"));
     }
-    return Response::envelope("1", QStringLiteral("工单不存在"));
+    cases.removeAt(i);
+    DevCases::save(dataDir, cases);
+    return Response::envelope(0, QStringLiteral("弃单成功"));
 }
 
 Response shareInfo(const Request& request) {
@@ -204,8 +205,10 @@ DEV_ROUTES(taskDetailRoutes) {
     // "再干一单" after a submission grabs the same task again, with the same result codes.
     ctx.api("Case/onceAgain", [dataDir](const Request& r) { return grabCase(r, dataDir); });
     ctx.api("Case/undoCase", [dataDir](const Request& r) { return undoCase(r, dataDir); });
-    ctx.api("Case/getNodeByFlag",
-            [](const Request&) { return Response::envelope(0, QString(), 2); });
+    ctx.api("Case/getNodeByFlag", [](const Request& request) {
+        if (!signedInAs(request, userNamedIn(request, "userId"))) return notSignedIn();
+        return Response::envelope(0, QString(), 2);
+    });
     ctx.api("MobileBusi/GetShareInfoResponse", shareInfo);
     ctx.server.route("/map/district", district);
     ctx.server.route("/taskdetail/step/*", [](const Request& request) {

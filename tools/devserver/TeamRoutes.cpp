@@ -72,10 +72,6 @@ QJsonObject pageOf(const Request& request, const QJsonObject& team, qint64 userI
             {"sucCount", team.value("sucCount")}};
 }
 
-Response notSignedIn() {
-    return Response::envelope(1, "请先登录");
-}
-
 Response noTeam() {
     return Response::envelope(2, "团队不存在");
 }

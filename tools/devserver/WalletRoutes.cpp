@@ -95,10 +95,6 @@ const char* walletHelpHtml() {
 )";
 }
 
-Response notSignedIn() {
-    return Response::envelope(1, "请先登录");
-}
-
 // One page of a list, newest first; the bill only within its window.
 Response page(const QJsonArray& entries, const Request& request, bool window) {
     const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);

@@ -132,12 +132,15 @@ void writeSamples(const QString& dataDir) {
     if (file.open(QIODevice::WriteOnly) && file.write(doorSample()) > 0) file.commit();
 }
 
+// Only for the session's user, whose own cases alone come with their answers.
 Response getCaseJsons(const QString& dataDir, const Request& request) {
+    const qint64 userId = sessionUserOf(request);
+    if (userId == 0) return notSignedIn();
     const QString instanceId = request.json.value("instanceid").toString();
     const qint64 pid = request.json.value("pid").toInteger();
     const QJsonArray cases = DevCases::load(dataDir);
-    const qsizetype index = DevCases::find(cases, instanceId);
-    // A case the world does not hold yet has its task's form without answers.
+    const qsizetype index = DevCases::findOwn(cases, instanceId, userId);
+    // A case the user does not hold (yet) has its task's form without answers.
     const QJsonObject entry = index < 0 ? QJsonObject() : cases.at(index).toObject();
     const QJsonArray form = pid % 2 == 0 ? fullForm() : shortForm();
     return Response::envelope(
@@ -148,9 +151,13 @@ Response getCaseJsons(const QString& dataDir, const Request& request) {
                     {"imgUrl", hostOf(request) + "/images/"}});
 }
 
+// Only a case of the session's user.
 Response subCase(const QString& dataDir, const Request& request) {
+    const qint64 userId = sessionUserOf(request);
+    if (userId == 0) return notSignedIn();
     QJsonArray cases = DevCases::load(dataDir);
-    const qsizetype index = DevCases::find(cases, request.json.value("instanceId").toString());
+    const qsizetype index =
+        DevCases::findOwn(cases, request.json.value("instanceId").toString(), userId);
     if (index < 0) return Response::envelope(1, "工单不存在");
     QJsonObject entry = cases.at(index).toObject();
     const QString node = entry.value("NId").toVariant().toString();
