@@ -207,6 +207,15 @@ protected:
             kSettleMs);
     }
 
+    // The addresses of the requests still in flight, for a run that did not settle.
+    static std::string inFlight() {
+        QStringList urls;
+        for (const QNetworkReply* reply :
+             VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>())
+            urls.append(reply->url().toString());
+        return urls.join(", ").toStdString();
+    }
+
     void closeApp() {
         if (delegate) {
             Application::shared().setDelegate(nullptr);
@@ -825,7 +834,7 @@ TEST_F(ApiFuzzTest, EveryPathTakesHostileAnswersWithoutHarm) {
             QString("run %1, trigger %2, hostile %3").arg(run).arg(name, target).toStdString());
         hostile = target;
         trigger(name);
-        EXPECT_TRUE(settle()) << "requests still in flight";
+        EXPECT_TRUE(settle()) << "requests still in flight: " << inFlight();
         closeApp();
         if (HasFatalFailure()) return;
     }
