@@ -86,12 +86,11 @@ public:
     bool isOnScreen() const;
 
 private:
+    // The views (KFChatRoomViewController.cpp).
     void createUI();
+
+    // The list kept up with the store (...Store.cpp).
     void getData();
-    void getInvestigateData();
-    // The survey's options have come (none: they could not be asked for now); the survey
-    // rows on screen take them.
-    void surveyOptionsLoaded(const std::optional<QList<QVariantMap>>& options);
     // Brings the list and the table up to the store's changes since they were last read:
     // new records join at the bottom, changed ones are replaced, removed ones go, and the
     // oldest leave the list beyond `_dataNum`; only rows that changed are measured.
@@ -131,17 +130,20 @@ private:
     void refreshTimeTexts();
     // Reads the next older records into the top of the table.
     void loadOlder();
-    // The height of a text record's text, measured once per record and text.
-    int textHeight(const ChatMessage& message);
-    // A long text has been laid out: its row takes its height.
-    void textLaidOut(const QString& messageId);
     void reloadTableView();
     void scrollToEnd();
     void Refresh();
     void getNewReload();
+
+    // Row heights and text layouts (...Rows.cpp).
+    // The height of a text record's text, measured once per record and text.
+    int textHeight(const ChatMessage& message);
+    // A long text has been laid out: its row takes its height.
+    void textLaidOut(const QString& messageId);
+
+    // The keyboard, the panels and the typed text (...Input.cpp).
     void keyboardFrameChange(const QRect& end);
     void hideKeyboard();
-
     void voiceBtnAction();
     void faceBtnAction();
     void addBtnAction();
@@ -149,12 +151,13 @@ private:
     bool shouldChangeText(const QString& replacement);
     void sendText();
 
+    // Pictures and files (...Files.cpp).
     void photoBtnAction();
     void takePicBtnAction();
     void takeFileBtnAction();
-    void evaluateBtnAction();
     void sendImage(const QImage& image);
 
+    // Recording (...Voice.cpp).
     void RecordBtnBegin();
     void RecordBtnEnd();
     void RecordBtnExit();
@@ -163,12 +166,21 @@ private:
     void changeButtonStatus(bool held);
     static void sendAudio(const QString& mp3Name, const QString& duration);
 
+    // The survey (...Survey.cpp).
+    void getInvestigateData();
+    // The survey's options have come (none: they could not be asked for now); the survey
+    // rows on screen take them.
+    void surveyOptionsLoaded(const std::optional<QList<QVariantMap>>& options);
+    void evaluateBtnAction();
+    void customInvestigate();
+    void showSurveyPrompt(bool sheet);
+
+    // The connection and the agent state (...Connection.cpp).
     void robotAction();
     void customOnline();
     void customOffline();
     void customClaim();
     void customFinish();
-    void customInvestigate();
     void customClick();
     void connectionLost();
     void connectionBack();
@@ -176,7 +188,6 @@ private:
     void logoutAction();
     void showGuestBookViewController();
     void beginSession();
-    void showSurveyPrompt(bool sheet);
 
     KFChatTileView* titleView_ = nullptr;
     QList<ChatMessage> dataArray_;

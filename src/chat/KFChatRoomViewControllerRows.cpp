@@ -1,0 +1,94 @@
+// The chat room's rows: the cell of each record, its height (a text's measured once per
+// record and text) and its time line.
+#include <QLabel>
+
+#include "chat/KFChatRoomViewController.h"
+#include "chat/Util.h"
+#include "chat/cells/KFChatRoomBaseCell.h"
+#include "chat/cells/KFChatRoomCellFactory.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
+#include "chat/cells/KFChatRoomTextCell.h"
+#include "chat/cells/KFChatTextLayouts.h"
+#include "chat/cells/KFTransferProgress.h"
+#include "platform/EmojiLabel.h"
+
+namespace {
+constexpr quint64 kTimeGapMs = 180000;
+}  // namespace
+
+int KFChatRoomViewController::numberOfRowsInSection(TableView*, int) {
+    return int(dataArray_.size());
+}
+
+bool KFChatRoomViewController::showsTime(int row) const {
+    if (row <= 0) return true;
+    const int count = int(dataArray_.size());
+    if (row >= count) return false;
+    const qint64 time = Util::longLongValue(dataArray_[count - 1 - row].createTime);
+    const qint64 above = Util::longLongValue(dataArray_[count - row].createTime);
+    return quint64(time) - quint64(above) >= kTimeGapMs;
+}
+
+TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                           const IndexPath& indexPath) {
+    const int count = int(dataArray_.size());
+    const ChatMessage message = indexPath.row >= 0 && indexPath.row < count
+                                    ? dataArray_[count - 1 - indexPath.row]
+                                    : ChatMessage();
+    const QString className = KFChatRoomCellFactory::classNameForKind(message.kind);
+    auto* cell =
+        qobject_cast<KFChatRoomBaseCell*>(tableView->dequeueReusableCellWithIdentifier(className));
+    if (!cell) cell = KFChatRoomCellFactory::createCellWithClassName(className, message, indexPath);
+    cell->timeLabel()->setHidden(!showsTime(indexPath.row));
+    cell->setSelectionStyle(TableCell::SelectionStyleNone);
+    if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
+        survey->setInvestigateArray(investigateArray_);
+    cell->setData(message);
+    if (message.kind == ChatMessageKind::kFile)
+        cell->setProgress(KFTransferProgress::shared().fraction(message.id));
+    return cell;
+}
+
+qreal KFChatRoomViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    const int count = int(dataArray_.size());
+    if (indexPath.row < 0 || indexPath.row >= count) return 0;
+    const ChatMessage& message = dataArray_[count - 1 - indexPath.row];
+    const int base = showsTime(indexPath.row) ? 45 : 15;
+    if (message.kind == ChatMessageKind::kText) return qMax(base + textHeight(message) + 21, 65);
+    if (message.kind == ChatMessageKind::kVoice) return base + 45;
+    if (message.kind == ChatMessageKind::kImage) return base + 140;
+    if (message.kind == ChatMessageKind::kInvestigate) return base + 145;
+    if (message.kind == ChatMessageKind::kFile) return base + 100;
+    return base;
+}
+
+int KFChatRoomViewController::textHeight(const ChatMessage& message) {
+    const auto kept = textHeights_.constFind(message.id);
+    if (kept != textHeights_.constEnd() && kept->key == message.textKey()) return kept->height;
+    int height = 0;
+    if (KFChatTextLayouts::isLong(message)) {
+        // Until a worker has laid the text out the row is as low as a row can be.
+        const auto laidOut = KFChatTextLayouts::shared().laidOut(message);
+        if (!laidOut) return 0;
+        height = laidOut->size.height();
+    } else {
+        if (!measureLabel_) measureLabel_.reset(KFChatRoomTextCell::makeTextLabel());
+        measureLabel_->setEmojiText(message.text);
+        height = measureLabel_->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        measureLabel_->setEmojiText(QString());
+    }
+    textHeights_.insert(message.id, {message.textKey(), height});
+    return height;
+}
+
+void KFChatRoomViewController::textLaidOut(const QString& messageId) {
+    if (!chatTableView_) return;
+    const int count = int(dataArray_.size());
+    for (int index = 0; index < count; ++index) {
+        if (dataArray_[index].id != messageId) continue;
+        textHeights_.remove(messageId);
+        chatTableView_->updateRowsInSection(0, {}, {}, {count - 1 - index});
+        scrollToEnd();
+        return;
+    }
+}
