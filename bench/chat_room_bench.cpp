@@ -613,6 +613,43 @@ void BM_SendingStalls(benchmark::State& state) {
     }
 }
 
+// Opening the room again and again on a conversation of 100 texts: the longest GUI-thread
+// stall of each open, from the push until its first frame is drawn (goal: none over 16 ms).
+void BM_Opening(benchmark::State& state) {
+    const int opens = int(state.range(0));
+    for (auto _ : state) {
+        Session session;
+        seedTexts(100);
+        if (!session.signIn()) {
+            state.SkipWithError("no sign-in");
+            return;
+        }
+        session.open();
+        std::vector<double> walls;
+        std::vector<double> owns;
+        StallMeter meter;
+        for (int i = 0; i < opens; ++i) {
+            meter.start();
+            KFChatRoomViewController* room = session.reopen();
+            waitFor([room] { return room->chatTableView()->numberOfRowsInSection(0) > 0; });
+            session.renderFrame();
+            walls.push_back(meter.stop());
+            owns.push_back(meter.longestOwn());
+        }
+        const auto over = [](const std::vector<double>& values) {
+            return std::count_if(values.begin(), values.end(), [](double v) { return v > 16; });
+        };
+        state.counters["open_median_ms"] = medianOf(owns);
+        state.counters["open_worst_ms"] = *std::max_element(owns.begin(), owns.end());
+        std::printf(
+            "opening the room %d times: longest stall median %.1f ms, worst %.1f ms, over 16 ms "
+            "%td times; less waiting for a processor median %.1f ms, worst %.1f ms, over 16 ms "
+            "%td times (goal: none)\n",
+            opens, medianOf(walls), *std::max_element(walls.begin(), walls.end()), over(walls),
+            medianOf(owns), *std::max_element(owns.begin(), owns.end()), over(owns));
+    }
+}
+
 // Peak memory (kB) of this process after showing the room, with 50 copies of the photo
 // file `photo` (none when empty); run in a process of its own.
 int memoryRun(const QString& photo) {
@@ -686,6 +723,7 @@ BENCHMARK(BM_LongText)
     ->Arg(15000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_Opening)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SendingStalls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemoryWithOwnPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

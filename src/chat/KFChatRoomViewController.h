@@ -136,7 +136,7 @@ private:
     void getNewReload();
 
     // Row heights and text layouts (...Rows.cpp).
-    // The height of a text record's text, measured once per record and text.
+    // The height of a text record's text, measured once per record and text by its layout.
     int textHeight(const ChatMessage& message);
     // A long text has been laid out: its row takes its height.
     void textLaidOut(const QString& messageId);
@@ -205,7 +205,6 @@ private:
         int height = 0;
     };
     QHash<QString, TextHeight> textHeights_;
-    std::unique_ptr<EmojiLabel> measureLabel_;
     // None until the service has told the options (an empty list: it offers none).
     std::optional<QList<QVariantMap>> investigateArray_;
     TableView* chatTableView_ = nullptr;

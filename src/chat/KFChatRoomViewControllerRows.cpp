@@ -65,18 +65,10 @@ qreal KFChatRoomViewController::heightForRowAtIndexPath(TableView*, const IndexP
 int KFChatRoomViewController::textHeight(const ChatMessage& message) {
     const auto kept = textHeights_.constFind(message.id);
     if (kept != textHeights_.constEnd() && kept->key == message.textKey()) return kept->height;
-    int height = 0;
-    if (KFChatTextLayouts::isLong(message)) {
-        // Until a worker has laid the text out the row is as low as a row can be.
-        const auto laidOut = KFChatTextLayouts::shared().laidOut(message);
-        if (!laidOut) return 0;
-        height = laidOut->size.height();
-    } else {
-        if (!measureLabel_) measureLabel_.reset(KFChatRoomTextCell::makeTextLabel());
-        measureLabel_->setEmojiText(message.text);
-        height = measureLabel_->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
-        measureLabel_->setEmojiText(QString());
-    }
+    // Until a worker has laid a long text out the row is as low as a row can be.
+    const auto laidOut = KFChatTextLayouts::shared().textOf(message);
+    if (!laidOut) return 0;
+    const int height = laidOut->size.height();
     textHeights_.insert(message.id, {message.textKey(), height});
     return height;
 }

@@ -115,6 +115,16 @@ void forgetFontEngines(QTextDocument* document) {
         if (QTextLayout* layout = block.layout()) layout->setFont(layout->font());
 }
 
+// Texts up to this long (in UTF-16 units) keep their glyphs once they are drawn.
+constexpr qsizetype kShapesKept = 4 * 1024;
+
+// Makes the document's lines keep the glyphs they are shaped into at their next draw, for
+// the draws after it; a line otherwise shapes its text again at every draw.
+void keepShapes(QTextDocument* document) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (QTextLayout* layout = block.layout()) layout->setCacheEnabled(true);
+}
+
 // The text cut at line breaks into pieces of at least kPieceLength (the last may be shorter);
 // the breaks between pieces are left out, as each piece starts a new line.
 QStringList piecesOf(const QString& text) {
@@ -279,6 +289,7 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
     auto laidOut = std::make_shared<LaidOutText>();
     laidOut->text = text;
     laidOut->maxWidth = maxWidth;
+    laidOut->font = style.font;
     const QRegularExpression facePattern = facePatternOf(style.facePattern);
     qreal ideal = 0;
     qreal height = 0;
@@ -301,6 +312,7 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
             forgetFontEngines(document.get());
             document->moveToThread(owner);
         }
+        if (text.size() <= kShapesKept) keepShapes(document.get());
         laidOut->pieces.push_back({std::move(document), top});
     }
     if (!text.isEmpty()) laidOut->size = fittingSize(ideal, height, maxWidth);

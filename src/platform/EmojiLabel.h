@@ -28,9 +28,10 @@ struct LaidOutText {
     QString text;
     QStringList links;
     int faces = 0;
-    // What sizeThatFits tells for `maxWidth`.
+    // What sizeThatFits tells for `maxWidth`, and the font it was laid out in.
     QSize size;
     int maxWidth = 0;
+    QFont font;
 };
 
 // A label for chat text: every face code that matches the face pattern and is listed in
@@ -79,7 +80,8 @@ public:
     QSize sizeThatFits(int maxWidth) const;
 
     // Lays `text` out as a label of `style` does within `maxWidth`. Safe on any thread; the
-    // document is handed to `owner` (the thread of the labels that draw it).
+    // document is handed to `owner` (the thread of the labels that draw it). A short text
+    // keeps its glyphs once drawn, so that it is not shaped again at every draw.
     static std::shared_ptr<const LaidOutText> layOutText(const QString& text, const Style& style,
                                                          int maxWidth, QThread* owner);
     // Shows a text laid out before, as it is, until another text is set.

@@ -12,6 +12,7 @@
 #include "platform/EmojiLabel.h"
 #include "platform/ImageView.h"
 #include "platform/RotatingImageView.h"
+#include "platform/Screen.h"
 #include "platform/StretchableImageView.h"
 #include "platform/Window.h"
 #include "support/ChatTest.h"
@@ -170,6 +171,30 @@ TEST_F(ChatCellTest, AKeptLayoutShowsOnlyForTheTextItWasMadeFrom) {
     cell->setData(after);
     EXPECT_EQ(cell->textLabel()->plainText(), after.text);
     EXPECT_EQ(cell->textLabel()->links(), QStringList{"www.example.org"});
+}
+
+// A record's text is laid out once and drawn as it is whenever a cell shows the record
+// again; a change of the width a text may take (another screen) lays it out again.
+TEST_F(ChatCellTest, ARecordShownAgainKeepsItsLayoutUntilTheWidthChanges) {
+    const QSize screen = Screen::size();
+    const ChatMessage m = record("text", "1", "0", QString("很长的回复，").repeated(12));
+    auto* cell = static_cast<KFChatRoomTextCell*>(showCell(m));
+    KFChatTextLayouts& layouts = KFChatTextLayouts::shared();
+    const auto first = layouts.textOf(m);
+    cell->setData(m);
+    EXPECT_EQ(layouts.textOf(m), first) << "the record's one layout";
+    for (int width : {320, 414, screen.width()}) {
+        SCOPED_TRACE(width);
+        Screen::setSize(QSize(width, screen.height()));
+        cell->setData(m);
+        std::unique_ptr<EmojiLabel> fresh(KFChatRoomTextCell::makeTextLabel());
+        fresh->setEmojiText(m.text);
+        const QSize size = fresh->sizeThatFits(KFChatRoomTextCell::maxTextWidth());
+        EXPECT_EQ(cell->textLabel()->size(), size);
+        fresh->resize(size);
+        EXPECT_EQ(cell->textLabel()->lines(), fresh->lines());
+    }
+    Screen::setSize(screen);
 }
 
 TEST_F(ChatCellTest, ALongPressOffersCopyAndDelete) {

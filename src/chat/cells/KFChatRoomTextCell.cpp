@@ -62,13 +62,9 @@ void KFChatRoomTextCell::setData(const ChatMessage& message) {
     KFChatRoomBaseCell::setData(message);
     const int t = layoutSharedParts(message);
     textLabel_->setTextColor(Qt::black);
-    KFChatTextLayouts& layouts = KFChatTextLayouts::shared();
-    if (auto kept = layouts.keptText(message))
-        textLabel_->setLaidOutText(std::move(kept));
-    else if (!KFChatTextLayouts::isLong(message))
-        textLabel_->setEmojiText(message.text);
-    else if (auto laidOut = layouts.laidOut(message))
-        textLabel_->setLaidOutText(std::move(laidOut));
+    // The record's one layout, drawn as it is; a long text shows once a worker laid it out.
+    if (auto text = KFChatTextLayouts::shared().textOf(message))
+        textLabel_->setLaidOutText(std::move(text));
     else
         textLabel_->setEmojiText(QString());
     const QSize text = textLabel_->sizeThatFits(maxTextWidth());

@@ -13,12 +13,16 @@ namespace {
 constexpr qsizetype kLongText = 16 * 1024;
 // How many laid out long texts are kept; each may be large.
 constexpr qsizetype kKept = 2;
-// How many shorter ones are kept: a few screens of rows.
-constexpr qsizetype kKeptShorter = 64;
+// How many shorter ones are kept: the pages a user has lately scrolled through.
+constexpr qsizetype kKeptShorter = 1000;
 }  // namespace
 
 KFChatTextLayouts& KFChatTextLayouts::shared() {
-    return *SingleInstance<KFChatTextLayouts>::get([] { return new KFChatTextLayouts(); });
+    return *SingleInstance<KFChatTextLayouts>::get([] {
+        auto* layouts = new KFChatTextLayouts();
+        layouts->shorter_.setMaxCost(kKeptShorter);
+        return layouts;
+    });
 }
 
 void KFChatTextLayouts::resetForTesting() {
@@ -27,6 +31,21 @@ void KFChatTextLayouts::resetForTesting() {
 
 bool KFChatTextLayouts::isLong(const ChatMessage& message) {
     return message.textSize() > kLongText;
+}
+
+std::shared_ptr<const LaidOutText> KFChatTextLayouts::textOf(const ChatMessage& message) {
+    if (isLong(message)) return laidOut(message);
+    const EmojiLabel::Style style = KFChatRoomTextCell::textStyle();
+    const int width = KFChatRoomTextCell::maxTextWidth();
+    // A text laid out for another width or font (the screen or the font has changed) is
+    // laid out again.
+    if (const Kept* kept = shorter_.object(message.id); kept && kept->isOf(message) &&
+                                                        kept->text->maxWidth == width &&
+                                                        kept->text->font == style.font)
+        return kept->text;
+    auto text = EmojiLabel::layOutText(message.text, style, width, thread());
+    keep(message, text);
+    return text;
 }
 
 std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage& message) {
@@ -63,14 +82,7 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
     return nullptr;
 }
 
-std::shared_ptr<const LaidOutText> KFChatTextLayouts::keptText(const ChatMessage& message) const {
-    for (const Kept& kept : shorter_)
-        if (kept.isOf(message)) return kept.text;
-    return nullptr;
-}
-
 void KFChatTextLayouts::keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text) {
     if (!text) return;
-    shorter_.prepend({message.id, message.textKey(), std::move(text)});
-    if (shorter_.size() > kKeptShorter) shorter_.removeLast();
+    shorter_.insert(message.id, new Kept{message.id, message.textKey(), std::move(text)});
 }

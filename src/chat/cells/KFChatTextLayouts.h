@@ -1,4 +1,5 @@
 #pragma once
+#include <QCache>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -9,25 +10,28 @@
 
 struct LaidOutText;
 
-// Chat texts laid out once, on a worker: the room measures their rows by it and the text
-// cells draw it as it is. A long text is always laid out here, so that a text of megabytes
-// never holds the GUI thread; shorter ones the room lays out on a worker in a burst of
-// arrivals and keeps here for the cells, which lay out any other themselves. Used on the
-// GUI thread.
+// Chat texts laid out once per record: the room measures their rows by it and the text
+// cells draw it as it is, however often a cell shows the record again. A long text is
+// always laid out on a worker, so that a text of megabytes never holds the GUI thread;
+// shorter ones the room lays out on a worker in a burst of arrivals, and any other is laid
+// out here when it is first asked for. Used on the GUI thread.
 class KFChatTextLayouts : public QObject {
     Q_OBJECT
 public:
     static KFChatTextLayouts& shared();
     static void resetForTesting();
 
-    // Whether a record's text is laid out here rather than by the cell.
+    // Whether a record's text is laid out on a worker whenever it is asked for.
     static bool isLong(const ChatMessage& message);
+    // The record's text laid out as the text cell shows it now (its width on the main
+    // screen, its font): a shorter text kept for the record, or laid out now and kept; a
+    // long one as laidOut() gives it (none until a worker has laid it out).
+    std::shared_ptr<const LaidOutText> textOf(const ChatMessage& message);
     // The record's text laid out as the text cell shows it, or none while a worker lays it
     // out (reading it first when the store left it out of the record); `ready` tells when
     // it is done.
     std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
-    // A shorter text laid out before for the record, if it is still kept.
-    std::shared_ptr<const LaidOutText> keptText(const ChatMessage& message) const;
+    // Keeps a shorter text laid out for the record.
     void keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text);
 
 signals:
@@ -45,9 +49,9 @@ private:
             return messageId == message.id && key == message.textKey();
         }
     };
-    // The latest laid out texts, newest first.
+    // The latest laid out long texts, newest first.
     QList<Kept> kept_;
     QSet<QString> working_;
-    // Shorter texts laid out before, newest first.
-    QList<Kept> shorter_;
+    // Shorter texts laid out, by record id, the least lately used leaving first.
+    QCache<QString, Kept> shorter_;
 };
