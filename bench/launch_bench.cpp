@@ -5,8 +5,15 @@
 // ("/bare") is reported beside it. Both are whole processes; each reports its first frame and
 // its peak resident memory at that moment (FirstFrameProbe). The bare window is also started
 // with one of the app's costs added at a time, which tells where the difference goes.
+// The start of a user who signed in on an earlier run is timed beside them, to the frame that
+// draws the first row of the market (its first tab), against the dev back end run by this
+// bench: the stored account signs in again, the start image is asked for and shown, the tab
+// bar is made and the market's list asked for. Animations are off, so the start image's fade
+// and hold (two and a half seconds of the user's wait that no work shortens) are left out;
+// its goal is twice the bare window.
 //   launch_bench [rounds]     (default 15)
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,7 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/CredentialStore.h"
 #include "platform/FirstFrameProbe.h"
+#include "platform/Home.h"
+#include "platform/Singletons.h"
+#include "platform/UserDefaults.h"
+#include "services/AppKeys.h"
+#include "services/StringMD5.h"
 
 namespace {
 struct Start {
@@ -28,6 +41,57 @@ struct Variant {
     std::string name;
     QString program;
     QStringList arguments;
+    // The start of a signed-in user against the dev back end, to the first market row.
+    bool signedIn = false;
+};
+
+// The demo account of the dev back end.
+constexpr const char* kAccount = "13800138000";
+constexpr const char* kPassword = "vantiro123";
+
+// Leaves in `home` what a sign-in on an earlier run leaves: the account, the online flag and
+// the password's digest.
+void storeSignedInUser(const QString& home) {
+    Home::setPath(home);
+    Singletons::resetAll();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject("YES", StoredKey::kIsOnline);
+    defaults.setObject(kAccount, StoredKey::kUserAccount);
+    defaults.synchronize();
+    CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(kPassword));
+    Singletons::resetAll();
+}
+
+// The dev back end on a free local port with its demo world in a folder of its own.
+class DevBackEnd {
+public:
+    bool start() {
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(VANTIRO_DEV_SERVER,
+                       {"--port", "0", "--chat-port", "0", "--data", data_.path()});
+        // Its banner: "Vantiro dev back end on http://127.0.0.1:<port>/ (API at <api>)".
+        QByteArray said;
+        const auto banner = [&said] {
+            const qsizetype at = said.indexOf("(API at ");
+            return at >= 0 && said.indexOf(')', at) > at;
+        };
+        while (!banner() && process_.waitForReadyRead(30000))
+            said += process_.readAllStandardOutput();
+        if (!banner()) return false;
+        const qsizetype at = said.indexOf("(API at ") + 8;
+        apiBase_ = QString::fromUtf8(said.mid(at, said.indexOf(')', at) - at));
+        return true;
+    }
+    ~DevBackEnd() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QString apiBase() const { return apiBase_; }
+
+private:
+    QTemporaryDir data_;
+    QProcess process_;
+    QString apiBase_;
 };
 
 // Starts `variant` in a fresh home and waits for its first-frame line.
@@ -38,7 +102,11 @@ bool startOnce(const Variant& variant, const QString& apiBase, Start& start) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("VANTIRO_HOME", home.path());
     environment.insert("VANTIRO_API_BASE_URL", apiBase);
-    environment.insert(FirstFrameProbe::kVariable, "1");
+    environment.insert(FirstFrameProbe::kVariable, variant.signedIn ? "HomeOrderCell" : "1");
+    if (variant.signedIn) {
+        storeSignedInUser(home.path());
+        environment.insert("VANTIRO_NO_ANIMATIONS", "1");
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const auto begun = std::chrono::steady_clock::now();
@@ -69,13 +137,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
-    // Requests the start sends go to a closed local port and fail at once: the first frame
-    // never waits for an answer.
-    const QString apiBase = "http://127.0.0.1:9/API/";
+    // Requests of a fresh start go to a closed local port and fail at once: the first frame
+    // never waits for an answer. The signed-in start's go to the dev back end.
+    const QString closedApiBase = "http://127.0.0.1:9/API/";
+    DevBackEnd backEnd;
+    if (!backEnd.start()) {
+        std::fprintf(stderr, "the dev back end did not start\n");
+        return 1;
+    }
 
     const std::vector<Variant> variants{
         {"bare window", VANTIRO_BARE_WINDOW, {}},
         {"app", VANTIRO_PROGRAM, {}},
+        {"app signed in, to a market row", VANTIRO_PROGRAM, {}, true},
         {"bare + Chinese font", VANTIRO_BARE_WINDOW, {"--font"}},
         {"  the app's font configuration", VANTIRO_BARE_WINDOW, {"--font", "--font-configuration"}},
         {"bare + web engine libraries", VANTIRO_BARE_WINDOW, {"--web-engine"}},
@@ -87,7 +161,8 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round)
         for (const Variant& variant : variants) {
             Start start;
-            if (!startOnce(variant, apiBase, start)) return 1;
+            if (!startOnce(variant, variant.signedIn ? backEnd.apiBase() : closedApiBase, start))
+                return 1;
             ms[variant.name].push_back(start.ms);
             mib[variant.name].push_back(start.peakMiB);
         }
@@ -102,7 +177,10 @@ int main(int argc, char** argv) {
             ratios.push_back(values[i] / floor[i]);
         return median(ratios);
     };
-    std::printf("cold start to the first frame, median of %d paired rounds\n", rounds);
+    std::printf(
+        "cold start to the first frame (signed in: to the first market row), median of %d "
+        "paired rounds\n",
+        rounds);
     std::printf("%-30s %8s %8s %8s %9s %8s %8s\n", "", "ms", "/bare", "/font", "peak MiB", "/bare",
                 "/font");
     for (const Variant& variant : variants) {

@@ -19,13 +19,21 @@ long peakResidentKb() {
 
 void FirstFrameProbe::installIfAsked() {
     if (!qEnvironmentVariableIsSet(kVariable) || !QCoreApplication::instance()) return;
-    auto* probe = new FirstFrameProbe;
+    const QByteArray asked = qgetenv(kVariable);
+    auto* probe = new FirstFrameProbe(asked == "1" ? QByteArray() : asked);
     probe->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
 }
 
 bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event) {
-    if (!seen_ && event->type() == QEvent::Expose) {
+    if (!seen_ && !widgetClass_.isEmpty() && event->type() == QEvent::Paint &&
+        watched->inherits(widgetClass_.constData())) {
+        seen_ = true;
+        // The widget is drawn into the frame that is flushed once this paint has ended; the
+        // report runs after that.
+        QMetaObject::invokeMethod(this, &FirstFrameProbe::report, Qt::QueuedConnection);
+    }
+    if (!seen_ && widgetClass_.isEmpty() && event->type() == QEvent::Expose) {
         auto* window = qobject_cast<QWindow*>(watched);
         if (window && window->isExposed()) {
             seen_ = true;

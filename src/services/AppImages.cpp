@@ -2,9 +2,42 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QMutex>
 #include <QPixmapCache>
+#include <QThreadPool>
+#include <optional>
 
 #include "platform/RawPicture.h"
+
+namespace {
+// Pictures decoded ahead by `prepare`, by path, until imageNamed takes them.
+struct Prepared {
+    QMutex mutex;
+    QHash<QString, QImage> images;
+};
+Prepared& prepared() {
+    static Prepared value;
+    return value;
+}
+
+QImage decoded(const QString& path) {
+    // Full-screen pictures of the first screens are kept as raw pixels (no decoder to load).
+    if (path.endsWith(QLatin1Char('.') + RawPicture::kSuffix)) return RawPicture::read(path);
+    return QImageReader(path).read();
+}
+
+std::optional<QImage> takePrepared(const QString& path) {
+    Prepared& store = prepared();
+    const QMutexLocker lock(&store.mutex);
+    const auto found = store.images.constFind(path);
+    if (found == store.images.constEnd()) return std::nullopt;
+    QImage image = *found;
+    store.images.erase(found);
+    return image;
+}
+}  // namespace
 
 namespace AppImages {
 QString pathOf(const QString& name) {
@@ -24,12 +57,25 @@ QPixmap imageNamed(const QString& name) {
     if (path.isEmpty()) return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap)) return pixmap;
-    // Full-screen pictures of the first screens are kept as raw pixels (no decoder to load).
-    if (path.endsWith(QLatin1Char('.') + RawPicture::kSuffix))
-        pixmap = QPixmap::fromImage(RawPicture::read(path));
-    else
-        pixmap.load(path);
+    // The same pixels as loading the file here: QPixmap::load reads it with an image reader
+    // and makes the pixmap of that image.
+    const std::optional<QImage> ready = takePrepared(path);
+    pixmap = QPixmap::fromImage(ready ? *ready : decoded(path));
     if (!pixmap.isNull()) QPixmapCache::insert(path, pixmap);
     return pixmap;
+}
+
+void prepare(const QStringList& names) {
+    QThreadPool::globalInstance()->start([names] {
+        for (const QString& name : names) {
+            const QString path = pathOf(name);
+            if (path.isEmpty()) continue;
+            const QImage image = decoded(path);
+            if (image.isNull()) continue;
+            Prepared& store = prepared();
+            const QMutexLocker lock(&store.mutex);
+            store.images.insert(path, image);
+        }
+    });
 }
 }  // namespace AppImages

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // The app's own pictures, compiled in under ":/".
 namespace AppImages {
@@ -10,4 +11,8 @@ namespace AppImages {
 QPixmap imageNamed(const QString& name);
 // Where the picture named `name` is stored, looked up as imageNamed does; empty when missing.
 QString pathOf(const QString& name);
+// Decodes the pictures named on a worker, so that the screen that shows them later finds
+// them decoded: imageNamed then only makes its pixmap of the picture. For pictures a screen
+// built soon will show, while the GUI thread does other work.
+void prepare(const QStringList& names);
 }  // namespace AppImages

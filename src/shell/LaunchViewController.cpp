@@ -25,6 +25,14 @@ namespace {
 constexpr const char* kDefaultLaunchImage = "启动页_6S";
 constexpr const char* kTransportFailureText = "连接失败";
 
+// The pictures of the main tab bar and of the market on its first tab, which come after this
+// screen.
+const QStringList kMainScreenPictures{
+    "tab_1",     "tab_1_s",   "tab_2",          "tab_2_s",
+    "tab_3",     "tab_3_s",   "xiaoxi",         "sanjiao",
+    "white",     "三角",      "shuaxin_1",      "shuaxin_2",
+    "shuaxin_3", "shuaxin_4", "banner_defaule", "team_DefaultAvatar"};
+
 QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
     auto* image = new QLabel(parent);
     image->setObjectName(name);
@@ -75,6 +83,8 @@ void LaunchViewController::loadView() {
 
 void LaunchViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
+    // While this screen signs in, a worker decodes the pictures of the screens that follow it.
+    AppImages::prepare(kMainScreenPictures);
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
 
