@@ -113,11 +113,13 @@ private:
     void openVideo(const QString& content);
     void download(const std::shared_ptr<FileModel>& model);
     void makeModeOneButtons();
+    // The screen's side of a grab: the mode 1 buttons and the case reload.
     void resetBottomButton();
     void requestOrderDetailInfo();
     void resetTableHeaderView();
     void requestToGiveUpOrder();
-    void deletLocalData();
+    // Drops the drafts of a case given up; needs nothing of the screen, which may be gone.
+    static void deletLocalData(const QString& orderID);
     void requestOrderNidWithFlag(const QString& flag);
     void turnToOrderTableController();
     void getShareMessage();

@@ -74,11 +74,12 @@ void OrderDetailViewController::grabOrder() {
                                  {"userId", storedInteger(StoredKey::kUserID)},
                                  {"compId", number(orderModel_->pcompid)},
                                  {"cpId", number(orderModel_->cpid)}};
-    // The answer is handled also after the user left: its toasts show, the screen's changes not.
+    // The answer is handled also after the user left: its toasts show, the opener hears of a
+    // grab and the "我的任务" tab is marked; the screen's own changes are left.
     api_.post("Case/grabCase", parameters)
         .overlay()
         .detached()
-        .doneEvenIfGone([](const QJsonObject& answer) {
+        .doneEvenIfGone([grabbed = grabCallBack_](const QJsonObject& answer) {
             const std::optional<GrabAnswer> grab = grabAnswer(answer);
             if (!grab) return;
             // A grab without its new case gives nothing to work on: no id is made up.
@@ -88,6 +89,9 @@ void OrderDetailViewController::grabOrder() {
             }
             const grabResults::GrabResult* row = grabResults::find(grab->code);
             if (row && !row->alert) toast(QString::fromUtf8(row->text));
+            if (grab->code != 0) return;
+            if (grabbed) grabbed();
+            NotificationCenter::defaultCenter().post(NotificationName::kRedFlagNoti, true);
         })
         .done([this](const QJsonObject& answer) {
             const std::optional<GrabAnswer> grab = grabAnswer(answer);
@@ -98,7 +102,6 @@ void OrderDetailViewController::grabOrder() {
                           {QStringLiteral("知道了")}, {}, {});
             if (grab->code != 0) return;
             orderModel_->orderID = grab->instanceId;
-            if (grabCallBack_) grabCallBack_();
             resetBottomButton();
         })
         .failEvenIfGone([] {
@@ -125,7 +128,6 @@ void OrderDetailViewController::makeModeOneButtons() {
 }
 
 void OrderDetailViewController::resetBottomButton() {
-    NotificationCenter::defaultCenter().post(NotificationName::kRedFlagNoti, true);
     delete grabBtn_;
     grabBtn_ = nullptr;
     makeModeOneButtons();
@@ -189,23 +191,25 @@ void OrderDetailViewController::requestToGiveUpOrder() {
                                  {"cpId", number(orderModel_->cpid)},
                                  {"caseJson", " "},
                                  {"disposeInfo", "NO"}};
-    // The give-up is handled also after the user left: its toasts show and the case's drafts go.
-    const QString orderID = orderModel_->orderID;
+    // The give-up is handled also after the user left: its toasts show, the opener hears of it
+    // and the case's drafts go.
     api_.post("Case/undoCase", parameters)
         .overlay()
         .detached()
         .doneToast(QStringLiteral("弃单成功"), 1.0)
         .doneEvenIfGone(
-            [orderID](const QJsonObject&) { FormDataManager::deleteFormDataForOrder(orderID); })
+            [gaveUp = giveUpCallBack_, orderID = orderModel_->orderID](const QJsonObject&) {
+                if (gaveUp) gaveUp();
+                deletLocalData(orderID);
+            })
         .done([this](const QJsonObject&) {
-            if (giveUpCallBack_) giveUpCallBack_();
             if (navigationController()) navigationController()->popViewController(true);
         })
         .failEvenIfGone([] { toast(orderdetail::connectionError()); });
 }
 
-void OrderDetailViewController::deletLocalData() {
-    FormDataManager::deleteFormDataForOrder(orderModel_->orderID);
+void OrderDetailViewController::deletLocalData(const QString& orderID) {
+    FormDataManager::deleteFormDataForOrder(orderID);
 }
 
 void OrderDetailViewController::beginToEarnClick() {

@@ -1,5 +1,6 @@
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/ScreenRegistry.h"
@@ -388,6 +389,38 @@ TEST_F(MissionViewControllerTest, ACaseInProgressOpensTheTaskDetailAndItsGiveUpR
     QStringList left;
     for (const OrderModel& order : mission->midArray()) left.append(order.instanceId);
     EXPECT_EQ(left, (QStringList{"1000", "1002"}));
+}
+
+// The detail of a case in progress may be closed by the app (the worker cannot reach it under
+// the busy overlay) before its give-up is answered: the case still leaves the list.
+TEST_F(MissionViewControllerTest, AGiveUpAnsweredAfterItsDetailClosedStillRemovesTheRow) {
+    lists[1] = list(1, 3);
+    backend->replyEnvelope("MobileBusi/getBusiInfo", 0, "", QJsonObject{});
+    backend->holdBack("Case/undoCase", Response::envelope(0));
+    openTab();
+    ui::tapOnWindow(mission->tableView()->cellForRowAtIndexPath({0, 1}));
+    const QPointer<OrderDetailViewController> detail(
+        qobject_cast<OrderDetailViewController*>(stack()->topViewController()));
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::tapOnWindow(detail->giveUpBtn());
+    QAbstractButton* confirm = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        confirm = ui::findAllByText<QAbstractButton>(window, "确定").value(0);
+        return confirm != nullptr;
+    }));
+    ui::tapOnWindow(confirm);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    stack()->popToRootViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return detail.isNull(); }));
+    ASSERT_EQ(mission->midArray().size(), 3);
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntil([&] { return mission->midArray().size() == 2; }));
+    QStringList left;
+    for (const OrderModel& order : mission->midArray()) left.append(order.instanceId);
+    EXPECT_EQ(left, (QStringList{"1000", "1002"}));
+    EXPECT_FALSE(shownTitles().contains("任务1-1"));
 }
 
 TEST_F(MissionViewControllerTest, OtherCasesOpenTheirReviewDetail) {

@@ -380,30 +380,59 @@ TEST_F(OrderDetailViewControllerTest, GivingUpReturnsTheCaseDropsItsDraftAndClos
     EXPECT_EQ(navigation->topViewController(), detail);
 }
 
-// A give-up still running when the screen is closed (by the app, the worker cannot reach the
-// screen under the busy overlay) is finished: the case's draft goes and the toast shows.
-TEST_F(OrderDetailViewControllerTest, AGiveUpOutlivesItsScreen) {
+// A grab or a give-up still running when the screen is closed (by the app: the worker cannot
+// reach the screen under the busy overlay) is finished: its toast shows, the opener hears of
+// it through its callback, a grab marks the "我的任务" tab and a give-up drops the case's draft.
+TEST_F(OrderDetailViewControllerTest, AGrabOrAGiveUpOutlivesItsScreen) {
     FormDataModel draft;
     draft.orderID = "inst-1";
     draft.userID = "7";
     draft.bussinessDataStr = "{}";
-    ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
-    Response late = Response::envelope(0);
-    late.delayMs = 300;
-    backend->reply("Case/undoCase", late);
-    OrderDetailViewController* detail = open(grabbedTask());
-    int gaveUp = 0;
-    detail->setGiveUpCallBack([&] { ++gaveUp; });
-    const QPointer<OrderDetailViewController> watch(detail);
-    ui::tap(detail->giveUpBtn());
-    ASSERT_TRUE(tapText("确定"));
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/undoCase") == 1; }));
-    navigation->popToRootViewController(false);
-    ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
-    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("弃单成功"); }));
-    EXPECT_TRUE(FormDataManager::fetchFormDataWithOrderID("inst-1").isEmpty());
-    EXPECT_EQ(gaveUp, 0);
-    EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    struct Case {
+        const char* name;
+        std::shared_ptr<OrderHeaderModel> model;
+        QString path;
+        Response answer;
+        QString button;
+        QString confirm;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"grab", marketTask(), "Case/grabCase",
+         Response::envelope(0, "", QJsonObject{{"code", 0}, {"instanceId", "inst-9"}}), "立即抢单",
+         "我要抢单", "抢单成功"},
+        {"give up", grabbedTask(), "Case/undoCase", Response::envelope(0), "放弃", "确定",
+         "弃单成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+        NotificationRecorder recorder({"RedFlagNoti"});
+        backend->holdBack(c.path, c.answer);
+        OrderDetailViewController* detail = open(c.model);
+        int grabbed = 0;
+        int gaveUp = 0;
+        detail->setGrabCallBack([&] { ++grabbed; });
+        detail->setGiveUpCallBack([&] { ++gaveUp; });
+        const QPointer<OrderDetailViewController> watch(detail);
+        ASSERT_TRUE(tapText(c.button));
+        ASSERT_TRUE(tapText(c.confirm));
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        const bool grab = c.path == "Case/grabCase";
+        EXPECT_EQ(grabbed, grab ? 1 : 0);
+        EXPECT_EQ(gaveUp, grab ? 0 : 1);
+        EXPECT_EQ(recorder.count("RedFlagNoti"), grab ? 1 : 0);
+        EXPECT_EQ(FormDataManager::fetchFormDataWithOrderID("inst-1").isEmpty(), !grab);
+        EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+        EXPECT_EQ(backend->apiCount("Case/getMyCase"), 0) << "the screen's own reload is not sent";
+        FormDataManager::deleteFormDataForOrder("inst-1");
+    }
 }
 
 TEST_F(OrderDetailViewControllerTest, StartWorkOpensTheFormUnlessTheDeadlineHasPassed) {
