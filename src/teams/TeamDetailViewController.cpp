@@ -47,6 +47,32 @@ QString joinCondition(qint64 joinType) {
     }
 }
 
+// The result code that a join or leave answer carries.
+QString resultOf(const QJsonObject& answer) {
+    return JsonValue::describe(Envelope::payload(answer));
+}
+
+// What a join answer tells the user, also when the page went before it came: nothing for an
+// application that was taken.
+QString joinToast(const QString& result, qint64 joinType) {
+    if (result == QStringLiteral("1"))
+        return joinType == 1 ? QStringLiteral("加入成功") : QString();
+    if (result == QStringLiteral("2")) return QStringLiteral("您已提交申请，请勿重复操作");
+    return QStringLiteral("系统异常，请重试");
+}
+
+// What a leave answer tells the user, also when the page went before it came; the creator and
+// the member of one team only are warned by the page itself.
+QString exitToast(const QString& result) {
+    if (result == QStringLiteral("1")) return QStringLiteral("退出成功");
+    if (result == QStringLiteral("2") || result == QStringLiteral("3")) return {};
+    return QStringLiteral("退出失败，请重试！");
+}
+
+void toast(const QString& text) {
+    if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, 1.0);
+}
+
 void styleButton(QPushButton* button, const char* hex) {
     button->setFont(Fonts::systemFont(look::kLargeFontSize));
     button->setStyleSheet(look::filledButtonStyle(hex));
@@ -313,9 +339,14 @@ void TeamDetailViewController::joinTheTeam() {
     QJsonObject parameters = teamParameters();
     parameters.insert("type", joinType_);
     parameters.insert("mobile", storedText(StoredKey::kUserAccount));
+    // The answer is told also after the page went; the page's changes and its opener's callback
+    // are left.
     api_.post("Comp/joinComp", parameters)
         .detached()
         .overlay()
+        .doneEvenIfGone([joinType = joinType_](const QJsonObject& answer) {
+            toast(joinToast(resultOf(answer), joinType));
+        })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
             handleJoin(answer);
@@ -325,10 +356,8 @@ void TeamDetailViewController::joinTheTeam() {
 }
 
 void TeamDetailViewController::handleJoin(const QJsonObject& answer) {
-    const QString result = JsonValue::describe(Envelope::payload(answer));
-    if (result == QStringLiteral("1")) {
+    if (resultOf(answer) == QStringLiteral("1")) {
         if (joinType_ == 1) {
-            HUDTool::showErrorOnTheWindow(QStringLiteral("加入成功"), 1.0);
             isInTeam_ = true;
             // A member is offered the leave button from now on.
             creatFooterView();
@@ -339,10 +368,6 @@ void TeamDetailViewController::handleJoin(const QJsonObject& answer) {
             changeFooterView();
         }
         if (detailCallBack_) detailCallBack_();
-    } else if (result == QStringLiteral("2")) {
-        HUDTool::showErrorOnTheWindow(QStringLiteral("您已提交申请，请勿重复操作"), 1.0);
-    } else {
-        HUDTool::showErrorOnTheWindow(QStringLiteral("系统异常，请重试"), 1.0);
     }
 }
 
@@ -363,9 +388,12 @@ void TeamDetailViewController::leaveTeam() {
 void TeamDetailViewController::exitTheTeam() {
     if (busy_ || !teamIds::isId(teamID_)) return;
     busy_ = true;
+    // The answer is told also after the page went; the warnings, the pop and the opener's
+    // callback are the page's.
     api_.post("Comp/exitComp", teamParameters())
         .detached()
         .overlay()
+        .doneEvenIfGone([](const QJsonObject& answer) { toast(exitToast(resultOf(answer))); })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
             handleExit(answer);
@@ -375,9 +403,8 @@ void TeamDetailViewController::exitTheTeam() {
 }
 
 void TeamDetailViewController::handleExit(const QJsonObject& answer) {
-    const QString result = JsonValue::describe(Envelope::payload(answer));
+    const QString result = resultOf(answer);
     if (result == QStringLiteral("1")) {
-        HUDTool::showErrorOnTheWindow(QStringLiteral("退出成功"), 1.0);
         // The page is done: no further tap may reach it while it slides away.
         busy_ = true;
         const QPointer<TeamDetailViewController> self(this);
@@ -388,8 +415,6 @@ void TeamDetailViewController::handleExit(const QJsonObject& answer) {
         showWarning(QStringLiteral("您无法退出该团队，您是该团队创建者。"));
     } else if (result == QStringLiteral("3")) {
         showWarning(QStringLiteral("您无法退出该团队，这是您唯一的团队。"));
-    } else {
-        HUDTool::showErrorOnTheWindow(QStringLiteral("退出失败，请重试！"), 1.0);
     }
 }
 

@@ -267,6 +267,45 @@ TEST_F(TeamDetailViewControllerTest, LeavingAnswersEachResult) {
     }
 }
 
+// A page closed by the app while its join or leave is on its way (the user cannot reach it under
+// the busy overlay): the answer is still told, and the opener, which hears of the page only
+// while it is there, is not called.
+TEST_F(TeamDetailViewControllerTest, AJoinOrALeaveAnsweredAfterThePageClosedIsStillTold) {
+    struct Case {
+        const char* name;
+        bool isInTeam;
+        QString path;
+        QString answerIn;  // the alert's button that sends
+        Response answer;
+        QString toast;
+    } cases[] = {
+        {"joined", false, "Comp/joinComp", "加入", Response::envelope(0, "", "1"), "加入成功"},
+        {"applied before", false, "Comp/joinComp", "加入", Response::envelope(0, "", "2"),
+         "您已提交申请，请勿重复操作"},
+        {"left", true, "Comp/exitComp", "我要退出", Response::envelope(0, "", "1"), "退出成功"},
+        {"not left", true, "Comp/exitComp", "我要退出", Response::envelope(0, "", "0"),
+         "退出失败，请重试！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks = 0;
+        backend->replyEnvelope("Comp/getCompInfo", 0, "", team({{"joinType", 1}}));
+        backend->holdBack(c.path, c.answer);
+        openPage("301", c.isInTeam);
+        tapFooterButton();
+        answerAlert(c.answerIn);
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return page.isNull(); }));
+
+        backend->releaseHeld();
+        EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        EXPECT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(callbacks, 0);
+        ui::waitUntil([] { return ui::toasts().isEmpty(); });
+    }
+}
+
 TEST_F(TeamDetailViewControllerTest, OneTapSendsOneRequest) {
     backend->replyEnvelope("Comp/getCompInfo", 0, "", team({{"joinType", 2}}));
     Response slow = Response::envelope(0, "", "1");
