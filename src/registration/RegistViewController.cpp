@@ -193,36 +193,43 @@ QString RegistViewController::getPW() {
 void RegistViewController::regist() {
     requestRunning_ = true;
     setSureButtonActive(false);
+    // An accepted registration has made the account: its password is texted and the user is
+    // signed in without a role also when the screen went before the answer, unless another
+    // user was stored meanwhile. Going on to the role choice is the screen's.
+    const QString telephone = telephone_;
+    const QString password = passWord_;
+    const QString userIdSent = storedText(StoredKey::kUserID);
+    auto signedIn = std::make_shared<bool>(false);
     api_.post("User/registerUser",
-              {{"mobile", telephone_}, {"passWord", stringMD5::md5StringWithString(passWord_)}})
+              {{"mobile", telephone}, {"passWord", stringMD5::md5StringWithString(password)}})
         .detached()
         .overlay()
-        .answered([this](const QJsonObject& answer) {
-            if (!Envelope::succeeded(answer)) {
-                passWord_.clear();
-                requestEnded();
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-                return;
-            }
-            sendPassWord();
+        .doneEvenIfGone([telephone, password, userIdSent, signedIn](const QJsonObject& answer) {
+            sendPassWord(telephone, password);
             const QString userId = JsonValue::describe(Envelope::payload(answer));
-            const QString digest = stringMD5::md5StringWithString(passWord_);
-            passWord_.clear();
             if (!isDecimalId(userId)) {
                 qCWarning(lcRegistration) << "registration answer carries no user id";
-                requestEnded();
                 HUDTool::showErrorOnTheWindow("注册失败，请稍后重试", 1.0);
                 return;
             }
+            if (storedText(StoredKey::kUserID) != userIdSent) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(telephone_, StoredKey::kUserAccount);
+            defaults.setObject(telephone, StoredKey::kUserAccount);
             defaults.setObject(userId, StoredKey::kUserID);
             defaults.setObject("NO", StoredKey::kType);
             defaults.setObject("YES", StoredKey::kIsOnline);
-            CredentialStore::setPasswordDigest(digest);
+            CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(password));
             defaults.synchronize();
+            *signedIn = true;
+        })
+        .done([this, signedIn](const QJsonObject&) {
+            passWord_.clear();
             requestEnded();
-            beginToChooseRole();
+            if (*signedIn) beginToChooseRole();
+        })
+        .refused([this](const QJsonObject&) {
+            passWord_.clear();
+            requestEnded();
         })
         .fail([this] {
             passWord_.clear();
@@ -230,14 +237,17 @@ void RegistViewController::regist() {
         });
 }
 
-void RegistViewController::sendPassWord() {
-    // Its outcome shows also after the registration moved on.
-    api_.post("Frame/SendMessage",
-              {{"mobiles", telephone_}, {"flag", "REGSUCC"}, {"regcode", passWord_}})
+void RegistViewController::sendPassWord(const QString& telephone, const QString& password) {
+    // Sent also when the registration's screen is gone: a sender of its own, whose request
+    // outlives it, with its outcome shown on the window.
+    const Sender api;
+    api.post("Frame/SendMessage",
+             {{"mobiles", telephone}, {"flag", "REGSUCC"}, {"regcode", password}})
         .overlay()
         .detached()
         .refusalText("密码短信发送失败，请通过忘记密码重设")
-        .fail([] { HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0); });
+        .failEvenIfGone(
+            [] { HUDTool::showErrorOnTheWindow("密码短信发送失败，请通过忘记密码重设", 1.0); });
 }
 
 void RegistViewController::beginToChooseRole() {

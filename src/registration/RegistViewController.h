@@ -31,7 +31,8 @@ public:
     // A new six-digit initial password from the system's secure random source.
     static QString getPW();
     void regist();
-    void sendPassWord();
+    // Asks the back end to text the initial password; needs nothing of the screen.
+    static void sendPassWord(const QString& telephone, const QString& password);
     void beginToChooseRole();
     void turnToLoginController(const QString& number);
 

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 
 #include "account/LoginViewController.h"
@@ -99,6 +100,53 @@ TEST_F(AccountCreationTest, ANewNumberEndsSignedInWithoutARoleOnTheRoleChoice) {
     EXPECT_FALSE(defaults.hasKey("userPassword"));
     EXPECT_EQ(CredentialStore::passwordDigest(), stringMD5::md5StringWithString(password));
     EXPECT_EQ(navigation->viewControllers().size(), 4);
+}
+
+// A code step closed by the app while its registration is on its way (the user cannot reach it
+// under the busy overlay): the account is made all the same, so its password is still texted,
+// and the user is signed in without a role unless another user was stored meanwhile.
+TEST_F(AccountCreationTest, ARegistrationAnsweredAfterItsScreenWentStillTextsThePassword) {
+    struct Case {
+        const char* name;
+        QString storedMeanwhile;  // a user id stored while the answer was held, or none
+        QString userID;
+        QString isOnline;
+    } cases[] = {
+        {"nobody else", QString(), "10086", "YES"},
+        {"another user", "555", "555", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->holdBack("User/registerUser", Response::envelope(0, "", 10086));
+        RegistViewController* codeStep = toCodeStep("13912345678");
+        const QPointer<RegistViewController> watch(codeStep);
+        regtest::edit(codeStep->inputView()->textField(), "123456");
+        regtest::tapInWindow(codeStep->sureButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+        if (!c.storedMeanwhile.isEmpty())
+            UserDefaults::standardUserDefaults().setObject(c.storedMeanwhile, "userID");
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return backend->lastApiBody("Frame/SendMessage").value("flag") == "REGSUCC"; }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        const QJsonObject texted = backend->lastApiBody("Frame/SendMessage");
+        EXPECT_EQ(texted.value("mobiles"), "13912345678");
+        const QString password = texted.value("regcode").toString();
+        EXPECT_EQ(backend->lastApiBody("User/registerUser").value("passWord"),
+                  stringMD5::md5StringWithString(password));
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        EXPECT_EQ(defaults.stringForKey("userID"), c.userID);
+        EXPECT_EQ(defaults.stringForKey("isOnline"), c.isOnline);
+        EXPECT_EQ(CredentialStore::passwordDigest().isEmpty(), c.isOnline.isEmpty());
+        EXPECT_EQ(navigation->viewControllers().size(), 1) << "the role choice is the screen's";
+        defaults.removeObjectForKey("userID");
+        defaults.removeObjectForKey("isOnline");
+        CredentialStore::clear();
+        backend->clearLog();
+    }
 }
 
 TEST_F(AccountCreationTest, AKnownNumberOffersSignInWithThatNumber) {
