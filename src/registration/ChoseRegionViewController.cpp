@@ -13,7 +13,6 @@
 #include "registration/RegionCell.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
-#include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/VTAlertView.h"
 #include "shell/IdentityModel.h"
@@ -217,8 +216,5 @@ void ChoseRegionViewController::callSaveIdentityInfo() {
          {"cityList", record->cityList()},
          {"workTime", JsonValue::integerValue(record->workTime())},
          {"headPortrait", record->headPortrait()}},
-        boundTo(this, [this](const QJsonObject&) {
-            HUDTool::showErrorOnTheWindow("提交成功", 1.0);
-            endWizard();
-        }));
+        "提交成功", boundTo(this, [this](const QJsonObject&) { endWizard(); }));
 }

@@ -131,9 +131,9 @@ void InviteMethodViewController::callSaveIdentityInfo() {
          {"joinType", JsonValue::integerValue(record->joinType())},
          {"headPortrait", record->headPortrait()},
          {"compHeadPortrait", record->compHeadPortrait()}},
+        "设置成功",
         boundTo(this,
                 [this](const QJsonObject& answer) {
-                    HUDTool::showErrorOnTheWindow("设置成功", 1.0);
                     showInvitation(JsonValue::describe(Envelope::payload(answer)));
                 }),
         [](const QJsonObject& answer) {

@@ -12,7 +12,6 @@
 #include "registration/SuccessViewController.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
-#include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/StringAWord.h"
 #include "shell/IdentityModel.h"
@@ -304,9 +303,8 @@ void SelectRegionViewController::callSaveIdentityInfo() {
                                                     {"skuList", record->skuList()},
                                                     {"demand", record->demand()},
                                                     {"cityList", record->cityList()}},
+                                                   "提交成功",
                                                    boundTo(this, [this](const QJsonObject&) {
-                                                       HUDTool::showErrorOnTheWindow("提交成功",
-                                                                                     1.0);
                                                        auto* success = new SuccessViewController();
                                                        success->setIdentityModel(identityModel());
                                                        pushOrDelete(success);

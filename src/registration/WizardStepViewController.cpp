@@ -20,6 +20,7 @@
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
 #include "services/Fonts.h"
+#include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
@@ -311,21 +312,36 @@ void WizardStepViewController::callUpdateIdentityInfo(const QString& field,
 }
 
 void WizardStepViewController::callSaveIdentityInfo(
-    const QList<QPair<QString, QJsonValue>>& answers,
+    const QList<QPair<QString, QJsonValue>>& answers, const QString& savedText,
     const std::function<void(const QJsonObject& answer)>& accepted,
     const std::function<bool(const QJsonObject& answer)>& usable) {
     const std::optional<QJsonObject> parameters = beginSending(answers);
     if (!parameters) return;
+    // The role is stored and the toast shown also when the wizard went before the answer, but
+    // only for the sign-in it was sent for: a sign-out or another user's sign-in in between
+    // wins. What follows the save is the screen's.
+    const QString userID = storedText(StoredKey::kUserID);
+    const QString online = storedText(StoredKey::kIsOnline);
+    const QString type = identityModel()->type();
+    auto saved = std::make_shared<bool>(false);
     api_.post("User/saveIdentityInfo", *parameters)
         .detached()
         .overlay()
-        .done([this, accepted, usable](const QJsonObject& answer) {
+        .doneEvenIfGone(
+            [userID, online, type, savedText, usable, saved](const QJsonObject& answer) {
+                if (usable && !usable(answer)) return;
+                if (storedText(StoredKey::kUserID) != userID ||
+                    storedText(StoredKey::kIsOnline) != online)
+                    return;
+                UserDefaults& defaults = UserDefaults::standardUserDefaults();
+                defaults.setObject(type, StoredKey::kType);
+                defaults.synchronize();
+                HUDTool::showErrorOnTheWindow(savedText, 1.0);
+                *saved = true;
+            })
+        .done([this, accepted, saved](const QJsonObject& answer) {
             endSending();
-            if (usable && !usable(answer)) return;
-            UserDefaults& defaults = UserDefaults::standardUserDefaults();
-            defaults.setObject(identityModel()->type(), StoredKey::kType);
-            defaults.synchronize();
-            if (accepted) accepted(answer);
+            if (*saved && accepted) accepted(answer);
         })
         .refused([this](const QJsonObject&) { endSending(); })
         .fail([this] { endSending(); });

@@ -100,10 +100,12 @@ public:
     // until the answer comes; on acceptance the next step is pushed.
     void callUpdateIdentityInfo(const QString& field, const QJsonValue& value);
     // The final save of a branch: "userId", "mobile", "type" and the answers, with the busy
-    // overlay. On acceptance the stored "type" becomes the record's role and `accepted`
-    // runs; a refusal shows its message; the button takes taps again in every outcome. An
-    // accepted answer that `usable` turns down (it tells the user why) stores nothing.
+    // overlay. On acceptance the stored "type" becomes the record's role, `savedText` shows
+    // (both also when the wizard went first) and `accepted` runs; a refusal shows its message;
+    // the button takes taps again in every outcome. An accepted answer that `usable` turns
+    // down (it tells the user why) stores nothing; `usable` must not capture the screen.
     void callSaveIdentityInfo(const QList<QPair<QString, QJsonValue>>& answers,
+                              const QString& savedText,
                               const std::function<void(const QJsonObject& answer)>& accepted,
                               const std::function<bool(const QJsonObject& answer)>& usable = {});
     // The end of the wizard: "dismissView" when the main tab bar is the window's root,

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QPointer>
 
 #include "kits/LocationKit.h"
 #include "platform/UserDefaults.h"
@@ -137,6 +138,37 @@ TEST_F(WorkCityStepTest, SubmitSavesTheBranchAndEndsTheWizardWithTheRightNotific
         EXPECT_EQ(recorder.count("ChangeRoot"), onMainTabBar ? 0 : 1);
         EXPECT_EQ(recorder.count("dismissView"), onMainTabBar ? 1 : 0);
         EXPECT_TRUE(presentedAtPost);
+        backend->clearLog();
+    }
+}
+
+// A wizard closed by the app while its final save is on its way (the user cannot reach it
+// under the busy overlay): the role is still stored and the toast shown, but only for the
+// sign-in the save was sent for.
+TEST_F(WorkCityStepTest, ASaveAnsweredAfterTheWizardClosedStillStoresTheRole) {
+    struct Case {
+        const char* name;
+        bool signedOutMeanwhile;
+        QString type;
+    } cases[] = {{"signed out meanwhile", true, "NO"}, {"same sign-in", false, "master"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject("NO", "type");
+        defaults.setObject("YES", "isOnline");
+        backend->holdBack("User/saveIdentityInfo", Response::envelope(0));
+        const QPointer<ChoseRegionViewController> step(open());
+        tapRow(step->tableView(), 1, 0);
+        regtest::tapInWindow(step->submitButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        presenter->dismissViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return step.isNull(); }));
+        if (c.signedOutMeanwhile) defaults.setObject("NO", "isOnline");
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(defaults.stringForKey("type"), c.type);
+        EXPECT_EQ(ui::toasts().contains("提交成功"), !c.signedOutMeanwhile);
         backend->clearLog();
     }
 }
