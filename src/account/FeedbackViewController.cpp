@@ -90,5 +90,6 @@ void FeedbackViewController::rightBarItemClick() {
             if (navigationController() && navigationController()->topViewController() == this)
                 navigationController()->popViewController(true);
         })
-        .fail([] { HUDTool::showErrorOnTheWindow("连接服务器异常，请检查网络后重试", 1.0); });
+        .failEvenIfGone(
+            [] { HUDTool::showErrorOnTheWindow("连接服务器异常，请检查网络后重试", 1.0); });
 }

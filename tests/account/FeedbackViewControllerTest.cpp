@@ -90,6 +90,42 @@ TEST_F(FeedbackViewControllerTest, SendsTheTextAsTypedAndClosesOnlyWhenAccepted)
     ASSERT_TRUE(ui::waitUntil([&] { return top() == my; }));
 }
 
+// A screen closed by the app while its feedback is on its way (the user cannot reach it under
+// the busy overlay): whatever comes back is still told.
+TEST_F(FeedbackViewControllerTest, WhatComesBackAfterTheScreenWentIsStillTold) {
+    Response broken = Response::envelope(0);
+    broken.status = 502;
+    const struct Case {
+        const char* name;
+        Response answer;
+        QString toast;
+    } cases[] = {
+        {"accepted", Response::envelope(0), "反馈成功"},
+        {"refused", Response::envelope(3, "今天已反馈过"), "今天已反馈过"},
+        {"failed", broken, "连接服务器异常，请检查网络后重试"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!screen) {
+            ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return qobject_cast<FeedbackViewController*>(top()); }));
+            screen = qobject_cast<FeedbackViewController*>(top());
+        }
+        screen->textView()->setText("意见");
+        backend->holdBack(kFeedback, c.answer);
+        submit();
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        navigation->popToRootViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        EXPECT_EQ(top(), my);
+    }
+}
+
 // The back end's refusal text is shown as a toast the window can hold: a long one is cut to
 // its first characters and "…", so that even megabytes of text leave the window free.
 TEST_F(FeedbackViewControllerTest, ARefusalTextTooLongForTheScreenIsCutInItsToast) {
