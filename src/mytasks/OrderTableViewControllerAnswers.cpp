@@ -197,26 +197,22 @@ void OrderTableViewController::uploadNewOrder() {
     const std::optional<QJsonObject> parameters = jsonForUpload();
     if (!parameters) return;
     // The submission is not cancelled when the form goes: an accepted one still drops the
-    // case's drafts; the rest of the answer is the form's.
+    // case's drafts, and a refusal or a failure is still told; the result screen is the form's.
     const QString orderID = case_.orderID;
+    const QString uniqueTitle = sepcialTitle_;
     api_.post("Case/subCase", *parameters)
         .overlay()
         .detached()
-        .doneEvenIfGone([orderID](const QJsonObject&) { deletLocalData(orderID); })
-        .answered([this](const QJsonObject& answer) {
-            if (Envelope::succeeded(answer)) {
-                submitSucceeded();
-                return;
-            }
-            if (JsonValue::describe(Envelope::payload(answer)) == "2" && !sepcialTitle_.isEmpty())
-                HUDTool::showErrorOnTheWindow(
-                    QStringLiteral("%1已被提交，请修改后重试").arg(sepcialTitle_), 1.5);
-            else
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.5);
+        .refusalSeconds(1.5)
+        .refusalTextFor([uniqueTitle](const QJsonObject& answer) {
+            if (JsonValue::describe(Envelope::payload(answer)) == "2" && !uniqueTitle.isEmpty())
+                return QStringLiteral("%1已被提交，请修改后重试").arg(uniqueTitle);
+            return Envelope::message(answer);
         })
-        .fail([this] {
-            HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.5);
-        });
+        .doneEvenIfGone([orderID](const QJsonObject&) { deletLocalData(orderID); })
+        .done([this](const QJsonObject&) { submitSucceeded(); })
+        .failEvenIfGone(
+            [] { HUDTool::showErrorOnTheWindow(QStringLiteral("连接服务器失败！请重试"), 1.5); });
 }
 
 std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {

@@ -52,6 +52,12 @@ Sender::Request& Sender::Request::refusalText(const QString& text) {
     return *this;
 }
 
+Sender::Request& Sender::Request::refusalTextFor(
+    std::function<QString(const QJsonObject& answer)> chosen) {
+    refusalTextFor_ = std::move(chosen);
+    return *this;
+}
+
 Sender::Request& Sender::Request::doneToast(const QString& text, double seconds) {
     doneToast_ = text;
     doneSeconds_ = seconds;
@@ -105,9 +111,9 @@ Sender::Request::~Request() {
         };
     const QString path = QUrl(host_ + path_).path();
     auto success = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
-                    doneToast = doneToast_, doneSeconds = doneSeconds_,
-                    doneAnyway = std::move(doneEvenIfGone_), done = std::move(done),
-                    refused = std::move(refused),
+                    refusalTextFor = std::move(refusalTextFor_), doneToast = doneToast_,
+                    doneSeconds = doneSeconds_, doneAnyway = std::move(doneEvenIfGone_),
+                    done = std::move(done), refused = std::move(refused),
                     answered = std::move(answered)](const QJsonObject& answer) {
         const bool accepted = Envelope::succeeded(answer);
         if (!accepted)
@@ -124,8 +130,10 @@ Sender::Request::~Request() {
             if (done) done(answer);
             return;
         }
-        HUDTool::showErrorOnTheWindow(
-            refusalText.isEmpty() ? Envelope::message(answer) : refusalText, refusalSeconds);
+        const QString shown = refusalTextFor          ? refusalTextFor(answer)
+                              : refusalText.isEmpty() ? Envelope::message(answer)
+                                                      : refusalText;
+        HUDTool::showErrorOnTheWindow(shown, refusalSeconds);
         if (refused) refused(answer);
     };
     auto* tool = VTNetworkingTool::sharedInstance();

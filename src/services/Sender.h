@@ -43,6 +43,9 @@ public:
         Request& refusalSeconds(double seconds);
         // The refusal toast shows `text` in place of "retMsg".
         Request& refusalText(const QString& text);
+        // The refusal toast shows the text that `chosen` makes of the refused answer, also once
+        // the sender is gone (so it must not capture the owner).
+        Request& refusalTextFor(std::function<QString(const QJsonObject& answer)> chosen);
         // An accepted answer shows `text` as a toast, before `done`.
         Request& doneToast(const QString& text, double seconds);
         // Takes every answer as it came, accepted or refused, in place of `done`, `refused`
@@ -71,6 +74,7 @@ public:
         bool detached_ = false;
         double refusalSeconds_ = 1.0;
         QString refusalText_;
+        std::function<QString(const QJsonObject& answer)> refusalTextFor_;
         QString doneToast_;
         double doneSeconds_ = 0;
         Answer done_;

@@ -455,28 +455,47 @@ TEST_F(OrderTableViewControllerTest, RefusedOrFailedSubmissionsKeepEveryAnswerAn
         {"other refusal", backend::Response::envelope(3, "任务已结束", 2.5), "任务已结束"},
         {"no answer", backend::Response::bytes("", "text/html", 502), "连接服务器失败！请重试"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        FormDataModel draft;
-        draft.orderID = "5001";
-        draft.userID = "7";
-        draft.bussinessDataStr = text(QJsonObject{{"1", "南山店"}});
-        FormDataManager::deleteFormDataForOrder("5001");
-        ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
-        serveForm(*backend, everyWidget());
-        open();
-        const QJsonObject before = form->infoDic();
-        backend->reply("Case/subCase", c.answer);
-        submit();
-        ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
-        tapAlertButton("确认提交");
-        EXPECT_TRUE(toastShown(QString::fromUtf8(c.toast)));
-        QJsonObject after = form->infoDic();
-        EXPECT_EQ(after.take("paymoney"), "0");
-        EXPECT_EQ(after, before);
-        EXPECT_EQ(navigation->topViewController(), form) << "the form stays";
-        EXPECT_EQ(FormDataManager::fetchFormDataWithOrderID("5001").size(), 1);
-        navigation->popToRootViewController(false);
+    // Also when the app closed the form before the answer came (the worker cannot reach it
+    // under the busy overlay): the outcome is still told.
+    for (const bool closedFirst : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(closedFirst ? "closed first" : "open");
+            FormDataModel draft;
+            draft.orderID = "5001";
+            draft.userID = "7";
+            draft.bussinessDataStr = text(QJsonObject{{"1", "南山店"}});
+            FormDataManager::deleteFormDataForOrder("5001");
+            ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+            serveForm(*backend, everyWidget());
+            open();
+            const QJsonObject before = form->infoDic();
+            if (closedFirst)
+                backend->holdBack("Case/subCase", c.answer);
+            else
+                backend->reply("Case/subCase", c.answer);
+            submit();
+            ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
+            tapAlertButton("确认提交");
+            if (closedFirst) {
+                ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+                const QPointer<OrderTableViewController> closing(form);
+                navigation->popToRootViewController(false);
+                ASSERT_TRUE(ui::waitUntil([&] { return closing.isNull(); }));
+                backend->releaseHeld();
+            }
+            EXPECT_TRUE(toastShown(QString::fromUtf8(c.toast)));
+            if (!closedFirst) {
+                QJsonObject after = form->infoDic();
+                EXPECT_EQ(after.take("paymoney"), "0");
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(navigation->topViewController(), form) << "the form stays";
+            }
+            EXPECT_EQ(FormDataManager::fetchFormDataWithOrderID("5001").size(), 1);
+            navigation->popToRootViewController(false);
+        }
+        // The next round's toasts are its own.
+        ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().isEmpty(); }));
     }
 }
 
