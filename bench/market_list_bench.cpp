@@ -3,12 +3,15 @@
 // - reading the answer into the market home's list of tasks (a task's model is made when
 //   its row is first shown) and showing the first screen, as a ratio to reading the same
 //   JSON with QJsonDocument alone (goal: within 2x);
-// - scrolling the list from top to bottom, one rendered frame per step with the event loop
-//   turned every frame, with the median and 99th percentile time per frame (goal: 99th
+// - scrolling the list from the top, a quick fling of two new rows a frame, frames drawn at
+//   60 Hz as a screen draws them: at each frame the event loop takes what came since the
+//   last one (the avatars the image loader's workers decoded in the meantime land in their
+//   rows) and the list is drawn. The median and 99th percentile time per frame (goal: 99th
 //   percentile within 4 ms, half a frame at 120 Hz), and the 99th percentile as a ratio to
 //   the same frames of an empty list (the floor of rendering the window). Each frame is
 //   timed on the wall and as the GUI thread's own time, less what it waited for a
-//   processor: on a loaded machine the goal holds for the latter.
+//   processor: on a loaded machine the goal holds for the latter. Also the share of rows
+//   that left the screen before their avatar landed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,11 +20,13 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "ProcessorWait.h"
@@ -34,11 +39,15 @@
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
+#include "services/AppImages.h"
 #include "services/Envelope.h"
 
 namespace {
 // A quick fling: each frame brings about two new rows.
 constexpr int kScrollStep = 300;
+// Frames of the scroll, drawn at 60 Hz: 20 seconds, some 2,400 rows.
+constexpr int kScrollFrames = 1200;
+constexpr std::chrono::microseconds kFrameInterval{16667};
 // Teams with an avatar of their own; each task shows the one of its team. So many that the
 // memory cache cannot hold them all: scrolling reads most avatars from the disk cache.
 constexpr int kTeams = 3000;
@@ -163,6 +172,11 @@ public:
     TableCell* cellForRowAtIndexPath(TableView* view, const IndexPath& path) override {
         auto* cell =
             static_cast<HomeOrderCell*>(view->dequeueReusableCellWithIdentifier("HomeOrderCell"));
+        // A cell taken again showed a row that has left the screen: had its avatar come?
+        if (!cell->orderModel().headportrait.isEmpty()) {
+            ++rowsGone;
+            if (cell->teamIcon()->pixmap().cacheKey() == placeholderKey) ++rowsGoneBare;
+        }
         cell->setCityArray(cityList);
         cell->setOrderModel(orders.at(path.row));
         return cell;
@@ -175,6 +189,10 @@ public:
     HomeOrderList orders;
     QList<WorkCityModel> cityList = cities();
     QImage frame;
+    // Rows that left the screen, and those of them still without their avatar.
+    int rowsGone = 0;
+    int rowsGoneBare = 0;
+    const qint64 placeholderKey = AppImages::imageNamed("team_DefaultAvatar").cacheKey();
 };
 
 double millisSince(Clock::time_point start) {
@@ -235,16 +253,28 @@ void timeFrame(Frames& frames, Frame frame) {
     frames.own.push_back(frames.wall.back() - (queuedMillis() - queued));
 }
 
-Frames scroll(TaskList& list) {
+// Runs `frame` `count` times at 60 Hz: between two frames the GUI thread waits for the next
+// one without turning its event loop, so what came meanwhile is taken in the frame.
+template <class Frame>
+Frames paced(int count, Frame frame) {
     Frames frames;
-    const qreal bottom = list.table.maximumContentOffset().y();
-    for (qreal y = 0; y <= bottom; y += kScrollStep) {
-        timeFrame(frames, [&list, y] {
-            list.table.setContentOffset(QPointF(0, y));
-            list.renderFrame();
-        });
+    auto due = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_until(due);
+        timeFrame(frames, [&frame, i] { frame(i); });
+        due += kFrameInterval;
+        // A frame that overran its time is followed at once, not by a burst to catch up.
+        due = std::max(due, Clock::now());
     }
     return frames;
+}
+
+Frames scroll(TaskList& list) {
+    const qreal bottom = list.table.maximumContentOffset().y();
+    return paced(kScrollFrames, [&list, bottom](int i) {
+        list.table.setContentOffset(QPointF(0, std::min(bottom, qreal(i) * kScrollStep)));
+        list.renderFrame();
+    });
 }
 
 void BM_ScrollTopToBottom(benchmark::State& state) {
@@ -258,10 +288,10 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
     Frames frames;
     Frames floor;
     for (auto _ : state) {
+        list.rowsGone = 0;
+        list.rowsGoneBare = 0;
         frames = scroll(list);
-        floor = {};
-        for (size_t i = 0; i < frames.count(); ++i)
-            timeFrame(floor, [&empty] { empty.renderFrame(); });
+        floor = paced(kScrollFrames, [&empty](int) { empty.renderFrame(); });
     }
     const double p99 = percentileOf(frames.wall, 99);
     const double ownP99 = percentileOf(frames.own, 99);
@@ -272,12 +302,14 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["own_p99_ms"] = ownP99;
     state.counters["own_p99_ratio"] = ownP99 / floorOwnP99;
+    const double bare = 100.0 * list.rowsGoneBare / std::max(1, list.rowsGone);
+    state.counters["rows_gone_bare_percent"] = bare;
     std::printf(
-        "scrolling %d tasks: %zu frames, median %.2f ms, 99th percentile %.2f ms, less waiting "
-        "for a processor %.2f ms (goal within 4 ms); empty list %.2f and %.2f ms: %.1fx and "
-        "%.1fx\n",
+        "scrolling %d tasks at 60 Hz: %zu frames, median %.2f ms, 99th percentile %.2f ms, less "
+        "waiting for a processor %.2f ms (goal within 4 ms); empty list %.2f and %.2f ms: %.1fx "
+        "and %.1fx; %.1f%% of %d rows left the screen before their avatar\n",
         tasks, frames.count(), percentileOf(frames.wall, 50), p99, ownP99, floorP99, floorOwnP99,
-        p99 / floorP99, ownP99 / floorOwnP99);
+        p99 / floorP99, ownP99 / floorOwnP99, bare, list.rowsGone);
 }
 
 BENCHMARK(BM_ModelsAndFirstScreenAgainstParse)

@@ -1,7 +1,9 @@
 #include "market/HomeOrderCell.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
+#include <QPair>
 #include <QRegion>
 #include <QUrl>
 #include <algorithm>
@@ -43,12 +45,19 @@ QWidget* newView(QWidget* parent, const QRect& frame, const QString& name) {
 }
 
 // The width of `text` in the tag font, measured within `maxWidth` x 20 points as a label
-// that may wrap would take it.
+// that may wrap would take it. The tags are a few city and category names, measured once
+// each (rows are made on the GUI thread alone).
 int measuredWidth(const QString& text, int maxWidth) {
-    const QFontMetrics metrics(Fonts::systemFont(look::kTagFontSize));
+    static QHash<QPair<QString, int>, int> widths;
+    const QFont font = Fonts::systemFont(look::kTagFontSize);
+    const QPair<QString, int> key(font.key() + QChar(0) + text, maxWidth);
+    if (const auto known = widths.constFind(key); known != widths.constEnd()) return *known;
+    const QFontMetrics metrics(font);
     const QRect box =
         metrics.boundingRect(QRect(0, 0, maxWidth, kTagHeight), Qt::TextWrapAnywhere, text);
-    return std::min(box.width(), maxWidth);
+    const int width = std::min(box.width(), maxWidth);
+    widths.insert(key, width);
+    return width;
 }
 }  // namespace
 

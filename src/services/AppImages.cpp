@@ -53,7 +53,12 @@ QString pathOf(const QString& name) {
 }
 
 QPixmap imageNamed(const QString& name) {
-    const QString path = pathOf(name);
+    // Looking a name up among the resources takes up to five tries; a list asks for the same
+    // few pictures for every row it shows. Pictures are made on the GUI thread alone.
+    static QHash<QString, QString> paths;
+    auto known = paths.constFind(name);
+    if (known == paths.constEnd()) known = paths.insert(name, pathOf(name));
+    const QString& path = *known;
     if (path.isEmpty()) return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap)) return pixmap;
