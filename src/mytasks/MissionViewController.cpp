@@ -70,7 +70,6 @@ void MissionViewController::viewDidLoad() {
 void MissionViewController::setUI() {
     QWidget* root = view();
     const int w = Screen::width();
-    const int tabWidth = w / 4;
     const QStringList titles{QStringLiteral("待处理"), QStringLiteral("审核中"),
                              QStringLiteral("已完成"), QStringLiteral("已失败")};
     for (int i = 0; i < titles.size(); ++i) {
@@ -80,7 +79,9 @@ void MissionViewController::setUI() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFlat(true);
         button->setFont(Fonts::systemFont(look::kRowFontSize));
-        button->setGeometry(tabWidth * i, look::kNavigationBarHeight, tabWidth, kTabHeight);
+        // Quarters of the width rounded at their edges, so that the row reaches the right edge.
+        const int left = w * i / 4;
+        button->setGeometry(left, look::kNavigationBarHeight, w * (i + 1) / 4 - left, kTabHeight);
         fillBackground(button, Qt::white);
         setTitleColor(button, kTabColor);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });

@@ -202,8 +202,13 @@ void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonO
         }
         if (!storedAnswer.isEmpty()) infoDic_.insert(id, storedAnswer);
     }
-    // Every answer as it was loaded, to tell later whether anything changed.
-    oldBussinessDic_ = infoDic_;
+    // Every answer as it was loaded, to tell later whether anything changed. Of stored answers
+    // only the keys they held count: a widget they had no answer for was never loaded.
+    QJsonObject loaded;
+    for (auto it = infoDic_.constBegin(); it != infoDic_.constEnd(); ++it)
+        if (storedAnswers.isEmpty() || storedAnswers.contains(it.key()))
+            loaded.insert(it.key(), it.value());
+    oldBussinessDic_ = loaded;
     setupUI();
 }
 

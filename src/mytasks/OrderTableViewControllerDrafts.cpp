@@ -177,8 +177,10 @@ void OrderTableViewController::addMoneyBar() {
         // A fixed amount is the amount on a re-done case too.
         targetMoney_ = moneyModel_->payMoneyStr;
     } else if (bussinessDataDic_) {
-        // A choice already made (a re-done case, a saved draft) brings its amount along.
-        const QString chosen = bussinessDataDic_->value(moneyModel_->payCrlId).toString();
+        // A choice already made (a re-done case, a saved draft) brings its amount along; of
+        // several options chosen, the first one chosen sets it.
+        const QString chosen =
+            bussinessDataDic_->value(moneyModel_->payCrlId).toString().section(',', 0, 0);
         for (const auto& entry : moneyModel_->payMoneyArray) {
             const QJsonObject amount = entry.toObject();
             if (chosen.isEmpty() || JsonValue::describe(amount.value("id")) != chosen) continue;

@@ -311,6 +311,34 @@ TEST_F(MissionViewControllerTest, SwitchingTabsEmptiesTheListAndDropsTheAnswersO
     EXPECT_EQ(rows(), 4);
 }
 
+// The four tabs share the whole width of the screen: a tap at either edge of the row selects
+// the tab there, and the selection bar lies under the tab tapped.
+TEST_F(MissionViewControllerTest, TheTabRowSpansTheWholeWidth) {
+    openTab();
+    const struct {
+        int x;
+        const char* tab;
+    } taps[] = {{374, "已失败"}, {0, "待处理"}, {187, "已完成"}, {100, "审核中"}};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.tab);
+        ui::tapInWindow(window, QPoint(t.x, 64 + 20));
+        ASSERT_TRUE(ui::waitUntil([&] { return mission->selectButton() == tab(t.tab); }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        const QRect button = ui::frameInWindow(tab(t.tab));
+        const QRect bar = ui::frameInWindow(mission->selectView());
+        EXPECT_EQ(bar.top(), button.bottom() + 1);
+        EXPECT_NEAR(bar.center().x(), button.center().x(), 1);
+    }
+    int right = 0;
+    for (QPushButton* button : mission->tabButtons()) {
+        const QRect frame = ui::frameInWindow(button);
+        EXPECT_EQ(frame.left(), right) << "no gap between neighbours";
+        EXPECT_NEAR(frame.width(), 375 / 4.0, 1);
+        right = frame.right() + 1;
+    }
+    EXPECT_EQ(right, 375);
+}
+
 TEST_F(MissionViewControllerTest, DraftMarksFollowTheSignedInUsersDrafts) {
     lists[1] = list(1, 3);
     FormDataModel mine;

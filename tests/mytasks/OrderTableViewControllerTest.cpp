@@ -29,6 +29,7 @@
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
+#include "support/SpinButtons.h"
 
 using namespace formFixtures;
 
@@ -289,6 +290,8 @@ TEST_F(OrderTableViewControllerTest, ADateIsWrittenInTheFormatOfItsKind) {
          {std::pair{"1", "2026-12-13"}, std::pair{"2", "2026-12-13 09:30:15"}}) {
         tapThroughWindow(widget(id)->choiceButton());
         ASSERT_TRUE(form->datePicker()->isVisible());
+        // The wheel's arrows show whole inside the panel.
+        EXPECT_TRUE(arrowsInside(form->datePicker()->datePicker()));
         tapThroughWindow(form->datePicker()->commitBtn());
         EXPECT_EQ(widget(id)->displayLabel()->text(), expected);
         EXPECT_EQ(answer(id), expected);
@@ -601,6 +604,7 @@ TEST_F(OrderTableViewControllerTest, TheAmountIsFixedOrFollowsTheStoredChoice) {
         {"by choice, chosen", choicePay, false, "b", "8"},
         {"by choice, redone", choicePay, true, "b", "8"},
         {"by choice, unknown option", choicePay, true, "q", "0"},
+        {"by several choices, redone", choicePay, true, "b,a", "8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -657,30 +661,111 @@ TEST_F(OrderTableViewControllerTest, LeavingWithChangesAsksToSaveAndADraftComesB
 }
 
 // A saved choice of the amount widget brings its amount back with it: the bar and the
-// submission carry the amount of the option shown, not "0".
+// submission carry the amount of the option shown, not "0". Of several options chosen, the one
+// chosen first sets the amount.
 TEST_F(OrderTableViewControllerTest, ADraftWithAChosenAmountShowsAndSendsThatAmount) {
-    serveForm(*backend, everyWidget());
-    open();
-    fillEveryRequiredWidget();
-    ASSERT_EQ(form->moneyLabel()->text(), "￥8");
-    tapThroughWindow(form->customNavBar()->backButton());
-    tapAlertButton("我要保存");
-    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+    const struct {
+        const char* name;
+        bool multiple;
+        QList<int> alsoChosen;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"one option", false, {}, "便利店", "b"},
+        {"several options", true, {0}, "便利店\n超市", "b,a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray definitions = everyWidget();
+        QJsonObject control = definitions.at(2).toObject();
+        control["ismultiple"] = c.multiple;
+        definitions[2] = control;
+        serveForm(*backend, definitions);
+        open();
+        fillEveryRequiredWidget();
+        putKeyboardAway(form->keyboardTopView());
+        if (!c.alsoChosen.isEmpty()) choose("2", c.alsoChosen);
+        ASSERT_EQ(answer("2"), c.stored);
+        ASSERT_EQ(form->moneyLabel()->text(), "￥8");
+        putKeyboardAway(form->keyboardTopView());
+        tapThroughWindow(form->customNavBar()->backButton());
+        tapAlertButton("我要保存");
+        ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
 
-    open();
-    EXPECT_EQ(widget("2")->displayLabel()->text(), "便利店");
-    EXPECT_EQ(form->moneyLabel()->text(), "￥8");
-    backend->replyEnvelope("Case/subCase", 0, "提交成功");
-    submit();
-    ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
-    tapAlertButton("确认提交");
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/subCase") == 1; }));
-    const QJsonObject sent =
-        QJsonDocument::fromJson(
-            backend->lastApiBody("Case/subCase").value("caseJson").toString().toUtf8())
-            .object();
-    EXPECT_EQ(sent.value("2"), "b");
-    EXPECT_EQ(sent.value("paymoney"), "8");
+        open();
+        EXPECT_EQ(widget("2")->displayLabel()->text(), c.shown);
+        EXPECT_EQ(form->moneyLabel()->text(), "￥8");
+        backend->replyEnvelope("Case/subCase", 0, "提交成功");
+        const int sent = backend->apiCount("Case/subCase");
+        submit();
+        ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
+        tapAlertButton("确认提交");
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/subCase") == sent + 1; }));
+        const QJsonObject answers =
+            QJsonDocument::fromJson(
+                backend->lastApiBody("Case/subCase").value("caseJson").toString().toUtf8())
+                .object();
+        EXPECT_EQ(answers.value("2"), c.stored);
+        EXPECT_EQ(answers.value("paymoney"), "8");
+        ASSERT_TRUE(ui::waitUntil([&] { return form->presentedViewController() != nullptr; }));
+        form->dismissViewController(false);
+        navigation->popToRootViewController(false);
+    }
+}
+
+// Only an answer that was loaded and then changed asks to be saved: a widget that the back end's
+// answers lack may be typed into, and a draft left as it came back (several choices included)
+// leaves quietly.
+TEST_F(OrderTableViewControllerTest, OnlyAChangedLoadedAnswerAsksToBeSavedOnLeaving) {
+    const struct {
+        const char* name;
+        QJsonObject backEnd;
+        QJsonObject draft;
+        const char* widgetId;
+        const char* typed;
+        bool asks;
+    } cases[] = {
+        {"typed where the back end had no answer",
+         {{"1", "南山店"}},
+         {},
+         "7",
+         "13800138000",
+         false},
+        {"typed over the back end's answer", {{"1", "南山店"}}, {}, "1", "二号", true},
+        {"nothing loaded, typed", {}, {}, "7", "13800138000", true},
+        {"a draft of several choices, untouched",
+         {},
+         {{"1", "南山店"}, {"3", "z,x"}, {"3@value", "收银台,货架"}},
+         "",
+         "",
+         false},
+        {"a draft of several choices, typed",
+         {},
+         {{"1", "南山店"}, {"3", "z,x"}, {"3@value", "收银台,货架"}},
+         "1",
+         "二号",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormDataManager::deleteFormDataForOrder("5001");
+        if (!c.draft.isEmpty()) {
+            FormDataModel draft;
+            draft.orderID = "5001";
+            draft.userID = "7";
+            draft.bussinessDataStr = text(c.draft);
+            ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
+        }
+        serveForm(*backend, everyWidget(),
+                  c.backEnd.isEmpty() ? QJsonValue() : QJsonValue(text(c.backEnd)));
+        open();
+        if (*c.widgetId) typeInto(c.widgetId, c.typed);
+        putKeyboardAway(form->keyboardTopView());
+        tapThroughWindow(form->customNavBar()->backButton());
+        EXPECT_EQ(alert() != nullptr, c.asks);
+        if (alert()) tapAlertButton("不保存退出");
+        ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+    }
 }
 
 // The amount that a refused or a blocked submission adds to the answers was never loaded: an
