@@ -1,8 +1,24 @@
 #include "platform/DatePicker.h"
 
 #include <QFont>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 
 namespace {
+// The style of the wheel: without a frame the platform style puts the arrow buttons two
+// points past the right edge, where they are cut; they keep their width at the edge instead.
+class WheelStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect frame = QProxyStyle::subControlRect(control, option, part, widget);
+        const bool button = part == SC_SpinBoxUp || part == SC_SpinBoxDown;
+        if (control == CC_SpinBox && button && frame.right() > option->rect.right())
+            frame.moveRight(option->rect.right());
+        return frame;
+    }
+};
+
 QString formatOf(DatePicker::Mode mode) {
     switch (mode) {
         case DatePicker::Mode::Time:
@@ -23,6 +39,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateTimeEdit(QDateTime::currentDateTi
     setAlignment(Qt::AlignCenter);
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setFrame(false);
+    auto* style = new WheelStyle();
+    style->setParent(this);
+    setStyle(style);
     QFont wheelFont = font();
     wheelFont.setPixelSize(20);
     setFont(wheelFont);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/CentredTextField.h"
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "services/Envelope.h"
@@ -17,10 +18,9 @@ void TextStepViewController::setUI() {
     WizardStepViewController::setUI();
     QLabel* question = creatQuestionLabel(questionText(), questionTop());
     QWidget* row = creatAnswerRow(question->geometry().bottom() + 1 + lineGap());
-    auto* field = new QLineEdit(view());
+    auto* field = new CentredTextField(view());
     field->setObjectName("nameField");
     field->setGeometry(fieldInset(), row->y(), Screen::width() - 2 * fieldInset(), 50);
-    field->setAlignment(Qt::AlignCenter);
     field->setPlaceholderText(placeholder());
     field->setClearButtonEnabled(true);
     field->setFrame(false);

@@ -25,6 +25,7 @@
 #include "services/TextImg.h"
 #include "services/VTAlertView.h"
 #include "support/FakeStorage.h"
+#include "support/SpinButtons.h"
 
 using backend::Response;
 
@@ -296,6 +297,45 @@ TEST_F(WizardStepsTest, TextStepsTakeTheFocusOnceShownSoTheKeyboardLiftsTheButto
     }
 }
 
+// The widest run of columns of the field's picture, its clear button left aside, that hold
+// something other than its white: a caret or one character are a few columns, a rule many.
+int inkedWidth(QWidget* field) {
+    const QImage picture = field->grab().toImage();
+    const int clearButton = 40;
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() - clearButton; ++x)
+            if (picture.pixelColor(x, y).lightness() < 235) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+// The one-line steps take the focus on entry: their rule still shows in the empty field, and
+// goes while the field holds text.
+TEST_F(WizardStepsTest, AFocusedEmptyTextStepShowsItsRule) {
+    const std::pair<const char*, std::function<TextStepViewController*()>> cases[] = {
+        {"name", [&] { return present<PersonNameViewController>(0, recordOf("master")); }},
+        {"team name", [&] { return present<TeamNameViewController>(1, recordOf("compB")); }},
+        {"company name", [&] { return present<CompanyNameViewController>(2, recordOf("compA")); }},
+        {"position", [&] { return present<PositionViewController>(2, recordOf("compA")); }},
+    };
+    for (const auto& [name, show] : cases) {
+        SCOPED_TRACE(name);
+        TextStepViewController* step = show();
+        QLineEdit* field = step->nameField();
+        ASSERT_TRUE(ui::waitUntil([&] { return field->hasFocus(); }));
+        EXPECT_GT(inkedWidth(field), 100) << "the rule is drawn";
+        regtest::edit(field, "1");
+        const int typed = inkedWidth(field);
+        EXPECT_LT(typed, 30) << "one character, no rule";
+        regtest::edit(field, "⌫");
+        EXPECT_GT(inkedWidth(field), 100);
+    }
+}
+
 TEST_F(WizardStepsTest, TheBusinessListShowsFirstLevelRowsAndTicksInOrder) {
     auto* step = listStep<BusinessViewController>(0, "master");
     QStringList ids;
@@ -428,6 +468,8 @@ TEST_F(WizardStepsTest, TheBirthWheelCountsWholeChineseYears) {
     EXPECT_EQ(step->dateLabel()->text(), "2014-01-31");
     EXPECT_EQ(step->datePicker()->minimumDateTime().date(), QDate(1904, 2, 16));
     EXPECT_EQ(step->datePicker()->maximumDateTime().date(), QDate(2024, 2, 10));
+    // The wheel's arrows show whole inside it.
+    EXPECT_TRUE(arrowsInside(step->datePicker()));
     regtest::tapInWindow(step->nextButton());
     ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
     EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("birth"), "2014-01-31");
