@@ -52,8 +52,35 @@ int showInputViewFor(QWidget* focused) {
         return keyboard->height();
     }
     if (!shownStandIn()) shownStandIn() = new KeyboardStandIn(window);
+    const bool numbers =
+        focused->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly);
+    shownStandIn()->setLayout(numbers ? KeyboardStandIn::Layout::NumberPad
+                                      : KeyboardStandIn::Layout::Letters);
     place(shownStandIn(), window, Keyboard::kHeight);
     return Keyboard::kHeight;
+}
+
+// The keyboard belongs to the field that asked for it: when that field is destroyed while it
+// has the keyboard, the keyboard goes too. (A field being destroyed is no longer a text input by
+// its type when the focus leaves it, so the focus change alone cannot tell.) It goes once the
+// destruction is over: the field usually goes with its screen, whose own observers of the
+// keyboard may still be registered on a half-destroyed object, and whose views may be on their
+// way out. A later show or hide, or a text input focused by then, leaves it where it is.
+void tieTo(QWidget* field) {
+    static QMetaObject::Connection watch;
+    static quint64 tie = 0;
+    QObject::disconnect(watch);
+    ++tie;
+    if (!field) return;
+    watch = QObject::connect(field, &QObject::destroyed, [dying = tie] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [dying] {
+                if (dying == tie && !isTextInput(QApplication::focusWidget()))
+                    Keyboard::postWillHide();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void post(const QString& name, double duration, int height = Keyboard::kHeight) {
@@ -86,11 +113,13 @@ void watchFocus() {
 
 void postWillShow(double duration) {
     QWidget* focused = QApplication::focusWidget();
-    post(kWillShowNotification, duration,
-         showInputViewFor(isTextInput(focused) ? focused : nullptr));
+    QWidget* field = isTextInput(focused) ? focused : nullptr;
+    tieTo(field);
+    post(kWillShowNotification, duration, showInputViewFor(field));
 }
 
 void postWillHide(double duration) {
+    tieTo(nullptr);
     showInputViewFor(nullptr);
     post(kWillHideNotification, duration);
 }

@@ -51,8 +51,8 @@ QList<Key> keysFor(const QSize& size) {
         if (row == 2) {
             const qreal side = x0 - kGap - kEdge;
             keys.append({QRectF(kEdge, y, side, rowHeight), QStringLiteral("⇧"), true});
-            keys.append(
-                {QRectF(size.width() - kEdge - side, y, side, rowHeight), QStringLiteral("⌫"), true});
+            keys.append({QRectF(size.width() - kEdge - side, y, side, rowHeight),
+                         QStringLiteral("⌫"), true});
         }
     }
     const qreal y = kTop + 3 * (rowHeight + kRowGap);
@@ -62,7 +62,26 @@ QList<Key> keysFor(const QSize& size) {
     const qreal spaceLeft = kEdge + small + kGap;
     const qreal spaceRight = size.width() - kEdge - returnWidth - kGap;
     keys.append({QRectF(spaceLeft, y, spaceRight - spaceLeft, rowHeight), QStringLiteral("空格")});
-    keys.append({QRectF(spaceRight + kGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
+    keys.append(
+        {QRectF(spaceRight + kGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
+    return keys;
+}
+// The keys of the number pad: three columns of digits, the last row with an empty place on
+// the left, the 0 and the delete key.
+QList<Key> numberPadKeys(const QSize& size) {
+    constexpr int kColumns = 3;
+    const std::array<QString, 12> labels{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "⌫"};
+    const qreal rowHeight = (size.height() - kTop - kBottom - kRowGap * (kRows - 1)) / kRows;
+    const qreal keyWidth = (size.width() - 2 * kEdge - kGap * (kColumns - 1)) / kColumns;
+    QList<Key> keys;
+    for (int i = 0; i < int(labels.size()); ++i) {
+        if (labels.at(i).isEmpty()) continue;
+        const int row = i / kColumns;
+        const int column = i % kColumns;
+        keys.append({QRectF(kEdge + column * (keyWidth + kGap), kTop + row * (rowHeight + kRowGap),
+                            keyWidth, rowHeight),
+                     labels.at(i), i == int(labels.size()) - 1});
+    }
     return keys;
 }
 }  // namespace
@@ -73,6 +92,12 @@ KeyboardStandIn::KeyboardStandIn(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void KeyboardStandIn::setLayout(Layout layout) {
+    if (layout_ == layout) return;
+    layout_ = layout;
+    update();
+}
+
 void KeyboardStandIn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -80,7 +105,8 @@ void KeyboardStandIn::paintEvent(QPaintEvent*) {
     QFont labels = font();
     labels.setPixelSize(qMax(12, height() / 12));
     painter.setFont(labels);
-    for (const Key& key : keysFor(size())) drawKey(painter, key);
+    const QList<Key> keys = layout_ == Layout::NumberPad ? numberPadKeys(size()) : keysFor(size());
+    for (const Key& key : keys) drawKey(painter, key);
 }
 
 void KeyboardStandIn::mousePressEvent(QMouseEvent* event) {

@@ -5,10 +5,16 @@
 // bottom of the window that the keyboard takes. The text itself comes from the computer's
 // keyboard; the panel only shows where the phone's keyboard would lie. It takes the touches
 // that land on it and does nothing with them, and it never takes the focus from the input.
+// Number, phone and code fields get the number pad in place of the letters.
 class KeyboardStandIn : public QWidget {
     Q_OBJECT
 public:
+    enum class Layout { Letters, NumberPad };
+
     explicit KeyboardStandIn(QWidget* parent = nullptr);
+
+    void setLayout(Layout layout);
+    Layout layout() const { return layout_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -16,4 +22,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    Layout layout_ = Layout::Letters;
 };
