@@ -39,7 +39,10 @@ QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
     bar->setObjectName("naviBar");
     bar->setGeometry(0, 0, w, look::kNavigationBarHeight);
     fillBackground(bar, colorHex::colorWithHexString(look::kBrandOrange));
-    label(bar, "naviTitle", 18, look::kWhite, QRect(60, 20, w - 120, 44))->setText(title);
+    // The title as every screen's bar shows it: 20 high, centred on the line 42 below the top.
+    label(bar, "naviTitle", look::kNavigationTitleFontSize, look::kWhite,
+          QRect(80, 32, w - 160, 20))
+        ->setText(title);
     bar->show();
     return bar;
 }

@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,8 +10,11 @@
 #include "account/SignedInTabs.h"
 #include "account/TextInput.h"
 #include "account/UploadSuccessViewController.h"
+#include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "services/KRPhotoBrower.h"
+#include "services/Look.h"
+#include "shell/CustomNaviBar.h"
 #include "support/FakeStorage.h"
 
 using backend::Response;
@@ -205,10 +209,23 @@ TEST_F(VerificationTest, DetailsAreConfirmedEditedAndSubmittedForReview) {
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
+// The title on a state screen's bar is drawn as on every other screen's bar (the team and
+// wizard screens' bar): as large, and centred on the same line.
+void expectTitleAsOnEveryBar(QWidget* bar) {
+    auto* title = bar->findChild<QLabel*>("naviTitle");
+    ASSERT_NE(title, nullptr);
+    const CustomNaviBar every(QRect(0, 0, Screen::width(), look::kNavigationBarHeight));
+    const QLabel* reference = every.titleLabel();
+    EXPECT_EQ(QFontInfo(title->font()).pixelSize(), QFontInfo(reference->font()).pixelSize());
+    EXPECT_EQ(title->mapTo(bar, title->rect().center()),
+              reference->mapTo(&every, reference->rect().center()));
+}
+
 TEST_F(VerificationTest, StateScreensForUnderReviewAndVerified) {
     ASSERT_NO_FATAL_FAILURE(openIdentity(profile("3")));
     auto* review = qobject_cast<UploadSuccessViewController*>(top());
     ASSERT_NE(review, nullptr);
+    expectTitleAsOnEveryBar(review->naviBar());
     EXPECT_TRUE(ui::isShown(review->leftBtn()));
     EXPECT_FALSE(ui::isShown(review->rightBtn()));
     EXPECT_EQ(review->naviBar()->palette().color(QPalette::Window), QColor("#FF7403"));
@@ -220,6 +237,7 @@ TEST_F(VerificationTest, StateScreensForUnderReviewAndVerified) {
     ASSERT_NE(verified, nullptr);
     EXPECT_EQ(verified->nameLabel()->text(), "姓名:张三");
     EXPECT_EQ(verified->cerIDLable()->text(), "身份证号:110101********0011");
+    expectTitleAsOnEveryBar(verified->naviBar());
     ui::tapOnWindow(verified->backBtn());
     ASSERT_TRUE(ui::waitUntil([&] { return top() == my; }));
 }

@@ -217,3 +217,30 @@ TEST_F(DemoCasesTest, BannerPicturesShowTheirWholeCaption) {
         EXPECT_LT(right, image.width() * 9 / 10) << n;
     }
 }
+
+// The market lays its location title (28 high, centred 42 below the top, at most 261 wide) over
+// the banner: no caption lies under it.
+TEST_F(DemoCasesTest, BannerCaptionsLieClearOfTheMarketsLocationTitle) {
+    const QSize banner(375, 146);
+    const QRect title(375 / 2 - 261 / 2, 28, 261, 28);
+    for (int n = 1; n <= 4; ++n) {
+        const Response picture = send("GET", QString("/market/banner/%1.svg").arg(n));
+        QSvgRenderer svg(picture.body);
+        ASSERT_TRUE(svg.isValid()) << n;
+        QImage image(banner, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        svg.render(&painter);
+        painter.end();
+        int caption = 0;
+        int underTitle = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() > 200) {
+                    ++caption;
+                    if (title.contains(x, y)) ++underTitle;
+                }
+        EXPECT_GT(caption, 0) << n;
+        EXPECT_EQ(underTitle, 0) << n;
+    }
+}

@@ -11,7 +11,8 @@ QString DevPictures::hostOf(const Request& request) {
     return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
 }
 
-Response DevPictures::picture(const QString& colour, const QString& text, int width, int height) {
+Response DevPictures::picture(const QString& colour, const QString& text, int width, int height,
+                              double middle) {
     // The caption is centred by absolute coordinates (percentages are not read by every SVG
     // renderer) and sized to fit the width: a Chinese character takes about one font size,
     // a Latin one about half.
@@ -28,7 +29,7 @@ Response DevPictures::picture(const QString& colour, const QString& text, int wi
                             .arg(height)
                             .arg(colour)
                             .arg(width / 2)
-                            .arg(height / 2 + fontSize / 3)
+                            .arg(int(height * middle) + fontSize / 3)
                             .arg(fontSize)
                             .arg(text.toHtmlEscaped());
     return Response::bytes(svg.toUtf8(), "image/svg+xml");

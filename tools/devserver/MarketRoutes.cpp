@@ -227,8 +227,10 @@ DEV_ROUTES(marketRoutes) {
                     .arg(n);
             return Response::bytes(page.toUtf8(), "text/html; charset=utf-8");
         }
+        // The caption stays below the band at the top where the market floats its location
+        // title over the banner.
         return picture(kColours[n % std::size(kColours)], QString("任务大厅活动 %1").arg(n), 750,
-                       292);
+                       292, 0.68);
     });
     ctx.server.route("/market/sku/*", [](const Request& request) {
         const Category* category = categoryOf(trailingNumber(request.path));
