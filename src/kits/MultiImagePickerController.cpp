@@ -6,6 +6,7 @@
 
 #include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
+#include "kits/PickerMark.h"
 #include "kits/PictureButtonCell.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
@@ -16,14 +17,18 @@ constexpr int kGap = 2;
 constexpr int kBar = 64;
 const QString kCellIdentifier = QStringLiteral("picture");
 
-// The picture decoded at the size that covers the square; the icon fits it in.
+// The picture decoded at the size that covers the square and cut to the square's middle: it
+// fills its tile, so the mark in the tile's corner always lies on the picture.
 QImage thumbnail(const QString& path, int side) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid())
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    return reader.read();
+    const QImage picture = reader.read();
+    const int square = qMin(picture.width(), picture.height());
+    return picture.copy((picture.width() - square) / 2, (picture.height() - square) / 2, square,
+                        square);
 }
 
 // The pictures at full size in the order given; those that cannot be read are left out.
@@ -92,9 +97,7 @@ void MultiImagePickerController::loadView() {
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
         connect(button, &QPushButton::clicked, this,
                 [this, button] { toggle(button->property("index").toInt()); });
-        auto* mark = new QLabel(button);
-        mark->setObjectName(QStringLiteral("mark"));
-        mark->setAlignment(Qt::AlignCenter);
+        auto* mark = new PickerMark(button);
         mark->setGeometry(side_ - 26, 4, 22, 22);
         return cell;
     });
@@ -141,13 +144,10 @@ void MultiImagePickerController::toggle(int index) {
 }
 
 void MultiImagePickerController::showMark(PictureButtonCell* cell) const {
-    auto* mark = cell->button()->findChild<QLabel*>(QStringLiteral("mark"));
+    auto* mark = cell->button()->findChild<PickerMark*>(QStringLiteral("mark"));
     const int index = cell->button()->property("index").toInt();
     const qsizetype order = chosen_.indexOf(pictures_.value(index));
     mark->setText(order < 0 ? QString() : QString::number(order + 1));
-    mark->setStyleSheet(order < 0 ? QStringLiteral("border: 2px solid white; border-radius: 11px;")
-                                  : QStringLiteral("background: #1AAD19; color: white;"
-                                                   " border-radius: 11px; font-size: 13px;"));
 }
 
 void MultiImagePickerController::updateMarks() {

@@ -63,3 +63,56 @@ TEST_F(MultiImagePickerControllerTest, MarksFollowThePicturesThroughScrolling) {
     EXPECT_EQ(reported[0].pixelColor(0, 0), QImage(album[1]).pixelColor(0, 0));
     EXPECT_EQ(reported[1].pixelColor(0, 0), QImage(album[count - 1]).pixelColor(0, 0));
 }
+
+// Every picture fills its tile, so the mark in the tile's corner lies on the picture, and the
+// mark shows on a white picture as on a dark one, chosen or not: within its square a good part
+// of the pixels stand out from the picture.
+TEST_F(MultiImagePickerControllerTest, TheMarkLiesOnThePictureAndShowsOnWhite) {
+    const struct {
+        const char* name;
+        QSize size;
+        QColor colour;
+    } cases[] = {
+        {"a white square picture", QSize(40, 40), Qt::white},
+        {"a wide white picture", QSize(60, 20), Qt::white},
+        {"a tall dark picture", QSize(20, 60), QColor(0x20, 0x30, 0x60)},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        writePicture(albumFolder() + QString("/p%1.png").arg(i), cases[i].size, cases[i].colour);
+    Window* window = makeWindow();
+    auto* presenter = new ViewController();
+    window->setRootViewController(presenter);
+    auto* picker = new MultiImagePickerController(5);
+    presenter->presentViewController(picker, false);
+    const QStringList album = PhotoAlbum::pictures();
+    ASSERT_EQ(album.size(), int(std::size(cases)));
+    const auto tile = [&](const QString& path) {
+        auto* button =
+            picker->view()->findChild<QPushButton*>(QString("picture%1").arg(album.indexOf(path)));
+        return button && ui::isShown(button) && !button->icon().isNull() ? button : nullptr;
+    };
+    for (const auto& c : cases) {
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(
+                QString("%1, %2").arg(c.name, chosen ? "chosen" : "not chosen").toStdString());
+            const QString path = albumFolder() + QString("/p%1.png").arg(&c - cases);
+            ASSERT_TRUE(ui::waitUntil([&] { return tile(path) != nullptr; }));
+            QPushButton* button = tile(path);
+            if (chosen) ui::tap(button);
+            auto* mark = button->findChild<QWidget*>("mark");
+            ASSERT_NE(mark, nullptr);
+            ASSERT_TRUE(button->rect().contains(mark->geometry()));
+            const QImage drawn = button->grab().toImage();
+            // The corner above and beside the mark is the picture's.
+            const QPoint corner(mark->geometry().right() + 2, mark->geometry().top() - 2);
+            EXPECT_EQ(drawn.pixelColor(corner).name(), c.colour.name());
+            int standing = 0;
+            const QRect square = mark->geometry();
+            for (int y = square.top(); y <= square.bottom(); ++y)
+                for (int x = square.left(); x <= square.right(); ++x)
+                    standing +=
+                        qAbs(drawn.pixelColor(x, y).lightness() - c.colour.lightness()) > 40;
+            EXPECT_GT(standing, square.width() * square.height() / 8);
+        }
+    }
+}
