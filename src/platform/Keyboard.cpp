@@ -37,6 +37,14 @@ void place(QWidget* keyboard, QWidget* window, int height) {
     keyboard->raise();
 }
 
+// The stand-in's keys for what a field takes.
+KeyboardStandIn::Layout standInLayoutFor(Qt::InputMethodHints hints) {
+    if (hints & (Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly))
+        return KeyboardStandIn::Layout::NumberPad;
+    if (hints & Qt::ImhFormattedNumbersOnly) return KeyboardStandIn::Layout::NumbersAndPunctuation;
+    return KeyboardStandIn::Layout::Letters;
+}
+
 // Shows the keyboard of the focused input at the bottom of its window (its replacement
 // keyboard, or the stand-in for the system one), or takes the one shown away; returns the
 // keyboard's height.
@@ -52,10 +60,7 @@ int showInputViewFor(QWidget* focused) {
         return keyboard->height();
     }
     if (!shownStandIn()) shownStandIn() = new KeyboardStandIn(window);
-    const bool numbers =
-        focused->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhDialableCharactersOnly);
-    shownStandIn()->setLayout(numbers ? KeyboardStandIn::Layout::NumberPad
-                                      : KeyboardStandIn::Layout::Letters);
+    shownStandIn()->setLayout(standInLayoutFor(focused->inputMethodHints()));
     place(shownStandIn(), window, Keyboard::kHeight);
     return Keyboard::kHeight;
 }

@@ -33,16 +33,15 @@ void drawKey(QPainter& painter, const Key& key) {
     painter.drawText(key.frame, Qt::AlignCenter, key.label);
 }
 
-// The keys of the letter board laid out over `size`: three rows of letters and a row with
-// the space bar.
-QList<Key> keysFor(const QSize& size) {
-    const std::array<QString, 3> letters{QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"),
-                                         QStringLiteral("ZXCVBNM")};
+// The keys of a full board laid out over `size`: three rows of keys between a shift-like key
+// and the delete key in the third, and a row with the switch key, the space bar and return.
+QList<Key> boardKeys(const QSize& size, const std::array<QString, 3>& rows,
+                     const QString& thirdRowKey, const QString& switchKey) {
     const qreal rowHeight = (size.height() - kTop - kBottom - kRowGap * (kRows - 1)) / kRows;
     const qreal keyWidth = (size.width() - 2 * kEdge - kGap * 9) / 10;
     QList<Key> keys;
     for (int row = 0; row < 3; ++row) {
-        const QString& line = letters.at(row);
+        const QString& line = rows.at(row);
         const qreal y = kTop + row * (rowHeight + kRowGap);
         const qreal rowWidth = line.size() * keyWidth + (line.size() - 1) * kGap;
         const qreal x0 = (size.width() - rowWidth) / 2;
@@ -50,7 +49,7 @@ QList<Key> keysFor(const QSize& size) {
             keys.append({QRectF(x0 + i * (keyWidth + kGap), y, keyWidth, rowHeight), line.at(i)});
         if (row == 2) {
             const qreal side = x0 - kGap - kEdge;
-            keys.append({QRectF(kEdge, y, side, rowHeight), QStringLiteral("⇧"), true});
+            keys.append({QRectF(kEdge, y, side, rowHeight), thirdRowKey, true});
             keys.append({QRectF(size.width() - kEdge - side, y, side, rowHeight),
                          QStringLiteral("⌫"), true});
         }
@@ -58,7 +57,7 @@ QList<Key> keysFor(const QSize& size) {
     const qreal y = kTop + 3 * (rowHeight + kRowGap);
     const qreal small = keyWidth * 2 + kGap;
     const qreal returnWidth = keyWidth * 2.5;
-    keys.append({QRectF(kEdge, y, small, rowHeight), QStringLiteral("123"), true});
+    keys.append({QRectF(kEdge, y, small, rowHeight), switchKey, true});
     const qreal spaceLeft = kEdge + small + kGap;
     const qreal spaceRight = size.width() - kEdge - returnWidth - kGap;
     keys.append({QRectF(spaceLeft, y, spaceRight - spaceLeft, rowHeight), QStringLiteral("空格")});
@@ -66,6 +65,21 @@ QList<Key> keysFor(const QSize& size) {
         {QRectF(spaceRight + kGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
     return keys;
 }
+
+QList<Key> letterKeys(const QSize& size) {
+    return boardKeys(
+        size,
+        {QStringLiteral("QWERTYUIOP"), QStringLiteral("ASDFGHJKL"), QStringLiteral("ZXCVBNM")},
+        QStringLiteral("⇧"), QStringLiteral("123"));
+}
+
+// The board's page of digits and punctuation, for amounts and the like.
+QList<Key> digitAndPunctuationKeys(const QSize& size) {
+    return boardKeys(
+        size, {QStringLiteral("1234567890"), QStringLiteral("-/:;()¥@“”"), QStringLiteral(".,?!'")},
+        QStringLiteral("#+="), QStringLiteral("ABC"));
+}
+
 // The keys of the number pad: three columns of digits, the last row with an empty place on
 // the left, the 0 and the delete key.
 QList<Key> numberPadKeys(const QSize& size) {
@@ -105,7 +119,10 @@ void KeyboardStandIn::paintEvent(QPaintEvent*) {
     QFont labels = font();
     labels.setPixelSize(qMax(12, height() / 12));
     painter.setFont(labels);
-    const QList<Key> keys = layout_ == Layout::NumberPad ? numberPadKeys(size()) : keysFor(size());
+    const QList<Key> keys = layout_ == Layout::NumberPad ? numberPadKeys(size())
+                            : layout_ == Layout::NumbersAndPunctuation
+                                ? digitAndPunctuationKeys(size())
+                                : letterKeys(size());
     for (const Key& key : keys) drawKey(painter, key);
 }
 

@@ -7,6 +7,8 @@
 
 #include "kits/AnalyticsKit.h"
 #include "platform/CredentialStore.h"
+#include "platform/Keyboard.h"
+#include "platform/KeyboardStandIn.h"
 #include "platform/TextField.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
@@ -96,6 +98,29 @@ TEST_F(MoneyViewControllerTest, TheAmountFieldTakesOnlyWhatCanStillBeAnAmount) {
     screen->textField1()->setCursorPosition(1);
     keys(screen->textField1(), "\b");
     EXPECT_EQ(screen->textField1()->text(), ".5");
+}
+
+// The amount is typed on the keyboard of digits and punctuation, the password on the letters;
+// the keyboard follows the field the user taps.
+TEST_F(MoneyViewControllerTest, TheAmountIsTypedOnDigitsAndThePasswordOnLetters) {
+    MoneyViewController* screen = open("100.00", "0");
+    const struct {
+        const char* name;
+        QWidget* field;
+        KeyboardStandIn::Layout layout;
+    } taps[] = {
+        {"amount", screen->textField1(), KeyboardStandIn::Layout::NumbersAndPunctuation},
+        {"password", screen->textField2(), KeyboardStandIn::Layout::Letters},
+        {"amount again", screen->textField1(), KeyboardStandIn::Layout::NumbersAndPunctuation},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        ui::tapOnWindow(tap.field);
+        ASSERT_TRUE(tap.field->hasFocus());
+        auto* keyboard = qobject_cast<KeyboardStandIn*>(Keyboard::visibleStandIn());
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard->layout(), tap.layout);
+    }
 }
 
 TEST_F(MoneyViewControllerTest, ChecksRunInOrderAndTheFirstFailureEndsTheTap) {
