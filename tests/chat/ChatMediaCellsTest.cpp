@@ -40,7 +40,9 @@ protected:
         QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
     }
     // Signs in again with a kit that waits for the service's answers as long as a test needs
-    // (also for answers the service holds back).
+    // (also for answers the service holds back). A survey test needs it: the room asks for the
+    // survey's options once, as it opens, and an answer later than the fixture's short time-out
+    // (a busy machine) leaves them untold while the connection stays up.
     void signInPatiently() {
         qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
         ChatKit::resetForTesting();
@@ -160,6 +162,7 @@ TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
 }
 
 TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
+    signInPatiently();
     QJsonArray options;
     for (int i = 1; i <= 5; ++i)
         options.append(
@@ -189,6 +192,7 @@ TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
 
 // Only stars that choose an option show: with the service's four options, four stars.
 TEST_F(ChatMediaCellsTest, EveryShownStarChoosesAnOption) {
+    signInPatiently();
     struct Case {
         int options;
         QString shownAtFirst;  // empty: nothing chosen, "提交" waits for a star
@@ -230,6 +234,7 @@ TEST_F(ChatMediaCellsTest, EveryShownStarChoosesAnOption) {
 // With no options there is nothing to rate: no star shows and "提交" dismisses the
 // invitation without a rating.
 TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsNoStarAndIsDismissed) {
+    signInPatiently();
     chat->setSurveyOptions(QJsonArray());
     openRoom();
     chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
