@@ -36,8 +36,12 @@ void JobCollectionViewCell::awakeFromNib() {
 
 void JobCollectionViewCell::layoutSubviews() {
     CollectionCell::layoutSubviews();
-    const QRectF picture((width() - widthConstraint_) / 2, kPictureTop, widthConstraint_,
-                         heightContrait_);
+    // The picture keeps its distance from the top while the name fits under it; in the
+    // shorter rows of a narrower screen the two are centred in the cell instead.
+    const qreal shown = heightContrait_ + kTitleGap + kTitleHeight;
+    const qreal top =
+        kPictureTop + shown <= height() ? kPictureTop : qMax(0.0, (height() - shown) / 2);
+    const QRectF picture((width() - widthConstraint_) / 2, top, widthConstraint_, heightContrait_);
     imageView_->setGeometry(picture.toRect());
     skuTitle_->setGeometry(0, int(picture.bottom()) + kTitleGap, width(), kTitleHeight);
 }

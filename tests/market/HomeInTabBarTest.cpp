@@ -1,7 +1,10 @@
 #include <QJsonArray>
+#include <QLabel>
 
 #include "HomeOrderFixtures.h"
 #include "market/HomeViewController.h"
+#include "market/JobCollectionView.h"
+#include "market/JobCollectionViewCell.h"
 #include "market/JobCycleView.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
@@ -58,8 +61,8 @@ protected:
         AppTest::TearDown();
     }
 
-    void install() {
-        window = makeWindow();
+    void install(const QSize& size = QSize(375, 667)) {
+        window = makeWindow(size);
         delegate_.window_ = window;
         tabs = new VTTabbarController();
         window->setRootViewController(tabs);
@@ -129,4 +132,29 @@ TEST_F(HomeInTabBarTest, TwoRoleChecksBringOnePrompt) {
     ASSERT_TRUE(ui::waitUntil([&] { return !prompts().isEmpty(); }));
     ui::processEvents();
     EXPECT_EQ(prompts().size(), 1);
+}
+
+// On every screen size the phone has, each category of the grid shows its picture and its
+// whole name inside its cell: a row of the grid is shorter on a narrower screen.
+TEST_F(HomeInTabBarTest, EveryCategoryShowsItsWholeNameOnEveryScreen) {
+    QJsonArray eight;
+    for (int i = 0; i < 8; ++i) eight.append(QJsonObject{{"Id", i}, {"Name", "试用"}});
+    backend->replyEnvelope("Frame/GetSkuList", "0", "", eight);
+    for (const QSize size : {QSize(320, 480), QSize(320, 568), QSize(375, 667), QSize(414, 736)}) {
+        SCOPED_TRACE(size.width() * 1000 + size.height());
+        install(size);
+        CollectionView* grid = home->skuView()->jobCollectionView();
+        ASSERT_TRUE(ui::waitUntil([&] { return grid->visibleCells().size() == 8; }));
+        for (CollectionCell* item : grid->visibleCells()) {
+            auto* cell = qobject_cast<JobCollectionViewCell*>(item);
+            ASSERT_NE(cell, nullptr);
+            const QRect inside = cell->contentView()->rect();
+            QLabel* name = cell->skuTitle();
+            EXPECT_TRUE(inside.contains(cell->imageView()->geometry()));
+            EXPECT_TRUE(inside.contains(name->geometry()))
+                << name->geometry().bottom() << " below " << inside.bottom();
+            EXPECT_GE(name->height(), name->fontMetrics().height());
+        }
+        delete tabs;
+    }
 }
