@@ -1,15 +1,16 @@
 #pragma once
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <type_traits>
 #include <utility>
 
-// Runs `work` on a thread of the global pool and hands its result to `then` on the GUI
-// thread, unless `owner` is gone by then: long work (decoding or drawing a large picture)
-// that must not stall the screen. `work` gets only values, never the owner.
+// Runs `work` on a thread of `pool` and hands its result to `then` on the GUI thread, unless
+// `owner` is gone by then: long work (decoding or drawing a large picture) that must not stall
+// the screen. `work` gets only values, never the owner.
 template <class Work, class Then>
-void runOnWorker(QObject* owner, Work work, Then then) {
+void runOnWorker(QObject* owner, QThreadPool* pool, Work work, Then then) {
     using Result = std::invoke_result_t<Work>;
     auto* watcher = new QFutureWatcher<Result>(owner);
     QObject::connect(watcher, &QFutureWatcherBase::finished, owner,
@@ -17,5 +18,11 @@ void runOnWorker(QObject* owner, Work work, Then then) {
                          watcher->deleteLater();
                          then(watcher->result());
                      });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(pool, std::move(work)));
+}
+
+// The same on a thread of the global pool.
+template <class Work, class Then>
+void runOnWorker(QObject* owner, Work work, Then then) {
+    runOnWorker(owner, QThreadPool::globalInstance(), std::move(work), std::move(then));
 }

@@ -3,11 +3,13 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include "platform/AlertController.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
@@ -24,6 +26,18 @@
 namespace {
 const QString kCellIdentifier = QStringLiteral("PeopleCell");
 constexpr int kHeaderHeight = 30;
+
+// The book is read and filed on a thread of its own, one read after another: a read never
+// waits behind the pictures of the shared pool, and a screen opened again gets its book after
+// the read of the one before has ended.
+QThreadPool* bookReader() {
+    static QThreadPool* pool = [] {
+        auto* thread = new QThreadPool();
+        thread->setMaxThreadCount(1);
+        return thread;
+    }();
+    return pool;
+}
 }  // namespace
 
 void MobileViewController::viewDidLoad() {
@@ -62,23 +76,33 @@ void MobileViewController::showDenied() {
 }
 
 void MobileViewController::readContacts() {
-    const ContactManager contactManager(AddressBook::allPeople());
-    contactsDic_ = contactManager.contactsWithGroup();
-    // QMap sorts "#" before the letters: it goes last.
-    keys_ = contactsDic_.keys();
-    if (keys_.removeAll("#") > 0) keys_.append("#");
-    checkTelephone();
-    completeCount_ = 0;
-    getPhoneStrAtRow(0);
+    runOnWorker(this, bookReader(), &MobileViewController::readSections, [this](Sections sections) {
+        contactsDic_ = std::move(sections.contactsDic);
+        keys_ = std::move(sections.keys);
+        peopleCount_ = sections.peopleCount;
+        completeCount_ = 0;
+        getPhoneStrAtRow(0);
+    });
 }
 
-void MobileViewController::checkTelephone() {
+MobileViewController::Sections MobileViewController::readSections() {
+    const ContactManager contactManager(AddressBook::allPeople());
+    Sections sections;
+    sections.contactsDic = contactManager.contactsWithGroup();
+    // QMap sorts "#" before the letters: it goes last.
+    sections.keys = sections.contactsDic.keys();
+    if (sections.keys.removeAll("#") > 0) sections.keys.append("#");
+    checkTelephone(sections);
+    return sections;
+}
+
+void MobileViewController::checkTelephone(Sections& sections) {
     static const QRegularExpression nonDigits(QStringLiteral("[^0-9]"));
     QStringList kept;
-    peopleCount_ = 0;
-    for (const QString& letter : std::as_const(keys_)) {
+    sections.peopleCount = 0;
+    for (const QString& letter : std::as_const(sections.keys)) {
         QList<Contact> valid;
-        for (Contact contact : contactsDic_.value(letter)) {
+        for (Contact contact : sections.contactsDic.value(letter)) {
             QString phone = contact.phone;
             phone.remove("+86").remove(' ').remove('-');
             phone.remove(nonDigits);
@@ -86,14 +110,14 @@ void MobileViewController::checkTelephone() {
             if (RegularTool::checkTelephoneNumber(phone)) valid.append(contact);
         }
         if (valid.isEmpty()) {
-            contactsDic_.remove(letter);
+            sections.contactsDic.remove(letter);
             continue;
         }
-        contactsDic_.insert(letter, valid);
+        sections.contactsDic.insert(letter, valid);
         kept.append(letter);
-        peopleCount_ += valid.size();
+        sections.peopleCount += valid.size();
     }
-    keys_ = kept;
+    sections.keys = kept;
 }
 
 void MobileViewController::getPhoneStrAtRow(int section) {

@@ -19,7 +19,8 @@ class QLabel;
 // "邀请成员": the address book's people with a mainland mobile number, under the initial of
 // their name, each with its state towards the team ("Comp/GetInvitersFromContacts", one
 // request per section, one after another); a person neither in the team nor invited can be
-// texted the invitation link.
+// texted the invitation link. The book is read and filed on a worker while the screen stays
+// live; a screen gone before then asks nothing.
 class MobileViewController : public RootViewController,
                              public TableViewDataSource,
                              public TableViewDelegate {
@@ -38,8 +39,18 @@ public:
     QString inviteCode() const { return inviteCode_; }
     void setInviteCode(const QString& value) { inviteCode_ = value; }
 
+    // The contacts with a usable number under their index letters: the sections in order,
+    // each letter's contacts with their numbers cleaned, and how many they are.
+    struct Sections {
+        QMap<QString, QList<Contact>> contactsDic;
+        QStringList keys;
+        qint64 peopleCount = 0;
+    };
+
     void checkAddressBookAuthorizationStatus();
-    void checkTelephone();
+    // Cleans the numbers and keeps the contacts whose number is a mobile one; drops the
+    // letters left empty.
+    static void checkTelephone(Sections& sections);
     void getPhoneStrAtRow(int section);
     void checkPhoneStr(const QString& mobiles, qint64 count, int section);
     void setupUI();
@@ -64,7 +75,10 @@ public:
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
 
 private:
+    // Reads the address book and files it (on a worker: the whole book is read and every
+    // name's reading taken), then starts the checks.
     void readContacts();
+    static Sections readSections();
     void showDenied();
     void messageComposeFinished(MessageComposeViewController::Result result);
 

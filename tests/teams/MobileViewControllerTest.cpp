@@ -1,6 +1,14 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "TeamFixture.h"
 #include "platform/AddressBook.h"
@@ -68,6 +76,62 @@ TEL:139000
  00005
 END:VCARD
 )";
+// An address book that takes its time: a named pipe whose reader gets the cards once
+// `release` lets them through. The writer opens its end at once and is held there until the
+// reader opens the other: a pipe is emptied when its last end closes, so the cards are never
+// written before a reader is there to take them. A reader on the GUI thread, which would wait
+// for a release that only the GUI thread gives, gets them after twenty seconds, and
+// `gaveUp` tells.
+class HeldBook {
+public:
+    explicit HeldBook(const QString& path) : name_(QFile::encodeName(path)) {
+        ::mkfifo(name_.constData(), 0600);
+        writer_ = std::thread([this] {
+            const int pipe = ::open(name_.constData(), O_WRONLY | O_CLOEXEC);
+            std::unique_lock lock(mutex_);
+            opened_ = true;
+            gaveUp_ =
+                !released_.wait_for(lock, std::chrono::seconds(20), [this] { return release_; });
+            const qsizetype length = qsizetype(std::strlen(kBook));
+            if (pipe >= 0 && ::write(pipe, kBook, size_t(length)) != length) ADD_FAILURE();
+            if (pipe >= 0) ::close(pipe);
+        });
+    }
+    ~HeldBook() {
+        // A reader that never came: an end that reads nothing lets the writer through, and
+        // once the name is gone no reader can come.
+        const int idle = ::open(name_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ::unlink(name_.constData());
+        release();
+        writer_.join();
+        if (idle >= 0) ::close(idle);
+    }
+    HeldBook(const HeldBook&) = delete;
+    HeldBook& operator=(const HeldBook&) = delete;
+    void release() {
+        const std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+    // Whether a reader has opened the book.
+    bool opened() {
+        const std::lock_guard lock(mutex_);
+        return opened_;
+    }
+    bool gaveUp() {
+        const std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+
+private:
+    QByteArray name_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    bool opened_ = false;
+    bool gaveUp_ = false;
+    std::thread writer_;
+};
 }  // namespace
 
 class MobileViewControllerTest : public TeamFixture {
@@ -258,4 +322,44 @@ TEST_F(MobileViewControllerTest, ADeviceThatCannotTextOrAFailedTextSaysSo) {
     tapInWindow(screen->msgController()->cancelButton());
     EXPECT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
     EXPECT_FALSE(ui::toasts().contains("邀请信息发送成功"));
+}
+
+// The book is read while the screen stays live: nothing is asked while it is read and the
+// back button answers; a screen left before the read has ended asks nothing (the screen opened
+// again gets its book after that read, and asks its checks once); one that stays lists the
+// book.
+TEST_F(MobileViewControllerTest, TheScreenStaysLiveWhileTheBookIsRead) {
+    struct Case {
+        const char* name;
+        bool leave;
+    };
+    const Case cases[] = {{"left during the read", true}, {"kept", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearLog();
+        answerStates({});
+        const QString path = homePath() + "/held-" + QString::number(c.leave) + ".vcf";
+        qputenv("VANTIRO_CONTACTS", path.toUtf8());
+        HeldBook book(path);
+        openScreen();
+        ASSERT_TRUE(ui::waitUntil([&] { return book.opened(); }));
+        EXPECT_EQ(screen->listTable(), nullptr);
+        EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 0);
+        if (c.leave) {
+            tapInWindow(screen->customNavBar()->backButton());
+            ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
+            ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+            book.release();
+            useBook(kBook);
+            openScreen();
+        } else {
+            book.release();
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+        EXPECT_FALSE(book.gaveUp());
+        EXPECT_EQ(screen->keys(), (QStringList{"A", "B", "C", "E", "L", "Z", "#"}));
+        EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 7);
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+    }
 }
