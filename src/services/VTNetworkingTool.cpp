@@ -246,7 +246,8 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
                     deliver({});
                     return;
                 }
-                const QByteArray data = reply->readAll();
+                // A reply ended by its time-out or its bounds is closed: it has nothing to read.
+                const QByteArray data = reply->isReadable() ? reply->readAll() : QByteArray();
                 if (data.size() < kReadAsideBytes || reply->error() != QNetworkReply::NoError) {
                     deliver(parseAnswer(data));
                     return;

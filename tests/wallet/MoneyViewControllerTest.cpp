@@ -6,12 +6,14 @@
 #include <QTextDocumentFragment>
 
 #include "kits/AnalyticsKit.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/CredentialStore.h"
 #include "platform/Keyboard.h"
 #include "platform/KeyboardStandIn.h"
 #include "platform/TextField.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
+#include "support/WarningRecorder.h"
 #include "wallet/MoneyViewController.h"
 #include "wallet/WalletFixture.h"
 
@@ -54,6 +56,18 @@ protected:
 
     static QString notice(MoneyViewController* screen) {
         return QTextDocumentFragment::fromHtml(screen->tipLabel()->text()).toPlainText();
+    }
+
+    // Sends a withdrawal of 20 yuan whose answer is held back, and goes back to the wallet
+    // while it is on its way.
+    void withdrawAndGoBack(const Response& answer) {
+        backend->holdBack("User/withdrawCash", answer);
+        const QPointer<MoneyViewController> screen(open("100.00", "1000"));
+        fill(screen, "20", "secret1");
+        ui::tapOnWindow(screen->withdrawButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        ui::tapOnWindow(screen->customNavBar()->findChild<QWidget*>("backTapArea"));
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
     }
 
     QPointer<ViewController> wallet;
@@ -241,13 +255,7 @@ TEST_F(MoneyViewControllerTest, TheAnswerOfAWithdrawalLeftBeforeItCameIsStillTol
     };
     for (const auto& [answer, toast] : cases) {
         SCOPED_TRACE(toast.toStdString());
-        backend->holdBack("User/withdrawCash", answer);
-        const QPointer<MoneyViewController> screen(open("100.00", "1000"));
-        fill(screen, "20", "secret1");
-        ui::tapOnWindow(screen->withdrawButton());
-        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
-        ui::tapOnWindow(screen->customNavBar()->findChild<QWidget*>("backTapArea"));
-        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+        ASSERT_NO_FATAL_FAILURE(withdrawAndGoBack(answer));
         ASSERT_EQ(navigation->topViewController(), wallet);
 
         backend->releaseHeld();
@@ -256,4 +264,20 @@ TEST_F(MoneyViewControllerTest, TheAnswerOfAWithdrawalLeftBeforeItCameIsStillTol
         EXPECT_EQ(navigation->topViewController(), wallet);
         for (QWidget* shown : window->findChildren<QWidget*>("Toast")) delete shown;
     }
+}
+
+// A withdrawal the back end never answers ends at the request's deadline, also after the user
+// went back to the wallet: the failure is told, and nothing reads the reply that was closed.
+TEST_F(MoneyViewControllerTest, AWithdrawalNeverAnsweredIsToldAtItsDeadline) {
+    BoundedNetworkAccessManager::setDeadlineForTesting(1000);
+    WarningRecorder warnings;
+    ASSERT_NO_FATAL_FAILURE(withdrawAndGoBack(Response::envelope(0, "")));
+
+    EXPECT_TRUE(
+        ui::waitUntil([&] { return ui::toasts().contains("连接错误，请检查您的网络连接设置！"); }));
+    EXPECT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(navigation->topViewController(), wallet);
+    EXPECT_TRUE(WarningRecorder::containing("device not open").isEmpty())
+        << WarningRecorder::containing("device not open").join('|').toStdString();
+    backend->releaseHeld();
 }
