@@ -46,6 +46,18 @@ QFileDevice::Permissions modeOf(const QString& path) {
     return QFileInfo(path).permissions() &
            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 }
+
+// A counter file of the data folder as it may be found damaged (without content: deleted).
+struct DamagedCounter {
+    const char* name;
+    std::optional<QByteArray> content;
+};
+QList<DamagedCounter> damagedCounters() {
+    return {{"empty", QByteArray()},   {"junk", "junk"},
+            {"negative", "-5"},        {"a number and junk", "3x"},
+            {"deleted", std::nullopt}, {"beyond any number", "99999999999999999999999"}};
+}
+
 // A chat client as the app's kit is one: it connects with the cookies of the back end's
 // sign-in, sends requests and takes replies and pushed frames.
 class ChatClient {
@@ -472,11 +484,16 @@ protected:
         return registered.value("retObj").toInteger();
     }
 
-    // The key of the invitation of `inviter` to `team`, empty when refused.
+    // The key of the invitation of `inviter` to `team`, asked for by `phone` (by default the
+    // phone of the demo user's sign-in); empty when refused.
     QString shortParam(const QString& inviter, const QString& team) {
+        return shortParamAs(network, inviter, team);
+    }
+    QString shortParamAs(QNetworkAccessManager& phone, const QString& inviter,
+                         const QString& team) {
         const QJsonObject fields{{"invitecode", inviter}, {"compId", team}};
-        const QJsonObject answer = api(
-            "Frame/getShortParam",
+        const QJsonObject answer = apiAs(
+            phone, "Frame/getShortParam",
             {{"data", QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))}});
         return answer.value("retCode").toVariant().toString() == "0"
                    ? answer.value("retObj").toString()
@@ -935,12 +952,13 @@ TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
 // the newest thousand) and the SMS desk (the newest thousand numbers).
 TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
     const auto page = [&](const QString& key) { return invitationPage(key); };
+    ASSERT_TRUE(signInDemoUser());
     const QString first = shortParam("10001", "301");
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(shortParam("10001", "301"), first) << "the same invitation, the same key";
-    EXPECT_EQ(shortParam(QString(100000, '1'), "301"), "");
+    EXPECT_EQ(shortParam("10001", QString(100000, '1')), "");
     EXPECT_TRUE(page(first).contains("邀请您加入星火团队"));
-    for (int i = 0; i < 1000; ++i) shortParam(QString::number(20000 + i), "301");
+    for (int i = 0; i < 1000; ++i) shortParam("10001", QString::number(20000 + i));
     EXPECT_TRUE(page(first).contains("邀请已失效"));
 
     const QString mobile = "13900000100";
@@ -957,6 +975,7 @@ TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
 // team afterwards.
 TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
     const auto page = [&](const QString& key) { return invitationPage(key); };
+    ASSERT_TRUE(signInDemoUser());
     const QString before = shortParam("10001", "301");
     ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(page(before).contains("星火团队"));
@@ -973,26 +992,33 @@ TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
 // The key counter is believed only when it holds one number: a damaged or missing one goes
 // on above every key kept, and the keys kept open their teams whatever became of it.
 TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept) {
-    struct Case {
-        const char* name;
-        std::optional<QByteArray> counter;
+    // The invitation made after each damage: by the demo user or the other one, to a team.
+    struct Invitation {
+        bool byOther;
+        const char* team;
+        const char* teamName;
     };
-    const Case cases[] = {
-        {"empty", QByteArray()},   {"junk", "junk"},
-        {"negative", "-5"},        {"a number and junk", "3x"},
-        {"deleted", std::nullopt}, {"beyond any number", "99999999999999999999999"},
+    const Invitation invitations[] = {
+        {false, "302", "蓝海推广"}, {false, "303", "晨光地推"}, {false, "304", "城市先锋"},
+        {true, "301", "星火团队"},  {true, "302", "蓝海推广"},  {true, "303", "晨光地推"},
     };
+    const QList<DamagedCounter> damages = damagedCounters();
+    ASSERT_EQ(damages.size(), qsizetype(std::size(invitations)));
+    QNetworkAccessManager other;
+    signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
     QHash<QString, QString> teamOfKey{{shortParam("10001", "301"), "星火团队"}};
-    int inviter = 20000;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (qsizetype i = 0; i < damages.size(); ++i) {
+        SCOPED_TRACE(damages[i].name);
         stop();
-        setCounter("invite-counter", c.counter);
+        setCounter("invite-counter", damages[i].content);
         start();
-        const QString key = shortParam(QString::number(++inviter), "302");
+        const Invitation& invitation = invitations[i];
+        const QString key = invitation.byOther ? shortParamAs(other, "10002", invitation.team)
+                                               : shortParam("10001", invitation.team);
         ASSERT_FALSE(key.isEmpty());
         EXPECT_FALSE(teamOfKey.contains(key)) << "a key issued before: " << key.toStdString();
-        teamOfKey.insert(key, "蓝海推广");
+        teamOfKey.insert(key, invitation.teamName);
         for (auto it = teamOfKey.cbegin(); it != teamOfKey.cend(); ++it)
             EXPECT_TRUE(invitationPage(it.key()).contains(it.value())) << it.key().toStdString();
     }
@@ -1006,9 +1032,9 @@ TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
     setCounter("invite-counter", last);
     setCounter("case-counter", last);
     start();
+    ASSERT_TRUE(signInDemoUser());
     EXPECT_EQ(shortParam("10001", "301"), "");
     ASSERT_TRUE(alive());
-    ASSERT_TRUE(signInDemoUser());
     const QJsonObject grab = api("Case/grabCase", {{"pid", 1001}, {"userId", 10001}});
     EXPECT_EQ(grab.value("retMsg"), "工单编号已用完");
     EXPECT_TRUE(alive());
@@ -1491,8 +1517,9 @@ TEST_F(DevServerTest, ATextForTheDeskCannotWriteALineOfItsOwn) {
         EXPECT_FALSE(line.startsWith(forged)) << qPrintable(line);
 }
 
-// Every route that reads or writes a user's own data answers only the phone that signed in
-// as that user: not a stranger's that never signed in, not another user's, not the first
+// Every route that reads or writes a user's own data, or makes something in their name (an
+// invitation key naming them as the inviter), answers only the phone that signed in as that
+// user: not a stranger's that never signed in, not another user's, not the first
 // phone's old session after it signed in anew. A restart of the back end on the same data
 // keeps the sessions.
 TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
@@ -1515,6 +1542,7 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
         {"Case/onceAgain", {{"pid", 1}, {"userId", 10001}}},
         {"Case/undoCase", {{"userId", 10001}, {"Instanceid", "0"}}},
         {"Case/getNodeByFlag", {{"nodeFlag", "2"}, {"userId", 10001}, {"instanceId", "0"}}},
+        {"Frame/getShortParam", {{"data", R"({"invitecode":10001,"compId":301})"}}},
     };
     // The routes that refuse the phone, as one text.
     const auto answers = [&](QNetworkAccessManager& phone) {

@@ -141,7 +141,11 @@ qint64 sessionUserOf(const backend::Request& request) {
 }
 
 qint64 userNamedIn(const backend::Request& request, const char* key) {
-    const QJsonValue value = request.json.value(QLatin1String(key));
+    return userNamedIn(request.json, key);
+}
+
+qint64 userNamedIn(const QJsonObject& fields, const char* key) {
+    const QJsonValue value = fields.value(QLatin1String(key));
     if (value.isDouble()) return value.toInteger();
     bool ok = false;
     const qint64 id = value.toString().trimmed().toLongLong(&ok);

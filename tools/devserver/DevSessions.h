@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include "backend/BackendServer.h"
@@ -29,6 +30,8 @@ qint64 userOfCookies(const QByteArray& cookieHeader);
 qint64 sessionUserOf(const backend::Request& request);
 // The user id the request's body gives under `key`, as a number or a decimal text; 0 for none.
 qint64 userNamedIn(const backend::Request& request, const char* key);
+// The same of a JSON object a request carries (e.g. as the text of one of its fields).
+qint64 userNamedIn(const QJsonObject& fields, const char* key);
 // Whether the request carries a live session of `userId`.
 bool signedInAs(const backend::Request& request, qint64 userId);
 // What a request for a user's own data is told without a session of that user.

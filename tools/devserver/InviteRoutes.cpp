@@ -220,17 +220,17 @@ private:
     QStringList order_;                        // oldest first
 };
 
+// The key of an invitation by the session's own user ("invitecode") to a team.
 Response shortParam(ShortParams& params, const Request& request) {
     const QJsonDocument data =
         QJsonDocument::fromJson(request.json.value("data").toString().toUtf8());
     if (!data.isObject()) return Response::envelope(1, "参数错误");
     const QJsonObject fields = data.object();
-    const QString inviter = fields.value("invitecode").toVariant().toString();
+    const qint64 inviter = userNamedIn(fields, "invitecode");
+    if (!signedInAs(request, inviter)) return notSignedIn();
     const QString team = fields.value("compId").toVariant().toString();
-    if (inviter.isEmpty() || inviter.size() > kMaxShortParamField ||
-        team.size() > kMaxShortParamField)
-        return Response::envelope(1, "参数错误");
-    const std::optional<QString> key = params.keyOf(inviter, team);
+    if (team.size() > kMaxShortParamField) return Response::envelope(1, "参数错误");
+    const std::optional<QString> key = params.keyOf(QString::number(inviter), team);
     if (!key) return Response::envelope(2, "邀请码已用完");
     return Response::envelope(0, "", *key);
 }
