@@ -758,7 +758,10 @@ TEST_F(DevServerTest, ANameGivenInTheWizardIsTakenForOthersAndStaysItsGivers) {
         return apiAs(phone, "Comp/checkCompName", {{"compName", name}}).value("retObj").toString();
     };
     EXPECT_EQ(check(network, "新芽推广"), "1");
+    // The demo teams' names, but for their creator.
     EXPECT_EQ(check(network, "星火团队"), "0");
+    EXPECT_EQ(check(network, "蓝海推广"), "0");
+    EXPECT_EQ(check(other, "演示推广团队"), "0");
     const QJsonObject answered = api(
         "User/updateIdentityInfo",
         {{"userId", 10001}, {"mobile", "13800138000"}, {"type", "compB"}, {"pdName", "新芽推广"}});

@@ -491,16 +491,20 @@ DEV_ROUTES(registrationRoutes) {
     ctx.api("Frame/GetCity",
             [](const Request&) { return Response::envelope("0", "", provinceList()); });
 
-    // Team and company names are free unless a demo name or a name another user gave in the
-    // wizard (kept with the user's answers) has them: "retObj" "1" free, "0" taken. The
-    // asking user's own answer (the session's) stays theirs to give again, after a step back
-    // or a new start of the wizard.
+    // Team and company names are free unless another user holds them: as the name of a team
+    // they created, or as an answer they gave in the wizard (kept with the user's answers):
+    // "retObj" "1" free, "0" taken. The asking user's own (the session's) stays theirs to give
+    // again, after a step back or a new start of the wizard.
     ctx.api("Comp/checkCompName", [dataDir](const Request& request) {
         const QString name = text(request, "compName");
         if (name.isEmpty()) return Response::envelope("1", "名称不能为空");
-        static const QStringList demoNames{"蜂鸟推广", "星火团队", "城市先锋"};
         const qint64 asking = sessionUserOf(request);
-        bool taken = demoNames.contains(name);
+        bool taken = false;
+        for (const auto& value : DevTeams::TeamStore(dataDir).load()) {
+            const QJsonObject team = value.toObject();
+            taken = taken || (team.value("creatorId").toInteger() != asking &&
+                              team.value("compName").toString() == name);
+        }
         for (const QJsonValue& value : DevUsers::load(dataDir)) {
             const QJsonObject user = value.toObject();
             taken = taken || (user.value("userId").toInteger() != asking &&
