@@ -1027,6 +1027,40 @@ TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept
     }
 }
 
+// The case counter alike: after any damage a grab gets an id above every case in the store.
+TEST_F(DevServerTest, ACaseCounterThatIsDamagedGoesOnAboveEveryCaseKept) {
+    ASSERT_TRUE(signInDemoUser());
+    // Tasks with an even id: none of them is among the demo worker's cases.
+    qint64 pid = 1000;
+    const auto grab = [&] {
+        pid += 2;
+        return api("Case/grabCase", {{"pid", pid}, {"userId", 10001}})
+            .value("retObj")
+            .toObject()
+            .value("instanceId")
+            .toString()
+            .toLongLong();
+    };
+    const auto highestKept = [&] {
+        QFile file(dataDir + "/cases.json");
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        qint64 highest = 0;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
+            highest =
+                std::max(highest, entry.toObject().value("instanceId").toVariant().toLongLong());
+        return highest;
+    };
+    for (const DamagedCounter& damage : damagedCounters()) {
+        SCOPED_TRACE(damage.name);
+        ASSERT_GT(grab(), 0);
+        const qint64 highest = highestKept();
+        stop();
+        setCounter("case-counter", damage.content);
+        start();
+        EXPECT_GT(grab(), highest);
+    }
+}
+
 // A counter at the last number there is gives no next one: the request is refused and the
 // back end lives on.
 TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
@@ -1328,6 +1362,52 @@ TEST_F(DevServerTest, NationwideTasksAreInRange) {
     EXPECT_GT(nationwide, 0);
 }
 
+// As the README's walk tells: the market's tasks named with an odd number ("… 1号") have the
+// long form, with its paid choice; those with an even number and the demo worker's own cases
+// the short one with its fixed amount.
+TEST_F(DevServerTest, TheMarketsOddNumberedTasksHaveTheLongForm) {
+    ASSERT_TRUE(signInDemoUser());
+    // Whether the form of the case (or of the task, for none) has the paid choice.
+    const auto longForm = [&](const QJsonValue& instanceId, const QJsonValue& pid) {
+        const QString form = api("Case/getCaseJsons", {{"instanceid", instanceId}, {"pid", pid}})
+                                 .value("retObj")
+                                 .toObject()
+                                 .value("formJosn")
+                                 .toString();
+        for (const QJsonValue& widget : QJsonDocument::fromJson(form.toUtf8()).array())
+            if (widget.toObject().value("type") == "ispay")
+                return widget.toObject().value("payModel").toInt() == 1;
+        ADD_FAILURE() << "no amount in the form of " << pid.toVariant().toString().toStdString();
+        return false;
+    };
+    const QRegularExpression number(" (\\d+)号$");
+    const QJsonArray tasks = api("MobileBusi/recommendList", {{"Pageindex", 0}, {"Pagesize", 6}})
+                                 .value("retObj")
+                                 .toArray();
+    ASSERT_EQ(tasks.size(), 6);
+    for (const QJsonValue& value : tasks) {
+        const QJsonObject task = value.toObject();
+        const QString name = task.value("pname").toString();
+        SCOPED_TRACE(name.toStdString());
+        const auto match = number.match(name);
+        ASSERT_TRUE(match.hasMatch());
+        EXPECT_EQ(longForm("", task.value("pid")), match.captured(1).toInt() % 2 == 1);
+    }
+    const QJsonArray own =
+        api("Case/getMyCase", {{"userId", 10001}, {"type", 1}, {"index", 0}, {"count", 20}})
+            .value("retObj")
+            .toObject()
+            .value("caseList")
+            .toArray();
+    ASSERT_FALSE(own.isEmpty());
+    for (const QJsonValue& value : own) {
+        const QJsonObject entry = value.toObject();
+        EXPECT_FALSE(
+            longForm(entry.value("instanceId"), entry.value("pid").toString().toLongLong()))
+            << entry.value("busiName").toString().toStdString();
+    }
+}
+
 // The wizard's answers are the new person's profile: sex, birth date and head picture as
 // chosen, and a demand as long as a person types.
 TEST_F(DevServerTest, TheWizardsAnswersAreTheNewPersonsProfile) {
@@ -1370,10 +1450,14 @@ TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
     for (int type = 1; type <= 4; ++type) EXPECT_TRUE(cases(userId, type).isEmpty()) << type;
     EXPECT_FALSE(cases(DevUsers::kDemoUserId, 3).isEmpty()) << "the demo worker keeps his";
 
-    const QJsonObject grabbed =
-        api("Case/grabCase", {{"pid", 1001}, {"userId", userId}}).value("retObj").toObject();
-    ASSERT_EQ(grabbed.value("code").toInt(), 0);
-    const QString instanceId = grabbed.value("instanceId").toString();
+    const auto grab = [&](qint64 pid) {
+        const QJsonObject grabbed =
+            api("Case/grabCase", {{"pid", pid}, {"userId", userId}}).value("retObj").toObject();
+        EXPECT_EQ(grabbed.value("code").toInt(), 0);
+        return grabbed.value("instanceId").toString();
+    };
+    QString instanceId = grab(1001);
+    ASSERT_FALSE(instanceId.isEmpty());
     ASSERT_EQ(cases(userId, 1).size(), 1);
     for (const QJsonValue& entry : cases(DevUsers::kDemoUserId, 1))
         EXPECT_NE(entry.toObject().value("instanceId"), instanceId);
@@ -1381,9 +1465,12 @@ TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
     struct Review {
         const char* result;
         const char* type;
+        qint64 newCaseOf;  // a task to grab for the review, or 0 to review the case before
     };
-    for (const Review& review : {Review{"change", "3041"}, Review{"pass", "3040"}}) {
+    for (const Review& review :
+         {Review{"change", "3041", 0}, Review{"pass", "3040", 0}, Review{"fail", "3041", 1003}}) {
         SCOPED_TRACE(review.result);
+        if (review.newCaseOf != 0) instanceId = grab(review.newCaseOf);
         ASSERT_EQ(code("Case/subCase", {{"instanceId", instanceId}, {"caseJson", "{}"}}), "0");
         ASSERT_EQ(
             send("GET",
@@ -1546,6 +1633,21 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
         {"Case/undoCase", {{"userId", 10001}, {"Instanceid", "0"}}},
         {"Case/getNodeByFlag", {{"nodeFlag", "2"}, {"userId", 10001}, {"instanceId", "0"}}},
         {"Frame/getShortParam", {{"data", R"({"invitecode":10001,"compId":301})"}}},
+        // Changing nothing: no team, no such message, no pictures, no new password.
+        {"User/getFrozenMoneyList", demo},
+        {"User/getAuditMoneyList", demo},
+        {"News/readNewsContent", {{"userId", 10001}, {"newsId", "none"}}},
+        {"News/deleteNews", {{"userId", 10001}, {"newsId", "none"}}},
+        {"Comp/getCompInfo", {{"userId", 10001}, {"compId", 301}}},
+        {"Comp/joinComp", {{"userId", 10001}, {"compId", 999}}},
+        {"Comp/exitComp", {{"userId", 10001}, {"compId", 999}}},
+        {"User/getCompUserList", {{"userId", 10001}, {"compId", 999}}},
+        {"Comp/GetInvitersFromContacts",
+         {{"userId", 10001}, {"compId", 301}, {"mobiles", "13700000001"}}},
+        {"User/authentication", demo},
+        {"User/changePassword", {{"userId", 10001}, {"passWord", demoDigest()}}},
+        {"User/updateIdentityInfo", {{"userId", 10001}, {"mobile", "13800138000"}, {"x", 1}}},
+        {"User/saveIdentityInfo", {{"userId", 10001}, {"mobile", "13800138000"}, {"x", 1}}},
     };
     // The routes that refuse the phone, as one text.
     const auto answers = [&](QNetworkAccessManager& phone) {
