@@ -191,9 +191,15 @@ public:
         window_->setRootViewController(nav_);
         return pushRoom();
     }
+    // Leaves the room: it goes once its stack lets it go, as the app's event loop deletes it
+    // on its next turn (an event loop turned by hand leaves deferred deletions pending).
+    void leave() {
+        nav_->popViewController(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // Leaves the room and opens it anew on the same stack.
     KFChatRoomViewController* reopen() {
-        nav_->popViewController(false);
+        leave();
         return pushRoom();
     }
     KFChatRoomViewController* room() const { return room_; }
@@ -614,7 +620,8 @@ void BM_SendingStalls(benchmark::State& state) {
 }
 
 // Opening the room again and again on a conversation of 100 texts: the longest GUI-thread
-// stall of each open, from the push until its first frame is drawn (goal: none over 16 ms).
+// stall of each open, from the push until its first frame is drawn (goal: none over 16 ms);
+// the room left before has gone.
 void BM_Opening(benchmark::State& state) {
     const int opens = int(state.range(0));
     for (auto _ : state) {
@@ -629,8 +636,9 @@ void BM_Opening(benchmark::State& state) {
         std::vector<double> owns;
         StallMeter meter;
         for (int i = 0; i < opens; ++i) {
+            session.leave();
             meter.start();
-            KFChatRoomViewController* room = session.reopen();
+            KFChatRoomViewController* room = session.pushRoom();
             waitFor([room] { return room->chatTableView()->numberOfRowsInSection(0) > 0; });
             session.renderFrame();
             walls.push_back(meter.stop());

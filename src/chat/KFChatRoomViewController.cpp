@@ -15,8 +15,6 @@
 #include "chat/KFChatTileView.h"
 #include "chat/cells/KFChatTextLayouts.h"
 #include "chat/input/KFChatRoomInputView.h"
-#include "chat/input/KFChatRoomMoreView.h"
-#include "chat/input/TCMessageManagerFaceView.h"
 #include "chat/voice/KFAudioManager.h"
 #include "chat/voice/KFRecordIndicatorView.h"
 #include "kits/ChatKit.h"
@@ -35,8 +33,6 @@
 namespace {
 using chatroom::kBarHeight;
 using chatroom::kChrome;
-constexpr int kMoreHeight = 100;
-constexpr int kFaceHeight = 216;
 
 QPushButton* barButton(const QString& title) {
     auto* button = new QPushButton(title);
@@ -186,24 +182,9 @@ void KFChatRoomViewController::createUI() {
     chatInputView_->inputView()->setShouldChangeText(
         [this](qsizetype, qsizetype, const QString& text) { return shouldChangeText(text); });
 
-    faceView_ = new TCMessageManagerFaceView(QRect(0, h, w, kFaceHeight), root);
-    faceView_->hide();
-    faceView_->setDelegate(this);
-    connect(faceView_->sendButton(), &QPushButton::clicked, this, [this] { sendBtnAction(); });
-
-    addView_ = new KFChatRoomMoreView(QRect(0, h, w, kMoreHeight), root);
-    addView_->hide();
-    connect(addView_->photoBtn(), &QPushButton::clicked, this, [this] { photoBtnAction(); });
-    connect(addView_->takePicBtn(), &QPushButton::clicked, this, [this] { takePicBtnAction(); });
-    connect(addView_->takeFileBtn(), &QPushButton::clicked, this, [this] { takeFileBtnAction(); });
-    connect(addView_->evaluateBtn(), &QPushButton::clicked, this, [this] { evaluateBtnAction(); });
-
+    // The emoji keyboard, the more panel and the recording overlay are made when first
+    // shown (...Input.cpp, ...Voice.cpp): the first frame shows none of them.
     topView_ = new KFChatRoomTopView(QRect(0, -35, w - 40, 35), root);
-
-    // The recording overlay joins the view only while a recording runs.
-    indicatorView_ = new KFRecordIndicatorView();
-    indicatorView_->setGeometry((w - 150) / 2, (h - 150 - look::kNavigationBarHeight) / 2, 150,
-                                150);
 
     new HoldWatcher(
         chatInputView_->RecordBtn(),

@@ -49,6 +49,8 @@ public:
     KFChatTileView* titleView() const { return titleView_; }
     TableView* chatTableView() const { return chatTableView_; }
     KFChatRoomInputView* chatInputView() const { return chatInputView_; }
+    // The emoji keyboard, the more panel and the recording overlay are made when first
+    // shown (the buttons that show them); none before.
     TCMessageManagerFaceView* faceView() const { return faceView_; }
     KFChatRoomMoreView* addView() const { return addView_; }
     KFChatRoomTopView* topView() const { return topView_; }
@@ -142,6 +144,11 @@ private:
     void textLaidOut(const QString& messageId);
 
     // The keyboard, the panels and the typed text (...Input.cpp).
+    // The emoji keyboard and the more panel, made on first use.
+    TCMessageManagerFaceView* faceKeyboard();
+    KFChatRoomMoreView* morePanel();
+    // The more panel offers the survey when the session does.
+    void showSurveyItem();
     void keyboardFrameChange(const QRect& end);
     void hideKeyboard();
     void voiceBtnAction();
@@ -158,6 +165,8 @@ private:
     void sendImage(const QImage& image);
 
     // Recording (...Voice.cpp).
+    // The overlay shown while recording, made on first use.
+    KFRecordIndicatorView* recordOverlay();
     void RecordBtnBegin();
     void RecordBtnEnd();
     void RecordBtnExit();
@@ -221,6 +230,8 @@ private:
     bool noMoreMessages_ = false;
     bool sessionAsked_ = false;
     bool sessionBegun_ = false;
+    // Whether the session offers the survey (the more panel's last item).
+    bool offersSurvey_ = true;
     // The agent state the service told last, shown again when a dropped connection is back.
     QString agentState_;
     // Whether a recording runs that a release (or the time limit) ends.

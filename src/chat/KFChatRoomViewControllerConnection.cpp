@@ -7,7 +7,6 @@
 #include "chat/KFChatRoomSupport.h"
 #include "chat/KFChatRoomViewController.h"
 #include "chat/KFChatTileView.h"
-#include "chat/input/KFChatRoomMoreView.h"
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
 #include "platform/BoundTo.h"
@@ -24,16 +23,14 @@ const QString kUnreachable = QStringLiteral("连接客服失败，请重试");
 void KFChatRoomViewController::beginSession() {
     if (sessionAsked_) return;
     sessionAsked_ = true;
-    ChatKit::sharedInstance()->beginSession(
-        peerId_,
-        boundToGuiThread(this,
-                         [this](bool survey) {
-                             sessionBegun_ = true;
-                             if (!addView_) return;
-                             addView_->evaluateBtn()->setVisible(survey);
-                             addView_->evaluateLabel()->setVisible(survey);
-                         }),
-        {});
+    ChatKit::sharedInstance()->beginSession(peerId_,
+                                            boundToGuiThread(this,
+                                                             [this](bool survey) {
+                                                                 sessionBegun_ = true;
+                                                                 offersSurvey_ = survey;
+                                                                 showSurveyItem();
+                                                             }),
+                                            {});
     isPush_ = true;
 }
 

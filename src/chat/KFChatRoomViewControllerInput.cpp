@@ -1,8 +1,13 @@
-// The chat room's input bar: the keyboard and the emoji and more panels in its place, and the
-// typed text and faces sent.
+// The chat room's input bar: the keyboard and the emoji and more panels in its place (each
+// made when first shown), and the typed text and faces sent.
+#include <QLabel>
+#include <QPushButton>
+
 #include "chat/KFChatRoomSupport.h"
 #include "chat/KFChatRoomViewController.h"
 #include "chat/input/KFChatRoomInputView.h"
+#include "chat/input/KFChatRoomMoreView.h"
+#include "chat/input/TCMessageManagerFaceView.h"
 #include "kits/ChatKit.h"
 #include "platform/Animations.h"
 #include "platform/Keyboard.h"
@@ -13,7 +18,38 @@
 namespace {
 using chatroom::kBarHeight;
 using chatroom::kChrome;
+constexpr int kMoreHeight = 100;
+constexpr int kFaceHeight = 216;
 }  // namespace
+
+TCMessageManagerFaceView* KFChatRoomViewController::faceKeyboard() {
+    if (faceView_) return faceView_;
+    const int h = Screen::height();
+    faceView_ = new TCMessageManagerFaceView(QRect(0, h, Screen::width(), kFaceHeight), view());
+    faceView_->hide();
+    faceView_->setDelegate(this);
+    connect(faceView_->sendButton(), &QPushButton::clicked, this, [this] { sendBtnAction(); });
+    return faceView_;
+}
+
+KFChatRoomMoreView* KFChatRoomViewController::morePanel() {
+    if (addView_) return addView_;
+    const int h = Screen::height();
+    addView_ = new KFChatRoomMoreView(QRect(0, h, Screen::width(), kMoreHeight), view());
+    addView_->hide();
+    connect(addView_->photoBtn(), &QPushButton::clicked, this, [this] { photoBtnAction(); });
+    connect(addView_->takePicBtn(), &QPushButton::clicked, this, [this] { takePicBtnAction(); });
+    connect(addView_->takeFileBtn(), &QPushButton::clicked, this, [this] { takeFileBtnAction(); });
+    connect(addView_->evaluateBtn(), &QPushButton::clicked, this, [this] { evaluateBtnAction(); });
+    showSurveyItem();
+    return addView_;
+}
+
+void KFChatRoomViewController::showSurveyItem() {
+    if (!addView_) return;
+    addView_->evaluateBtn()->setVisible(offersSurvey_);
+    addView_->evaluateLabel()->setVisible(offersSurvey_);
+}
 
 void KFChatRoomViewController::keyboardFrameChange(const QRect& end) {
     if (!chatInputView_) return;
@@ -55,7 +91,7 @@ void KFChatRoomViewController::faceBtnAction() {
     TextView* field = chatInputView_->inputView();
     if (ViewTag::tag(chatInputView_->faceButton()) == KFChatRoomInputView::kEmotionClosed) {
         chatInputView_->showEmotionView(true);
-        Keyboard::setInputView(field, faceView_);
+        Keyboard::setInputView(field, faceKeyboard());
     } else {
         chatInputView_->showEmotionView(false);
         Keyboard::setInputView(field, nullptr);
@@ -69,7 +105,7 @@ void KFChatRoomViewController::addBtnAction() {
     TextView* field = chatInputView_->inputView();
     if (ViewTag::tag(chatInputView_->addButton()) == KFChatRoomInputView::kMoreClosed) {
         chatInputView_->showMoreView(true);
-        Keyboard::setInputView(field, addView_);
+        Keyboard::setInputView(field, morePanel());
         const bool had = field->hasFocus();
         field->setFocus();
         if (had) Keyboard::reloadInputViews(field);

@@ -1,5 +1,5 @@
-// The chat room's hold-to-talk recording: the overlay while it runs, and the recording
-// encoded to MP3 on a worker and sent.
+// The chat room's hold-to-talk recording: the overlay while it runs (made with the first
+// recording), and the recording encoded to MP3 on a worker and sent.
 #include <QFutureWatcher>
 #include <QUuid>
 #include <QtConcurrent>
@@ -13,6 +13,19 @@
 #include "kits/ChatKit.h"
 #include "platform/AudioPlayer.h"
 #include "platform/BoundTo.h"
+#include "platform/Screen.h"
+#include "services/Look.h"
+
+KFRecordIndicatorView* KFChatRoomViewController::recordOverlay() {
+    if (indicatorView_) return indicatorView_;
+    // The overlay joins the view only while a recording runs.
+    const int w = Screen::width();
+    const int h = Screen::height();
+    indicatorView_ = new KFRecordIndicatorView();
+    indicatorView_->setGeometry((w - 150) / 2, (h - 150 - look::kNavigationBarHeight) / 2, 150,
+                                150);
+    return indicatorView_;
+}
 
 void KFChatRoomViewController::changeButtonStatus(bool held) {
     chatInputView_->setRecordButtonHeld(held);
@@ -20,12 +33,13 @@ void KFChatRoomViewController::changeButtonStatus(bool held) {
 
 void KFChatRoomViewController::RecordBtnBegin() {
     changeButtonStatus(true);
-    indicatorView_->setParent(view());
-    indicatorView_->show();
-    indicatorView_->raise();
+    KFRecordIndicatorView* overlay = recordOverlay();
+    overlay->setParent(view());
+    overlay->show();
+    overlay->raise();
     KFAudioManager& audio = KFAudioManager::sharedInstance();
-    audio.setRecordUpdateImage(boundTo(indicatorView_, [indicator = indicatorView_] {
-        indicator->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
+    audio.setRecordUpdateImage(boundTo(overlay, [overlay] {
+        overlay->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
     }));
     // At the time limit the recording is sent as a release would send it.
     audio.setRecordTimeOutAction(boundTo(this, [this] {

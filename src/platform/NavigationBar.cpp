@@ -21,6 +21,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     backButton_->setObjectName("NavigationBarBack");
     backButton_->setFlat(true);
     backButton_->setFont(look.buttonFont);
+    tint_ = look.tint;
     backButton_->setStyleSheet(
         QString("QPushButton { color: %1; border: none; font-size: 28px; }").arg(look.tint.name()));
     backButton_->hide();
@@ -40,12 +41,16 @@ void NavigationBar::setBackVisible(bool visible) {
     backButton_->setVisible(visible && !item_.leftBarButtonItem);
 }
 
+// A style sheet set again styles the bar's views again: an unchanged colour keeps it.
 void NavigationBar::setBarTintColor(const QColor& color) {
+    if (color == barTint_) return;
     barTint_ = color;
     setStyleSheet(QString("NavigationBar { background-color: %1; }").arg(color.name()));
 }
 
 void NavigationBar::setTintColor(const QColor& color) {
+    if (color == tint_) return;
+    tint_ = color;
     backButton_->setStyleSheet(
         QString("QPushButton { color: %1; border: none; font-size: 28px; }").arg(color.name()));
 }

@@ -54,6 +54,7 @@ private:
     NavigationItem item_;
     QHash<QObject*, QPointer<QWidget>> holders_;
     QColor barTint_;
+    QColor tint_;
     bool backWanted_ = false;
     QLabel* titleLabel_;
     QPushButton* backButton_;

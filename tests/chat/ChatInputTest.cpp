@@ -30,30 +30,43 @@ TEST_F(ChatInputTest, PanelsReplaceTheKeyboardAndMoveTheBar) {
     EXPECT_EQ(barTop(), h - 114);
     EXPECT_EQ(bar->inputView()->geometry(), QRect(50, 8, 375 - 140, 34));
 
+    // The panels are made when first shown; each is the same one every time after.
+    enum class Panel { None, Faces, More };
+    const auto panel = [&](Panel which) -> QWidget* {
+        if (which == Panel::Faces) return room->faceView();
+        if (which == Panel::More) return room->addView();
+        return nullptr;
+    };
     const struct {
         QPushButton* button;
-        QWidget* keyboard;  // none: the system keyboard or nothing
+        Panel keyboard;  // none: the system keyboard or nothing
         bool focused;
         int faceTag;
         int addTag;
         int barTop;
     } steps[] = {
-        {bar->faceButton(), room->faceView(), true, 2, 3, h - 114 - 216},
-        {bar->faceButton(), nullptr, true, 1, 3, h - 114 - 216},
-        {bar->addButton(), room->addView(), true, 1, 4, h - 114 - 100},
-        {bar->faceButton(), room->faceView(), true, 2, 3, h - 114 - 216},
-        {bar->addButton(), room->addView(), true, 1, 4, h - 114 - 100},
-        {bar->addButton(), nullptr, false, 1, 3, h - 114},
+        {bar->faceButton(), Panel::Faces, true, 2, 3, h - 114 - 216},
+        {bar->faceButton(), Panel::None, true, 1, 3, h - 114 - 216},
+        {bar->addButton(), Panel::More, true, 1, 4, h - 114 - 100},
+        {bar->faceButton(), Panel::Faces, true, 2, 3, h - 114 - 216},
+        {bar->addButton(), Panel::More, true, 1, 4, h - 114 - 100},
+        {bar->addButton(), Panel::None, false, 1, 3, h - 114},
     };
+    QWidget* firstShown[3] = {};
     int n = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(n++);
         ui::tap(step.button);
         ASSERT_TRUE(ui::waitUntil([&] { return barTop() == step.barTop; }));
-        EXPECT_EQ(keyboardView(), step.keyboard);
-        if (step.keyboard) {
-            EXPECT_TRUE(ui::isShown(step.keyboard));
-            EXPECT_EQ(ui::frameInWindow(step.keyboard).bottom() + 1, h);
+        QWidget* keyboard = panel(step.keyboard);
+        EXPECT_EQ(keyboardView(), keyboard);
+        if (step.keyboard != Panel::None) {
+            ASSERT_NE(keyboard, nullptr);
+            QWidget*& first = firstShown[int(step.keyboard)];
+            if (!first) first = keyboard;
+            EXPECT_EQ(keyboard, first);
+            EXPECT_TRUE(ui::isShown(keyboard));
+            EXPECT_EQ(ui::frameInWindow(keyboard).bottom() + 1, h);
         }
         EXPECT_EQ(field()->hasFocus(), step.focused);
         EXPECT_EQ(faceTag(), step.faceTag);
@@ -138,6 +151,9 @@ TEST_F(ChatInputTest, MorePanelItemsStandInOneRow) {
         nav = nullptr;
         openRoom();
         EXPECT_EQ(field()->width(), width - 140);
+        ui::tap(room->chatInputView()->addButton());
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return keyboardView() && keyboardView() == room->addView(); }));
         KFChatRoomMoreView* more = room->addView();
         const QPushButton* items[] = {more->photoBtn(), more->takePicBtn(), more->takeFileBtn(),
                                       more->evaluateBtn()};

@@ -539,6 +539,39 @@ TEST_F(ChatRoomTest, TheSurveyFromThePanelAndFromTheService) {
     EXPECT_EQ(room->dataArray().first().kind, "investigate");
 }
 
+// The more panel offers the survey only when the conversation begun does, whether the panel
+// is first opened before or after the service answers.
+TEST_F(ChatRoomTest, TheMorePanelOffersTheSurveyWhenTheConversationDoes) {
+    const struct {
+        bool offered;
+        bool openedBeforeTheAnswer;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("offered %1, opened before the answer %2")
+                         .arg(c.offered)
+                         .arg(c.openedBeforeTheAnswer)
+                         .toStdString());
+        chat->setOffersSurvey(c.offered);
+        if (c.openedBeforeTheAnswer) chat->holdAnswers("begin");
+        openRoom();
+        if (!c.openedBeforeTheAnswer) {
+            // The state follows the answer to the beginning.
+            ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }));
+        }
+        ui::tap(room->chatInputView()->addButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return room->addView() && ui::isShown(room->addView()); }));
+        if (c.openedBeforeTheAnswer) {
+            EXPECT_TRUE(ui::isShown(room->addView()->evaluateBtn()));
+            chat->releaseHeld();
+            ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }));
+        }
+        EXPECT_EQ(ui::isShown(room->addView()->evaluateBtn()), c.offered);
+        EXPECT_EQ(ui::isShown(room->addView()->evaluateLabel()), c.offered);
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    }
+}
+
 TEST_F(ChatRoomTest, WithoutSurveyOptionsOnlyCancelIsOffered) {
     chat->setSurveyOptions({});
     openRoom();

@@ -34,7 +34,11 @@ protected:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(button, &move);
     }
-    bool overlayShown() const { return room->indicatorView()->parent() == room->view(); }
+    // The overlay is made with the first recording.
+    bool overlayShown() const {
+        return room->indicatorView() && room->indicatorView()->parent() == room->view() &&
+               ui::isShown(room->indicatorView());
+    }
 
     QPushButton* button = nullptr;
 };

@@ -189,7 +189,7 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
     } else if (type == "begin") {
         newestUser_ = users_.value(socket);
         humanServes_ = false;
-        reply(socket, request, true, {{"survey", true}});
+        reply(socket, request, true, {{"survey", offersSurvey_}});
         send(socket, {{"type", "state"}, {"name", "robotService"}});
         const bool greeted = greeted_.contains(users_.value(socket));
         greeted_.insert(users_.value(socket));

@@ -64,6 +64,8 @@ public:
 
     void setAgentGroups(const QJsonArray& groups) { groups_ = groups; }
     void setSurveyOptions(const QJsonArray& options) { surveyOptions_ = options; }
+    // Whether a conversation begun offers the survey (on by default).
+    void setOffersSurvey(bool offers) { offersSurvey_ = offers; }
     void setAgentOnline(bool online) { agentOnline_ = online; }
     void setRefusesLogin(bool refuses) { refusesLogin_ = refuses; }
     void setLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
@@ -161,6 +163,7 @@ private:
     bool agentOnline_ = true;
     bool refusesLogin_ = false;
     bool robotAnswers_ = true;
+    bool offersSurvey_ = true;
     bool refusesMessages_ = false;
     bool humanServes_ = false;
     bool keepsLog_ = true;
