@@ -6,6 +6,7 @@
 #include "platform/TextView.h"
 #include "services/ProgressHUD.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -106,6 +107,7 @@ TEST_F(FeedbackViewControllerTest, WhatComesBackAfterTheScreenWentIsStillTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         if (!screen) {
             ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
             ASSERT_TRUE(
@@ -146,6 +148,7 @@ TEST_F(FeedbackViewControllerTest, ARefusalTextTooLongForTheScreenIsCutInItsToas
     };
     screen->textView()->setText("意见");
     for (int i = 0; i < int(std::size(cases)); ++i) {
+        ui::forgetToasts();
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         backend->replyEnvelope(kFeedback, 3, c.message);

@@ -21,6 +21,7 @@
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
 #include "support/TestImages.h"
+#include "support/Toasts.h"
 
 using backend::Request;
 using backend::Response;
@@ -181,6 +182,7 @@ TEST_F(LoginViewControllerTest, FailuresShowWhyClearTheAliasAndKeepTheForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         PushKit::shared().setTags(std::nullopt, QString("stale"));
         backend->reply("MobileUser/login", c.answer);
         fill("13800138000", "wrong1");

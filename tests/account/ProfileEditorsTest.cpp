@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
 #include "platform/TableView.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -140,6 +141,7 @@ TEST_F(ProfileEditorsTest, IdentityNumberIsCheckedAndSentWithoutBlanks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        ui::forgetToasts();
         QStringList saved;
         auto* screen = new CDNumberViewController();
         screen->setNumberSaveCallBack([&saved](const QString& text) { saved.append(text); });
@@ -314,6 +316,7 @@ TEST_F(ProfileEditorsTest, AnEditorGoneBeforeItsAnswerStillReportsTheSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         Response late = c.answer;
         late.delayMs = 300;
         backend->reply(kUpdate, late);

@@ -20,6 +20,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/GuiderViewController.h"
 #include "shell/URLViewController.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -134,6 +135,7 @@ TEST_F(PWEditViewControllerTest, LocalChecksSendNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast.toStdString());
+        ui::forgetToasts();
         enter(c.oldPassword, c.newPassword);
         EXPECT_TRUE(ui::toasts().contains(c.toast));
     }

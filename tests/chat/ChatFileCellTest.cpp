@@ -16,6 +16,7 @@
 #include "platform/Home.h"
 #include "platform/StretchableImageView.h"
 #include "services/FileDownloadTool.h"
+#include "support/Toasts.h"
 
 namespace {
 // Bytes that differ from place to place, so a piece out of order shows.
@@ -260,6 +261,7 @@ TEST_F(ChatFileCellTest, APickedFileThatCannotBeSentMakesNoRowAndTheRoomSaysWhy)
                  {"gone.txt", true, "文件不存在，无法发送"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
+        ui::forgetToasts();
         auto* picker = new KFPickedDocViewController();
         nav->pushViewController(picker, false);
         KFFileTableCell* row = nullptr;

@@ -19,6 +19,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "support/AppTest.h"
+#include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 
@@ -192,6 +193,7 @@ TEST_F(CategpriesViewControllerTest, CategoriesThatFailLeaveOnlyTheNavigationBar
         {dropped, {}},
     };
     for (const Case& c : cases) {
+        ui::forgetToasts();
         backend->reply("Frame/GetAllSku", c.answer);
         open();
         ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/GetAllSku") >= 1; }));

@@ -7,6 +7,7 @@
 #include "market/LocationFixtures.h"
 #include "platform/FileWriteQueue.h"
 #include "platform/Home.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 using fixtures::stored;
@@ -146,6 +147,7 @@ TEST_F(CityRequestToolTest, MalformedAnswersNeitherStoreNorCrash) {
     makeWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         backend->reply("Frame/GetCityOrder", c.answer);
         Holder screen;
         listen(screen);

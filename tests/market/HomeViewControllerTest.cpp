@@ -27,6 +27,7 @@
 #include "shell/URLViewController.h"
 #include "shell/WebView.h"
 #include "support/AppTest.h"
+#include "support/Toasts.h"
 #include "taskdetail/OrderDetailHeaderView.h"
 #include "taskdetail/OrderDetailViewController.h"
 
@@ -177,6 +178,7 @@ TEST_F(HomeViewControllerTest, TaskAnswersFillOrEmptyTheListAndBadOnesNeverCrash
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(round++);
+        ui::forgetToasts();
         backend->reply("MobileBusi/recommendList", c.answer);
         home->viewWillAppear(false);
         if (!c.toast.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 
 using backend::Request;
@@ -115,7 +116,7 @@ TEST_F(MessageListViewControllerTest, AnswersThatAreNoListLeaveItAsItWas) {
         ui::processEvents();
         EXPECT_EQ(list->listArray().size(), cases[i].rows) << i;
         EXPECT_EQ(ui::toasts(), cases[i].toasts) << i;
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
     }
 }
 
@@ -352,7 +353,7 @@ TEST_F(MessageListViewControllerTest, RefusedOrEmptyRecordsOpenNothing) {
         // The dot went at once, whatever the server said after.
         EXPECT_EQ(list->listArray().first().readflag, "1");
         EXPECT_FALSE(ui::isShown(row(0)->readFlag()));
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
         navigation->popToRootViewController(false);
         backend->reply("Case/getMyCase", Response::envelope(0, ""));
     }

@@ -8,6 +8,7 @@
 #include "platform/ScrollView.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 #include "teams/TeamBaseInfoModel.h"
@@ -172,7 +173,7 @@ TEST_F(MsgContentViewControllerTest, TheInvitationCheckSetsTheAnswerArea) {
         EXPECT_EQ(ui::isShown(content->acceptButton()), c.buttons);
         EXPECT_EQ(ui::isShown(content->refuseButton()), c.buttons);
         EXPECT_EQ(ui::toasts(), c.toasts);
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
         navigation->popViewController(false);
     }
 }
@@ -208,7 +209,7 @@ TEST_F(MsgContentViewControllerTest, AnsweringSendsTheStateAndShowsTheLine) {
         }
         EXPECT_EQ(ui::toasts(), c.toasts);
         EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
         navigation->popViewController(false);
     }
 }

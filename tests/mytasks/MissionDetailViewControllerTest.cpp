@@ -16,6 +16,7 @@
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/TestImages.h"
+#include "support/Toasts.h"
 
 using backend::Request;
 using backend::Response;
@@ -167,6 +168,7 @@ TEST_F(MissionDetailViewControllerTest, WithoutUsableAnswersOnlyTheHeaderShows) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         backend->reply("Case/getCaseJsons", c.response);
         open(caseWith("-3"));
         EXPECT_TRUE(labels("textTitle").isEmpty());

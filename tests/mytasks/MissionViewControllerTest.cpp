@@ -27,6 +27,7 @@
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 
 using backend::Request;
@@ -500,6 +501,7 @@ TEST_F(MissionViewControllerTest, RefusedMalformedAndLostAnswersKeepTheList) {
         {Response::bytes("{\"retCode\":0,", "application/json"), ""},
     };
     for (const Case& c : cases) {
+        ui::forgetToasts();
         backend->reply("Case/getMyCase", c.answer);
         const int sent = backend->apiCount("Case/getMyCase");
         pullUp();

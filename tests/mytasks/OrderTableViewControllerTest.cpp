@@ -30,6 +30,7 @@
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/SpinButtons.h"
+#include "support/Toasts.h"
 
 using namespace formFixtures;
 
@@ -498,7 +499,7 @@ TEST_F(OrderTableViewControllerTest, RefusedOrFailedSubmissionsKeepEveryAnswerAn
             navigation->popToRootViewController(false);
         }
         // The next round's toasts are its own.
-        ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().isEmpty(); }));
+        ui::forgetToasts();
     }
 }
 

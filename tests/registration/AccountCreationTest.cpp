@@ -10,6 +10,7 @@
 #include "registration/RegistrationSupport.h"
 #include "registration/RoleChooseViewController.h"
 #include "services/StringMD5.h"
+#include "support/Toasts.h"
 
 using backend::Request;
 using backend::Response;
@@ -196,6 +197,7 @@ TEST_F(AccountCreationTest, ARegistrationThatGoesWrongStoresNothing) {
         {noAnswer, QString()},
     };
     for (const Case& c : cases) {
+        ui::forgetToasts();
         backend->reply("User/registerUser", c.registration);
         RegistViewController* codeStep = toCodeStep("13912345678");
         confirmCode(codeStep);

@@ -5,6 +5,7 @@
 #include "registration/WizardStepViewController.h"
 #include "registration/WizardSupport.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -80,6 +81,7 @@ TEST_F(WizardStepFrameTest, AnAnswerGoesOnOnlyWhenTheBackEndAcceptsIt) {
         {lost, false, QString()},
     };
     for (const Case& c : cases) {
+        ui::forgetToasts();
         backend->reply("User/updateIdentityInfo", c.answer);
         NameStep* step = present<NameStep>(1, recordOf("compB"));
         regtest::edit(step->field, "paste:王五");

@@ -26,6 +26,7 @@
 #include "services/VTAlertView.h"
 #include "support/FakeStorage.h"
 #include "support/SpinButtons.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -105,6 +106,7 @@ TEST_F(WizardStepsTest, TheNameCheckDecidesWhetherTheNameIsSent) {
     };
     for (const Case& c : cases) {
         for (bool team : {true, false}) {
+            ui::forgetToasts();
             backend->reply("Comp/checkCompName", c.check);
             TextStepViewController* step =
                 team ? static_cast<TextStepViewController*>(
@@ -580,6 +582,7 @@ TEST_F(WizardStepsTest, TheTeamIsSavedOnlyWithADecimalTeamId) {
                  {"-5", false}, {QJsonValue(), false}, {"99999999999999999999", false},
                  {1.5, false},  {QJsonObject(), false}};
     for (const Case& c : cases) {
+        ui::forgetToasts();
         UserDefaults::standardUserDefaults().setObject("NO", "type");
         Response saved = Response::envelope(0, "", c.teamId);
         saved.delayMs = 200;

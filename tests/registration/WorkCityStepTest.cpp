@@ -6,6 +6,7 @@
 #include "registration/ChoseRegionViewController.h"
 #include "registration/WizardSupport.h"
 #include "services/VTAlertView.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -153,6 +154,7 @@ TEST_F(WorkCityStepTest, ASaveAnsweredAfterTheWizardClosedStillStoresTheRole) {
     } cases[] = {{"signed out meanwhile", true, "NO"}, {"same sign-in", false, "master"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         defaults.setObject("NO", "type");
         defaults.setObject("YES", "isOnline");
@@ -227,6 +229,7 @@ TEST_F(WorkCityStepTest, ARefusedOrMalformedCityListLeavesTheListEmpty) {
                  {Response::envelope("0", "", QJsonObject{{"id", 1}}), QString()},
                  {Response::envelope("0", "", "北京"), QString()}};
     for (const Case& c : cases) {
+        ui::forgetToasts();
         backend->reply("Frame/GetCityOrder", c.answer);
         auto* step = present<ChoseRegionViewController>(0, individualRecord());
         ASSERT_TRUE(ui::waitForRequestsToFinish());

@@ -1,9 +1,11 @@
 #include <QLoggingCategory>
 
+#include "platform/Window.h"
 #include "services/ProgressHUD.h"
 #include "services/Sender.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -87,6 +89,23 @@ TEST_F(SenderTest, EachOutcomeReachesItsBlock) {
     for (const QString& line : netLog) EXPECT_FALSE(line.contains("userId")) << line.toStdString();
     EXPECT_EQ(backend->lastApiBody("User/ok"), (QJsonObject{{"userId", 7}}));
     EXPECT_EQ(tool()->showHudCount(), 0);
+}
+
+// A toast stays about a second: one that has gone again before the test looks (a busy
+// machine can take that long to come back to it) was still told.
+TEST_F(SenderTest, ARefusalToastGoneBeforeTheTestLooksWasStillTold) {
+    Window* window = makeWindow();
+    backend->replyEnvelope("User/no", 3, "稍后再试");
+    Sender api;
+    bool refused = false;
+    api.post("User/no", {}).refusalSeconds(0.01).refused([&](const QJsonObject&) {
+        refused = true;
+    });
+    ASSERT_TRUE(ui::waitUntil([&] { return refused; }));
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return window->findChildren<ProgressHUD*>("Toast").isEmpty(); }));
+    EXPECT_TRUE(ui::toastsOnScreen().isEmpty());
+    EXPECT_EQ(ui::toasts(), QStringList{"稍后再试"});
 }
 
 // `answered` takes the refused answer itself: no toast, but the refusal is still logged.

@@ -8,6 +8,7 @@
 #include "services/VTImageUploadTool.h"
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -209,6 +210,7 @@ TEST_F(VTImageUploadToolTest, FailedPutGivesNoWithTheKeyAndAToast) {
     };
     makeWindow();
     for (const Case& c : cases) {
+        ui::forgetToasts();
         results.clear();
         if (c.fault) storage->failPuts(*c.fault);
         if (!c.endpoint.isEmpty()) qputenv("VANTIRO_STORAGE_ENDPOINT", c.endpoint);

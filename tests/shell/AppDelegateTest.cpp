@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "services/VTCheckUpgrade.h"
 #include "shell/AppDelegateFixture.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -177,6 +178,7 @@ TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailu
     const Response responses[] = {Response::envelope(0, "", 10001), dropped,
                                   Response::bytes("<html>", "text/html")};
     for (const Response& response : responses) {
+        ui::forgetToasts();
         storeSignedInUser();
         backend->reply("MobileUser/login", response);
         launchAndSettle(false);

@@ -16,6 +16,7 @@
 #include "shell/VTTabbarController.h"
 #include "support/ClockedAnimations.h"
 #include "support/TestImages.h"
+#include "support/Toasts.h"
 
 using backend::Response;
 
@@ -140,6 +141,7 @@ TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) 
                                 dropped,
                                 Response::bytes("null", "application/json")};
     for (const Response& answer : answers) {
+        ui::forgetToasts();
         backend->reply("MobileUser/login", Response::envelope("0", "", "30003"));
         backend->reply("Frame/getAppStartImag", answer);
         launchSignedIn();
@@ -165,6 +167,7 @@ TEST_F(LaunchViewControllerTest, RefusedSignInLeadsToTheGuideWithSignIn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         backend->reply("MobileUser/login", c.answer);
         launchSignedIn();
         ASSERT_TRUE(ui::waitUntil([&] { return onGuideWithLogin(); }));
@@ -203,6 +206,7 @@ TEST_F(LaunchViewControllerTest, SignInThatNeverReachesTheBackEndKeepsTheUserSig
     const QByteArray api = qgetenv("VANTIRO_API_BASE_URL");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         if (c.answer)
             backend->reply("MobileUser/login", *c.answer);
         else

@@ -12,9 +12,6 @@
 #include <QTextEdit>
 #include <QWindow>
 
-#include "platform/Application.h"
-#include "platform/Window.h"
-#include "services/ProgressHUD.h"
 #include "services/VTNetworkingTool.h"
 
 namespace ui {
@@ -107,14 +104,6 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps) {
         send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     processEvents();
-}
-
-QStringList toasts() {
-    QStringList texts;
-    for (Window* window : Application::shared().windows())
-        for (ProgressHUD* hud : window->findChildren<ProgressHUD*>("Toast"))
-            if (hud->isShowing()) texts.append(hud->labelText());
-    return texts;
 }
 
 QRect frameInWindow(const QWidget* widget) {

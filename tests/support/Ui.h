@@ -45,7 +45,7 @@ void type(QWidget* widget, const QString& text);
 // lets go there: a finger dragging over the screen.
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 8);
 
-// The texts of the toasts now on screen, oldest first.
+// The texts of the toasts shown since the test began, oldest first (see support/Toasts.h).
 QStringList toasts();
 // Where the widget lies in the coordinates of its window.
 QRect frameInWindow(const QWidget* widget);

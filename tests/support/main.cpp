@@ -7,6 +7,14 @@
 #include "platform/FontConfiguration.h"
 #include "platform/MediaEngine.h"
 #include "shell/WebEngine.h"
+#include "support/Toasts.h"
+
+namespace {
+// Every test starts with no toast told.
+class ToastsPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ui::forgetToasts(); }
+};
+}  // namespace
 
 // Qt's own allocations at exit make leak reports noise, and the web engine's prebuilt
 // library frees some objects through a base type; other sanitizer findings stop the run.
@@ -35,5 +43,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
     Animations::setEnabled(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ui::recordToasts();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ToastsPerTest);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "services/Sender.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "support/WarningRecorder.h"
 #include "taskdetail/DetailFixture.h"
 #include "taskdetail/OrderDetailHeaderOtherView.h"
@@ -194,6 +195,7 @@ TEST_F(OrderDetailViewControllerTest, GrabAnswersEveryResultCodeWithItsMessage) 
     OrderDetailViewController* detail = open(marketTask());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
+        ui::forgetToasts();
         backend->replyEnvelope("Case/grabCase", 0, "", QJsonObject{{"code", c.code}});
         const int before = backend->apiCount("Case/grabCase");
         ui::tap(detail->grabBtn());
@@ -229,6 +231,7 @@ TEST_F(OrderDetailViewControllerTest, GrabAnswersEveryResultCodeWithItsMessage) 
     dropped.dropConnection = true;
     backend->reply("Case/grabCase", dropped);
     for (const char* net : {"YES", "NO"}) {
+        ui::forgetToasts();
         UserDefaults::standardUserDefaults().setObject(net, "kNetStatus");
         ui::tap(detail->grabBtn());
         ASSERT_TRUE(tapText("我要抢单"));
@@ -406,6 +409,7 @@ TEST_F(OrderDetailViewControllerTest, AGrabOrAGiveUpOutlivesItsScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ui::forgetToasts();
         ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
         NotificationRecorder recorder({"RedFlagNoti"});
         backend->holdBack(c.path, c.answer);
@@ -507,6 +511,7 @@ TEST_F(OrderDetailViewControllerTest, AGrabWithoutTheNewCasesIdFailsAndNamesNoCa
                                    QJsonObject{{"code", "0"}, {"instanceId", QJsonArray{}}}};
     for (const QJsonObject& answer : answers) {
         SCOPED_TRACE(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString());
+        ui::forgetToasts();
         backend->replyEnvelope("Case/grabCase", 0, "", answer);
         const int before = backend->apiCount("Case/grabCase");
         ui::tap(detail->grabBtn());

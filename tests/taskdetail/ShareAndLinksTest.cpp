@@ -5,6 +5,7 @@
 #include "platform/AlertController.h"
 #include "platform/NotificationCenter.h"
 #include "shell/URLViewController.h"
+#include "support/Toasts.h"
 #include "taskdetail/DetailFixture.h"
 #include "taskdetail/OrderShareView.h"
 
@@ -98,6 +99,7 @@ TEST_F(ShareAndLinksTest, ShareTextsThatCannotBeHadShowWhy) {
                           {dropped, "连接服务器失败，请检查网络后重试"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toast);
+        ui::forgetToasts();
         backend->reply("MobileBusi/GetShareInfoResponse", c.answer);
         share(detail);
         ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "teams/AreaCell.h"
 #include "teams/CoverCityViewController.h"
 #include "teams/GoodAtCell.h"
@@ -196,7 +197,7 @@ TEST_F(TeamDetailViewControllerTest, JoiningAnswersEachResultAndTellsTheOpenerOn
         EXPECT_EQ(callbacks, c.callbacks);
         navigation->popViewController(false);
         backend->clearLog();
-        ui::waitUntil([] { return ui::toasts().isEmpty(); });
+        ui::forgetToasts();
     }
 }
 
@@ -263,7 +264,7 @@ TEST_F(TeamDetailViewControllerTest, LeavingAnswersEachResult) {
             navigation->popViewController(false);
         }
         backend->clearLog();
-        ui::waitUntil([] { return ui::toasts().isEmpty(); });
+        ui::forgetToasts();
     }
 }
 
@@ -302,7 +303,7 @@ TEST_F(TeamDetailViewControllerTest, AJoinOrALeaveAnsweredAfterThePageClosedIsSt
         EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
         EXPECT_TRUE(ui::waitForRequestsToFinish());
         EXPECT_EQ(callbacks, 0);
-        ui::waitUntil([] { return ui::toasts().isEmpty(); });
+        ui::forgetToasts();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/RefreshFooter.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "wallet/AuditingViewController.h"
 #include "wallet/BalanceViewController.h"
 #include "wallet/BillViewController.h"
@@ -149,7 +150,7 @@ TEST_F(MoneyListViewControllerTest, PagesFollowTheIndexAndTheFooterTellsWhenAllI
         EXPECT_EQ(footerTitle(), step.footer) << sent;
         EXPECT_EQ(ui::toasts(), step.toasts) << sent;
         EXPECT_FALSE(screen->moneyTableView()->refreshFooter()->isRefreshing());
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
     }
 }
 
@@ -187,7 +188,7 @@ TEST_F(MoneyListViewControllerTest, TheBillShowsItsOwnRefusalAndOthersTheServers
     backend->replyEnvelope("User/getAuditMoneyList", 3, "超出范围");
     open(new BillViewController());
     ASSERT_TRUE(ui::waitUntil([] { return ui::toasts() == QStringList{"只显示近3个月的工单"}; }));
-    for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+    ui::forgetToasts();
     open(new AuditingViewController());
     ASSERT_TRUE(ui::waitUntil([] { return ui::toasts() == QStringList{"超出范围"}; }));
 }

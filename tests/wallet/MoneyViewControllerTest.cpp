@@ -13,6 +13,7 @@
 #include "platform/TextField.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "support/WarningRecorder.h"
 #include "wallet/MoneyViewController.h"
 #include "wallet/WalletFixture.h"
@@ -172,7 +173,7 @@ TEST_F(MoneyViewControllerTest, ChecksRunInOrderAndTheFirstFailureEndsTheTap) {
                 << c.amount.toStdString() << " " << ui::toasts().join('|').toStdString();
             EXPECT_EQ(backend->apiCount("User/withdrawCash"), 0);
         }
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
         navigation->popViewController(false);
     }
     EXPECT_EQ(AnalyticsKit::events().size(), std::size(cases));
@@ -236,6 +237,7 @@ TEST_F(MoneyViewControllerTest, ARefusedOrFailedWithdrawalStaysAndCanBeTriedAgai
     fill(screen, "20", "secret1");
     int sent = 0;
     for (const auto& [answer, toast] : cases) {
+        ui::forgetToasts();
         backend->reply("User/withdrawCash", answer);
         ui::tap(screen->withdrawButton());
         ASSERT_TRUE(waitForCalls("User/withdrawCash", ++sent));
@@ -262,7 +264,7 @@ TEST_F(MoneyViewControllerTest, TheAnswerOfAWithdrawalLeftBeforeItCameIsStillTol
         EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
         EXPECT_TRUE(ui::waitForRequestsToFinish());
         EXPECT_EQ(navigation->topViewController(), wallet);
-        for (QWidget* shown : window->findChildren<QWidget*>("Toast")) delete shown;
+        ui::forgetToasts();
     }
 }
 

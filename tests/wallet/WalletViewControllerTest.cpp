@@ -10,6 +10,7 @@
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 #include "shell/WebViewController.h"
+#include "support/Toasts.h"
 #include "wallet/AuditingViewController.h"
 #include "wallet/BalanceViewController.h"
 #include "wallet/BillViewController.h"
@@ -98,7 +99,7 @@ TEST_F(WalletViewControllerTest, RefusedOrFailedBalancesKeepTheLabels) {
         ui::processEvents();
         EXPECT_EQ(shownBalances(), (QStringList{"1.00", "2.00", "3.00"}));
         EXPECT_EQ(ui::toasts(), c.toasts);
-        for (QWidget* toast : window->findChildren<QWidget*>("Toast")) delete toast;
+        ui::forgetToasts();
     }
 }
 
@@ -172,6 +173,7 @@ TEST_F(WalletViewControllerTest, ARefusedOrFailedGateOpensNothing) {
     };
     open();
     for (const auto& [answer, toast] : cases) {
+        ui::forgetToasts();
         backend->clearLog();
         backend->reply("User/checkWeChat", answer);
         ui::tap(wallet->extensionView()->moneyBtn());
