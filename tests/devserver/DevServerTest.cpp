@@ -1542,6 +1542,37 @@ TEST_F(DevServerTest, TheDemoTeamsAndInvitationsTellOneStory) {
                                     .toObject();
     EXPECT_EQ(members.value("regUser").toObject().value("mobile"), page.value("userPhone"));
 
+    // The team a market task or a case names is the team its page shows.
+    const auto teamName = [&](qint64 compId) {
+        return api("Comp/getCompInfo", {{"compId", compId}, {"userId", 10001}})
+            .value("retObj")
+            .toObject()
+            .value("compName")
+            .toString()
+            .toStdString();
+    };
+    for (const QJsonValue& value :
+         api("MobileBusi/recommendList", {{"Citycode", 131}, {"Pageindex", 0}, {"Pagesize", 10}})
+             .value("retObj")
+             .toArray()) {
+        const QJsonObject task = value.toObject();
+        EXPECT_EQ(teamName(task.value("pcompid").toInteger()),
+                  task.value("compname").toString().toStdString())
+            << task.value("pid").toInt();
+    }
+    for (const int type : {1, 2, 3})
+        for (const QJsonValue& value :
+             api("Case/getMyCase", {{"userId", 10001}, {"type", type}, {"index", 0}, {"count", 20}})
+                 .value("retObj")
+                 .toObject()
+                 .value("caseList")
+                 .toArray()) {
+            const QJsonObject done = value.toObject();
+            EXPECT_EQ(teamName(done.value("compID").toString().toLongLong()),
+                      done.value("compName").toString().toStdString())
+                << qPrintable(done.value("instanceId").toString());
+        }
+
     int invitations = 0;
     for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
                                        .value("retObj")

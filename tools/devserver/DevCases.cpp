@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "DevRoutes.h"
+#include "DevTeams.h"
 #include "DevUsers.h"
 
 namespace {
@@ -24,25 +25,27 @@ QString stamp(const QDateTime& moment) {
 QJsonObject seededCase(int n, int type, const char* nid, const QString& name) {
     const int i = 2 * n + 1;
     const QDateTime now = QDateTime::currentDateTime();
-    return QJsonObject{{"type", type},
-                       {"instanceId", QString::number(90000 + n)},
-                       {"NId", nid},
-                       {"pid", QString::number(1000 + i)},
-                       {"cpId", QString::number(5000 + i)},
-                       {"compID", QString::number(300 + i % 4)},
-                       {"busiName", name},
-                       {"comm", QString::number(200 + 150 * n)},
-                       {"commDes", QString::number(2 + 1.5 * n, 'f', 2)},
-                       {"unit", n % 2 ? "单" : "份"},
-                       {"compName", "演示团队"},
-                       {"compLogo", QString("market/team/%1.svg").arg(i % 4)},
-                       {"inside", "1"},
-                       {"HaveGrid", "0"},
-                       {"isStop", "0"},
-                       {"caseNbr", QString("NO.2026%1").arg(90000 + n)},
-                       {"deadLine", stamp(now.addDays(3))},
-                       {"subTime", stamp(now.addDays(-1))},
-                       {"completeTime", stamp(now.addDays(-1))}};
+    const QJsonObject team = DevTeams::postingTeam(i);
+    return QJsonObject{
+        {"type", type},
+        {"instanceId", QString::number(90000 + n)},
+        {"NId", nid},
+        {"pid", QString::number(1000 + i)},
+        {"cpId", QString::number(5000 + i)},
+        {"compID", QString::number(team.value("compId").toInteger())},
+        {"busiName", name},
+        {"comm", QString::number(200 + 150 * n)},
+        {"commDes", QString::number(2 + 1.5 * n, 'f', 2)},
+        {"unit", n % 2 ? "单" : "份"},
+        {"compName", team.value("compName")},
+        {"compLogo", QString("market/team/%1.svg").arg(i % DevTeams::postingTeamCount())},
+        {"inside", "1"},
+        {"HaveGrid", "0"},
+        {"isStop", "0"},
+        {"caseNbr", QString("NO.2026%1").arg(90000 + n)},
+        {"deadLine", stamp(now.addDays(3))},
+        {"subTime", stamp(now.addDays(-1))},
+        {"completeTime", stamp(now.addDays(-1))}};
 }
 
 // The demo worker's first cases: some in each list and state, and a page and a bit of

@@ -75,6 +75,16 @@ QJsonArray initialTeams() {
 
 }  // namespace
 
+QJsonObject postingTeam(int taskIndex) {
+    static const QJsonArray teams = initialTeams();
+    const QJsonObject team = teams.at(taskIndex % teams.size()).toObject();
+    return {{"compId", team.value("compId")}, {"compName", team.value("compName")}};
+}
+
+int postingTeamCount() {
+    return int(initialTeams().size());
+}
+
 QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities) {
     const QJsonObject answers = creator.value("identity").toObject();
     const qint64 userId = creator.value("userId").toInteger();

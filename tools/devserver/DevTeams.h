@@ -24,6 +24,11 @@ QJsonObject member(qint64 userId, const QString& name);
 QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities);
 // The position of the team with the id, or -1.
 qsizetype indexOf(const QJsonArray& teams, qint64 compId);
+// The demo team that posts the market's task of the index, as the team store first holds it
+// ("compId", "compName"): the five demo teams in turn.
+QJsonObject postingTeam(int taskIndex);
+// How many demo teams post the market's tasks.
+int postingTeamCount();
 // Whether the list (of member objects or of ids) holds the user.
 bool containsUser(const QJsonArray& people, qint64 userId);
 }  // namespace DevTeams

@@ -8,6 +8,7 @@
 
 #include "DevPictures.h"
 #include "DevRoutes.h"
+#include "DevTeams.h"
 #include "Paging.h"
 #include "TaskDetailState.h"
 
@@ -36,7 +37,6 @@ const Category kCategories[] = {
     {501, 5, "新品试吃"}, {502, 5, "试用报告"}, {601, 6, "餐饮探店"}, {602, 6, "门店暗访"},
     {701, 7, "街头派发"}, {801, 8, "应用注册"},
 };
-const char* const kTeams[] = {"星火团队", "蓝海推广", "青禾地推", "远航传媒", "晨光团队"};
 
 // The number at the end of a path like "/market/banner/3.svg".
 int trailingNumber(const QString& path) {
@@ -71,11 +71,11 @@ QList<Task> makeTasks(const QString& host) {
         const int total = 100 * (1 + i % 5);
         const int open = total - (i * 37) % total;
         const double commission = 2 + (i * 7) % 48;
-        const int team = i % std::size(kTeams);
+        const QJsonObject team = DevTeams::postingTeam(i);
         const QJsonObject json{
             {"pid", 1000 + i},
             {"cpid", 5000 + i},
-            {"pcompid", 300 + team},
+            {"pcompid", team.value("compId")},
             {"pname", QString("%1任务 %2号").arg(sku.name).arg(i + 1)},
             {"Title", sku.name},
             {"totlecount", total},
@@ -94,8 +94,9 @@ QList<Task> makeTasks(const QString& host) {
             {"endtime", QString("2017-12-%1").arg(10 + i % 20)},
             {"skuname", sku.name},
             {"sku", QString::number(sku.id)},
-            {"compname", kTeams[team]},
-            {"headportrait", QString("%1/market/team/%2.svg").arg(host).arg(team)},
+            {"compname", team.value("compName")},
+            {"headportrait",
+             QString("%1/market/team/%2.svg").arg(host).arg(i % DevTeams::postingTeamCount())},
             {"logo", ""},
             {"Col3", ""}};
         tasks.append({json, QString::number(sku.id), QString::number(sku.fatherId), commission});
@@ -240,7 +241,8 @@ DEV_ROUTES(marketRoutes) {
     });
     ctx.server.route("/market/team/*", [](const Request& request) {
         const int team = trailingNumber(request.path);
-        if (team < 0 || team >= int(std::size(kTeams))) return Response::notFound();
-        return picture(kColours[team % std::size(kColours)], QString(kTeams[team]).left(1), 40, 40);
+        if (team < 0 || team >= DevTeams::postingTeamCount()) return Response::notFound();
+        return picture(kColours[team % std::size(kColours)],
+                       DevTeams::postingTeam(team).value("compName").toString().left(1), 40, 40);
     });
 }

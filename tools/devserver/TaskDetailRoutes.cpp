@@ -95,7 +95,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
         {"comm", QString::number(int(task.value("commdesc").toString().toDouble() * 100))},
         {"unit", task.value("unit")},
         {"compName", task.value("compname")},
-        {"compLogo", QString("market/team/%1.svg").arg(task.value("pcompid").toInt() - 300)},
+        {"compLogo", task.value("headportrait").toString().section('/', -3)},
         {"inside", QString::number(task.value("inside").toInt())},
         {"HaveGrid", QString::number(task.value("havegrid").toInt())},
         {"isStop", QString::number(task.value("isStop").toInt())},
