@@ -43,6 +43,7 @@
 #include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetView.h"
 #include "platform/Application.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -91,7 +92,11 @@ namespace {
 // After the first pass over every path, new runs start until this long has passed.
 constexpr qint64 kBudgetMs = 30000;
 const QString kEveryPath = QStringLiteral("*");
-constexpr int kSettleMs = 20000;
+// Every request of the app ends within the network's deadline, answered or not, so one still
+// in flight after it (and a margin for a busy machine's event loop) has escaped its bounds. A
+// shorter wait measures the speed of the run instead: the back end, its hostile answers and
+// the app share one thread, which a loaded machine gives a fraction of a core.
+constexpr int kSettleMs = BoundedNetworkAccessManager::kDeadlineMs + 15000;
 // The chat's requests fail after this long without their answer.
 constexpr char kChatTimeoutMs[] = "2500";
 
