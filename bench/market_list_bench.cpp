@@ -6,17 +6,19 @@
 // - scrolling the list from the top, a quick fling of two new rows a frame, frames drawn at
 //   60 Hz as a screen draws them: at each frame the event loop takes what came since the
 //   last one (the avatars the image loader's workers decoded in the meantime land in their
-//   rows) and the list is drawn. The median and 99th percentile time per frame (goal: 99th
-//   percentile within 4 ms, half a frame at 120 Hz), and the 99th percentile as a ratio to
-//   the same frames of an empty list (the floor of rendering the window). Each frame is
-//   timed on the wall and as the GUI thread's own time, less what it waited for a
-//   processor: on a loaded machine the goal holds for the latter. Also the share of rows
-//   that left the screen before their avatar landed.
+//   rows) and the window draws what changed, once, into its backing store as on a screen
+//   (the bench counts those paints: one a frame). The median and 99th percentile time per
+//   frame (goal: 99th percentile within 4 ms, half a frame at 120 Hz), and the 99th
+//   percentile as a ratio to the same frames of an empty list (the floor of rendering the
+//   window). Each frame is timed on the wall and as the GUI thread's own time, less what it
+//   waited for a processor: on a loaded machine the goal holds for the latter. Also the
+//   share of rows that left the screen before their avatar landed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -160,13 +162,11 @@ public:
         table.reloadData();
         table.setContentOffset(QPointF(0, 0));
     }
-    // One frame: the event loop turns (posted events, finished loads), then the list is
-    // drawn.
+    // One frame: the event loop turns (posted events, finished loads) and the window draws
+    // what changed; an update asked for while the loop turned is drawn in the same frame.
     void renderFrame() {
         QCoreApplication::processEvents();
-        if (frame.size() != table.size())
-            frame = QImage(table.size(), QImage::Format_ARGB32_Premultiplied);
-        table.render(&frame);
+        QCoreApplication::sendPostedEvents(&table, QEvent::UpdateRequest);
     }
     int numberOfRowsInSection(TableView*, int) override { return int(orders.size()); }
     TableCell* cellForRowAtIndexPath(TableView* view, const IndexPath& path) override {
@@ -188,11 +188,23 @@ public:
     TableView table;
     HomeOrderList orders;
     QList<WorkCityModel> cityList = cities();
-    QImage frame;
     // Rows that left the screen, and those of them still without their avatar.
     int rowsGone = 0;
     int rowsGoneBare = 0;
     const qint64 placeholderKey = AppImages::imageNamed("team_DefaultAvatar").cacheKey();
+};
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
 };
 
 double millisSince(Clock::time_point start) {
@@ -287,9 +299,11 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
     list.renderFrame();
     Frames frames;
     Frames floor;
+    PaintCount listPaints(list.table.viewport());
     for (auto _ : state) {
         list.rowsGone = 0;
         list.rowsGoneBare = 0;
+        listPaints.paints = 0;
         frames = scroll(list);
         floor = paced(kScrollFrames, [&empty](int) { empty.renderFrame(); });
     }
@@ -304,12 +318,15 @@ void BM_ScrollTopToBottom(benchmark::State& state) {
     state.counters["own_p99_ratio"] = ownP99 / floorOwnP99;
     const double bare = 100.0 * list.rowsGoneBare / std::max(1, list.rowsGone);
     state.counters["rows_gone_bare_percent"] = bare;
+    const double paintsPerFrame = double(listPaints.paints) / double(frames.count());
+    state.counters["paints_per_frame"] = paintsPerFrame;
     std::printf(
         "scrolling %d tasks at 60 Hz: %zu frames, median %.2f ms, 99th percentile %.2f ms, less "
         "waiting for a processor %.2f ms (goal within 4 ms); empty list %.2f and %.2f ms: %.1fx "
-        "and %.1fx; %.1f%% of %d rows left the screen before their avatar\n",
+        "and %.1fx; %.1f%% of %d rows left the screen before their avatar; %.2f paints of the "
+        "list a frame\n",
         tasks, frames.count(), percentileOf(frames.wall, 50), p99, ownP99, floorP99, floorOwnP99,
-        p99 / floorP99, ownP99 / floorOwnP99, bare, list.rowsGone);
+        p99 / floorP99, ownP99 / floorOwnP99, bare, list.rowsGone, paintsPerFrame);
 }
 
 BENCHMARK(BM_ModelsAndFirstScreenAgainstParse)
