@@ -6,7 +6,8 @@
 // its push to its list drawn (the book read and filed, one check per section answered by a
 // local server on a thread of its own, one after another), beside the floor of those checks
 // alone, the same requests sent one after another by a bare network manager, in turns (goal:
-// 100 ms, the first screen of a list; and no stall of the GUI thread over 16 ms).
+// 100 ms, the first screen of a list; and no stall of the GUI thread over 16 ms); and where
+// the time goes: until the book is read and filed, then its checks, then the drawing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -135,6 +136,8 @@ double medianOf(std::vector<double> values) {
 
 struct ScreenRound {
     double shownMs = 0;
+    double filedMs = 0;    // the book read and filed, its sections known
+    double checkedMs = 0;  // the checks answered, the table made
     double stallMs = 0;
     double ownStallMs = 0;
     QList<QByteArray> bodies;  // the checks it sent, for the floor
@@ -159,9 +162,16 @@ ScreenRound openInviteScreen() {
     const auto start = Clock::now();
     navigation->pushViewController(screen, false);
     QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
-    turnUntil([screen] { return screen->listTable() != nullptr; });
+    const auto since = [&start] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    turnUntil([&] {
+        if (round.filedMs == 0 && !screen->keys().isEmpty()) round.filedMs = since();
+        return screen->listTable() != nullptr;
+    });
+    round.checkedMs = since();
     window->render(&frame);
-    round.shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    round.shownMs = since();
     round.stallMs = meter.stop();
     round.ownStallMs = meter.longestOwn();
     for (const QString& letter : screen->keys()) {
@@ -217,11 +227,14 @@ void inviteScreenAgainstItsRequests() {
     qputenv("VANTIRO_CONTACTS", book.toUtf8());
     qputenv("VANTIRO_API_BASE_URL", server.apiBase().toUtf8());
     UserDefaults::standardUserDefaults().setObject("42", "userID");
-    std::vector<double> shown, floor, stalls, ownStalls, ratios;
+    std::vector<double> shown, floor, stalls, ownStalls, ratios, filed, checking, drawing;
     qsizetype checks = 0;
     for (int i = 0; i < kRounds; ++i) {
         const ScreenRound round = openInviteScreen();
         shown.push_back(round.shownMs);
+        filed.push_back(round.filedMs);
+        checking.push_back(round.checkedMs - round.filedMs);
+        drawing.push_back(round.shownMs - round.checkedMs);
         stalls.push_back(round.stallMs);
         ownStalls.push_back(round.ownStallMs);
         floor.push_back(requestsAlone(server.apiBase(), round.bodies));
@@ -230,10 +243,12 @@ void inviteScreenAgainstItsRequests() {
     }
     std::printf(
         "invitation screen, %d contacts: list drawn after %.1f ms (goal 100), its %lld checks "
-        "alone %.1f ms: %.2fx; longest stall %.1f ms, %.1f ms less waiting for a processor "
+        "alone %.1f ms: %.2fx (the book read and filed after %.1f ms, then the checks %.1f ms, "
+        "the list drawn %.1f ms); longest stall %.1f ms, %.1f ms less waiting for a processor "
         "(goal 16); medians of %d rounds\n",
         kContacts, medianOf(shown), static_cast<long long>(checks), medianOf(floor),
-        medianOf(ratios), medianOf(stalls), medianOf(ownStalls), kRounds);
+        medianOf(ratios), medianOf(filed), medianOf(checking), medianOf(drawing), medianOf(stalls),
+        medianOf(ownStalls), kRounds);
 }
 
 void BM_IndexLettersAgain(benchmark::State& state) {

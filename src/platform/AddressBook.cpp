@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
@@ -23,7 +24,7 @@ AddressBook::Access configuredAccess() {
 }
 
 // A property value with the vCard escapes undone ("\\,", "\\;", "\\n", "\\\\").
-QString unescape(const QString& value) {
+QString unescape(QStringView value) {
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -39,7 +40,7 @@ QString unescape(const QString& value) {
 }
 
 // The parts of a structured value split at unescaped ";".
-QStringList splitStructured(const QString& value) {
+QStringList splitStructured(QStringView value) {
     QStringList parts;
     QString current;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -55,6 +56,43 @@ QStringList splitStructured(const QString& value) {
     }
     parts.append(unescape(current));
     return parts;
+}
+// Calls `take` with each content line of vCard text, its "\r" dropped: a line that starts
+// with a blank or a tab continues the one before (the two are unfolded into one). Lines are
+// views into the text; only an unfolded one is copied.
+void forEachContentLine(QStringView text, const std::function<void(QStringView)>& take) {
+    QStringView line;
+    QString unfolded;
+    bool isUnfolded = false;
+    bool started = false;
+    const auto flush = [&] {
+        if (started) take(isUnfolded ? QStringView(unfolded) : line);
+    };
+    for (qsizetype from = 0;;) {
+        const qsizetype end = text.indexOf(u'\n', from);
+        QStringView piece = text.sliced(from, (end < 0 ? text.size() : end) - from);
+        if (piece.endsWith(u'\r')) piece.chop(1);
+        if (started && (piece.startsWith(u' ') || piece.startsWith(u'\t'))) {
+            if (!isUnfolded) unfolded = line.toString();
+            isUnfolded = true;
+            unfolded.append(piece.sliced(1));
+        } else {
+            flush();
+            line = piece;
+            isUnfolded = false;
+            started = true;
+        }
+        if (end < 0) break;
+        from = end + 1;
+    }
+    flush();
+}
+
+// The property name of a content line's head, upper-cased: "item1.TEL;TYPE=CELL" -> "TEL".
+QString propertyName(QStringView head) {
+    const qsizetype semicolon = head.indexOf(u';');
+    if (semicolon >= 0) head = head.first(semicolon);
+    return head.sliced(head.lastIndexOf(u'.') + 1).toString().toUpper();
 }
 }  // namespace
 
@@ -77,50 +115,38 @@ QList<AddressBook::Person> AddressBook::allPeople() {
 }
 
 QList<AddressBook::Person> AddressBook::parseVCards(const QString& text) {
-    // Unfold: a line that starts with a blank or a tab continues the one before.
-    QStringList lines;
-    for (QString line : text.split('\n')) {
-        if (line.endsWith('\r')) line.chop(1);
-        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t')))
-            lines.last().append(line.mid(1));
-        else
-            lines.append(line);
-    }
     QList<Person> people;
     std::optional<Person> current;
     QString formattedName;
     bool hasStructuredName = false;
-    for (const QString& line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0) continue;
-        const QString head = line.left(colon);
-        const QString value = line.mid(colon + 1);
-        // "item1.TEL;TYPE=CELL" -> "TEL"
-        QString name = head.section(';', 0, 0).toUpper();
-        name = name.section('.', -1);
-        if (name == "BEGIN" && value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0) {
+    forEachContentLine(text, [&](QStringView line) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0) return;
+        const QStringView value = line.sliced(colon + 1);
+        const QString name = propertyName(line.first(colon));
+        if (name == u"BEGIN" && value.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
             current = Person();
             formattedName.clear();
             hasStructuredName = false;
         } else if (!current) {
-            continue;
-        } else if (name == "END") {
+            return;
+        } else if (name == u"END") {
             if (!hasStructuredName) current->givenName = formattedName;
-            people.append(*current);
+            people.append(std::move(*current));
             current.reset();
-        } else if (name == "N") {
+        } else if (name == u"N") {
             const QStringList parts = splitStructured(value);
             current->familyName = parts.value(0).trimmed();
             current->givenName = parts.value(1).trimmed();
             hasStructuredName = true;
-        } else if (name == "FN") {
+        } else if (name == u"FN") {
             formattedName = unescape(value).trimmed();
-        } else if (name == "TEL") {
+        } else if (name == u"TEL") {
             QString number = unescape(value).trimmed();
-            if (number.startsWith("tel:", Qt::CaseInsensitive)) number = number.mid(4);
+            if (number.startsWith(u"tel:", Qt::CaseInsensitive)) number = number.mid(4);
             if (!number.isEmpty()) current->phoneNumbers.append(number);
         }
-    }
+    });
     return people;
 }
 

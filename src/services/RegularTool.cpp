@@ -3,10 +3,16 @@
 #include <QRegularExpression>
 
 namespace {
-// The pattern must match the whole text; a null text never matches.
-bool matches(const QString& pattern, const QString& text) {
+// An expression that must match the whole text. Each check keeps its own compiled once per
+// thread (an expression may not be shared between threads): compiling costs some 20 us, far
+// more than a match, and an address book checks thousands of numbers.
+QRegularExpression wholeText(const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+}
+
+// A null text never matches.
+bool matches(const QRegularExpression& expression, const QString& text) {
     if (text.isNull()) return false;
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
     return expression.match(text).hasMatch();
 }
 
@@ -24,23 +30,27 @@ QString idCardPattern() {
 }  // namespace
 
 bool RegularTool::checkTelephoneNumber(const QString& text) {
-    return matches(R"(^1+[34578]+\d{9})", text);
+    thread_local const QRegularExpression expression = wholeText(R"(^1+[34578]+\d{9})");
+    return matches(expression, text);
 }
 
 bool RegularTool::checkIdentityCard(const QString& text) {
     if (text.isEmpty()) return false;
-    return matches(R"(^(\d{14}|\d{17})(\d|[xX])$)", text);
+    thread_local const QRegularExpression expression = wholeText(R"(^(\d{14}|\d{17})(\d|[xX])$)");
+    return matches(expression, text);
 }
 
 bool RegularTool::checkEmailStr(const QString& text) {
-    return matches(R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})", text);
+    thread_local const QRegularExpression expression =
+        wholeText(R"([A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4})");
+    return matches(expression, text);
 }
 
 bool RegularTool::verifyIDCardNumber(const QString& text) {
     const QString number = text.trimmed();
     if (number.size() != 18) return false;
-    static const QString pattern = idCardPattern();
-    if (!matches(pattern, number)) return false;
+    thread_local const QRegularExpression expression = wholeText(idCardPattern());
+    if (!matches(expression, number)) return false;
     static constexpr int kWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
     int sum = 0;
     for (int i = 0; i < 17; ++i) sum += (number.at(i).unicode() - '0') * kWeights[i];

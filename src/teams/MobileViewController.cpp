@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QThreadPool>
 
 #include "platform/AlertController.h"
@@ -97,15 +96,15 @@ MobileViewController::Sections MobileViewController::readSections() {
 }
 
 void MobileViewController::checkTelephone(Sections& sections) {
-    static const QRegularExpression nonDigits(QStringLiteral("[^0-9]"));
     QStringList kept;
     sections.peopleCount = 0;
     for (const QString& letter : std::as_const(sections.keys)) {
         QList<Contact> valid;
         for (Contact contact : sections.contactsDic.value(letter)) {
             QString phone = contact.phone;
-            phone.remove("+86").remove(' ').remove('-');
-            phone.remove(nonDigits);
+            // Past "+86" only the digits count (blanks and hyphens among what goes).
+            phone.remove(QStringLiteral("+86"));
+            phone.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
             contact.phone = phone;
             if (RegularTool::checkTelephoneNumber(phone)) valid.append(contact);
         }
