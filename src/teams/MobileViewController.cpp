@@ -17,6 +17,7 @@
 #include "services/HUDTool.h"
 #include "services/HUDView.h"
 #include "services/Look.h"
+#include "services/ProgressHUD.h"
 #include "services/RegularTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/PeopleCell.h"
@@ -134,15 +135,15 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
     // Numbers are told about a team only: without one, nothing is asked. The back end tells
     // them only to a member of the team, whom "userId" names.
     if (!teamIds::isId(teamID_)) return;
-    HUDView::showMessage(QStringLiteral("正在处理%1/%2").arg(completeCount_).arg(peopleCount_));
+    showProgress(QStringLiteral("正在处理%1/%2").arg(completeCount_).arg(peopleCount_));
     const QJsonObject parameters{{"compId", JsonValue::integerValue(teamID_)},
                                  {"mobiles", mobiles},
                                  {"userId", storedInteger(StoredKey::kUserID)}};
     // The loading view goes before a refusal shows, so the page takes every answer.
     api_.post("Comp/GetInvitersFromContacts", parameters)
         .answered([this, count, section](const QJsonObject& answer) {
-            HUDView::hideHUD();
             if (!Envelope::succeeded(answer)) {
+                hideProgress();
                 HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
                 return;
             }
@@ -152,9 +153,22 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
                     checkResults_.append(
                         MobileCheckModel::checkModelWithDictionary(entry.toObject()));
             completeCount_ += count;
+            // The next section's check tells its progress on the same overlay.
+            if (section + 1 >= keys_.size()) hideProgress();
             getPhoneStrAtRow(section + 1);
         })
-        .fail([] { HUDView::hideHUD(); });
+        .fail([this] { hideProgress(); });
+}
+
+void MobileViewController::showProgress(const QString& text) {
+    if (progress_ && progress_->isShowing())
+        progress_->setLabelText(text);
+    else
+        progress_ = HUDView::showMessage(text);
+}
+
+void MobileViewController::hideProgress() {
+    if (progress_) progress_->hideAnimated(false);
 }
 
 void MobileViewController::setupUI() {

@@ -15,6 +15,7 @@
 #include "teams/MobileCheckModel.h"
 
 class QLabel;
+class ProgressHUD;
 
 // "邀请成员": the address book's people with a mainland mobile number, under the initial of
 // their name, each with its state towards the team ("Comp/GetInvitersFromContacts", one
@@ -80,6 +81,11 @@ private:
     void readContacts();
     static Sections readSections();
     void showDenied();
+    // The overlay that tells how many numbers were checked: one for the whole chain, its
+    // text told anew for each section (a new overlay laid over the window for each section
+    // cost more than the section's answer).
+    void showProgress(const QString& text);
+    void hideProgress();
     void messageComposeFinished(MessageComposeViewController::Result result);
 
     QString teamID_;
@@ -94,5 +100,6 @@ private:
     TableView* listTable_ = nullptr;
     QPointer<QLabel> deniedLabel_;
     QPointer<MessageComposeViewController> msgController_;
+    QPointer<ProgressHUD> progress_;
     Sender api_;
 };
