@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "kits/ImageLoader.h"
+#include "platform/LaidOutLabel.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/TextColor.h"
@@ -27,7 +28,7 @@ constexpr int kTrackInset = 123;
 const char kTeamPlaceholder[] = "team_DefaultAvatar";
 
 QLabel* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* colour) {
-    auto* label = new QLabel(parent);
+    auto* label = new LaidOutLabel(parent);
     label->setGeometry(frame);
     label->setFont(Fonts::systemFont(fontSize));
     // Texts of the back end are shown as they are, never as markup.
@@ -227,7 +228,7 @@ QStringList HomeOrderCell::shownCityCodes() const {
 int HomeOrderCell::addTag(const QString& text, int x, int width) {
     // Tags of the task shown before are reused in order; only a longer row makes more.
     if (usedTags_ == tags_.size()) {
-        auto* tag = new QLabel(flagView_);
+        auto* tag = new LaidOutLabel(flagView_);
         tag->setTextFormat(Qt::PlainText);
         tag->setFont(Fonts::systemFont(look::kTagFontSize));
         tag->setAlignment(Qt::AlignCenter);
