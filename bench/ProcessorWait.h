@@ -1,5 +1,6 @@
 #pragma once
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,4 +21,13 @@ inline double queuedMillis() {
     char* end = nullptr;
     std::strtoull(text, &end, 10);
     return double(std::strtoull(end, nullptr, 10)) / 1e6;
+}
+
+// How many times the calling thread has gone to sleep of its own accord (on a lock, a pool of
+// its own, a read from the disk or its event loop's wait), as opposed to being taken off its
+// processor.
+inline long voluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
