@@ -182,6 +182,7 @@ private:
     void surveyOptionsLoaded(const std::optional<QList<QVariantMap>>& options);
     void evaluateBtnAction();
     void customInvestigate();
+    void openSurveyPrompt(bool sheet);
     void showSurveyPrompt(bool sheet);
 
     // The connection and the agent state (...Connection.cpp).
@@ -216,6 +217,10 @@ private:
     QHash<QString, TextHeight> textHeights_;
     // None until the service has told the options (an empty list: it offers none).
     std::optional<QList<QVariantMap>> investigateArray_;
+    // Whether the options are being asked for.
+    bool surveyAsked_ = false;
+    // The survey prompt opened while they were (the action sheet: true), shown once they come.
+    std::optional<bool> promptWaiting_;
     TableView* chatTableView_ = nullptr;
     KFChatRoomInputView* chatInputView_ = nullptr;
     QPointer<TCMessageManagerFaceView> faceView_;

@@ -41,8 +41,11 @@ TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
     if (!cell) cell = KFChatRoomCellFactory::createCellWithClassName(className, message, indexPath);
     cell->timeLabel()->setHidden(!showsTime(indexPath.row));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
-    if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
+    if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell)) {
         survey->setInvestigateArray(investigateArray_);
+        // A survey row waits for the options; untold ones are asked for again.
+        if (!investigateArray_) getInvestigateData();
+    }
     cell->setData(message);
     if (message.kind == ChatMessageKind::kFile)
         cell->setProgress(KFTransferProgress::shared().fraction(message.id));

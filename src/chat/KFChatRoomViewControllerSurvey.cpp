@@ -1,17 +1,23 @@
 // The chat room's satisfaction survey: its options asked of the service, the survey rows
 // given them, and the prompt that submits a choice.
+#include <utility>
+
 #include "chat/KFChatRoomViewController.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "kits/ChatKit.h"
 #include "platform/AlertController.h"
 #include "platform/BoundTo.h"
 
+// One request at a time: the survey rows, the prompts and a connection back all ask while
+// the options are untold.
 void KFChatRoomViewController::getInvestigateData() {
+    if (surveyAsked_) return;
+    surveyAsked_ = true;
     ChatKit::sharedInstance()->surveyOptions(
         boundToGuiThread(this,
                          [this](const QList<QVariantMap>& list) { surveyOptionsLoaded(list); }),
-        // Options the service did not tell are asked for again when the connection is back;
-        // a refusal offers none.
+        // Options the service did not tell (no connection, or an answer later than the kit
+        // waits) are asked for again when the survey is next wanted; a refusal offers none.
         boundToGuiThread(this, [this](const QString& reason) {
             const bool untold = ChatKit::isUnreachable(reason) || reason == ChatKit::kNoAnswer;
             surveyOptionsLoaded(untold ? std::nullopt
@@ -21,11 +27,22 @@ void KFChatRoomViewController::getInvestigateData() {
 
 void KFChatRoomViewController::surveyOptionsLoaded(
     const std::optional<QList<QVariantMap>>& options) {
+    surveyAsked_ = false;
     investigateArray_ = options;
-    if (!chatTableView_) return;
-    for (TableCell* cell : chatTableView_->visibleCells())
-        if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
-            survey->setInvestigateArray(investigateArray_);
+    if (chatTableView_)
+        for (TableCell* cell : chatTableView_->visibleCells())
+            if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell))
+                survey->setInvestigateArray(investigateArray_);
+    // A prompt opened while the options were asked for shows what came, on the room only.
+    const std::optional<bool> sheet = std::exchange(promptWaiting_, std::nullopt);
+    if (sheet && isOnScreen()) showSurveyPrompt(*sheet);
+}
+
+// A prompt opened while the options are untold waits for them.
+void KFChatRoomViewController::openSurveyPrompt(bool sheet) {
+    if (investigateArray_) return showSurveyPrompt(sheet);
+    promptWaiting_ = sheet;
+    getInvestigateData();
 }
 
 void KFChatRoomViewController::showSurveyPrompt(bool sheet) {
@@ -46,9 +63,9 @@ void KFChatRoomViewController::showSurveyPrompt(bool sheet) {
 }
 
 void KFChatRoomViewController::evaluateBtnAction() {
-    showSurveyPrompt(false);
+    openSurveyPrompt(false);
 }
 
 void KFChatRoomViewController::customInvestigate() {
-    if (isOnScreen()) showSurveyPrompt(true);
+    if (isOnScreen()) openSurveyPrompt(true);
 }

@@ -41,8 +41,8 @@ protected:
     }
     // Signs in again with a kit that waits for the service's answers as long as a test needs
     // (also for answers the service holds back). A survey test needs it: the room asks for the
-    // survey's options once, as it opens, and an answer later than the fixture's short time-out
-    // (a busy machine) leaves them untold while the connection stays up.
+    // survey's options as it opens, and an answer later than the fixture's short time-out
+    // (a busy machine) leaves them untold until the survey is next wanted.
     void signInPatiently() {
         qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
         ChatKit::resetForTesting();

@@ -3,9 +3,11 @@
 #include <QTest>
 
 #include "ChatRoomFixture.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/input/KFChatRoomMoreView.h"
 #include "chat/input/TCMessageManagerFaceView.h"
+#include "platform/BoundTo.h"
 #include "platform/Clock.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
@@ -536,7 +538,10 @@ TEST_F(ChatRoomTest, TheSurveyFromThePanelAndFromTheService) {
     EXPECT_EQ(shownAlert()->message(), "满意度评价");
     EXPECT_EQ(shownAlert()->preferredStyle(), AlertController::Style::ActionSheet);
     EXPECT_EQ(stateText(), "客服结束会话");
-    EXPECT_EQ(room->dataArray().first().kind, "investigate");
+    // The invitation's row comes with the room's next reading of the store.
+    EXPECT_TRUE(ui::waitUntil([&] {
+        return !room->dataArray().isEmpty() && room->dataArray().first().kind == "investigate";
+    }));
 }
 
 // The more panel offers the survey only when the conversation begun does, whether the panel
@@ -568,6 +573,78 @@ TEST_F(ChatRoomTest, TheMorePanelOffersTheSurveyWhenTheConversationDoes) {
         EXPECT_EQ(ui::isShown(room->addView()->evaluateBtn()), c.offered);
         EXPECT_EQ(ui::isShown(room->addView()->evaluateLabel()), c.offered);
         nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    }
+}
+
+// The room asks for the survey's options as it opens; when that answer is later than the
+// kit waits, the survey the user opens afterwards asks for them again and offers them once
+// they come, but not over a screen the user has gone on to in the meantime.
+TEST_F(ChatRoomTest, ASurveyOpenedAfterItsOptionsWentUnansweredAsksForThemAgain) {
+    enum class Opener { Panel, ServiceSheet, SurveyRow };
+    const struct {
+        const char* name;
+        Opener opener;
+        bool coveredBeforeTheAnswer;
+    } cases[] = {{"the panel's item", Opener::Panel, false},
+                 {"the service's prompt", Opener::ServiceSheet, false},
+                 {"the panel's item, covered by another screen", Opener::Panel, true},
+                 {"a survey row", Opener::SurveyRow, false}};
+    const QStringList offered = {"非常满意", "满意", "一般", "不满意", "取消"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chat->holdAnswers("surveyOptions");
+        openRoom();
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("surveyOptions") >= 1; }));
+        // A request of the test's own, sent after the room's and so timed out after it.
+        bool probeTimedOut = false;
+        ChatKit::sharedInstance()->surveyOptions(
+            {}, boundToGuiThread(window, [&](const QString& reason) {
+                probeTimedOut = reason == ChatKit::kNoAnswer;
+            }));
+        ASSERT_TRUE(ui::waitUntil([&] { return probeTimedOut; }));
+        const int asked = chat->count("surveyOptions");
+
+        KFChatRoomInvestigateCell* row = nullptr;
+        if (c.opener == Opener::Panel) {
+            ui::tap(room->chatInputView()->addButton());
+            ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(room->addView()); }));
+            ui::tap(room->addView()->evaluateBtn());
+        } else if (c.opener == Opener::ServiceSheet) {
+            chat->endSession();
+        } else {
+            chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+            ASSERT_TRUE(ui::waitUntil([&] {
+                for (auto* cell : window->findChildren<KFChatRoomInvestigateCell*>())
+                    if (cell->isVisible()) row = cell;
+                return row != nullptr;
+            }));
+            EXPECT_FALSE(row->submitButton()->isEnabled());
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("surveyOptions") == asked + 1; }));
+        if (c.opener != Opener::SurveyRow) {
+            EXPECT_EQ(shownAlert(), nullptr);
+        }
+        if (c.coveredBeforeTheAnswer) nav->pushViewController(new ViewController(), false);
+
+        bool answered = false;
+        chat->releaseHeld();
+        ChatKit::sharedInstance()->surveyOptions(
+            boundToGuiThread(window, [&](const QList<QVariantMap>&) { answered = true; }), {});
+        ASSERT_TRUE(ui::waitUntil([&] { return answered; }));
+        EXPECT_EQ(room->investigateArray().size(), 4);
+        if (c.coveredBeforeTheAnswer) {
+            EXPECT_EQ(shownAlert(), nullptr);
+        } else if (c.opener == Opener::SurveyRow) {
+            EXPECT_TRUE(ui::isShown(row->star(4)));
+            EXPECT_TRUE(row->submitButton()->isEnabled());
+        } else {
+            ASSERT_NE(shownAlert(), nullptr);
+            EXPECT_EQ(actionTitles(shownAlert()), offered);
+            ui::tap(ui::findByText(shownAlert(), "取消"));
+            ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }));
+        }
+        nav->popToRootViewController(false);
         ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
     }
 }
