@@ -18,6 +18,7 @@
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "services/AppImages.h"
@@ -108,11 +109,10 @@ void MyViewController::creatUserInfoView() {
     infoImageView_->setPixmap(AppImages::imageNamed("wo"));
 
     const int side = w * 110 / 720;
-    userIcon_ = new QLabel(infoImageView_);
+    userIcon_ = new RoundPictureLabel(infoImageView_);
     userIcon_->setObjectName("userIcon");
     userIcon_->setGeometry((w - side) / 2, (infoImageView_->height() - side) / 2, side, side);
     userIcon_->setScaledContents(true);
-    userIcon_->setMask(QRegion(userIcon_->rect(), QRegion::Ellipse));
     userIcon_->setPixmap(AppImages::imageNamed("touxiang"));
     Gestures::onTap(userIcon_, [this] { iconImageClick(); });
 

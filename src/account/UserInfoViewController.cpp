@@ -15,6 +15,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -157,13 +158,12 @@ void UserInfoViewController::decorate(TableCell* cell, const QString& title, int
     // The right edge of the content: the disclosure indicator's room is left free.
     const int contentRight = Screen::width() - 33;
     if (title == QStringLiteral("头像")) {
-        auto* iconView = new QLabel(cell->contentView());
+        auto* iconView = new RoundPictureLabel(cell->contentView());
         iconView->setObjectName(kDecoration);
         iconView->setGeometry(contentRight - 10 - kIconSide, (rowHeight - kIconSide) / 2, kIconSide,
                               kIconSide);
         iconView->setScaledContents(true);
-        iconView->setMask(QRegion(iconView->rect(), QRegion::Ellipse));
-        iconView->setStyleSheet(QString("background: %1;").arg(look::kBrandOrange));
+        iconView->setFill(QColor(look::kBrandOrange));
         const QPixmap placeholder = AppImages::imageNamed("touxiang");
         if (!selectImg_.isNull())
             iconView->setPixmap(QPixmap::fromImage(selectImg_));

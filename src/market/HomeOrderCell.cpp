@@ -10,6 +10,7 @@
 
 #include "kits/ImageLoader.h"
 #include "platform/LaidOutLabel.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "platform/TextColor.h"
@@ -95,7 +96,7 @@ void HomeOrderCell::buildViews() {
     dateLabel_->setObjectName("dateLabel");
     sepLine_ =
         newView(content, QRect(look::kRowMargin, 124, w - 2 * look::kRowMargin, 1), "sepLine");
-    teamIcon_ = new QLabel(content);
+    teamIcon_ = new RoundPictureLabel(content);
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setGeometry(look::kRowMargin, 130, 20, 20);
     teamIcon_->setScaledContents(true);
@@ -127,7 +128,6 @@ void HomeOrderCell::awakeFromNib() {
             "#proSubView { background: %1; border-radius: 7px; }"
             "QLabel { background: transparent; border: none; }")
             .arg(look::kBrandOrange));
-    teamIcon_->setMask(QRegion(teamIcon_->rect(), QRegion::Ellipse));
     sepLine_->setStyleSheet(QString("#sepLine { background: %1; }").arg(look::kCellSeparator));
     sepLineHeight_ = 1;
     sepLine_->resize(sepLine_->width(), int(sepLineHeight_));

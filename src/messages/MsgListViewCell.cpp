@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/RoundPictureLabel.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -21,7 +22,9 @@ void colour(QLabel* label, const char* hex, int size) {
 
 MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
-    msgIcon_ = new QLabel(contentView());
+    auto* msgIcon = new RoundPictureLabel(contentView());
+    msgIcon->setFill(QColor(look::kTileGrey));
+    msgIcon_ = msgIcon;
     msgIcon_->setObjectName("msgIcon");
     nameLabel_ = new QLabel(contentView());
     nameLabel_->setObjectName("nameLabel");
@@ -29,7 +32,9 @@ MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier
     msgTitleLabel_->setObjectName("msgTitleLabel");
     dateLabel_ = new QLabel(contentView());
     dateLabel_->setObjectName("dateLabel");
-    readFlag_ = new QLabel(contentView());
+    auto* readFlag = new RoundPictureLabel(contentView());
+    readFlag->setFill(QColor(look::kWarningRed));
+    readFlag_ = readFlag;
     readFlag_->setObjectName("readFlag");
     sepLine_ = new QWidget(contentView());
     sepLine_->setObjectName("sepLine");
@@ -38,9 +43,6 @@ MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier
 
 void MsgListViewCell::awakeFromNib() {
     msgIcon_->setScaledContents(true);
-    msgIcon_->setStyleSheet(
-        QString("background: %1; border-radius: %2px;").arg(look::kTileGrey).arg(kAvatar / 2));
-    readFlag_->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(look::kWarningRed));
     colour(nameLabel_, look::kTitleText, look::kTitleFontSize);
     colour(msgTitleLabel_, look::kCaptionText, look::kBodyFontSize);
     colour(dateLabel_, look::kCaptionText, look::kSmallFontSize);
@@ -72,9 +74,7 @@ void MsgListViewCell::layoutSubviews() {
     TableCell::layoutSubviews();
     const int w = width();
     msgIcon_->setGeometry(15, (kRowHeight - kAvatar) / 2, kAvatar, kAvatar);
-    msgIcon_->setMask(QRegion(0, 0, kAvatar, kAvatar, QRegion::Ellipse));
     readFlag_->setGeometry(15 + kAvatar - 8, (kRowHeight - kAvatar) / 2, 8, 8);
-    readFlag_->setMask(QRegion(0, 0, 8, 8, QRegion::Ellipse));
     const int textLeft = 15 + kAvatar + 12;
     dateLabel_->setGeometry(w - 15 - 110, 14, 110, 20);
     nameLabel_->setGeometry(textLeft, 14, w - textLeft - 15 - 110 - 6, 22);

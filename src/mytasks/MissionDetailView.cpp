@@ -11,6 +11,7 @@
 #include "mytasks/OrderState.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
+#include "platform/RoundPictureLabel.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -56,10 +57,9 @@ void MissionDetailView::setUI() {
     timelabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kTitleText);
     countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
     countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    teamImage_ = new QLabel(this);
+    teamImage_ = new RoundPictureLabel(this);
     teamImage_->setScaledContents(true);
     teamImage_->resize(kLogoSize, kLogoSize);
-    teamImage_->setMask(QRegion(0, 0, kLogoSize, kLogoSize, QRegion::Ellipse));
     teamImage_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
     stateImage_ = new QLabel(this);
     stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

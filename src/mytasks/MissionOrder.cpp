@@ -10,6 +10,7 @@
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
 #include "platform/FillBackground.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -76,7 +77,7 @@ QLabel* MissionOrder::countdownLabel() {
 
 QLabel* MissionOrder::teamImage() {
     if (!teamImage_) {
-        teamImage_ = new QLabel(this);
+        teamImage_ = new RoundPictureLabel(this);
         teamImage_->setScaledContents(true);
     }
     return teamImage_;
@@ -123,7 +124,6 @@ void MissionOrder::setUI() {
     for (const auto& [view, name] : views) view->setObjectName(name);
     // The logo is a circle, the draft mark a square with rounded corners of 2.
     teamImage()->resize(kLogoSize, kLogoSize);
-    teamImage()->setMask(QRegion(0, 0, kLogoSize, kLogoSize, QRegion::Ellipse));
     saveMark()->resize(kMarkSize, kMarkSize);
     teamImage()->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
     saveMark()->hide();

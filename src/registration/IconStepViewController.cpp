@@ -1,11 +1,10 @@
 #include "registration/IconStepViewController.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/HUDTool.h"
@@ -14,22 +13,6 @@
 
 namespace {
 constexpr int kSide = 110;
-
-// The picture cut to the circle of the view.
-QPixmap round(const QImage& image) {
-    QPixmap pixmap(kSide, kSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, kSide, kSide));
-    painter.setClipPath(circle);
-    painter.drawImage(
-        QRect(0, 0, kSide, kSide),
-        image.scaled(kSide, kSide, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    return pixmap;
-}
 }  // namespace
 
 IconStepViewController::IconStepViewController(QObject* parent)
@@ -38,7 +21,7 @@ IconStepViewController::IconStepViewController(QObject* parent)
 void IconStepViewController::setUI() {
     WizardStepViewController::setUI();
     QLabel* question = creatQuestionLabel(questionText(), 115);
-    auto* icon = new QLabel(view());
+    auto* icon = new RoundPictureLabel(view());
     icon->setObjectName("iconView");
     icon->setGeometry((Screen::width() - kSide) / 2, question->y() + 67, kSide, kSide);
     icon->setStyleSheet("background: transparent;");
@@ -63,7 +46,7 @@ void IconStepViewController::setUI() {
 
 void IconStepViewController::showImage(const QImage& image) {
     image_ = image;
-    iconView_->setPixmap(round(image));
+    iconView_->setPixmap(QPixmap::fromImage(image));
 }
 
 void IconStepViewController::choseIcon() {

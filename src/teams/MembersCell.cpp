@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -66,11 +67,10 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
     for (int k = 0; k < shown; ++k) {
         const TeamMemberModel& member = members.at(k);
         const int x = kFirstX + kAvatarStep * k;
-        auto* avatar = new QLabel(contentView());
+        auto* avatar = new RoundPictureLabel(contentView());
         avatar->setObjectName("memberAvatar");
         avatar->setScaledContents(true);
         avatar->setGeometry(x, kAvatarTop, kAvatarSize, kAvatarSize);
-        avatar->setMask(QRegion(0, 0, kAvatarSize - 1, kAvatarSize - 1, QRegion::Ellipse));
         avatar->setPixmap(placeholder);
         if (!member.headportrait.isEmpty())
             ImageLoader::shared().setImage(avatar, QUrl(member.headportrait), placeholder);

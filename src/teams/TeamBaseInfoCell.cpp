@@ -8,6 +8,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
 #include "platform/Window.h"
@@ -48,10 +49,11 @@ TeamBaseInfoCell* TeamBaseInfoCell::cellWithTableView(TableView* tableView) {
 
 void TeamBaseInfoCell::setupUI() {
     QWidget* content = contentView();
-    teamIcon_ = new QLabel(content);
+    auto* teamIcon = new RoundPictureLabel(content);
+    teamIcon->setFill(QColor(look::kWhite));
+    teamIcon_ = teamIcon;
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setScaledContents(true);
-    teamIcon_->setStyleSheet(QString("background: %1;").arg(look::kWhite));
     teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
     cerImg_ = new QLabel(content);
     cerImg_->setObjectName("cerImg");
@@ -137,7 +139,6 @@ void TeamBaseInfoCell::layoutSubviews() {
     if (!telephoneButton_) return;
     const int w = contentView()->width();
     teamIcon_->setGeometry(look::kCardMargin, look::kCardMargin, kIconSize, kIconSize);
-    teamIcon_->setMask(QRegion(0, 0, kIconSize, kIconSize, QRegion::Ellipse));
     cerImg_->setGeometry(look::kCardMargin + kIconSize + 2 - 20,
                          look::kCardMargin + kIconSize - 4 - 20, 20, 20);
     cerImg_->raise();

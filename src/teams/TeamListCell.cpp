@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -22,7 +23,7 @@ TeamListCell::TeamListCell(CellStyle style, const QString& reuseIdentifier, QWid
 }
 
 void TeamListCell::setupUI() {
-    teamIcon_ = new QLabel(contentView());
+    teamIcon_ = new RoundPictureLabel(contentView());
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setScaledContents(true);
     teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
@@ -83,7 +84,6 @@ void TeamListCell::layoutSubviews() {
     const int h = contentView()->height();
     const int iconTop = (h - kIconSize) / 2;
     teamIcon_->setGeometry(kLeft, iconTop, kIconSize, kIconSize);
-    teamIcon_->setMask(QRegion(0, 0, kIconSize, kIconSize, QRegion::Ellipse));
     flagImg_->setGeometry(kLeft + kIconSize + 2 - kFlagSize, iconTop + kIconSize - 2 - kFlagSize,
                           kFlagSize, kFlagSize);
     flagImg_->raise();

@@ -8,6 +8,7 @@
 
 #include "kits/ImageLoader.h"
 #include "platform/JsonValue.h"
+#include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -28,7 +29,7 @@ TeamMemberCell::TeamMemberCell(CellStyle style, const QString& reuseIdentifier, 
 }
 
 void TeamMemberCell::awakeFromNib() {
-    memeberIcon_ = new QLabel(contentView());
+    memeberIcon_ = new RoundPictureLabel(contentView());
     memeberIcon_->setObjectName("memeberIcon");
     memeberIcon_->setScaledContents(true);
     memberName_ = new QLabel(contentView());
@@ -82,7 +83,6 @@ void TeamMemberCell::layoutSubviews() {
     TableCell::layoutSubviews();
     const int h = contentView()->height();
     memeberIcon_->setGeometry(kLeft, (h - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
-    memeberIcon_->setMask(QRegion(0, 0, kAvatarSize, kAvatarSize, QRegion::Ellipse));
     const int nameWidth = int(std::ceil(nameWidthConstraint_));
     memberName_->setGeometry(kTextLeft, 10, nameWidth, kNameHeight);
     cerFlag_->setGeometry(kTextLeft + nameWidth + 4, 10 + (kNameHeight - kBadgeHeight) / 2,

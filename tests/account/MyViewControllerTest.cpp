@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 #include "account/AuthSuccessViewController.h"
 #include "account/AuthenticationViewController.h"
@@ -15,9 +16,11 @@
 #include "services/ButtonSuperscript.h"
 #include "services/MessagStateRequestTool.h"
 #include "shell/IDView.h"
+#include "support/TestImages.h"
 #include "teams/TeamListViewController.h"
 #include "wallet/WalletViewController.h"
 
+using backend::Request;
 using backend::Response;
 
 namespace {
@@ -130,6 +133,45 @@ TEST_F(MyViewControllerTest, ProfileFillsTheHeaderAndTheRowTexts) {
         EXPECT_EQ(detail(1, 0), c.identity);
         EXPECT_EQ(stored("userName"), c.name.isString() ? c.name.toString() : QString(""));
     }
+}
+
+// The head picture is cut to a circle whose edge blends the picture into the header behind
+// it: along the edge lie pixels that are neither, and only there.
+TEST_F(MyViewControllerTest, TheHeadPictureIsACircleWithSmoothEdges) {
+    const QColor picture(Qt::blue);
+    backend->route("/images/head.png",
+                   [&](const Request&) { return testImages::pngResponse(picture); });
+    QJsonObject answer = profile(1, "1");
+    answer.insert("HeadPortrait", backend->baseUrl() + "images/head.png");
+    ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return my->userIcon()->pixmap().toImage().pixelColor(0, 0) == picture; }));
+
+    const QImage shot = window->grab().toImage();
+    my->userIcon()->hide();
+    const QImage header = window->grab().toImage();
+    my->userIcon()->show();
+    const QRect frame = ui::frameInWindow(my->userIcon());
+    const QPointF centre = QRectF(frame).center();
+    const qreal radius = frame.width() / 2.0;
+    int inside = 0;
+    int blended = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            const QColor shown = shot.pixelColor(x, y);
+            if (shown == picture) {
+                ++inside;
+            } else if (shown != header.pixelColor(x, y)) {
+                ++blended;
+                const qreal fromCentre = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                EXPECT_LT(std::abs(fromCentre - radius), 1.5) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, int(2.5 * radius * radius));
+    // A circle's edge crosses about 2 pi r pixels.
+    EXPECT_GT(blended, int(4.0 * radius));
+    EXPECT_EQ(shot.pixelColor(frame.topLeft()), header.pixelColor(frame.topLeft()));
 }
 
 TEST_F(MyViewControllerTest, RowsOpenTheirScreensWithTheTabBarHidden) {
