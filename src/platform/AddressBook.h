@@ -30,3 +30,6 @@ public:
     static void setAccessForTesting(std::optional<Access> access);
     static void resetForTesting();
 };
+
+// A person's texts move in memory as they are: a growing list of 5,000 moves them, not copies.
+Q_DECLARE_TYPEINFO(AddressBook::Person, Q_RELOCATABLE_TYPE);

@@ -12,3 +12,5 @@ public:
 
     static Contact contactWithItem(const AddressBook::Person& person);
 };
+
+Q_DECLARE_TYPEINFO(Contact, Q_RELOCATABLE_TYPE);
