@@ -1,9 +1,15 @@
 #include "platform/LaidOutLabel.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCache>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLine>
 #include <QTextOption>
+#include <algorithm>
 
 namespace {
 // As wide as a line without wrapping may be.
@@ -18,7 +24,38 @@ bool isOneLeftToRightLine(const QString& text) {
     }
     return !text.isRightToLeft();
 }
+// Rich texts laid out as a label lays them out, one for each text, font, alignment and
+// width: rows of a list show the same few marked-up texts (a price and its unit) again and
+// again.
+constexpr int kKeptDocuments = 256;
+
+QTextDocument* laidOutDocument(const QString& text, const QFont& font, Qt::Alignment alignment,
+                               qreal width) {
+    static QCache<QString, QTextDocument> documents(kKeptDocuments);
+    const QString key = text + QChar(0) + font.key() + QChar(0) + QString::number(int(alignment)) +
+                        QChar(0) + QString::number(width);
+    if (QTextDocument* kept = documents.object(key)) return kept;
+    auto* document = new QTextDocument;
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font);
+    document->setHtml(text);
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(alignment);
+    option.setWrapMode(QTextOption::ManualWrap);
+    document->setDefaultTextOption(option);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document->rootFrame()->setFrameFormat(frame);
+    document->setTextWidth(width);
+    documents.insert(key, document);
+    return document;
+}
 }  // namespace
+
+bool LaidOutLabel::isRichText() const {
+    const Qt::TextFormat format = textFormat();
+    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text()));
+}
 
 bool LaidOutLabel::drawsItself() const {
     if (!pixmap().isNull() || wordWrap() || margin() != 0 || !isEnabled() ||
@@ -30,9 +67,11 @@ bool LaidOutLabel::drawsItself() const {
     if (indented && (alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignTop |
                                     Qt::AlignBottom | Qt::AlignLeading | Qt::AlignTrailing)))
         return false;
-    const Qt::TextFormat format = textFormat();
-    if (format == Qt::RichText || format == Qt::MarkdownText ||
-        (format == Qt::AutoText && Qt::mightBeRichText(text())))
+    if (textFormat() == Qt::MarkdownText) return false;
+    // Links change how they are drawn as the pointer passes; a style sheet lends rich text
+    // colours of its own.
+    if (isRichText() && (text().contains(QLatin1String("<a"), Qt::CaseInsensitive) ||
+                         style() != QApplication::style()))
         return false;
     return true;
 }
@@ -65,9 +104,35 @@ void LaidOutLabel::layOut() {
     lineHeight_ = line.ascent() + line.descent();
 }
 
+void LaidOutLabel::paintRichText() {
+    const QRect box = contentsRect();
+    QTextDocument* document = laidOutDocument(text(), font(), alignment(), box.width());
+    // Set in the box's height as a label sets its document.
+    const qreal height = document->documentLayout()->documentSize().height();
+    qreal y = 0;
+    if (alignment() & Qt::AlignVCenter)
+        y = std::max((box.height() - height) / 2, qreal(0));
+    else if (alignment() & Qt::AlignBottom)
+        y = std::max(box.height() - height, qreal(0));
+    const QRect area = QRectF(box.x(), box.y() + y, box.width(), box.height()).toAlignedRect();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    if (foregroundRole() != QPalette::Text)
+        context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.translate(area.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+    document->documentLayout()->draw(&painter, context);
+}
+
 void LaidOutLabel::paintEvent(QPaintEvent* event) {
     if (!drawsItself()) {
         QLabel::paintEvent(event);
+        return;
+    }
+    if (isRichText()) {
+        paintRichText();
         return;
     }
     layOut();
@@ -92,8 +157,8 @@ void LaidOutLabel::paintEvent(QPaintEvent* event) {
         y = (box.height() - lineHeight_) / 2;
     const QPointF origin(box.x() + x, box.y() + y);
     // The text a label has no room for is cut at its edges.
-    if (!QRectF(box).contains(QRectF(origin, QSizeF(layout_.lineAt(0).naturalTextWidth(),
-                                                    lineHeight_))))
+    if (!QRectF(box).contains(
+            QRectF(origin, QSizeF(layout_.lineAt(0).naturalTextWidth(), lineHeight_))))
         painter.setClipRect(box, Qt::IntersectClip);
     painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     layout_.draw(&painter, origin);

@@ -3,12 +3,13 @@
 #include <QLabel>
 #include <QTextLayout>
 
-// A label of one line of plain text that lays its text out when the text or font changes
-// and draws it from that layout at every paint, where a QLabel shapes its text anew each
-// time: a row that a scroll draws at every frame keeps its texts laid out. It draws the
-// pixels a QLabel draws; what it does not draw so (rich text, pictures, several lines,
-// tabs, wrapping, a margin, an indent, text read right to left, a disabled label) the
-// QLabel draws.
+// A label that keeps its text laid out: a text of one line of plain text is laid out when
+// the text or font changes and drawn from that layout at every paint, where a QLabel shapes
+// it anew each time, and a rich text is laid out once for every label that shows the same
+// text in the same font and width; a row that a scroll draws at every frame keeps its texts
+// laid out. It draws the pixels a QLabel draws; what it does not draw so (pictures, several
+// lines of plain text, tabs, wrapping, a margin, an indent, text read right to left, links,
+// rich text under a style sheet, a disabled label) the QLabel draws.
 class LaidOutLabel : public QLabel {
 public:
     explicit LaidOutLabel(QWidget* parent = nullptr) : QLabel(parent) {}
@@ -17,7 +18,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool isRichText() const;
     bool drawsItself() const;
+    void paintRichText();
     // Lays the text out anew when it or the font changed since the last time.
     void layOut();
 

@@ -59,9 +59,9 @@ TEST(LaidOutLabelTest, DrawsTheTextAsALabelDoes) {
                              " leading and trailing ",
                              QString(200, QChar(0x4EFB)),
                              "Hello, a text far longer than the label that shows it"};
-    const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter,
-                                    Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
-                                    Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignBottom};
+    const Qt::Alignment aligns[] = {
+        Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+        Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignBottom};
     const int pixelSizes[] = {10, 11, 12, 16};
     const QSize sizes[] = {{345, 20}, {83, 20}, {45, 14}};
     for (const QString& text : texts)
@@ -81,9 +81,34 @@ TEST(LaidOutLabelTest, DrawsTheTextAsALabelDoes) {
                     }
 }
 
+TEST(LaidOutLabelTest, DrawsRichTextAsALabelDoes) {
+    const QString texts[] = {"5.00<span style=\"color:#545454; font-size:12px\">/单</span>",
+                             "--<span style=\"color:#545454; font-size:12px\">/次</span>&lt;i&gt;",
+                             "<b>加粗</b>与<i>斜体</i>", "12.50"};
+    const Qt::Alignment aligns[] = {Qt::AlignRight | Qt::AlignVCenter, Qt::AlignCenter,
+                                    Qt::AlignLeft | Qt::AlignTop};
+    const QSize sizes[] = {{120, 20}, {40, 12}};
+    for (const QString& text : texts)
+        for (Qt::Alignment align : aligns)
+            for (const QSize& size : sizes)
+                for (qreal ratio : {1.0, 2.0}) {
+                    SCOPED_TRACE(QString("%1, alignment %2, %3x%4, ratio %5")
+                                     .arg(text)
+                                     .arg(int(align), 0, 16)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(ratio)
+                                     .toStdString());
+                    expectDrawnAsALabel("", size, ratio, [&](QLabel& label) {
+                        texted("", 16, align, "#FF7403")(label);
+                        label.setTextFormat(Qt::RichText);
+                        label.setText(text);
+                    });
+                }
+}
+
 TEST(LaidOutLabelTest, DrawsAsALabelUnderAStyleSheetAndWhereItLeavesTheLabelToDraw) {
-    const QString tag =
-        "QLabel { color: #545454; border: 1px solid #D4D4D4; border-radius: 2px; }";
+    const QString tag = "QLabel { color: #545454; border: 1px solid #D4D4D4; border-radius: 2px; }";
     const QString bare = "QLabel { background: transparent; border: none; }";
     struct Case {
         const char* name;
@@ -99,7 +124,8 @@ TEST(LaidOutLabelTest, DrawsAsALabelUnderAStyleSheetAndWhereItLeavesTheLabelToDr
     };
     const auto centred = texted("北京市", 11, Qt::AlignCenter);
     const Case cases[] = {
-        {"a tag of a bordered style", tag, [](QLabel& label) {
+        {"a tag of a bordered style", tag,
+         [](QLabel& label) {
              QFont font;
              font.setPixelSize(11);
              label.setFont(font);
@@ -108,24 +134,37 @@ TEST(LaidOutLabelTest, DrawsAsALabelUnderAStyleSheetAndWhereItLeavesTheLabelToDr
          }},
         {"a label under a style sheet of no border", bare,
          texted("25%", 10, Qt::AlignCenter, "#FF7403")},
-        {"rich text", "", then(centred, [](QLabel& label) {
-             label.setTextFormat(Qt::RichText);
-             label.setText("5.00<span style=\"color:#545454\">/单</span>");
-         })},
+        {"rich text", "",
+         then(centred,
+              [](QLabel& label) {
+                  label.setTextFormat(Qt::RichText);
+                  label.setText("5.00<span style=\"color:#545454\">/单</span>");
+              })},
+        {"rich text under a style sheet", "QLabel { color: #545454; }",
+         [](QLabel& label) { label.setText("5.00<span style=\"font-size:12px\">/单</span>"); }},
+        {"a link", "",
+         then(centred,
+              [](QLabel& label) {
+                  label.setTextFormat(Qt::RichText);
+                  label.setText("<a href=\"x\">甲</a>乙");
+              })},
         {"several lines", "", texted("甲\n乙", 11, Qt::AlignCenter)},
         {"a tab", "", texted("甲\t乙", 11, Qt::AlignLeft | Qt::AlignVCenter)},
         {"a text read right to left", "", texted("שלום", 11, Qt::AlignLeft | Qt::AlignVCenter)},
         {"a disabled label", "", then(centred, [](QLabel& label) { label.setEnabled(false); })},
         {"a wrapping label", "", then(centred, [](QLabel& label) { label.setWordWrap(true); })},
         {"a margin", "", then(centred, [](QLabel& label) { label.setMargin(3); })},
-        {"an indent", "", then(texted("北京市", 11, Qt::AlignLeft | Qt::AlignVCenter),
-                               [](QLabel& label) { label.setIndent(7); })},
-        {"a frame", "", then(texted("北京市", 11, Qt::AlignLeft | Qt::AlignVCenter),
-                             [](QLabel& label) { label.setFrameStyle(QFrame::Box); })},
+        {"an indent", "",
+         then(texted("北京市", 11, Qt::AlignLeft | Qt::AlignVCenter),
+              [](QLabel& label) { label.setIndent(7); })},
+        {"a frame", "",
+         then(texted("北京市", 11, Qt::AlignLeft | Qt::AlignVCenter),
+              [](QLabel& label) { label.setFrameStyle(QFrame::Box); })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (qreal ratio : {1.0, 2.0}) expectDrawnAsALabel(c.styleSheet, QSize(60, 40), ratio, c.setUp);
+        for (qreal ratio : {1.0, 2.0})
+            expectDrawnAsALabel(c.styleSheet, QSize(60, 40), ratio, c.setUp);
     }
 }
 
@@ -136,7 +175,8 @@ TEST(LaidOutLabelTest, ANewTextOrFontIsLaidOutAgain) {
     };
     const Case cases[] = {
         {"text", [](QLabel& label) { label.setText("剩余12张"); }},
-        {"font", [](QLabel& label) {
+        {"font",
+         [](QLabel& label) {
              QFont font;
              font.setPixelSize(16);
              label.setFont(font);
@@ -144,6 +184,11 @@ TEST(LaidOutLabelTest, ANewTextOrFontIsLaidOutAgain) {
         {"size", [](QLabel& label) { label.resize(50, 30); }},
         {"alignment", [](QLabel& label) { label.setAlignment(Qt::AlignLeft | Qt::AlignBottom); }},
         {"colour", [](QLabel& label) { setTextColor(&label, QColor("#FF7403")); }},
+        {"rich text",
+         [](QLabel& label) {
+             label.setTextFormat(Qt::RichText);
+             label.setText("3<span style=\"font-size:12px\">/单</span>");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
