@@ -57,9 +57,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
                           !storedText(StoredKey::kUserAccount).isEmpty() &&
                           !CredentialStore::passwordDigest().isEmpty();
-    // The launch screen decides on the network's state; the guide shows nothing of it, so
-    // the system's network information loads after its first frame.
-    if (signedIn) setNetStatusChangedNotification();
+    // The system's network state is read on a thread of its own while the window and the
+    // launch screen are made; the launch screen decides on it once it is stored. The guide
+    // shows nothing of it, so its reading starts after the guide's first frame.
+    if (signedIn) storeNetStatusWhenKnown();
 
     window_ = new Window();
     setPushWithOptions(options);
@@ -68,7 +69,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         window_->setRootViewController(new LaunchViewController());
     } else {
         window_->setRootViewController(RootScreens::makeGuideRoot());
-        window_->afterFirstFrame(this, [this] { setNetStatusChangedNotification(); });
+        window_->afterFirstFrame(this, [this] { storeNetStatusWhenKnown(); });
     }
     window_->makeKeyAndVisible();
 
@@ -107,6 +108,10 @@ void AppDelegate::didEnterBackground() {
 
 bool AppDelegate::handleOpenURL(const QUrl& url) {
     return ShareKit::handleOpenURL(url);
+}
+
+void AppDelegate::storeNetStatusWhenKnown() {
+    Reachability::shared().whenKnown(this, [this] { setNetStatusChangedNotification(); });
 }
 
 void AppDelegate::setNetStatusChangedNotification() {

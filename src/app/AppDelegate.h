@@ -53,6 +53,7 @@ public:
 
 private:
     // Network state and background sign-in.
+    void storeNetStatusWhenKnown();
     void setNetStatusChangedNotification();
     void checkVersion();
     bool currentNetStatus() const;

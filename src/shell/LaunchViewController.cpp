@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "kits/ImageLoader.h"
+#include "kits/Reachability.h"
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
@@ -87,7 +88,12 @@ void LaunchViewController::viewDidLoad() {
     AppImages::prepare(kMainScreenPictures);
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
+    // The network's state is read on a thread of its own: this screen decides once it is
+    // stored.
+    Reachability::shared().whenKnown(this, [this] { signInOrOpenTabBar(); });
+}
 
+void LaunchViewController::signInOrOpenTabBar() {
     if (storedText(StoredKey::kNetStatus) == "YES") {
         signIn();
         return;

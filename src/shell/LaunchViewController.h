@@ -40,6 +40,7 @@ protected:
     void loadView() override;
 
 private:
+    void signInOrOpenTabBar();
     void signIn();
     QPointer<QLabel> launchImg_;
     QPointer<QLabel> companyImg_;

@@ -155,6 +155,54 @@ TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) 
     }
 }
 
+// The network's state is read on a thread of its own while the launch screen shows: the
+// screen draws its launch image and asks nothing until the state is known, then signs in or
+// opens the tab bar as the state says.
+TEST_F(LaunchViewControllerTest, ShowsItsImageAndDecidesOnceTheNetworkStateIsRead) {
+    struct Case {
+        const char* name;
+        bool reachable;
+        int signIns;
+        const char* toast;
+    };
+    const Case cases[] = {{"with a network", true, 1, nullptr},
+                          {"without a network", false, 0, "网络连接已断开"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::forgetToasts();
+        UserDefaults::standardUserDefaults().removeObjectForKey("kNetStatus");
+        backend->reply("MobileUser/login", Response::envelope("0", "", "30003"));
+        backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
+        const int signInsBefore = backend->apiCount("MobileUser/login");
+        storeSignedInUser();
+        delegate = std::make_unique<AppDelegate>();
+        Reachability::shared().holdStateForTesting();
+        Application::shared().setDelegate(delegate.get());
+        Application::shared().launch();
+        ASSERT_NE(qobject_cast<LaunchViewController*>(root()), nullptr);
+        bool drawn = false;
+        QObject frame;
+        delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
+        ASSERT_TRUE(ui::waitUntil([&drawn] { return drawn; }));
+        settle();
+        auto* launch = qobject_cast<LaunchViewController*>(root());
+        ASSERT_NE(launch, nullptr) << "the launch screen waits for the network's state";
+        EXPECT_TRUE(launch->launchImg()->isVisible());
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), signInsBefore);
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("kNetStatus"));
+
+        Reachability::shared().setReachableForTesting(c.reachable);
+        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+        EXPECT_EQ(stored("kNetStatus"), c.reachable ? "YES" : "NO");
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), signInsBefore + c.signIns);
+        if (c.toast) {
+            EXPECT_TRUE(ui::toasts().contains(c.toast));
+        }
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
 TEST_F(LaunchViewControllerTest, RefusedSignInLeadsToTheGuideWithSignIn) {
     struct Case {
         const char* name;
