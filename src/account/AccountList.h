@@ -6,6 +6,9 @@ class TableView;
 
 // The plain lists of the account's screens.
 namespace AccountList {
+// What a value row shows for a value the user has not given yet.
+inline const QString kUnfilled = QStringLiteral("未填写");
+
 // A #f0f0f0 list named `name` with no empty rows drawn below the last one, from under the
 // 64-point bar to the bottom of the screen.
 TableView* greyTable(QWidget* parent, const QString& name);

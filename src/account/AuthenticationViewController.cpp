@@ -18,9 +18,9 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr int kButtonHeight = 45;
+constexpr int kNextButtonHeight = 45;
 constexpr int kStripHeight = 20;
-constexpr int kClearSide = 20;
+constexpr int kClearButtonSide = 20;
 constexpr const char* kStripName = "progressStrip";
 constexpr const char* kClearName = "clearButton";
 
@@ -68,7 +68,7 @@ void AuthenticationViewController::viewDidLoad() {
 
     nextButton_ = new QPushButton("下一步", view());
     nextButton_->setObjectName("nextButton");
-    nextButton_->setGeometry(0, H - kButtonHeight, W, kButtonHeight);
+    nextButton_->setGeometry(0, H - kNextButtonHeight, W, kNextButtonHeight);
     nextButton_->setStyleSheet(
         QString("QPushButton { color: white; background-color: %1; border: none; }")
             .arg(look::kBrandOrange));
@@ -236,9 +236,9 @@ void AuthenticationViewController::uploadFinished(QLabel* slot, QWidget* strip, 
     if (label) label->setText("上传成功");
     auto* clear = new QPushButton(slot);
     clear->setObjectName(kClearName);
-    clear->setGeometry(slot->width() - kClearSide, 0, kClearSide, kClearSide);
+    clear->setGeometry(slot->width() - kClearButtonSide, 0, kClearButtonSide, kClearButtonSide);
     clear->setIcon(AppImages::imageNamed("x_alt"));
-    clear->setIconSize(QSize(kClearSide, kClearSide));
+    clear->setIconSize(QSize(kClearButtonSide, kClearButtonSide));
     clear->setStyleSheet("QPushButton { border: none; background: transparent; }");
     QPointer<QLabel> target(slot);
     connect(clear, &QPushButton::clicked, this, [this, target] {

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int kPickerHeight = 200;
-constexpr const char* kDateFormat = "yyyy-MM-dd";
+constexpr const char* kBirthdayFormat = "yyyy-MM-dd";
 }  // namespace
 
 BirthdayViewController::BirthdayViewController(QObject* parent) : RootViewController(parent) {}
@@ -45,10 +45,10 @@ void BirthdayViewController::viewDidLoad() {
     datePicker_->setMaximumDate(now);
     if (currentBirthday_.isEmpty()) {
         datePicker_->setDate(now);
-        infoLabel_->setText(now.toString(kDateFormat));
+        infoLabel_->setText(now.toString(kBirthdayFormat));
     } else {
         // A text that is not a date still shows as it came; the wheel then starts on today.
-        const QDate birth = QDate::fromString(currentBirthday_, kDateFormat);
+        const QDate birth = QDate::fromString(currentBirthday_, kBirthdayFormat);
         datePicker_->setDate(birth.isValid() ? QDateTime(birth, QTime(0, 0)) : now);
         infoLabel_->setText(currentBirthday_);
     }
@@ -58,7 +58,7 @@ void BirthdayViewController::viewDidLoad() {
 }
 
 void BirthdayViewController::datePickerValueChanged() {
-    infoLabel_->setText(datePicker_->date().toString(kDateFormat));
+    infoLabel_->setText(datePicker_->date().toString(kBirthdayFormat));
 }
 
 void BirthdayViewController::saveBirthday() {

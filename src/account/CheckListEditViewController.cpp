@@ -13,7 +13,7 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "SexCell";
+constexpr const char* kChoiceCellIdentifier = "SexCell";
 }  // namespace
 
 CheckListEditViewController::CheckListEditViewController(QString barTitle, QStringList titles,
@@ -29,7 +29,7 @@ void CheckListEditViewController::viewDidLoad() {
     table_->setObjectName("choiceTable");
     table_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     table_->setTableFooterView(new QWidget());
-    table_->registerCell(kCellIdentifier, [](const QString& identifier) {
+    table_->registerCell(kChoiceCellIdentifier, [](const QString& identifier) {
         return new TableCell(TableCell::StyleValue1, identifier);
     });
     table_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
@@ -46,7 +46,7 @@ int CheckListEditViewController::numberOfRowsInSection(TableView*, int) {
 
 TableCell* CheckListEditViewController::cellForRowAtIndexPath(TableView* tableView,
                                                               const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kChoiceCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->textLabel()->setFont(Fonts::systemFont(look::kTitleFontSize));

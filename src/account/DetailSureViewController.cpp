@@ -21,10 +21,9 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "DetailCell";
-constexpr int kButtonHeight = 45;
-constexpr int kHeaderHeight = 90;
-const QString kUnfilled = QStringLiteral("未填写");
+constexpr const char* kDetailCellIdentifier = "DetailCell";
+constexpr int kUploadButtonHeight = 45;
+constexpr int kNoticeHeight = 90;
 }  // namespace
 
 DetailSureViewController::DetailSureViewController(QObject* parent) : RootViewController(parent) {}
@@ -38,7 +37,7 @@ void DetailSureViewController::viewDidLoad() {
     const int H = Screen::height();
     uploadButton_ = new QPushButton("提交审核", view());
     uploadButton_->setObjectName("uploadButton");
-    uploadButton_->setGeometry(0, H - kButtonHeight, W, kButtonHeight);
+    uploadButton_->setGeometry(0, H - kUploadButtonHeight, W, kUploadButtonHeight);
     uploadButton_->setStyleSheet(
         QString("QPushButton { color: white; background-color: %1; border: none; }")
             .arg(look::kBrandOrange));
@@ -46,9 +45,9 @@ void DetailSureViewController::viewDidLoad() {
     uploadButton_->show();
 
     tableView_ = AccountList::greyTable(view(), "detailTable");
-    AccountList::registerValueCell(tableView_, kCellIdentifier, true);
+    AccountList::registerValueCell(tableView_, kDetailCellIdentifier, true);
     tableView_->setGeometry(0, look::kNavigationBarHeight, W,
-                            H - kButtonHeight - look::kNavigationBarHeight);
+                            H - kUploadButtonHeight - look::kNavigationBarHeight);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
@@ -62,19 +61,21 @@ int DetailSureViewController::numberOfRowsInSection(TableView*, int) {
 QString DetailSureViewController::detailText(int row) const {
     switch (row) {
         case 0:
-            return name_.isEmpty() ? kUnfilled : name_;
+            return name_.isEmpty() ? AccountList::kUnfilled : name_;
         case 1:
             return cdNum_.isEmpty() ? QString("请填写") : cdNum_;
         case 2:
-            return sex_.isEmpty() ? kUnfilled : sex_ == QLatin1String("0") ? "男" : "女";
+            return sex_.isEmpty()               ? AccountList::kUnfilled
+                   : sex_ == QLatin1String("0") ? "男"
+                                                : "女";
         default:
-            return birth_.isEmpty() ? kUnfilled : birth_;
+            return birth_.isEmpty() ? AccountList::kUnfilled : birth_;
     }
 }
 
 TableCell* DetailSureViewController::cellForRowAtIndexPath(TableView* tableView,
                                                            const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kDetailCellIdentifier);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->detailTextLabel()->setText(detailText(indexPath.row));
     return cell;
@@ -85,13 +86,13 @@ qreal DetailSureViewController::heightForRowAtIndexPath(TableView*, const IndexP
 }
 
 qreal DetailSureViewController::heightForHeaderInSection(TableView*, int) {
-    return kHeaderHeight;
+    return kNoticeHeight;
 }
 
 QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
     auto* label = new QLabel("请确认以下信息是否与提供认证资料一致？");
     label->setObjectName("detailHeader");
-    label->resize(Screen::width(), kHeaderHeight);
+    label->resize(Screen::width(), kNoticeHeight);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(Fonts::systemFont(look::kTitleFontSize));

@@ -16,9 +16,9 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr int kTextTop = 84;
+constexpr int kFeedbackTextTop = 84;
 constexpr int kTextHeight = 150;
-constexpr int kMargin = 12;
+constexpr int kFeedbackMargin = 12;
 }  // namespace
 
 FeedbackViewController::FeedbackViewController(QObject* parent) : RootViewController(parent) {}
@@ -36,7 +36,7 @@ void FeedbackViewController::setupCommonUI() {
     // A white band between two lines, the text view inside it.
     auto* band = new QWidget(view());
     band->setObjectName("feedbackBand");
-    band->setGeometry(0, kTextTop - 1, width, kTextHeight + 2);
+    band->setGeometry(0, kFeedbackTextTop - 1, width, kTextHeight + 2);
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(
         QString("QWidget#feedbackBand { background: white; border-top: 1px solid %1;"
@@ -46,7 +46,8 @@ void FeedbackViewController::setupCommonUI() {
 
     textView_ = new TextView(view());
     textView_->setObjectName("feedbackText");
-    textView_->setGeometry(kMargin, kTextTop, width - 2 * kMargin, kTextHeight);
+    textView_->setGeometry(kFeedbackMargin, kFeedbackTextTop, width - 2 * kFeedbackMargin,
+                           kTextHeight);
     textView_->setFont(Fonts::systemFont(look::kBodyFontSize));
     textView_->setStyleSheet(
         QString("QPlainTextEdit { color: %1; background: white; border: none; }")

@@ -9,7 +9,7 @@
 namespace footerButton {
 
 namespace {
-constexpr int kButtonHeight = 45;
+constexpr int kFooterButtonHeight = 45;
 constexpr int kSideMargin = 20;
 }  // namespace
 
@@ -25,8 +25,8 @@ QWidget* footerHolding(QPushButton* button, int height) {
     auto* footer = new QWidget();
     footer->setGeometry(0, 0, Screen::width(), height);
     button->setParent(footer);
-    button->setGeometry(kSideMargin, (height - kButtonHeight) / 2,
-                        Screen::width() - 2 * kSideMargin, kButtonHeight);
+    button->setGeometry(kSideMargin, (height - kFooterButtonHeight) / 2,
+                        Screen::width() - 2 * kSideMargin, kFooterButtonHeight);
     button->show();
     return footer;
 }

@@ -30,16 +30,11 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr double kToastSeconds = 1.0;
 constexpr int kMessageHeight = 80;
-constexpr int kRowHeight = 80;
-
-bool isCompact() {
-    return Screen::height() == 480;
-}
+constexpr int kInputHeight = 80;
 
 int gap() {
-    return isCompact() ? 30 : 40;
+    return Screen::isCompact() ? 30 : 40;
 }
 }  // namespace
 
@@ -47,7 +42,7 @@ ForgetPWViewController::ForgetPWViewController(QObject* parent)
     : RegistRootViewController(parent) {}
 
 QRect ForgetPWViewController::inputFrame(double y) const {
-    return QRect(30, static_cast<int>(y), Screen::width() - 60, kRowHeight);
+    return QRect(30, static_cast<int>(y), Screen::width() - 60, kInputHeight);
 }
 
 void ForgetPWViewController::viewDidLoad() {
@@ -151,7 +146,7 @@ void ForgetPWViewController::sureButtonClick() {
                         inputView_->textField()->clearFocus();
                         uploadNewPassword();
                     } else if (!message.isEmpty()) {
-                        HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+                        HUDTool::showErrorOnTheWindow(message, HUDTool::kToastSeconds);
                     }
                 }));
             break;
@@ -166,7 +161,7 @@ void ForgetPWViewController::checkTelephoneISAllreadyRegisted() {
     netWorkingTool_ = VTNetworkingTool::sharedInstance();
     api_.post("User/checkMobile", QJsonObject{{"mobile", number}})
         .overlay()
-        .refusalSeconds(kToastSeconds)
+        .refusalSeconds(HUDTool::kToastSeconds)
         .done([this, number](const QJsonObject& answer) {
             if (JsonValue::integerValue(Envelope::payload(answer)) != 1) {
                 inputView_->changeResultLable(false, "该手机号尚未注册,点击注册", true);
@@ -205,7 +200,7 @@ void ForgetPWViewController::uploadNewPassword() {
     api_.post("User/forgotPassword", parameters)
         .detached()
         .overlay()
-        .refusalSeconds(kToastSeconds)
+        .refusalSeconds(HUDTool::kToastSeconds)
         .done([this](const QJsonObject&) {
             auto* notice =
                 new VTAlertView("", "密码修改成功,请不要忘了我哦", 1, 1, view(), {"进入Tavik市场"});
@@ -237,7 +232,7 @@ void ForgetPWViewController::jumpToHomepage() {
 }
 
 void ForgetPWViewController::moveSureButton(int dy, double duration) {
-    if (isCompact()) return;
+    if (Screen::isCompact()) return;
     const QPoint target(0, Screen::height() - 49 + dy);
     if (duration > 0)
         Animations::animate(sureButton(), "pos", target, static_cast<int>(duration * 1000));

@@ -36,7 +36,6 @@ namespace {
 constexpr int kKeyboardHeight = 216;
 constexpr int kKeyboardGap = 35;
 constexpr int kLiftMs = 300;
-constexpr double kToastSeconds = 1.0;
 
 QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeholder) {
     auto* field = new QLineEdit(parent);
@@ -187,7 +186,8 @@ void LoginViewController::callLoginWithUserAccount(const QString& account, const
                     const QString text = message == VTLoginTool::kConnectError
                                              ? "登录失败，请检查网络后重试"
                                              : message;
-                    if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, kToastSeconds);
+                    if (!text.isEmpty())
+                        HUDTool::showErrorOnTheWindow(text, HUDTool::kToastSeconds);
                 }),
         isShowHud);
 }

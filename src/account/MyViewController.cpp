@@ -38,8 +38,8 @@
 #include "teams/TeamListViewController.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "otherCell";
-constexpr int kSectionHeaderHeight = 8;
+constexpr const char* kMenuCellIdentifier = "otherCell";
+constexpr int kMenuGroupGap = 8;
 constexpr double kSectionFooterHeight = 0.01;
 
 // The verification states that mean "not verified yet".
@@ -82,7 +82,7 @@ void MyViewController::viewDidLoad() {
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("myTable");
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+    tableView_->registerCell(kMenuCellIdentifier, [](const QString& identifier) {
         return new OtherCell(TableCell::StyleValue1, identifier);
     });
     tableView_->setGeometry(0, headerBottom, Screen::width(),
@@ -285,7 +285,7 @@ int MyViewController::numberOfRowsInSection(TableView*, int section) {
 
 TableCell* MyViewController::cellForRowAtIndexPath(TableView* tableView,
                                                    const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kMenuCellIdentifier);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.section).value(indexPath.row));
     cell->textLabel()->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
@@ -307,7 +307,7 @@ qreal MyViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
 }
 
 qreal MyViewController::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kMenuGroupGap;
 }
 
 qreal MyViewController::heightForFooterInSection(TableView*, int) {
@@ -316,7 +316,7 @@ qreal MyViewController::heightForFooterInSection(TableView*, int) {
 
 QWidget* MyViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
-    header->resize(Screen::width(), kSectionHeaderHeight);
+    header->resize(Screen::width(), kMenuGroupGap);
     fillBackground(header, colorHex::colorWithHexString(look::kPageBackground));
     return header;
 }

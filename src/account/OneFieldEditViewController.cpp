@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int kFieldHeight = 50;
-constexpr double kToastSeconds = 1.0;
 }  // namespace
 
 OneFieldEditViewController::OneFieldEditViewController(Texts texts, QObject* parent)
@@ -69,7 +68,7 @@ void OneFieldEditViewController::save() {
     else
         message = refusal(text);
     if (!message.isEmpty()) {
-        HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+        HUDTool::showErrorOnTheWindow(message, HUDTool::kToastSeconds);
         return;
     }
     const QString sent = textToSend(text);

@@ -19,13 +19,11 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "cellcellcell";
+constexpr const char* kOtherInfoCellIdentifier = "cellcellcell";
 constexpr const char* kPhotoIdentifier = "PhotoCell";
-constexpr int kPhotoRowHeight = 120;
 constexpr int kPhotoRow = 3;
 // Longer addresses show their first 14 characters and "...".
 constexpr int kWholeAddressLength = 16;
-const QString kUnfilled = QStringLiteral("未填写");
 const QStringList kSlots{"1", "2", "3"};
 
 bool isFilled(const QJsonValue& value) {
@@ -41,7 +39,7 @@ void OtherViewController::viewDidLoad() {
 
     titleArray_ = {"门店行业", "门店地址", "门店名称", "门店照片"};
     tableView_ = AccountList::greyTable(view(), "storeTable");
-    AccountList::registerValueCell(tableView_, kCellIdentifier, true);
+    AccountList::registerValueCell(tableView_, kOtherInfoCellIdentifier, true);
     tableView_->registerClass<PhotoCell>(kPhotoIdentifier);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
@@ -64,10 +62,12 @@ int OtherViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 QString OtherViewController::detailText(int row) const {
-    const auto orUnfilled = [](const QString& text) { return text.isEmpty() ? kUnfilled : text; };
+    const auto orUnfilled = [](const QString& text) {
+        return text.isEmpty() ? AccountList::kUnfilled : text;
+    };
     if (row == 0) return orUnfilled(storeIndustry_);
     if (row == 2) return orUnfilled(storeName_);
-    if (storeAddress_.isEmpty()) return kUnfilled;
+    if (storeAddress_.isEmpty()) return AccountList::kUnfilled;
     if (storeAddress_.size() < kWholeAddressLength) return storeAddress_;
     return QString("%1...").arg(storeAddress_.left(14));
 }
@@ -81,14 +81,14 @@ TableCell* OtherViewController::cellForRowAtIndexPath(TableView* tableView,
         cell->setImageDic(storeImageDic_);
         return cell;
     }
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kOtherInfoCellIdentifier);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->detailTextLabel()->setText(detailText(indexPath.row));
     return cell;
 }
 
 qreal OtherViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    return indexPath.row == kPhotoRow ? kPhotoRowHeight : look::kRowHeight;
+    return indexPath.row == kPhotoRow ? PhotoCell::kHeight : look::kRowHeight;
 }
 
 void OtherViewController::push(ViewController* screen) {

@@ -21,9 +21,8 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "PWEditCell";
-constexpr int kFooterHeight = 160;
-constexpr double kToastSeconds = 1.0;
+constexpr const char* kPasswordCellIdentifier = "PWEditCell";
+constexpr int kSaveFooterHeight = 160;
 }  // namespace
 
 PWEditViewController::PWEditViewController(QObject* parent) : RootViewController(parent) {}
@@ -34,7 +33,7 @@ void PWEditViewController::viewDidLoad() {
     AccountBar::creatWithBack(this, "修改密码");
 
     tableView_ = AccountList::greyTable(view(), "pwEditTable");
-    tableView_->registerClass<PWEditCell>(kCellIdentifier);
+    tableView_->registerClass<PWEditCell>(kPasswordCellIdentifier);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     tableView_->show();
@@ -48,8 +47,8 @@ int PWEditViewController::numberOfRowsInSection(TableView*, int) {
 
 TableCell* PWEditViewController::cellForRowAtIndexPath(TableView* tableView,
                                                        const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<PWEditCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto* cell = static_cast<PWEditCell*>(
+        tableView->dequeueReusableCellWithIdentifier(kPasswordCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     if (indexPath.row == 0) {
         cell->setPasswordType(0);
@@ -67,7 +66,7 @@ qreal PWEditViewController::heightForRowAtIndexPath(TableView*, const IndexPath&
 }
 
 qreal PWEditViewController::heightForFooterInSection(TableView*, int) {
-    return kFooterHeight;
+    return kSaveFooterHeight;
 }
 
 QWidget* PWEditViewController::viewForFooterInSection(TableView*, int) {
@@ -75,20 +74,20 @@ QWidget* PWEditViewController::viewForFooterInSection(TableView*, int) {
         sureButton_ = footerButton::make("确定", "sureButton");
         connect(sureButton_, &QPushButton::clicked, this, &PWEditViewController::surebuttonClick);
     }
-    return footerButton::footerHolding(sureButton_, kFooterHeight);
+    return footerButton::footerHolding(sureButton_, kSaveFooterHeight);
 }
 
 void PWEditViewController::surebuttonClick() {
     const QString oldPassword = oldTextFild_ ? oldTextFild_->text() : QString();
     const QString newPassword = newTextField_ ? newTextField_->text() : QString();
     if (oldPassword.isEmpty()) {
-        HUDTool::showErrorOnTheWindow("旧密码不能为空", kToastSeconds);
+        HUDTool::showErrorOnTheWindow("旧密码不能为空", HUDTool::kToastSeconds);
         return;
     }
     bool accepted = false;
     PasswordCheckTool::checkPasswordIsRight(newPassword, [&](const QString& message, bool isRight) {
         accepted = isRight;
-        if (!isRight) HUDTool::showErrorOnTheWindow(message, kToastSeconds);
+        if (!isRight) HUDTool::showErrorOnTheWindow(message, HUDTool::kToastSeconds);
     });
     if (accepted) resetPassword(oldPassword, newPassword);
 }
@@ -105,7 +104,7 @@ void PWEditViewController::resetPassword(const QString& oldPassWord, const QStri
     api_.post("User/changePassword", parameters)
         .overlay()
         .detached()
-        .refusalSeconds(kToastSeconds)
+        .refusalSeconds(HUDTool::kToastSeconds)
         .doneEvenIfGone([newDigest](const QJsonObject&) {
             // The automatic sign-in uses the new password from now on.
             CredentialStore::setPasswordDigest(newDigest);

@@ -4,7 +4,7 @@
 
 namespace {
 constexpr int kMinimumLength = 6;
-constexpr int kMaximumLength = 12;
+constexpr int kMaximumPasswordLength = 12;
 }  // namespace
 
 void PasswordCheckTool::checkPasswordIsRight(const QString& password,
@@ -16,7 +16,7 @@ void PasswordCheckTool::checkPasswordIsRight(const QString& password,
         resultCallBack("密码不能包含表情符号", false);
     } else if (password.isEmpty()) {
         resultCallBack("密码不能为空", false);
-    } else if (password.size() < kMinimumLength || password.size() > kMaximumLength) {
+    } else if (password.size() < kMinimumLength || password.size() > kMaximumPasswordLength) {
         resultCallBack("密码长度为6~12位", false);
     } else {
         resultCallBack("", true);

@@ -15,9 +15,8 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kRowHeight = 120;
 constexpr int kLabelWidth = 70;
-constexpr int kClearSide = 15;
+constexpr int kRemoveButtonSide = 15;
 }  // namespace
 
 PhotoCell::PhotoCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -32,13 +31,13 @@ void PhotoCell::initUI() {
     nameLabel_->setObjectName("photoNameLabel");
     nameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     nameLabel_->setStyleSheet(QString("color: %1;").arg(look::kTitleText));
-    nameLabel_->setGeometry(15, (kRowHeight - 20) / 2, kLabelWidth, 20);
+    nameLabel_->setGeometry(15, (kHeight - 20) / 2, kLabelWidth, 20);
     int x = 15 + kLabelWidth + 15;
     for (int i = 0; i < 3; ++i) {
         auto* slot = new FillImageView(contentView());
         slot->setObjectName(QString("storePhoto%1").arg(i + 1));
         slot->setProperty("tag", kImageTag + 1 + i);
-        slot->setGeometry(x, (kRowHeight - side) / 2, side, side);
+        slot->setGeometry(x, (kHeight - side) / 2, side, side);
         slot->setPixmap(AppImages::imageNamed("UploadPhotos"));
         Gestures::onTap(slot, [this, i] { imgClick(i + 1); });
         imageViews_[i] = slot;
@@ -46,10 +45,10 @@ void PhotoCell::initUI() {
         auto* clear = new QPushButton(contentView());
         clear->setObjectName(QString("storePhotoClear%1").arg(i + 1));
         clear->setProperty("tag", kClearTag + 1 + i);
-        clear->setGeometry(slot->geometry().right() + 1 - kClearSide, slot->y(), kClearSide,
-                           kClearSide);
+        clear->setGeometry(slot->geometry().right() + 1 - kRemoveButtonSide, slot->y(),
+                           kRemoveButtonSide, kRemoveButtonSide);
         clear->setIcon(AppImages::imageNamed("x_alt"));
-        clear->setIconSize(QSize(kClearSide, kClearSide));
+        clear->setIconSize(QSize(kRemoveButtonSide, kRemoveButtonSide));
         clear->setStyleSheet("QPushButton { border: none; background: transparent; }");
         clear->hide();
         connect(clear, &QPushButton::clicked, this, [this, i] { clearButtonClick(i + 1); });

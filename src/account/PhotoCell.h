@@ -15,6 +15,8 @@ class QPushButton;
 class PhotoCell : public TableCell {
     Q_OBJECT
 public:
+    // The row's height.
+    static constexpr int kHeight = 120;
     static constexpr int kImageTag = 3330;
     static constexpr int kClearTag = 3340;
 

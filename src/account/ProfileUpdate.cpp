@@ -3,19 +3,19 @@
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "services/AppKeys.h"
+#include "services/HUDTool.h"
 #include "services/Sender.h"
 
 namespace {
 constexpr const char* kMethod = "User/updateDetailUsrMsg";
-constexpr double kToastSeconds = 1.0;
 
 // The save with its overlay and toasts; the caller adds what an accepted save does.
 Sender::Request& save(Sender::Request&& request) {
     return request.overlay()
         .detached()
-        .doneToast("保存成功", kToastSeconds)
+        .doneToast("保存成功", HUDTool::kToastSeconds)
         .refusalText("保存失败,请重试!")
-        .refusalSeconds(kToastSeconds);
+        .refusalSeconds(HUDTool::kToastSeconds);
 }
 }  // namespace
 

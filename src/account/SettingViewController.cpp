@@ -26,8 +26,8 @@
 #include "shell/VTTabbarController.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "SettingCell";
-constexpr int kFooterHeight = 160;
+constexpr const char* kSettingCellIdentifier = "SettingCell";
+constexpr int kSettingFooterHeight = 160;
 // The two lines of the about box after the version.
 constexpr const char* kAboutMaker = "Vantiro 任务市场\n© Vantiro 团队";
 }  // namespace
@@ -51,7 +51,7 @@ void SettingViewController::viewDidLoad() {
     }));
 
     tableView_ = AccountList::greyTable(view(), "settingTable");
-    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+    tableView_->registerCell(kSettingCellIdentifier, [](const QString& identifier) {
         return new TableCell(TableCell::StyleValue1, identifier);
     });
     tableView_->setDataSource(this);
@@ -67,7 +67,7 @@ int SettingViewController::numberOfRowsInSection(TableView*, int) {
 
 TableCell* SettingViewController::cellForRowAtIndexPath(TableView* tableView,
                                                         const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kSettingCellIdentifier);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
     cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
@@ -83,7 +83,7 @@ qreal SettingViewController::heightForRowAtIndexPath(TableView*, const IndexPath
 }
 
 qreal SettingViewController::heightForFooterInSection(TableView*, int) {
-    return kFooterHeight;
+    return kSettingFooterHeight;
 }
 
 QWidget* SettingViewController::viewForFooterInSection(TableView*, int) {
@@ -91,7 +91,7 @@ QWidget* SettingViewController::viewForFooterInSection(TableView*, int) {
         logoutButton_ = footerButton::make("退出登录", "logoutButton");
         connect(logoutButton_, &QPushButton::clicked, this, &SettingViewController::logout);
     }
-    return footerButton::footerHolding(logoutButton_, kFooterHeight);
+    return footerButton::footerHolding(logoutButton_, kSettingFooterHeight);
 }
 
 void SettingViewController::didSelectRowAtIndexPath(TableView* tableView,

@@ -6,13 +6,13 @@
 #include "services/TableViewCell.h"
 
 namespace {
-constexpr int kPanelHeight = 160;
-constexpr int kRowHeight = 40;
+constexpr int kPickerPanelHeight = 160;
+constexpr int kSexRowHeight = 40;
 }  // namespace
 
 SexPicker::SexPicker(const QRect& frame, const QString& currentSex, QWidget* parent)
     : PopUpPanel("SexPicker", parent) {
-    setGeometry(0, 0, frame.width(), kPanelHeight);
+    setGeometry(0, 0, frame.width(), kPickerPanelHeight);
     currentSex_ = currentSex.isEmpty() ? QString("男") : currentSex;
     commonInit();
 }
@@ -53,7 +53,7 @@ TableCell* SexPicker::cellForRowAtIndexPath(TableView* tableView, const IndexPat
 }
 
 qreal SexPicker::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return kSexRowHeight;
 }
 
 void SexPicker::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -20,6 +20,7 @@
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
+#include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/Role.h"
 #include "services/VTImageUploadTool.h"
@@ -27,17 +28,15 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "InfoCell";
+constexpr const char* kInfoCellIdentifier = "InfoCell";
 constexpr const char* kDecoration = "infoDecoration";
 constexpr int kIconRowHeight = 70;
-constexpr int kGapHeight = 8;
+constexpr int kGroupGapHeight = 8;
 constexpr int kIconSide = 48;
 constexpr int kDotSide = 15;
-constexpr double kToastSeconds = 1.0;
-const QString kUnfilled = QStringLiteral("未填写");
 
 // A text of the answer: null or absent becomes "".
-QString textOf(const QJsonObject& dic, const char* key) {
+QString shownText(const QJsonObject& dic, const char* key) {
     const QJsonValue value = dic.value(key);
     return value.isNull() || value.isUndefined() ? QString("") : JsonValue::describe(value);
 }
@@ -69,7 +68,7 @@ void UserInfoViewController::viewDidLoad() {
 
     infoList_ = AccountList::greyTable(view(), "infoList");
     infoList_->setSeparatorStyle(TableView::SeparatorStyleNone);
-    AccountList::registerValueCell(infoList_, kCellIdentifier, false);
+    AccountList::registerValueCell(infoList_, kInfoCellIdentifier, false);
     infoList_->setDataSource(this);
     infoList_->setDelegate(this);
     infoList_->show();
@@ -82,7 +81,7 @@ void UserInfoViewController::loadPersonalInfo() {
     api_.post("User/GetDetailUsrMsg", QJsonObject{{"userId", userId}})
         .overlay()
         .refusalText("加载个人信息失败,请重试!")
-        .refusalSeconds(kToastSeconds)
+        .refusalSeconds(HUDTool::kToastSeconds)
         .done([this](const QJsonObject& answer) {
             const QJsonValue profile = Envelope::payload(answer);
             if (profile.isObject()) getUserInfoFromDic(profile.toObject());
@@ -90,18 +89,18 @@ void UserInfoViewController::loadPersonalInfo() {
 }
 
 void UserInfoViewController::getUserInfoFromDic(const QJsonObject& dic) {
-    icon_ = textOf(dic, "HeadPortrait");
-    name_ = textOf(dic, "usrName");
-    sex_ = textOf(dic, "sex");
-    phone_ = textOf(dic, "mobile");
-    birth_ = textOf(dic, "birth");
-    jobTime_ = textOf(dic, "jdTime");
+    icon_ = shownText(dic, "HeadPortrait");
+    name_ = shownText(dic, "usrName");
+    sex_ = shownText(dic, "sex");
+    phone_ = shownText(dic, "mobile");
+    birth_ = shownText(dic, "birth");
+    jobTime_ = shownText(dic, "jdTime");
     jobCities_ = dic.value("userJdAddress").toArray();
-    storeName_ = textOf(dic, "storeName");
-    storePhoto_ = textOf(dic, "storePhoto");
-    storeAddress_ = textOf(dic, "storeAddress");
-    storeIndustry_ = textOf(dic, "storeIndustry");
-    ossBaseUrl_ = textOf(dic, "ossBaseUrl");
+    storeName_ = shownText(dic, "storeName");
+    storePhoto_ = shownText(dic, "storePhoto");
+    storeAddress_ = shownText(dic, "storeAddress");
+    storeIndustry_ = shownText(dic, "storeIndustry");
+    ossBaseUrl_ = shownText(dic, "ossBaseUrl");
     infoList_->reloadData();
 }
 
@@ -110,15 +109,18 @@ QString UserInfoViewController::titleAt(const IndexPath& indexPath) const {
 }
 
 QString UserInfoViewController::valueFor(const QString& title) const {
-    const auto orUnfilled = [](const QString& text) { return text.isEmpty() ? kUnfilled : text; };
+    const auto orUnfilled = [](const QString& text) {
+        return text.isEmpty() ? AccountList::kUnfilled : text;
+    };
     if (title == QStringLiteral("姓名")) return orUnfilled(name_);
     if (title == QStringLiteral("手机号")) return phone_;
     if (title == QStringLiteral("性别"))
-        return sex_.isEmpty() ? kUnfilled : sex_ == QLatin1String("0") ? "男" : "女";
+        return sex_.isEmpty() ? AccountList::kUnfilled : sex_ == QLatin1String("0") ? "男" : "女";
     if (title == QStringLiteral("出生年月")) return orUnfilled(birth_);
     if (title == QStringLiteral("可接单时间"))
-        return jobTime_.isEmpty() ? kUnfilled : workTimeText(jobTime_);
-    if (title == QStringLiteral("可接单地点")) return jobCities_.isEmpty() ? kUnfilled : QString();
+        return jobTime_.isEmpty() ? AccountList::kUnfilled : workTimeText(jobTime_);
+    if (title == QStringLiteral("可接单地点"))
+        return jobCities_.isEmpty() ? AccountList::kUnfilled : QString();
     return QString();
 }
 
@@ -132,7 +134,7 @@ int UserInfoViewController::numberOfRowsInSection(TableView*, int section) {
 
 TableCell* UserInfoViewController::cellForRowAtIndexPath(TableView* tableView,
                                                          const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kInfoCellIdentifier);
     // What the cell showed for another row goes.
     for (QWidget* old : cell->contentView()->findChildren<QWidget*>(kDecoration)) delete old;
     const QString title = titleAt(indexPath);
@@ -189,7 +191,7 @@ qreal UserInfoViewController::heightForRowAtIndexPath(TableView*, const IndexPat
 }
 
 qreal UserInfoViewController::heightForHeaderInSection(TableView*, int section) {
-    return section == 0 ? 0 : kGapHeight;
+    return section == 0 ? 0 : kGroupGapHeight;
 }
 
 QWidget* UserInfoViewController::viewForHeaderInSection(TableView*, int) {

@@ -8,6 +8,7 @@
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
 #include "market/LocationTool.h"
+#include "market/WorkCityModel.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
@@ -24,13 +25,10 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "CityCell";
+constexpr const char* kCityCellIdentifier = "CityCell";
 constexpr const char* kHotTitle = "热门城市";
 constexpr int kCountHeight = 40;
-constexpr int kHeaderHeight = 30;
-// Besides the fixed row.
-constexpr int kMostCities = 2;
-const QString kOpenSettingsURLString = QStringLiteral("app-settings:");
+constexpr int kCityLetterHeight = 30;
 }  // namespace
 
 WorkCityViewController::WorkCityViewController(QObject* parent) : RootViewController(parent) {}
@@ -101,7 +99,7 @@ void WorkCityViewController::setupUI() {
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("cityTable");
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-    tableView_->registerCell(kCellIdentifier, [](const QString& identifier) {
+    tableView_->registerCell(kCityCellIdentifier, [](const QString& identifier) {
         auto* cell = new TableCell(TableCell::StyleDefault, identifier);
         cell->setSelectionStyle(TableCell::SelectionStyleNone);
         cell->textLabel()->setFont(Fonts::systemFont(look::kRowFontSize));
@@ -150,7 +148,7 @@ int WorkCityViewController::numberOfRowsInSection(TableView*, int section) {
 
 TableCell* WorkCityViewController::cellForRowAtIndexPath(TableView* tableView,
                                                          const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCityCellIdentifier);
     if (indexPath.section == 0) {
         cell->textLabel()->setText("以手机定位为准");
         cell->setAccessoryType(TableCell::AccessoryCheckmark);
@@ -169,16 +167,16 @@ qreal WorkCityViewController::heightForRowAtIndexPath(TableView*, const IndexPat
 }
 
 qreal WorkCityViewController::heightForHeaderInSection(TableView*, int section) {
-    return section == 0 ? 0 : kHeaderHeight;
+    return section == 0 ? 0 : kCityLetterHeight;
 }
 
 QWidget* WorkCityViewController::viewForHeaderInSection(TableView*, int section) {
     if (section == 0) return nullptr;
     // Wider than the screen by a point on each side, so only the top and bottom borders show.
     auto* holder = new QWidget();
-    holder->resize(Screen::width(), kHeaderHeight);
+    holder->resize(Screen::width(), kCityLetterHeight);
     auto* label = new QLabel("    " + sectionArray_.value(section - 1), holder);
-    label->setGeometry(-1, 0, Screen::width() + 2, kHeaderHeight);
+    label->setGeometry(-1, 0, Screen::width() + 2, kCityLetterHeight);
     label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("QLabel { background: %1; color: %2; border: 1px solid %3; }")
                              .arg(look::kPageBackground)
@@ -196,7 +194,7 @@ void WorkCityViewController::didSelectRowAtIndexPath(TableView* tableView,
     if (chosen >= 0) {
         selectArray_.removeAt(chosen);
     } else {
-        if (selectArray_.size() >= kMostCities) return;
+        if (selectArray_.size() >= WorkCityModel::kMostChosen) return;
         selectArray_.append(QJsonObject{{"cityCode", JsonValue::integerValue(city.bdcode)},
                                         {"cityName", city.name}});
     }
@@ -222,7 +220,7 @@ void WorkCityViewController::chargePositionSetting() {
         if (index == 0)
             saveSelectCities();
         else
-            Application::shared().openURL(QUrl(kOpenSettingsURLString));
+            Application::shared().openURL(QUrl(Application::kOpenSettingsURLString));
     }));
 }
 

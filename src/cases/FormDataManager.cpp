@@ -8,22 +8,13 @@
 Q_LOGGING_CATEGORY(lcCases, "vantiro.cases")
 
 namespace {
-SQLiteDatabase* database() {
-    return VTDataBase::shareInstance()->getDataBase();
-}
-
 // The signed-in user, a null text when none is stored (bound as NULL).
 QVariant signedInUser() {
-    const QString user = storedText(StoredKey::kUserID);
-    return user.isNull() ? QVariant() : QVariant(user);
+    return SQLiteDatabase::orNull(storedText(StoredKey::kUserID));
 }
 
-QVariant text(const QString& value) {
-    return value.isNull() ? QVariant() : QVariant(value);
-}
-
-bool run(const QString& sql, const QVariantList& arguments) {
-    SQLiteDatabase* db = database();
+bool runDraftStatement(const QString& sql, const QVariantList& arguments) {
+    SQLiteDatabase* db = VTDataBase::database();
     const bool ok = db->executeUpdate(sql, arguments);
     if (!ok) qCInfo(lcCases) << "draft statement failed:" << db->lastErrorMessage();
     return ok;
@@ -37,56 +28,62 @@ void FormDataManager::checkTableCreatedInDb(SQLiteDatabase* db) {
 }
 
 bool FormDataManager::saveFormDataModel(const FormDataModel& model) {
-    checkTableCreatedInDb(database());
-    return run("INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') VALUES (?,?,?)",
-               {text(model.orderID), text(model.userID), text(model.bussinessDataStr)});
+    checkTableCreatedInDb(VTDataBase::database());
+    return runDraftStatement(
+        "INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') VALUES (?,?,?)",
+        {SQLiteDatabase::orNull(model.orderID), SQLiteDatabase::orNull(model.userID),
+         SQLiteDatabase::orNull(model.bussinessDataStr)});
 }
 
 bool FormDataManager::updateFormDataForOrder(const FormDataModel& model) {
-    return run("update FormData set bussinessDataStr=? where orderID=? and userID IS ?",
-               {text(model.bussinessDataStr), text(model.orderID), text(model.userID)});
+    return runDraftStatement(
+        "update FormData set bussinessDataStr=? where orderID=? and userID IS ?",
+        {SQLiteDatabase::orNull(model.bussinessDataStr), SQLiteDatabase::orNull(model.orderID),
+         SQLiteDatabase::orNull(model.userID)});
 }
 
 bool FormDataManager::saveDraft(const FormDataModel& model) {
-    SQLiteDatabase* db = database();
+    SQLiteDatabase* db = VTDataBase::database();
     checkTableCreatedInDb(db);
     // Held for writing from the start: no other connection (another process on the same
     // home) can insert the case's draft between the update and the insert.
-    if (!run("BEGIN IMMEDIATE", {})) return false;
-    const QVariantList owner = {text(model.orderID), text(model.userID)};
+    if (!runDraftStatement("BEGIN IMMEDIATE", {})) return false;
+    const QVariantList owner = {SQLiteDatabase::orNull(model.orderID),
+                                SQLiteDatabase::orNull(model.userID)};
     const bool saved =
         updateFormDataForOrder(model) &&
-        run("INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') SELECT ?,?,? WHERE "
+        runDraftStatement(
+            "INSERT INTO 'FormData' ('orderID','userID','bussinessDataStr') SELECT ?,?,? WHERE "
             "NOT EXISTS (SELECT 1 FROM FormData WHERE orderID=? and userID IS ?)",
-            owner + QVariantList{text(model.bussinessDataStr)} + owner) &&
-        run("COMMIT", {});
+            owner + QVariantList{SQLiteDatabase::orNull(model.bussinessDataStr)} + owner) &&
+        runDraftStatement("COMMIT", {});
     if (!saved) db->executeUpdate("ROLLBACK");
     return saved;
 }
 
 QList<FormDataModel> FormDataManager::fetchFormDataWithOrderID(const QString& orderID) {
     return fetch("select * from FormData where orderID = ? and userID IS ?",
-                 {text(orderID), signedInUser()});
+                 {SQLiteDatabase::orNull(orderID), signedInUser()});
 }
 
 QList<FormDataModel> FormDataManager::fetchFormDataWithUserID(const QString& userID) {
-    return fetch("select * from FormData where userID = ?", {text(userID)});
+    return fetch("select * from FormData where userID = ?", {SQLiteDatabase::orNull(userID)});
 }
 
 bool FormDataManager::deleteFormDataForOrder(const QString& orderID) {
-    checkTableCreatedInDb(database());
-    return run("delete from FormData where orderID = ? and userID IS ?",
-               {text(orderID), signedInUser()});
+    checkTableCreatedInDb(VTDataBase::database());
+    return runDraftStatement("delete from FormData where orderID = ? and userID IS ?",
+                             {SQLiteDatabase::orNull(orderID), signedInUser()});
 }
 
 bool FormDataManager::deleteFormDataTable() {
-    checkTableCreatedInDb(database());
-    return run("delete from FormData where userID = ?", {signedInUser()});
+    checkTableCreatedInDb(VTDataBase::database());
+    return runDraftStatement("delete from FormData where userID = ?", {signedInUser()});
 }
 
 QList<FormDataModel> FormDataManager::fetch(const QString& sql, const QVariantList& arguments) {
     QList<FormDataModel> models;
-    SQLiteDatabase* db = database();
+    SQLiteDatabase* db = VTDataBase::database();
     if (!db->open()) return models;
     const auto rows = db->executeQuery(sql, arguments);
     if (!rows) return models;

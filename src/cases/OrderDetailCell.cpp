@@ -11,7 +11,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kTextTop = 54;
+constexpr int kDetailTextTop = 54;
 constexpr int kBelowText = 15 + 8;
 
 QString withoutBlanks(const QString& text) {
@@ -42,7 +42,7 @@ int OrderDetailCell::heightForModel(const BussinessDetailModel& model, int width
     TappableRangeLabel measure;
     measure.setText(withoutBlanks(model.content), Fonts::systemFont(look::kBodyFontSize), Qt::black,
                     8);
-    return kTextTop + measure.heightForWidth(width - 30) + kBelowText;
+    return kDetailTextTop + measure.heightForWidth(width - 30) + kBelowText;
 }
 
 void OrderDetailCell::setDataModel(const BussinessDetailModel& model) {
@@ -69,6 +69,7 @@ void OrderDetailCell::layoutSubviews() {
     itemTitleLabel_->setGeometry(39, 12, 200, 20);
     undoButton_->setGeometry(w - 90, 9, 80, 26);
     midSepLine_->setGeometry(0, 43, w, 1);
-    itemDetailLabel_->setGeometry(15, kTextTop, w - 30, itemDetailLabel_->heightForWidth(w - 30));
+    itemDetailLabel_->setGeometry(15, kDetailTextTop, w - 30,
+                                  itemDetailLabel_->heightForWidth(w - 30));
     sepView_->setGeometry(0, contentView()->height() - 8, w, 8);
 }

@@ -23,7 +23,7 @@
 #include "services/Look.h"
 
 namespace {
-const char* kPlaceholder = "请留言 ~";
+const char* kMessagePlaceholder = "请留言 ~";
 constexpr int kMessageMs = 1000;
 
 QLabel* hintLabel(QWidget* parent, const QString& text, const QRect& frame) {
@@ -83,7 +83,7 @@ void KFChatRoomGuestBookViewController::createUI() {
         "background: white; border: 1px solid lightgray; border-radius: 10px;");
     messageTextView_->setDidBeginEditing([this] { textLabel_->setText(QString()); });
     messageTextView_->setDidEndEditing([this] {
-        if (messageTextView_->text().isEmpty()) textLabel_->setText(kPlaceholder);
+        if (messageTextView_->text().isEmpty()) textLabel_->setText(kMessagePlaceholder);
     });
     messageLabel2_ =
         hintLabel(content, "请务必留下您的联系方式, 方便我们联系您!", QRect(20, 190, w - 40, 30));
@@ -99,7 +99,7 @@ void KFChatRoomGuestBookViewController::createUI() {
     emailTextField_ = contactField(content, "邮箱 ~", QRect(60, 275, w - 80, 35));
     emailTextField_->setObjectName("emailTextField");
 
-    textLabel_ = new QLabel(kPlaceholder, content);
+    textLabel_ = new QLabel(kMessagePlaceholder, content);
     textLabel_->setObjectName("textLabel");
     textLabel_->setGeometry(20 + 5, 60, w - 40 - 5, 35);
     textLabel_->setFont(Fonts::systemFont(look::kRowFontSize));

@@ -6,7 +6,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kNameHeight = 26;
+constexpr int kTileNameHeight = 26;
 
 QLabel* whiteCentredLabel(QWidget* parent, int pointSize) {
     auto* label = new QLabel(parent);
@@ -37,6 +37,6 @@ void KFChatTileView::resizeEvent(QResizeEvent* event) {
 
 // The name keeps its 26 points at the top; the state line takes the rest.
 void KFChatTileView::layoutLabels() {
-    nameLabel_->setGeometry(0, 0, width(), kNameHeight);
-    stateInfoLabel_->setGeometry(0, kNameHeight, width(), qMax(0, height() - kNameHeight));
+    nameLabel_->setGeometry(0, 0, width(), kTileNameHeight);
+    stateInfoLabel_->setGeometry(0, kTileNameHeight, width(), qMax(0, height() - kTileNameHeight));
 }

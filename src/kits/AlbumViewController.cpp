@@ -13,9 +13,9 @@
 #include "platform/Screen.h"
 
 namespace {
-constexpr int kColumns = 4;
+constexpr int kAlbumColumns = 4;
 constexpr int kSpacing = 2;
-const QString kCellIdentifier = QStringLiteral("AlbumPicture");
+const QString kAlbumPictureCellIdentifier = QStringLiteral("AlbumPicture");
 }  // namespace
 
 AlbumViewController::AlbumViewController() {
@@ -30,7 +30,7 @@ void AlbumViewController::loadView() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const int side = (Screen::width() - (kColumns + 1) * kSpacing) / kColumns;
+    const int side = (Screen::width() - (kAlbumColumns + 1) * kSpacing) / kAlbumColumns;
     thumbnailSize_ = QSize(side, side);
     auto* grid = new CollectionView(root);
     grid->setObjectName("AlbumGrid");
@@ -39,7 +39,7 @@ void AlbumViewController::loadView() {
     grid->setSectionInset(QMargins(kSpacing, kSpacing, kSpacing, kSpacing));
     grid->setMinimumLineSpacing(kSpacing);
     grid->setMinimumInteritemSpacing(kSpacing);
-    grid->registerCell(kCellIdentifier, [this](const QString& identifier) {
+    grid->registerCell(kAlbumPictureCellIdentifier, [this](const QString& identifier) {
         auto* cell = new PictureButtonCell(identifier);
         QPushButton* button = cell->button();
         button->setObjectName("AlbumPicture");
@@ -89,8 +89,9 @@ int AlbumViewController::numberOfItemsInSection(CollectionView*, int) {
 
 CollectionCell* AlbumViewController::cellForItemAtIndexPath(CollectionView* collectionView,
                                                             const IndexPath& indexPath) {
-    auto* cell = static_cast<PictureButtonCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+    auto* cell =
+        static_cast<PictureButtonCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(
+            kAlbumPictureCellIdentifier, indexPath));
     const QString& path = pictures_.at(indexPath.item());
     cell->button()->setProperty("path", path);
     PhotoLibrary::loadThumbnail(cell->button(), path, thumbnailSize_,

@@ -8,37 +8,37 @@
 #include "platform/Home.h"
 
 namespace {
-struct State {
+struct AnalyticsState {
     bool started = false;
     QString appKey;
     QString version;
     QList<AnalyticsKit::Event> events;
 };
-State& state() {
-    static State value;
+AnalyticsState& analyticsState() {
+    static AnalyticsState value;
     return value;
 }
 
 void append(const AnalyticsKit::Event& e) {
-    state().events.append(e);
+    analyticsState().events.append(e);
     QFile file(Home::caches() + "/analytics.jsonl");
     if (!file.open(QIODevice::Append | QIODevice::WriteOnly)) return;
     QJsonObject line{{"event", e.name},
                      {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
-                     {"version", state().version}};
+                     {"version", analyticsState().version}};
     if (!e.label.isNull()) line.insert("label", e.label);
     file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n");
 }
 }  // namespace
 
 void AnalyticsKit::start(const QString& appKey, const QString& version, bool) {
-    state().started = true;
-    state().appKey = appKey;
-    state().version = version;
+    analyticsState().started = true;
+    analyticsState().appKey = appKey;
+    analyticsState().version = version;
 }
 
 bool AnalyticsKit::isStarted() {
-    return state().started;
+    return analyticsState().started;
 }
 void AnalyticsKit::event(const QString& name) {
     append({name, QString()});
@@ -47,8 +47,8 @@ void AnalyticsKit::event(const QString& name, const QString& label) {
     append({name, label});
 }
 QList<AnalyticsKit::Event> AnalyticsKit::events() {
-    return state().events;
+    return analyticsState().events;
 }
 void AnalyticsKit::resetForTesting() {
-    state() = State();
+    analyticsState() = AnalyticsState();
 }

@@ -19,7 +19,7 @@ ImageLoader::Decoder& testDecoder() {
     return value;
 }
 
-constexpr int kTimeoutMs = 15000;
+constexpr int kPictureTimeoutMs = 15000;
 // No picture is longer (nor a cached one); the network manager fails a longer load.
 constexpr qint64 kMaxPictureBytes = BoundedNetworkAccessManager::kMaxPictureBytes;
 // Decoding is short work; a few threads keep a scrolling list fed without taking every core.
@@ -191,7 +191,7 @@ void ImageLoader::start(QObject* owner, const QUrl& url, bool useCache, Completi
 
 void ImageLoader::download(const QUrl& url, const Completion& finish) {
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kPictureTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = manager()->get(request);

@@ -10,7 +10,7 @@
 #include "platform/Settings.h"
 
 namespace {
-constexpr int kTimeoutMs = 10000;
+constexpr int kMapTimeoutMs = 10000;
 
 // The error code of the service's answer; its "result" into `result` when there is one.
 int readAnswer(const QByteArray& body, QJsonValue& result) {
@@ -35,7 +35,7 @@ bool MapServiceRequest::get(const QString& path, const QUrlQuery& query, Answer 
     QUrl url(Settings::mapBaseUrl() + path);
     url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
+    request.setTransferTimeout(kMapTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this,

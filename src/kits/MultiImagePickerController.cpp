@@ -12,10 +12,10 @@
 #include "platform/Screen.h"
 
 namespace {
-constexpr int kColumns = 4;
+constexpr int kPickerColumns = 4;
 constexpr int kGap = 2;
 constexpr int kBar = 64;
-const QString kCellIdentifier = QStringLiteral("picture");
+const QString kPictureCellIdentifier = QStringLiteral("picture");
 
 // The picture decoded at the size that covers the square and cut to the square's middle: it
 // fills its tile, so the mark in the tile's corner always lies on the picture.
@@ -84,14 +84,14 @@ void MultiImagePickerController::loadView() {
     doneButton_->setGeometry(w - 68, 20, 60, 44);
     connect(doneButton_, &QPushButton::clicked, this, [this] { finish(); });
 
-    side_ = (w - (kColumns + 1) * kGap) / kColumns;
+    side_ = (w - (kPickerColumns + 1) * kGap) / kPickerColumns;
     grid_ = new CollectionView(root);
     grid_->setGeometry(0, kBar, w, Screen::height() - kBar);
     grid_->setItemSize(QSizeF(side_, side_));
     grid_->setSectionInset(QMargins(kGap, kGap, kGap, kGap));
     grid_->setMinimumLineSpacing(kGap);
     grid_->setMinimumInteritemSpacing(kGap);
-    grid_->registerCell(kCellIdentifier, [this](const QString& identifier) {
+    grid_->registerCell(kPictureCellIdentifier, [this](const QString& identifier) {
         auto* cell = new PictureButtonCell(identifier);
         QPushButton* button = cell->button();
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
@@ -118,7 +118,7 @@ int MultiImagePickerController::numberOfItemsInSection(CollectionView*, int) {
 CollectionCell* MultiImagePickerController::cellForItemAtIndexPath(CollectionView* collectionView,
                                                                    const IndexPath& indexPath) {
     auto* cell = static_cast<PictureButtonCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kPictureCellIdentifier, indexPath));
     const int index = indexPath.item();
     const QString& path = pictures_.at(index);
     QPushButton* button = cell->button();

@@ -14,12 +14,12 @@
 #include "platform/SingleInstance.h"
 
 namespace {
-struct State {
+struct AlbumState {
     PhotoAlbum::AuthorizationStatus status = PhotoAlbum::AuthorizationStatus::Authorized;
     PhotoAlbum::Writer writer;
 };
-State& state() {
-    return *SingleInstance<State>::get([] { return new State(); });
+AlbumState& albumState() {
+    return *SingleInstance<AlbumState>::get([] { return new AlbumState(); });
 }
 
 // Encodes the picture into a new file of the folder; false when that fails.
@@ -39,11 +39,11 @@ bool writeInto(const QString& folder, const QImage& image) {
 }  // namespace
 
 PhotoAlbum::AuthorizationStatus PhotoAlbum::authorizationStatus() {
-    return state().status;
+    return albumState().status;
 }
 
 void PhotoAlbum::setAuthorizationStatusForTesting(AuthorizationStatus status) {
-    state().status = status;
+    albumState().status = status;
 }
 
 QString PhotoAlbum::path() {
@@ -69,8 +69,8 @@ void PhotoAlbum::writeImage(const QImage& image, QObject* context, const Complet
             },
             Qt::QueuedConnection);
     };
-    if (state().writer) {
-        state().writer(image, [guard, completion](bool ok) {
+    if (albumState().writer) {
+        albumState().writer(image, [guard, completion](bool ok) {
             if (guard && completion) completion(ok);
         });
         return;
@@ -85,9 +85,9 @@ void PhotoAlbum::writeImage(const QImage& image, QObject* context, const Complet
 }
 
 void PhotoAlbum::setWriterForTesting(Writer writer) {
-    state().writer = std::move(writer);
+    albumState().writer = std::move(writer);
 }
 
 void PhotoAlbum::resetForTesting() {
-    SingleInstance<State>::reset();
+    SingleInstance<AlbumState>::reset();
 }

@@ -21,13 +21,14 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/Look.h"
+#include "services/RequestError.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 namespace {
-const QColor kBackground(look::kPageBackground);
+const QColor kCategoriesBackground(look::kPageBackground);
 const char* kEmptyMessage = "一个Tavik都没有哎！快去通知团队接活吧！";
 
 }  // namespace
@@ -131,7 +132,7 @@ void CategpriesViewController::initOrdersTableView() {
     tableView_ = new TableView(TableView::StylePlain, view());
     tableView_->setObjectName("CategoryTaskTable");
     tableView_->setGeometry(0, y, Screen::width(), Screen::height() - y);
-    tableView_->setBackgroundColor(kBackground);
+    tableView_->setBackgroundColor(kCategoriesBackground);
     tableView_->setSeparatorColor(Qt::transparent);
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<HomeOrderCell>("HomeOrderCell");
@@ -154,7 +155,7 @@ void CategpriesViewController::setTableRefresh() {
             pageIndex_ = 0;
             requestOrdersShowHud(false);
         });
-        header->setBackgroundColor(kBackground);
+        header->setBackgroundColor(kCategoriesBackground);
         tableView_->setRefreshHeader(header);
     }
     if (orderArray_.isEmpty()) {
@@ -164,7 +165,7 @@ void CategpriesViewController::setTableRefresh() {
         footer->setTitle("上拉加载更多", RefreshControl::Idle);
         footer->setTitle("正在加载...", RefreshControl::Refreshing);
         footer->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
-        footer->setBackgroundColor(kBackground);
+        footer->setBackgroundColor(kCategoriesBackground);
         tableView_->setRefreshFooter(footer);
     }
 }
@@ -235,7 +236,7 @@ void CategpriesViewController::handleOrders(const QJsonObject& answer, qint64 re
 
 void CategpriesViewController::handleOrdersFailure(qint64 requestedPage) {
     endRefreshing();
-    HUDTool::showErrorOnTheWindow("连接错误，请检查您的网络连接设置！", 1.0);
+    HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0);
     // A failed load-more asks for the same page next time instead of skipping it.
     if (requestedPage > 0 && pageIndex_ == requestedPage) --pageIndex_;
 }

@@ -23,7 +23,7 @@
 namespace {
 constexpr int kTagHeight = 20;
 constexpr int kTagGap = 6;
-constexpr int kBarHeight = 14;
+constexpr int kProgressHeight = 14;
 // The track spans the screen less this much at 100 %.
 constexpr int kTrackInset = 123;
 const char kTeamPlaceholder[] = "team_DefaultAvatar";
@@ -82,10 +82,10 @@ void HomeOrderCell::buildViews() {
     moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     flagView_ = newView(content, QRect(look::kRowMargin, 45, w - 2 * look::kRowMargin, kTagHeight),
                         "flagView");
-    progressView_ =
-        newView(content, QRect(look::kRowMargin, 78, w - kTrackInset, kBarHeight), "progressView");
-    proSubView_ = newView(progressView_, QRect(0, 0, 0, kBarHeight), "proSubView");
-    presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kBarHeight), 10, look::kWhite);
+    progressView_ = newView(content, QRect(look::kRowMargin, 78, w - kTrackInset, kProgressHeight),
+                            "progressView");
+    proSubView_ = newView(progressView_, QRect(0, 0, 0, kProgressHeight), "proSubView");
+    presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kProgressHeight), 10, look::kWhite);
     presentLabel_->setObjectName("presentLabel");
     presentLabel_->setAlignment(Qt::AlignCenter);
     countLabel_ = newLabel(content, QRect(w - 98, 75, 83, 20), look::kSmallFontSize, nullptr);
@@ -203,8 +203,8 @@ void HomeOrderCell::fillCopies() {
 void HomeOrderCell::setSubProWidth(qreal width) {
     subProWidth_ = width;
     const int shown = qRound(width);
-    proSubView_->resize(shown, kBarHeight);
-    presentLabel_->resize(shown, kBarHeight);
+    proSubView_->resize(shown, kProgressHeight);
+    presentLabel_->resize(shown, kProgressHeight);
 }
 
 QString HomeOrderCell::cityNameForID(const QString& code) const {

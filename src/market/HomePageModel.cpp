@@ -3,13 +3,7 @@
 #include "platform/JsonValue.h"
 
 namespace {
-// The "%@" text of a number, text or boolean; a null text for anything else.
-QString textOf(const QJsonValue& value) {
-    if (value.isString() || value.isDouble() || value.isBool()) return JsonValue::describe(value);
-    return QString();
-}
-
-const std::pair<const char*, QString HomePageModel::*> kArchiveFields[] = {
+const std::pair<const char*, QString HomePageModel::*> kPageArchiveFields[] = {
     {"pageID", &HomePageModel::pageID},
     {"name", &HomePageModel::name},
     {"value", &HomePageModel::value},
@@ -26,23 +20,23 @@ const QList<RootModel::Field>& HomePageModel::fields() const {
 HomePageModel HomePageModel::homePageModelWithDictionary(const QJsonObject& item) {
     HomePageModel model;
     model.setValuesForKeysWithDictionary(item);
-    model.pageID = textOf(item.value("Id"));
-    model.name = textOf(item.value("Name"));
-    model.remark = textOf(item.value("Logo"));
+    model.pageID = JsonValue::scalarText(item.value("Id"));
+    model.name = JsonValue::scalarText(item.value("Name"));
+    model.remark = JsonValue::scalarText(item.value("Logo"));
     if (model.remark.isNull()) model.remark = QStringLiteral("");
     return model;
 }
 
 QJsonObject HomePageModel::encodeWithCoder() const {
     QJsonObject archive;
-    for (const auto& [key, member] : kArchiveFields)
+    for (const auto& [key, member] : kPageArchiveFields)
         if (!(this->*member).isNull()) archive.insert(key, this->*member);
     return archive;
 }
 
 std::optional<HomePageModel> HomePageModel::initWithCoder(const QJsonObject& archive) {
     HomePageModel model;
-    for (const auto& [key, member] : kArchiveFields) {
+    for (const auto& [key, member] : kPageArchiveFields) {
         const QJsonValue value = archive.value(QLatin1String(key));
         if (value.isUndefined()) continue;
         if (!value.isString()) return std::nullopt;

@@ -45,9 +45,9 @@
 
 namespace {
 constexpr int kBannerSlots = 4;
-constexpr int kSectionHeaderHeight = 40;
+constexpr int kTaskListHeaderHeight = 40;
 const char kOrderCell[] = "HomeOrderCell";
-const char kEmptyCell[] = "emptyCell";
+const char kEmptyTaskCell[] = "emptyCell";
 const QString kNoTasks = QStringLiteral("很抱歉，当前没有任务~");
 
 // The carousel's height: 146 points on a 375-point screen.
@@ -472,7 +472,7 @@ qreal HomeViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) 
 }
 
 qreal HomeViewController::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kTaskListHeaderHeight;
 }
 
 QWidget* HomeViewController::viewForHeaderInSection(TableView*, int) {
@@ -481,7 +481,7 @@ QWidget* HomeViewController::viewForHeaderInSection(TableView*, int) {
     header->setObjectName("sectionHeader");
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QString("#sectionHeader { background: %1; }").arg(look::kPageBackground));
-    header->resize(w, kSectionHeaderHeight);
+    header->resize(w, kTaskListHeaderHeight);
     QLabel* title = plainLabel(header, QRect(0, 10, w, 30), QStringLiteral("推荐任务"));
     title->setStyleSheet(QString("background: white; color: %1;").arg(look::kGreyText));
     return header;
@@ -499,8 +499,8 @@ TableCell* HomeViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 TableCell* HomeViewController::emptyCell(TableView* tableView) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyCell);
-    if (!cell) cell = new TableCell(TableCell::StyleDefault, kEmptyCell);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyTaskCell);
+    if (!cell) cell = new TableCell(TableCell::StyleDefault, kEmptyTaskCell);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     qDeleteAll(cell->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     cell->setBackgroundColor(Qt::white);

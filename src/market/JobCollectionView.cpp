@@ -8,8 +8,8 @@
 #include "market/JobCollectionViewDelegate.h"
 
 namespace {
-const char kCellIdentifier[] = "JobCollectionViewCell";
-constexpr int kGap = 5;
+const char kJobCellIdentifier[] = "JobCollectionViewCell";
+constexpr int kJobSpacing = 5;
 }  // namespace
 
 JobCollectionView::JobCollectionView(const QRect& frame, QWidget* parent) : QWidget(parent) {
@@ -20,13 +20,13 @@ JobCollectionView::JobCollectionView(const QRect& frame, QWidget* parent) : QWid
 void JobCollectionView::initSubViews() {
     jobCollectionView_ = new CollectionView(this);
     jobCollectionView_->setScrollDirection(CollectionView::ScrollDirectionVertical);
-    jobCollectionView_->setMinimumInteritemSpacing(kGap);
-    jobCollectionView_->setMinimumLineSpacing(kGap);
+    jobCollectionView_->setMinimumInteritemSpacing(kJobSpacing);
+    jobCollectionView_->setMinimumLineSpacing(kJobSpacing);
     jobCollectionView_->setGeometry(rect());
     jobCollectionView_->setDataSource(this);
     jobCollectionView_->setDelegate(this);
     jobCollectionView_->setBackgroundColor(Qt::white);
-    jobCollectionView_->registerClass<JobCollectionViewCell>(kCellIdentifier);
+    jobCollectionView_->registerClass<JobCollectionViewCell>(kJobCellIdentifier);
     jobCollectionView_->show();
 }
 
@@ -42,7 +42,7 @@ int JobCollectionView::numberOfItemsInSection(CollectionView*, int) {
 CollectionCell* JobCollectionView::cellForItemAtIndexPath(CollectionView* collectionView,
                                                           const IndexPath& indexPath) {
     auto* cell = static_cast<JobCollectionViewCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kJobCellIdentifier, indexPath));
     if (indexPath.row < dataArray_.size()) {
         const HomePageModel& category = dataArray_.at(indexPath.row);
         ImageLoader::shared().setImage(cell->imageView(), QUrl(category.remark));
@@ -56,7 +56,7 @@ QSizeF JobCollectionView::sizeForItemAtIndexPath(CollectionView*, const IndexPat
 }
 
 QMargins JobCollectionView::insetForSectionAtIndex(CollectionView*, int) {
-    return QMargins(kGap, kGap, kGap, kGap);
+    return QMargins(kJobSpacing, kJobSpacing, kJobSpacing, kJobSpacing);
 }
 
 void JobCollectionView::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {

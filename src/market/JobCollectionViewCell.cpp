@@ -9,7 +9,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kPictureTop = 8;
+constexpr int kJobPictureTop = 8;
 constexpr int kTitleGap = 6;
 constexpr int kTitleHeight = 16;
 }  // namespace
@@ -40,7 +40,7 @@ void JobCollectionViewCell::layoutSubviews() {
     // shorter rows of a narrower screen the two are centred in the cell instead.
     const qreal shown = heightContrait_ + kTitleGap + kTitleHeight;
     const qreal top =
-        kPictureTop + shown <= height() ? kPictureTop : qMax(0.0, (height() - shown) / 2);
+        kJobPictureTop + shown <= height() ? kJobPictureTop : qMax(0.0, (height() - shown) / 2);
     const QRectF picture((width() - widthConstraint_) / 2, top, widthConstraint_, heightContrait_);
     imageView_->setGeometry(picture.toRect());
     skuTitle_->setGeometry(0, int(picture.bottom()) + kTitleGap, width(), kTitleHeight);

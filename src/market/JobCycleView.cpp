@@ -16,7 +16,7 @@
 namespace {
 constexpr int kStepMs = 3000;
 constexpr int kTapSlop = 12;
-const char kPlaceholder[] = "banner_defaule";
+const char kBannerPlaceholder[] = "banner_defaule";
 }  // namespace
 
 JobCycleView::JobCycleView(const QRect& frame, const QStringList& imageURls, QWidget* parent)
@@ -94,7 +94,7 @@ void JobCycleView::load(QLabel* view, qint64 index) {
     const QString text = imageArray_.at(index).trimmed();
     // Blanks and Chinese characters are escaped; escapes already in the address stay.
     ImageLoader::shared().setImage(view, QUrl(text, QUrl::TolerantMode),
-                                   AppImages::imageNamed(kPlaceholder));
+                                   AppImages::imageNamed(kBannerPlaceholder));
 }
 
 void JobCycleView::setImageByIndex(qint64 index) {

@@ -16,10 +16,10 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kRowHeight = 44;
+constexpr int kSortRowHeight = 44;
 constexpr int kArrowWidth = 9;
 constexpr int kArrowHeight = 6;
-constexpr int kAnimationMs = 300;
+constexpr int kPanelAnimationMs = 300;
 const char* kNormal = look::kStrongText;
 const char* kOpen = look::kBrandOrange;
 
@@ -98,7 +98,7 @@ void SortView::creatToolBar() {
 }
 
 void SortView::creatAreaSortView() {
-    const int h = kRowHeight * araeArray_.size();
+    const int h = kSortRowHeight * araeArray_.size();
     areaShowRect_ = openRect(h);
     areaHidRect_ = closedRect(h);
     areaView_ = new AreaSortView(areaHidRect_, araeArray_, this);
@@ -112,7 +112,7 @@ void SortView::creatAreaSortView() {
 
 void SortView::creatSkuView() {
     const double limit = 2.0 / 3.0 * Screen::height() - 109;
-    const int h = int(std::min<double>(kRowHeight * firstSkuArray_.size(), limit));
+    const int h = int(std::min<double>(kSortRowHeight * firstSkuArray_.size(), limit));
     skuShowRect_ = openRect(h);
     skuHidRect_ = closedRect(h);
     skuView_ = new ClassSortView(skuHidRect_, firstSkuArray_, secondSkuArray_, sku_, this);
@@ -125,7 +125,7 @@ void SortView::creatSkuView() {
 }
 
 void SortView::creatOrderSortView() {
-    const int h = kRowHeight * osArray_.size();
+    const int h = kSortRowHeight * osArray_.size();
     osShowRect_ = openRect(h);
     osHidRect_ = closedRect(h);
     osView_ = new OrderSortView(osHidRect_, osArray_, this);
@@ -190,11 +190,11 @@ void SortView::colourEntry(int index, bool open) {
 }
 
 void SortView::animatePanels(double alpha, int openIndex, const std::function<void()>& done) {
-    Animations::animate(bgView_, "alpha", alpha, kAnimationMs);
+    Animations::animate(bgView_, "alpha", alpha, kPanelAnimationMs);
     for (int i = 0; i < 3; ++i) {
         const bool last = i == 2;
         Animations::animate(panel(i), "geometry", i == openIndex ? showRect(i) : hidRect(i),
-                            kAnimationMs, last ? done : std::function<void()>());
+                            kPanelAnimationMs, last ? done : std::function<void()>());
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 // The nine archived fields, in the order they are written.
-const std::pair<const char*, QString WorkCityModel::*> kArchiveFields[] = {
+const std::pair<const char*, QString WorkCityModel::*> kCityArchiveFields[] = {
     {"bdcode", &WorkCityModel::bdcode},       {"name", &WorkCityModel::name},
     {"fatherStr", &WorkCityModel::fatherStr}, {"nameen", &WorkCityModel::nameen},
     {"cityID", &WorkCityModel::cityID},       {"code", &WorkCityModel::code},
@@ -12,7 +12,7 @@ const std::pair<const char*, QString WorkCityModel::*> kArchiveFields[] = {
     {"aWord", &WorkCityModel::aWord},
 };
 
-QString textOf(const QJsonObject& dictionary, const char* key) {
+QString fieldText(const QJsonObject& dictionary, const char* key) {
     const QJsonValue value = dictionary.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull()) return QString();
     return JsonValue::describe(value);
@@ -29,10 +29,10 @@ const QList<RootModel::Field>& WorkCityModel::fields() const {
 WorkCityModel WorkCityModel::cityModelWithDic(const QJsonObject& dictionary) {
     WorkCityModel city;
     city.setValuesForKeysWithDictionary(dictionary);
-    city.fatherStr = textOf(dictionary, "father");
-    city.cityID = textOf(dictionary, "id");
-    city.levelStr = textOf(dictionary, "level");
-    city.hotStr = textOf(dictionary, "hot");
+    city.fatherStr = fieldText(dictionary, "father");
+    city.cityID = fieldText(dictionary, "id");
+    city.levelStr = fieldText(dictionary, "level");
+    city.hotStr = fieldText(dictionary, "hot");
     return city;
 }
 
@@ -44,13 +44,13 @@ int WorkCityModel::compareCity(const WorkCityModel& other) const {
 
 QJsonObject WorkCityModel::encodeWithCoder() const {
     QJsonObject archive;
-    for (const auto& [key, member] : kArchiveFields) archive.insert(key, this->*member);
+    for (const auto& [key, member] : kCityArchiveFields) archive.insert(key, this->*member);
     return archive;
 }
 
 std::optional<WorkCityModel> WorkCityModel::initWithCoder(const QJsonObject& archive) {
     WorkCityModel city;
-    for (const auto& [key, member] : kArchiveFields) {
+    for (const auto& [key, member] : kCityArchiveFields) {
         const QJsonValue value = archive.value(QLatin1String(key));
         if (value.isUndefined()) continue;
         if (!value.isString()) return std::nullopt;

@@ -8,6 +8,9 @@
 // One city of the service's city list.
 class WorkCityModel : public RootModel {
 public:
+    // How many cities a user may choose to work in.
+    static constexpr int kMostChosen = 2;
+
     QString bdcode;     // the map service's code of the city ("CityID")
     QString fatherStr;  // the parent city, as text
     QString nameen;     // the name in Latin letters

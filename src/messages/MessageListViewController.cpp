@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QRegularExpression>
 
 #include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
@@ -22,26 +21,20 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/Look.h"
+#include "services/RegularTool.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/TeamBaseInfoModel.h"
 
 namespace {
-const char* kBackground = look::kPageBackground;
+const char* kListBackground = look::kPageBackground;
 const QStringList kWorkOrderTypes{"3040", "304", "3041", "3042"};
-
-// A text that names a record by a decimal number; anything else names none.
-std::optional<qint64> decimalId(const QString& text) {
-    static const QRegularExpression digits("^[0-9]{1,18}$");
-    if (!digits.match(text).hasMatch()) return std::nullopt;
-    return text.toLongLong();
-}
 }  // namespace
 
 void MessageListViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     view()->setStyleSheet(QString());
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, colorHex::colorWithHexString(kBackground));
+    palette.setColor(QPalette::Window, colorHex::colorWithHexString(kListBackground));
     view()->setPalette(palette);
     creatCustomNaviBar();
     customNavBar()->titleLabel()->setText("消息中心");
@@ -59,7 +52,7 @@ void MessageListViewController::setupUI() {
     listTable_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
                             Screen::height() - look::kNavigationBarHeight);
     listTable_->setSeparatorStyle(TableView::SeparatorStyleNone);
-    listTable_->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    listTable_->setBackgroundColor(colorHex::colorWithHexString(kListBackground));
     listTable_->registerClass<MsgListViewCell>("MsgListCell");
     listTable_->registerClass<TableCell>("emptyCell");
     listTable_->setDataSource(this);
@@ -73,13 +66,13 @@ void MessageListViewController::setTableRefresh() {
         ts_ = 0;
         getMessageList();
     });
-    header->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    header->setBackgroundColor(colorHex::colorWithHexString(kListBackground));
     listTable_->setRefreshHeader(header);
     auto* footer = new RefreshFooter([this] { loadMoreData(); });
     footer->setTitle("上拉加载更多", RefreshControl::Idle);
     footer->setTitle("正在加载...", RefreshControl::Refreshing);
     footer->stateLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
-    footer->setBackgroundColor(colorHex::colorWithHexString(kBackground));
+    footer->setBackgroundColor(colorHex::colorWithHexString(kListBackground));
     listTable_->setRefreshFooter(footer);
 }
 
@@ -257,7 +250,7 @@ void MessageListViewController::getMyCaseContentWithModel(const MsgListModel& me
 }
 
 void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& message) {
-    const std::optional<qint64> task = decimalId(message.extraId);
+    const std::optional<qint64> task = RegularTool::decimalId(message.extraId);
     if (!task) return;
     const QJsonObject body{{"UserId", storedInteger(StoredKey::kUserID)},
                            {"Pageindex", 0},
@@ -284,7 +277,7 @@ void MessageListViewController::getTeamCaseContentWithModel(const MsgListModel& 
 }
 
 void MessageListViewController::getTeamInviteContentWithModel(const MsgListModel& message) {
-    const std::optional<qint64> team = decimalId(message.compId);
+    const std::optional<qint64> team = RegularTool::decimalId(message.compId);
     if (!team) return;
     request("Comp/getCompInfo", {{"compId", *team}}, [this, message](const QJsonValue& payload) {
         if (!payload.isObject()) return;
@@ -296,7 +289,7 @@ void MessageListViewController::getTeamInviteContentWithModel(const MsgListModel
 
 void MessageListViewController::getInviteContentWith(
     const MsgListModel& message, const std::optional<TeamBaseInfoModel>& baseInfoModel) {
-    const std::optional<qint64> invitation = decimalId(message.extraId);
+    const std::optional<qint64> invitation = RegularTool::decimalId(message.extraId);
     if (!invitation) return;
     api_.post("User/ConfirmUserDept", {{"id", *invitation}})
         .detached()

@@ -25,16 +25,17 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/MoneyFormat.h"
+#include "services/RegularTool.h"
 #include "shell/CustomNaviBar.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 namespace {
 const QStringList kRecordTypes{"301", "304", "305", "3040", "3041", "3042"};
-constexpr int kSide = 15;
+constexpr int kContentSide = 15;
 constexpr int kInset = 20;
 
-QLabel* textLabel(QWidget* parent, const QString& text, int size, const char* colour,
+QLabel* cardLabel(QWidget* parent, const QString& text, int size, const char* colour,
                   bool wraps = true) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -52,12 +53,6 @@ QWidget* grayLine(QWidget* parent) {
     line->setStyleSheet(QString("background: %1;").arg(look::kCellSeparator));
     line->show();
     return line;
-}
-
-std::optional<qint64> decimalId(const QString& text) {
-    static const QRegularExpression digits("^[0-9]{1,18}$");
-    if (!digits.match(text).hasMatch()) return std::nullopt;
-    return text.toLongLong();
 }
 }  // namespace
 
@@ -81,7 +76,7 @@ public:
         y_ += h;
     }
     void header(const QString& text) {
-        place(textLabel(card_, text, look::kHeadlineFontSize, look::kDarkText), kInset);
+        place(cardLabel(card_, text, look::kHeadlineFontSize, look::kDarkText), kInset);
     }
     void line() {
         y_ += 12;
@@ -92,10 +87,10 @@ public:
     // A key of a fixed width and its value, which wraps unless `oneLine`.
     QLabel* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
         y_ += rows_++ == 0 ? 20 : 6;
-        QLabel* keyLabel = textLabel(card_, key, look::kBodyFontSize, look::kBodyText, false);
+        QLabel* keyLabel = cardLabel(card_, key, look::kBodyFontSize, look::kBodyText, false);
         keyLabel->setGeometry(kInset, y_, keyWidth, keyLabel->sizeHint().height());
         QLabel* valueLabel =
-            textLabel(card_, value, look::kBodyFontSize, look::kBodyText, !oneLine);
+            cardLabel(card_, value, look::kBodyFontSize, look::kBodyText, !oneLine);
         const int left = kInset + keyWidth + 5;
         const int w = width_ - left - kInset;
         const int h = oneLine ? valueLabel->sizeHint().height() : valueLabel->heightForWidth(w);
@@ -166,7 +161,7 @@ QList<HyperlinkLabel::Link> MsgContentViewController::urlValidation(const QStrin
 }
 
 void MsgContentViewController::buildPlainCard() {
-    const int w = Screen::width() - 2 * kSide;
+    const int w = Screen::width() - 2 * kContentSide;
     card_ = new QWidget(scrollView_->contentView());
     CardBuilder builder(card_, w);
     builder.header(msgModel_.title);
@@ -185,12 +180,12 @@ void MsgContentViewController::buildPlainCard() {
     builder.place(contentLabel_, 20, kInset, kInset);
 
     QLabel* sender =
-        textLabel(card_, msgModel_.compName, look::kBodyFontSize, look::kBodyText, false);
+        cardLabel(card_, msgModel_.compName, look::kBodyFontSize, look::kBodyText, false);
     sender->setObjectName("MessageSender");
     sender->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     builder.place(sender, 20);
     const QDateTime created = QDateTime::fromString(msgModel_.create, "yyyy/MM/dd HH:mm:ss");
-    QLabel* date = textLabel(card_, created.isValid() ? created.toString("yyyy.MM.dd") : QString(),
+    QLabel* date = cardLabel(card_, created.isValid() ? created.toString("yyyy.MM.dd") : QString(),
                              look::kBodyFontSize, look::kBodyText, false);
     date->setObjectName("MessageDate");
     date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -208,7 +203,7 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
     const int w = builder.width();
     grayView_ = grayLine(card);
     grayView_->setGeometry(kInset, builder.y() + 20, w - kInset - 14, 1);
-    msgLabel_ = textLabel(card, QString(), look::kRowFontSize, look::kCaptionText, false);
+    msgLabel_ = cardLabel(card, QString(), look::kRowFontSize, look::kCaptionText, false);
     msgLabel_->setObjectName("InviteStateLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
     msgLabel_->setGeometry(0, grayView_->y() + 1 + 15, w, 20);
@@ -238,14 +233,14 @@ void MsgContentViewController::buildAnswerArea(CardBuilder& builder) {
 void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin) {
     const int w = builder.width();
     const int top =
-        card_->property("cardTop").isValid() ? card_->property("cardTop").toInt() : kSide;
+        card_->property("cardTop").isValid() ? card_->property("cardTop").toInt() : kContentSide;
     const int height = builder.y() + bottomMargin;
     card_->setObjectName("MessageCard");
     card_->setAttribute(Qt::WA_StyledBackground);
     card_->setStyleSheet(
         QString("#MessageCard { background: white; border: 1px solid %1; border-radius: 12px; }")
             .arg(look::kSeparator));
-    card_->setGeometry(kSide, top, w, height);
+    card_->setGeometry(kContentSide, top, w, height);
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, w, height), 12, 12);
     card_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
@@ -266,7 +261,7 @@ void MsgContentViewController::finishLinkCard(CardBuilder& builder, int tag) {
 
 void MsgContentViewController::setOrderModel(const OrderModel& model) {
     orderModel_ = model;
-    const int w = Screen::width() - 2 * kSide;
+    const int w = Screen::width() - 2 * kContentSide;
     card_ = new QWidget(scrollView_->contentView());
     // The card sits 80 points below the top of the screen, under the 64-point bar.
     card_->setProperty("cardTop", 80 - look::kNavigationBarHeight);
@@ -296,7 +291,7 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
 
 void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
     homeOrderModel_ = model;
-    const int w = Screen::width() - 2 * kSide;
+    const int w = Screen::width() - 2 * kContentSide;
     card_ = new QWidget(scrollView_->contentView());
     ViewTag::setTag(card_, kMarketCardTag);
     CardBuilder builder(card_, w);
@@ -318,7 +313,7 @@ void MsgContentViewController::setHomeOrderModel(const HomeOrderModel& model) {
 
 void MsgContentViewController::setBaseInfoModel(const TeamBaseInfoModel& model) {
     baseInfoModel_ = model;
-    const int w = Screen::width() - 2 * kSide;
+    const int w = Screen::width() - 2 * kContentSide;
     card_ = new QWidget(scrollView_->contentView());
     CardBuilder builder(card_, w);
     builder.header(msgModel_.content);
@@ -343,7 +338,7 @@ void MsgContentViewController::buttonClick(QPushButton* button) {
 }
 
 void MsgContentViewController::getStateContentWithModel(qint64 stat) {
-    const std::optional<qint64> invitation = decimalId(msgModel_.extraId);
+    const std::optional<qint64> invitation = RegularTool::decimalId(msgModel_.extraId);
     if (!invitation) return;
     api_.post("User/UpdateUserDept", {{"id", *invitation}, {"stat", stat}})
         .detached()

@@ -17,8 +17,8 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kMargin = 30;
-constexpr int kPictureTop = 50;
+constexpr int kExampleMargin = 30;
+constexpr int kExamplePictureTop = 50;
 }  // namespace
 
 ExmplePicView::ExmplePicView(QWidget* parent) : QWidget(parent) {
@@ -80,7 +80,7 @@ void ExmplePicView::setModel(std::shared_ptr<WidgetModel> model) {
             "QPushButton { border: none; border-radius: 3px; color: %1; background-color: %2; }")
             .arg(look::kWhite, look::kBrandOrange));
     const double screenWidth = Screen::size().width();
-    imageWidth_ = screenWidth - 2 * kMargin;
+    imageWidth_ = screenWidth - 2 * kExampleMargin;
     imageHeight_ = imageWidth_ * 9 / 16;
     empleText_->setText(model_->text1.isEmpty() ? QString() : model_->text1);
     layoutSubviews();
@@ -89,12 +89,13 @@ void ExmplePicView::setModel(std::shared_ptr<WidgetModel> model) {
 void ExmplePicView::layoutSubviews() {
     const int w = width();
     closeButton_->setGeometry(w - 44, 8, 36, 36);
-    const QRectF picture((w - imageWidth_) / 2, kPictureTop, imageWidth_, imageHeight_);
+    const QRectF picture((w - imageWidth_) / 2, kExamplePictureTop, imageWidth_, imageHeight_);
     exmpleImageView_->setGeometry(picture.toRect());
     const int textTop = static_cast<int>(picture.bottom()) + 15;
-    const int textHeight = std::max(20, empleText_->heightForWidth(w - 2 * kMargin));
-    empleText_->setGeometry(kMargin, textTop, w - 2 * kMargin, textHeight);
-    uploadButton_->setGeometry(kMargin, textTop + textHeight + 25, w - 2 * kMargin, 44);
+    const int textHeight = std::max(20, empleText_->heightForWidth(w - 2 * kExampleMargin));
+    empleText_->setGeometry(kExampleMargin, textTop, w - 2 * kExampleMargin, textHeight);
+    uploadButton_->setGeometry(kExampleMargin, textTop + textHeight + 25, w - 2 * kExampleMargin,
+                               44);
 }
 
 // The view keeps its origin and height and takes the screen width.

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "mytasks/MissionOrder.h"
 #include "mytasks/OrderState.h"
 #include "mytasks/ViewStyle.h"
 #include "platform/Clock.h"
@@ -19,10 +20,7 @@
 #include "services/MoneyFormat.h"
 
 namespace {
-constexpr int kStateWidth = 70;
-constexpr int kLogoSize = 20;
-constexpr int kBarHeight = 8;
-constexpr const char* kGreyText = look::kBodyText;
+constexpr int kGapBarHeight = 8;
 constexpr const char* kReasonColor = look::kWarningRed;
 
 QWidget* bar(QWidget* parent, const char* color, const char* name) {
@@ -32,7 +30,7 @@ QWidget* bar(QWidget* parent, const char* color, const char* name) {
 }
 
 // A label's height for its text; an empty label takes no height.
-int textHeight(const QLabel* label, int width) {
+int labelHeight(const QLabel* label, int width) {
     if (label->text().isEmpty()) return 0;
     return label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height();
 }
@@ -53,13 +51,13 @@ void MissionDetailView::setUI() {
     stateLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateLabel_->setText(QStringLiteral("进行中"));
     priceLabel_ = viewStyle::label(this, look::kLargeFontSize);
-    teamLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+    teamLabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
     timelabel_ = viewStyle::label(this, look::kCaptionFontSize, look::kTitleText);
-    countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+    countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
     countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     teamImage_ = new RoundPictureLabel(this);
     teamImage_->setScaledContents(true);
-    teamImage_->resize(kLogoSize, kLogoSize);
+    teamImage_->resize(MissionOrder::kLogoSize, MissionOrder::kLogoSize);
     teamImage_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
     stateImage_ = new QLabel(this);
     stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -228,20 +226,22 @@ void MissionDetailView::layoutHeader() {
     const int w = width() > 0 ? width() : parentWidget() ? parentWidget()->width() : 375;
     const int stateRight = w - look::kCardMargin;
     const QSize state = stateLabel_->sizeHint();
-    stateLabel_->setGeometry(stateRight - kStateWidth, 14, kStateWidth, state.height());
+    stateLabel_->setGeometry(stateRight - MissionOrder::kStateWidth, 14, MissionOrder::kStateWidth,
+                             state.height());
 
-    const int titleWidth = std::max(0, stateRight - kStateWidth - 25 - look::kCardMargin);
+    const int titleWidth =
+        std::max(0, stateRight - MissionOrder::kStateWidth - 25 - look::kCardMargin);
     titleLabel_->setGeometry(look::kCardMargin, 13, titleWidth,
-                             std::max(textHeight(titleLabel_, titleWidth), state.height()));
+                             std::max(labelHeight(titleLabel_, titleWidth), state.height()));
     int y = titleLabel_->geometry().bottom() + 1 + 8;
     priceLabel_->setGeometry(QRect(QPoint(look::kCardMargin, y), priceLabel_->sizeHint()));
     y = priceLabel_->geometry().bottom() + 1 + 8;
 
     teamImage_->move(look::kCardMargin, y);
-    const int logoCentre = y + kLogoSize / 2;
+    const int logoCentre = y + MissionOrder::kLogoSize / 2;
     const QSize team = teamLabel_->sizeHint();
-    teamLabel_->setGeometry(look::kCardMargin + kLogoSize + 5, logoCentre - team.height() / 2,
-                            team.width(), team.height());
+    teamLabel_->setGeometry(look::kCardMargin + MissionOrder::kLogoSize + 5,
+                            logoCentre - team.height() / 2, team.width(), team.height());
     stateImage_->setGeometry(stateRight + stateImageOutset_ - stateImageSize_.width(),
                              logoCentre - stateImageSize_.height() / 2, stateImageSize_.width(),
                              stateImageSize_.height());
@@ -249,10 +249,10 @@ void MissionDetailView::layoutHeader() {
     countdownLabel_->setGeometry(stateRight - countdown.width(),
                                  stateImage_->y() - 14 - countdown.height(), countdown.width(),
                                  countdown.height());
-    const int logoBottom = y + kLogoSize;
+    const int logoBottom = y + MissionOrder::kLogoSize;
 
-    gapViewOne_->setGeometry(0, logoBottom + 14, w, kBarHeight);
-    const int barOneBottom = logoBottom + 14 + kBarHeight;
+    gapViewOne_->setGeometry(0, logoBottom + 14, w, kGapBarHeight);
+    const int barOneBottom = logoBottom + 14 + kGapBarHeight;
     const int estimateWidth = estimateWidth_ > 0 ? estimateWidth_ : textWidth(estimateLabel_);
     const int estimateHeight =
         estimateLabel_->text().isEmpty() ? 0 : estimateLabel_->sizeHint().height();
@@ -261,7 +261,7 @@ void MissionDetailView::layoutHeader() {
     const int reasonLeft = look::kCardMargin + estimateWidth + 5;
     const int reasonWidth = std::max(0, w - 15 - reasonLeft);
     reasonLabel_->setGeometry(reasonLeft, estimateLabel_->y(), reasonWidth,
-                              textHeight(reasonLabel_, reasonWidth));
+                              labelHeight(reasonLabel_, reasonWidth));
 
     int barTwoTop = 0;
     switch (barTwoAfter_) {
@@ -275,8 +275,8 @@ void MissionDetailView::layoutHeader() {
             barTwoTop = estimateLabel_->y() + estimateLabel_->height() + 14;
             break;
     }
-    gapViewTwo_->setGeometry(0, barTwoTop, w, kBarHeight);
-    const int barTwoBottom = barTwoTop + kBarHeight;
+    gapViewTwo_->setGeometry(0, barTwoTop, w, kGapBarHeight);
+    const int barTwoBottom = barTwoTop + kGapBarHeight;
     if (cancelBtn_ && cancelBtn_->parentWidget() == this)
         cancelBtn_->setGeometry(w - look::kCardMargin - 62, barTwoBottom + 20, 62, 26);
 
@@ -294,9 +294,9 @@ void MissionDetailView::layoutHeader() {
                             timeNameLabel_->y() + timeNameHeight / 2 - time.height() / 2,
                             time.width(), time.height());
     const int barThreeTop = timeNameLabel_->y() + timeNameHeight + 14;
-    gapViewThree_->setGeometry(0, barThreeTop, w, kBarHeight);
-    sectionLabel_->setGeometry(
-        QRect(QPoint(look::kCardMargin, barThreeTop + kBarHeight + 10), sectionLabel_->sizeHint()));
+    gapViewThree_->setGeometry(0, barThreeTop, w, kGapBarHeight);
+    sectionLabel_->setGeometry(QRect(QPoint(look::kCardMargin, barThreeTop + kGapBarHeight + 10),
+                                     sectionLabel_->sizeHint()));
     const int lineTop = sectionLabel_->geometry().bottom() + 1 + 10;
     lineView_->setGeometry(look::kCardMargin, lineTop, stateRight - look::kCardMargin, 1);
     resize(w, lineTop + 1 + 5);

@@ -32,16 +32,9 @@
 #include "services/VTAlertView.h"
 
 namespace {
-constexpr int kButtonHeight = 50;
+constexpr int kRedisposalButtonHeight = 50;
 constexpr int kPhotoSize = 120;
 constexpr int kContentTail = 80;
-
-// The text a widget's answer shows: texts as they are, numbers as their "%@" text, and
-// nothing for a missing or null answer.
-QString answerText(const QJsonValue& value) {
-    return value.isString() || value.isDouble() || value.isBool() ? JsonValue::describe(value)
-                                                                  : QString();
-}
 
 // The photo cut to fill its square, as a picture drawn "aspect fill".
 QPixmap filled(const QImage& image, int size) {
@@ -100,7 +93,7 @@ void MissionDetailViewController::setUI() {
     redisposalBtn_->setStyleSheet(
         QString("QPushButton { background: %1; color: white; border: none; }")
             .arg(look::kBrandOrange));
-    redisposalBtn_->setGeometry(0, h - kButtonHeight, w, kButtonHeight);
+    redisposalBtn_->setGeometry(0, h - kRedisposalButtonHeight, w, kRedisposalButtonHeight);
     connect(redisposalBtn_, &QPushButton::clicked, this,
             &MissionDetailViewController::redisposalBtnClick);
     if (orderModel_.NId != QLatin1String("5")) {
@@ -141,16 +134,18 @@ void MissionDetailViewController::applyJobDetail(const QJsonObject& retObj) {
     if (!business.isObject() || !form.isArray()) return;
     business_ = business.object();
     form_ = form.array();
-    imageURL_ = answerText(retObj.value("imgUrl"));
+    imageURL_ = JsonValue::scalarText(retObj.value("imgUrl"));
     addDetails();
 }
 
 QString MissionDetailViewController::shownAnswer(const QJsonObject& widget) const {
-    const QString answer = answerText(business_.value(answerText(widget.value("id"))));
+    const QString answer =
+        JsonValue::scalarText(business_.value(JsonValue::scalarText(widget.value("id"))));
     QString shown = answer;
     for (const auto& item : widget.value("items").toArray()) {
         const QJsonObject option = item.toObject();
-        if (answerText(option.value("id")) == answer) shown = answerText(option.value("text"));
+        if (JsonValue::scalarText(option.value("id")) == answer)
+            shown = JsonValue::scalarText(option.value("text"));
     }
     return shown;
 }
@@ -167,9 +162,10 @@ void MissionDetailViewController::addDetails() {
     temArray_.clear();
     for (const auto& entry : form_) {
         const QJsonObject widget = entry.toObject();
-        const QString title = answerText(widget.value("title1"));
+        const QString title = JsonValue::scalarText(widget.value("title1"));
         if (widget.value("type").toString() == QLatin1String("img")) {
-            temArray_.append(answerText(business_.value(answerText(widget.value("id")))));
+            temArray_.append(
+                JsonValue::scalarText(business_.value(JsonValue::scalarText(widget.value("id")))));
             photoTitles.append(title);
         } else {
             texts.append({title, shownAnswer(widget)});
@@ -319,7 +315,7 @@ void MissionDetailViewController::getTheOrderAuditStandard() {
         .done([this, done](const QJsonObject& answer) {
             const QJsonValue standard = Envelope::payload(answer).toObject().value("busiStandard");
             if (!standard.isNull() && !standard.isUndefined())
-                auditStandard_ = answerText(standard);
+                auditStandard_ = JsonValue::scalarText(standard);
             done();
         })
         .refused([done](const QJsonObject&) { done(); })

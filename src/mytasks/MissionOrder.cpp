@@ -19,11 +19,8 @@
 #include "services/MoneyFormat.h"
 
 namespace {
-constexpr int kGapHeight = 8;
-constexpr int kStateWidth = 70;
-constexpr int kLogoSize = 20;
+constexpr int kOrderGapHeight = 8;
 constexpr int kMarkSize = 16;
-constexpr const char* kGreyText = look::kBodyText;
 
 // The state image's size on the row, by the image and why it was chosen.
 QSize stateImageSize(const OrderState& state) {
@@ -58,18 +55,18 @@ QLabel* MissionOrder::priceLabel() {
 }
 
 QLabel* MissionOrder::teamLabel() {
-    if (!teamLabel_) teamLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+    if (!teamLabel_) teamLabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
     return teamLabel_;
 }
 
 QLabel* MissionOrder::timelabel() {
-    if (!timelabel_) timelabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+    if (!timelabel_) timelabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
     return timelabel_;
 }
 
 QLabel* MissionOrder::countdownLabel() {
     if (!countdownLabel_) {
-        countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, kGreyText);
+        countdownLabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
         countdownLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     return countdownLabel_;
@@ -226,12 +223,13 @@ void MissionOrder::resizeEvent(QResizeEvent* event) {
 void MissionOrder::layoutRow() {
     const int w = width();
     const int h = height();
-    gapView()->setGeometry(0, 0, w, kGapHeight);
+    gapView()->setGeometry(0, 0, w, kOrderGapHeight);
 
     const int stateRight = w - look::kCardMargin;
     const int stateHeight = stateLabel()->sizeHint().height();
-    stateLabel()->setGeometry(stateRight - kStateWidth, kGapHeight + 15, kStateWidth, stateHeight);
-    const int stateCentre = kGapHeight + 15 + stateHeight / 2;
+    stateLabel()->setGeometry(stateRight - kStateWidth, kOrderGapHeight + 15, kStateWidth,
+                              stateHeight);
+    const int stateCentre = kOrderGapHeight + 15 + stateHeight / 2;
 
     const QSize title = titleLabel()->sizeHint();
     const int titleWidth = std::min(title.width(), Screen::width() - 100);

@@ -14,6 +14,9 @@ class MissionOrder : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 112;
+    // The state's column and the publisher's logo, on the row and atop the case's detail.
+    static constexpr int kStateWidth = 70;
+    static constexpr int kLogoSize = 20;
 
     explicit MissionOrder(const QRect& frame, QWidget* parent = nullptr);
 

@@ -35,7 +35,7 @@ namespace {
 constexpr int kTabHeight = 40;
 constexpr int kFirstTabTag = 1001;
 const char kMissionCell[] = "Mission";
-const char kEmptyCell[] = "emptyCell";
+const char kEmptyMissionCell[] = "emptyCell";
 constexpr const char* kTabColor = look::kTitleText;
 constexpr const char* kGround = look::kPageBackground;
 
@@ -397,8 +397,8 @@ TableCell* MissionViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 TableCell* MissionViewController::emptyCell(TableView* tableView) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyCell);
-    if (!cell) cell = new TableCell(TableCell::StyleDefault, kEmptyCell);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyMissionCell);
+    if (!cell) cell = new TableCell(TableCell::StyleDefault, kEmptyMissionCell);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     qDeleteAll(cell->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     cell->setBackgroundColor(Qt::white);

@@ -6,7 +6,7 @@
 #include "services/TableViewCell.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
+const QString kOptionCellIdentifier = QStringLiteral("cell");
 }  // namespace
 
 Multiselect::Multiselect(const QRect& frame, const QStringList& titleArray, bool ismultiple,
@@ -34,7 +34,7 @@ void Multiselect::commonInit() {
     selectTable_ = new TableView(TableView::StylePlain, this);
     selectTable_->setObjectName("MultiselectTable");
     selectTable_->setScrollEnabled(true);
-    selectTable_->registerClass<TableViewCell>(kCellIdentifier);
+    selectTable_->registerClass<TableViewCell>(kOptionCellIdentifier);
     selectTable_->setDataSource(this);
     selectTable_->setDelegate(this);
     setContentView(selectTable_);
@@ -54,8 +54,8 @@ qreal Multiselect::heightForRowAtIndexPath(TableView*, const IndexPath&) {
 }
 
 TableCell* Multiselect::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<TableViewCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto* cell = static_cast<TableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(kOptionCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     const int row = indexPath.row;
     cell->lab()->setText(row >= 0 && row < array_.size() ? array_.at(row) : QString());

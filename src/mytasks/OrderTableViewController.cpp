@@ -36,17 +36,9 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-constexpr int kBottomBarHeight = 50;
+constexpr int kSubmitBarHeight = 50;
 constexpr int kKeyboardBarHeight = 35;
 constexpr int kWidgetTagBase = 1000;
-
-// The text of a stored answer: texts as they are, numbers and flags as their "%@" text;
-// anything else (objects, arrays, null) is no answer.
-QString answerText(const QJsonValue& value) {
-    if (value.isString()) return value.toString();
-    if (value.isDouble() || value.isBool()) return JsonValue::describe(value);
-    return QString();
-}
 
 // The first height of a widget view by its type.
 int heightForWidget(const WidgetModel& model, const QString& storedAnswer) {
@@ -146,7 +138,7 @@ void OrderTableViewController::getTableInfo() {
 
 void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonObject& retObj) {
     built_ = true;
-    QString stored = answerText(retObj.value("caseJson"));
+    QString stored = JsonValue::scalarText(retObj.value("caseJson"));
     if (!localBussinessDataStr_.isEmpty()) stored = localBussinessDataStr_;
     if (!stored.isEmpty()) {
         const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8());
@@ -157,7 +149,7 @@ void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonO
     widgetArray_.clear();
     infoDic_ = QJsonObject();
     const QJsonDocument form =
-        QJsonDocument::fromJson(answerText(retObj.value("formJosn")).toUtf8());
+        QJsonDocument::fromJson(JsonValue::scalarText(retObj.value("formJosn")).toUtf8());
     for (const auto& entry : form.array()) {
         if (!entry.isObject()) continue;
         const QJsonObject definition = entry.toObject();
@@ -187,18 +179,19 @@ void OrderTableViewController::getNewModelOrderDetailWithDictionary(const QJsonO
         if (id.isEmpty()) continue;
         infoDic_.insert(id, QString());
         const bool hasStored = storedAnswers.contains(id);
-        const QString storedAnswer = answerText(storedAnswers.value(id));
+        const QString storedAnswer = JsonValue::scalarText(storedAnswers.value(id));
         if (model->type == "ddldown") {
             QStringList texts;
             for (qint64 index : WidgetView::chosenIndexes(*model, storedAnswer))
-                texts << answerText(model->items.at(index).toObject().value("text"));
+                texts << JsonValue::scalarText(model->items.at(index).toObject().value("text"));
             infoDic_.insert(id + "@value", texts.join(','));
         } else if (model->type == "img") {
-            infoDic_.insert(id + "@time",
-                            hasStored ? answerText(storedAnswers.value(id + "@time")) : QString());
             infoDic_.insert(
-                id + "@location",
-                hasStored ? answerText(storedAnswers.value(id + "@location")) : QString());
+                id + "@time",
+                hasStored ? JsonValue::scalarText(storedAnswers.value(id + "@time")) : QString());
+            infoDic_.insert(id + "@location",
+                            hasStored ? JsonValue::scalarText(storedAnswers.value(id + "@location"))
+                                      : QString());
         }
         if (!storedAnswer.isEmpty()) infoDic_.insert(id, storedAnswer);
     }
@@ -221,7 +214,7 @@ void OrderTableViewController::setupUI() {
     scrollView_->setBounces(true);
     scrollView_->setScrollDelegate(this);
     scrollView_->setGeometry(0, topY_, screen.width(),
-                             screen.height() - look::kNavigationBarHeight - kBottomBarHeight);
+                             screen.height() - look::kNavigationBarHeight - kSubmitBarHeight);
     scrollView_->setTapAction([this](const QPoint& pos) { scrollViewTapped(pos); });
     scrollView_->show();
     keyboardTopView_->raise();
@@ -231,7 +224,7 @@ void OrderTableViewController::setupUI() {
     int y = 0;
     for (qsizetype i = 0; i < widgetArray_.size(); ++i) {
         const std::shared_ptr<WidgetModel>& model = widgetArray_.at(i);
-        const QString storedAnswer = answerText(storedAnswers.value(model->WidgetID));
+        const QString storedAnswer = JsonValue::scalarText(storedAnswers.value(model->WidgetID));
         const int height = heightForWidget(*model, storedAnswer);
         auto* widgetView =
             new WidgetView(QRect(0, y, screen.width(), height), scrollView_->contentView());
@@ -255,12 +248,12 @@ void OrderTableViewController::addBottomView() {
     const QSize screen = Screen::size();
     auto* bottom = new QWidget(view());
     bottom->setObjectName("bottomView");
-    bottom->setGeometry(0, screen.height() - kBottomBarHeight, screen.width(), kBottomBarHeight);
+    bottom->setGeometry(0, screen.height() - kSubmitBarHeight, screen.width(), kSubmitBarHeight);
     fillBackground(bottom, colorHex::colorWithHexString(look::kPanelBackground));
     bottomBtn_ = new QPushButton(
         moneyModel_ ? QStringLiteral("去收款") : QStringLiteral("提交工单"), bottom);
     bottomBtn_->setObjectName("bottomBtn");
-    bottomBtn_->setGeometry(0, 0, screen.width(), kBottomBarHeight);
+    bottomBtn_->setGeometry(0, 0, screen.width(), kSubmitBarHeight);
     bottomBtn_->setFocusPolicy(Qt::NoFocus);
     bottomBtn_->setFont(Fonts::systemFont(look::kTitleFontSize));
     bottomBtn_->setStyleSheet(

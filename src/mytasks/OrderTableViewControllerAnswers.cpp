@@ -34,7 +34,6 @@
 #include "services/VTNetworkingTool.h"
 
 namespace {
-const QString kOpenSettingsURLString = QStringLiteral("app-settings:");
 const QString kDateAndTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
@@ -251,9 +250,10 @@ std::optional<QJsonObject> OrderTableViewController::jsonForUpload() {
 void OrderTableViewController::showLocationAlert(const QString& message) {
     auto* alert = new AlertController(QStringLiteral("提示"), message);
     alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
-    alert->addAction(
-        QStringLiteral("去【设置】"), AlertController::ActionStyle::Default,
-        [](int, const QString&) { Application::shared().openURL(QUrl(kOpenSettingsURLString)); });
+    alert->addAction(QStringLiteral("去【设置】"), AlertController::ActionStyle::Default,
+                     [](int, const QString&) {
+                         Application::shared().openURL(QUrl(Application::kOpenSettingsURLString));
+                     });
     alert->show();
 }
 

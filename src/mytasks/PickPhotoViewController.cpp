@@ -22,7 +22,7 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr int kBarHeight = 60;
+constexpr int kTopBarHeight = 60;
 constexpr int kButtonSize = 40;
 constexpr int kAreaTop = 80;
 constexpr int kMarkFontSize = 40;
@@ -36,7 +36,7 @@ QColor grey(qreal level) {
     return QColor::fromRgbF(level, level, level);
 }
 
-QPushButton* barButton(const QString& title, QWidget* parent, const QRect& frame) {
+QPushButton* topBarButton(const QString& title, QWidget* parent, const QRect& frame) {
     auto* button = new QPushButton(title, parent);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -55,13 +55,14 @@ void PickPhotoViewController::viewDidLoad() {
 
     auto* topBar = new QWidget(root);
     topBar->setObjectName("topBar");
-    topBar->setGeometry(0, 0, w, kBarHeight);
+    topBar->setGeometry(0, 0, w, kTopBarHeight);
     fillBackground(topBar, grey(0.15));
 
-    closeBtn_ = barButton(QStringLiteral("返回"), root, QRect(20, 20, kButtonSize, kButtonSize));
+    closeBtn_ = topBarButton(QStringLiteral("返回"), root, QRect(20, 20, kButtonSize, kButtonSize));
     closeBtn_->setObjectName("closeBtn");
     connect(closeBtn_, &QPushButton::clicked, this, &PickPhotoViewController::dismission);
-    pickBtn_ = barButton(QStringLiteral("重拍"), root, QRect(w - 60, 20, kButtonSize, kButtonSize));
+    pickBtn_ =
+        topBarButton(QStringLiteral("重拍"), root, QRect(w - 60, 20, kButtonSize, kButtonSize));
     pickBtn_->setObjectName("pickBtn");
     connect(pickBtn_, &QPushButton::clicked, this, &PickPhotoViewController::actionSheetUp);
 

@@ -24,12 +24,12 @@
 #include "services/VTAlertView.h"
 
 namespace {
-constexpr int kButtonHeight = 50;
-constexpr int kHeaderHeight = 195;
-constexpr int kSectionHeaderHeight = 8;
+constexpr int kBottomButtonHeight = 50;
+constexpr int kSuccessHeaderHeight = 195;
+constexpr int kResultSectionGap = 8;
 constexpr int kImageSize = 55;
 
-void toast(const QString& text) {
+void toastError(const QString& text) {
     HUDTool::showErrorOnTheWindow(text, 1.0);
 }
 
@@ -67,7 +67,7 @@ void SubmitSuccessViewController::setupUI() {
     tableView_->setSeparatorStyle(TableView::SeparatorStyleNone);
     tableView_->registerClass<OrderDetailCell>(QStringLiteral("OrderDetailCell"));
     tableView_->setGeometry(0, look::kNavigationBarHeight, w,
-                            h - look::kNavigationBarHeight - kButtonHeight);
+                            h - look::kNavigationBarHeight - kBottomButtonHeight);
     tableView_->setTableHeaderView(makeHeaderView());
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
@@ -80,7 +80,7 @@ void SubmitSuccessViewController::setupUI() {
     onceMoreButton_->setStyleSheet(
         QString("QPushButton { background: %1; color: white; border: none; }")
             .arg(look::kBrandOrange));
-    onceMoreButton_->setGeometry(0, h - kButtonHeight, w, kButtonHeight);
+    onceMoreButton_->setGeometry(0, h - kBottomButtonHeight, w, kBottomButtonHeight);
     connect(onceMoreButton_, &QPushButton::clicked, this, &SubmitSuccessViewController::onceMore);
     onceMoreButton_->show();
 
@@ -92,7 +92,7 @@ QWidget* SubmitSuccessViewController::makeHeaderView() {
     const int w = Screen::width();
     auto* header = viewStyle::colorView(nullptr, Qt::white);
     header->setObjectName("headerView");
-    header->resize(w, kHeaderHeight);
+    header->resize(w, kSuccessHeaderHeight);
 
     auto* image = new QLabel(header);
     image->setObjectName("finishedImage");
@@ -134,7 +134,7 @@ qreal SubmitSuccessViewController::heightForRowAtIndexPath(TableView*, const Ind
 }
 
 qreal SubmitSuccessViewController::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kResultSectionGap;
 }
 
 void SubmitSuccessViewController::closeAndCallBack() {
@@ -171,7 +171,7 @@ void SubmitSuccessViewController::requestOrderNid() {
             nodeID_ = JsonValue::integerValue(node);
             requestToGiveUpOrder();
         })
-        .fail([] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
+        .fail([] { toastError(QStringLiteral("连接失败！请检查您的网络设置！")); });
 }
 
 void SubmitSuccessViewController::requestToGiveUpOrder() {
@@ -203,7 +203,7 @@ void SubmitSuccessViewController::onceMore() {
             const QJsonValue result = Envelope::payload(answer);
             if (result.isObject()) onceMoreAnswered(result.toObject());
         })
-        .fail([] { toast(QStringLiteral("连接服务器错误，请检查网络设置后重试！")); });
+        .fail([] { toastError(QStringLiteral("连接服务器错误，请检查网络设置后重试！")); });
 }
 
 void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
@@ -219,7 +219,7 @@ void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
                 return;
             }
             // No new case: back to the list, as after closing.
-            toast(QStringLiteral("抢单失败"));
+            toastError(QStringLiteral("抢单失败"));
             if (closed) closed();
         });
         return;
@@ -234,7 +234,7 @@ void SubmitSuccessViewController::onceMoreAnswered(const QJsonObject& result) {
     const grabResults::GrabResult* row = grabResults::find(code);
     if (!row) return;
     if (!row->alert) {
-        toast(QString::fromUtf8(row->text));
+        toastError(QString::fromUtf8(row->text));
         return;
     }
     auto* alert = new VTAlertView(QStringLiteral("抢单失败"), QString::fromUtf8(row->text), 1, 2,

@@ -4,25 +4,25 @@
 #include <algorithm>
 
 namespace {
-AnimationClock*& current() {
+AnimationClock*& currentClock() {
     static AnimationClock* value = nullptr;
     return value;
 }
 }  // namespace
 
 AnimationClock::AnimationClock() {
-    current() = this;
+    currentClock() = this;
 }
 
 AnimationClock::~AnimationClock() {
-    if (current() == this) current() = nullptr;
+    if (currentClock() == this) currentClock() = nullptr;
     // What is still running goes on in the real time.
     for (const Running& running : std::as_const(animations_))
         if (running.animation) running.animation->resume();
 }
 
 AnimationClock* AnimationClock::installed() {
-    return current();
+    return currentClock();
 }
 
 void AnimationClock::run(QAbstractAnimation* animation) {

@@ -33,6 +33,9 @@ public:
     enum class State { Active, Inactive, Background };
     enum class StatusBarStyle { Default, LightContent };
 
+    // The URL that opens the app's own page of the system settings.
+    static constexpr char kOpenSettingsURLString[] = "app-settings:";
+
     static Application& shared();
     static void resetForTesting();
 

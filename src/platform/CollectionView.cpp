@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-qreal sane(qreal value) {
-    return value > 0 ? value : 0;
-}
-}  // namespace
-
 QSizeF CollectionViewDelegate::sizeForItemAtIndexPath(CollectionView* collectionView,
                                                       const IndexPath&) {
     return collectionView->itemSize();
@@ -64,11 +58,11 @@ void CollectionView::computeLayout() {
     for (int s = 0; s < count; ++s) {
         const QMargins inset =
             delegate_ ? delegate_->insetForSectionAtIndex(this, s) : sectionInset_;
-        const qreal lineSpacing = sane(
+        const qreal lineSpacing = saneLength(
             delegate_ ? delegate_->minimumLineSpacingForSectionAtIndex(this, s) : lineSpacing_);
         const qreal itemSpacing =
-            sane(delegate_ ? delegate_->minimumInteritemSpacingForSectionAtIndex(this, s)
-                           : interitemSpacing_);
+            saneLength(delegate_ ? delegate_->minimumInteritemSpacingForSectionAtIndex(this, s)
+                                 : interitemSpacing_);
         const qreal crossStart = vertical ? inset.left() : inset.top();
         const qreal crossEnd = crossExtent - (vertical ? inset.right() : inset.bottom());
         main += vertical ? inset.top() : inset.left();
@@ -80,8 +74,8 @@ void CollectionView::computeLayout() {
         for (int i = 0; i < items; ++i) {
             const QSizeF size =
                 delegate_ ? delegate_->sizeForItemAtIndexPath(this, {s, i}) : itemSize_;
-            const qreal width = sane(size.width());
-            const qreal height = sane(size.height());
+            const qreal width = saneLength(size.width());
+            const qreal height = saneLength(size.height());
             const qreal itemCross = vertical ? width : height;
             // Half a point of slack keeps items that fill a line exactly on it.
             if (cross > crossStart && cross + itemCross > crossEnd + 0.5) {

@@ -37,6 +37,11 @@ QString describe(const QJsonValue& value) {
     return QString();
 }
 
+QString scalarText(const QJsonValue& value) {
+    if (value.isString() || value.isDouble() || value.isBool()) return describe(value);
+    return QString();
+}
+
 qint64 integerValue(const QString& text) {
     int i = 0;
     const int n = text.size();

@@ -11,7 +11,7 @@ const QColor kFunctionKey(0xAB, 0xB0, 0xBA);
 const QColor kShadow(0x89, 0x8A, 0x8D);
 const QColor kLabel(0x20, 0x20, 0x20);
 constexpr int kRows = 4;
-constexpr qreal kGap = 6;      // between keys of a row
+constexpr qreal kKeyGap = 6;   // between keys of a row
 constexpr qreal kRowGap = 11;  // between rows
 constexpr qreal kEdge = 3;     // at the left and right edges
 constexpr qreal kTop = 8;
@@ -38,31 +38,32 @@ void drawKey(QPainter& painter, const Key& key) {
 QList<Key> boardKeys(const QSize& size, const std::array<QString, 3>& rows,
                      const QString& thirdRowKey, const QString& switchKey) {
     const qreal rowHeight = (size.height() - kTop - kBottom - kRowGap * (kRows - 1)) / kRows;
-    const qreal keyWidth = (size.width() - 2 * kEdge - kGap * 9) / 10;
+    const qreal keyWidth = (size.width() - 2 * kEdge - kKeyGap * 9) / 10;
     QList<Key> keys;
     for (int row = 0; row < 3; ++row) {
         const QString& line = rows.at(row);
         const qreal y = kTop + row * (rowHeight + kRowGap);
-        const qreal rowWidth = line.size() * keyWidth + (line.size() - 1) * kGap;
+        const qreal rowWidth = line.size() * keyWidth + (line.size() - 1) * kKeyGap;
         const qreal x0 = (size.width() - rowWidth) / 2;
         for (int i = 0; i < line.size(); ++i)
-            keys.append({QRectF(x0 + i * (keyWidth + kGap), y, keyWidth, rowHeight), line.at(i)});
+            keys.append(
+                {QRectF(x0 + i * (keyWidth + kKeyGap), y, keyWidth, rowHeight), line.at(i)});
         if (row == 2) {
-            const qreal side = x0 - kGap - kEdge;
+            const qreal side = x0 - kKeyGap - kEdge;
             keys.append({QRectF(kEdge, y, side, rowHeight), thirdRowKey, true});
             keys.append({QRectF(size.width() - kEdge - side, y, side, rowHeight),
                          QStringLiteral("⌫"), true});
         }
     }
     const qreal y = kTop + 3 * (rowHeight + kRowGap);
-    const qreal small = keyWidth * 2 + kGap;
+    const qreal small = keyWidth * 2 + kKeyGap;
     const qreal returnWidth = keyWidth * 2.5;
     keys.append({QRectF(kEdge, y, small, rowHeight), switchKey, true});
-    const qreal spaceLeft = kEdge + small + kGap;
-    const qreal spaceRight = size.width() - kEdge - returnWidth - kGap;
+    const qreal spaceLeft = kEdge + small + kKeyGap;
+    const qreal spaceRight = size.width() - kEdge - returnWidth - kKeyGap;
     keys.append({QRectF(spaceLeft, y, spaceRight - spaceLeft, rowHeight), QStringLiteral("空格")});
     keys.append(
-        {QRectF(spaceRight + kGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
+        {QRectF(spaceRight + kKeyGap, y, returnWidth, rowHeight), QStringLiteral("换行"), true});
     return keys;
 }
 
@@ -86,14 +87,14 @@ QList<Key> numberPadKeys(const QSize& size) {
     constexpr int kColumns = 3;
     const std::array<QString, 12> labels{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", "⌫"};
     const qreal rowHeight = (size.height() - kTop - kBottom - kRowGap * (kRows - 1)) / kRows;
-    const qreal keyWidth = (size.width() - 2 * kEdge - kGap * (kColumns - 1)) / kColumns;
+    const qreal keyWidth = (size.width() - 2 * kEdge - kKeyGap * (kColumns - 1)) / kColumns;
     QList<Key> keys;
     for (int i = 0; i < int(labels.size()); ++i) {
         if (labels.at(i).isEmpty()) continue;
         const int row = i / kColumns;
         const int column = i % kColumns;
-        keys.append({QRectF(kEdge + column * (keyWidth + kGap), kTop + row * (rowHeight + kRowGap),
-                            keyWidth, rowHeight),
+        keys.append({QRectF(kEdge + column * (keyWidth + kKeyGap),
+                            kTop + row * (rowHeight + kRowGap), keyWidth, rowHeight),
                      labels.at(i), i == int(labels.size()) - 1});
     }
     return keys;

@@ -10,9 +10,9 @@
 namespace {
 constexpr int kHeight = 36;
 constexpr int kItemWidth = 56;
-constexpr int kGap = 6;
+constexpr int kMenuGap = 6;
 
-QPointer<MenuController>& current() {
+QPointer<MenuController>& shownMenu() {
     static QPointer<MenuController> menu;
     return menu;
 }
@@ -53,17 +53,17 @@ MenuController* MenuController::show(const QList<Item>& items, QWidget* view, co
     menu->place(QRect(view->mapTo(host, target.topLeft()), target.size()));
     menu->QWidget::show();
     menu->raise();
-    current() = menu;
+    shownMenu() = menu;
     return menu;
 }
 
 MenuController* MenuController::visibleMenu() {
-    return current();
+    return shownMenu();
 }
 
 void MenuController::hide() {
-    if (MenuController* menu = current()) {
-        current() = nullptr;
+    if (MenuController* menu = shownMenu()) {
+        shownMenu() = nullptr;
         menu->QWidget::hide();
         menu->deleteLater();
     }
@@ -72,9 +72,9 @@ void MenuController::hide() {
 void MenuController::place(const QRect& target) {
     const int w = strip_->width();
     int x = target.center().x() - w / 2;
-    x = qBound(kGap, x, qMax(kGap, width() - w - kGap));
-    int y = target.top() - kHeight - kGap;
-    if (y < kGap) y = target.bottom() + kGap;
+    x = qBound(kMenuGap, x, qMax(kMenuGap, width() - w - kMenuGap));
+    int y = target.top() - kHeight - kMenuGap;
+    if (y < kMenuGap) y = target.bottom() + kMenuGap;
     strip_->move(x, qMin(y, height() - kHeight));
 }
 

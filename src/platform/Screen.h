@@ -11,6 +11,10 @@ inline int width() {
 inline int height() {
     return size().height();
 }
+// The smallest screen (320 x 480), on which screens lay out tighter.
+inline bool isCompact() {
+    return height() == 480;
+}
 inline QRect bounds() {
     return QRect(QPoint(0, 0), size());
 }

@@ -107,6 +107,8 @@ public:
     void scrollToRefreshHeader();
 
 protected:
+    // A length a delegate gave, as the layout takes it: negative or not a number counts as 0.
+    static qreal saneLength(qreal length) { return length > 0 ? length : 0; }
     // Places the content for the current offset; the default moves contentView().
     virtual void layoutContent();
     // A press and release without dragging, at `pos` in the viewport; runs the tap action.

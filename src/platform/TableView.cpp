@@ -8,10 +8,6 @@
 
 namespace {
 constexpr int kSwipeToReveal = 30;
-
-qreal sane(qreal height) {
-    return height > 0 ? height : 0;
-}
 }  // namespace
 
 qreal TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath&) {
@@ -81,17 +77,18 @@ TableView::Section TableView::measureSection(int s, qreal top) {
     Section section;
     section.top = top;
     section.headerHeight =
-        sane(delegate_ ? delegate_->heightForHeaderInSection(this, s) : sectionHeaderHeight_);
+        saneLength(delegate_ ? delegate_->heightForHeaderInSection(this, s) : sectionHeaderHeight_);
     const int rows = std::max(0, dataSource_->numberOfRowsInSection(this, s));
     section.rowTops.reserve(rows + 1);
     qreal rowY = top + section.headerHeight;
     for (int r = 0; r < rows; ++r) {
         section.rowTops.push_back(rowY);
-        rowY += sane(delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, r}) : rowHeight_);
+        rowY +=
+            saneLength(delegate_ ? delegate_->heightForRowAtIndexPath(this, {s, r}) : rowHeight_);
     }
     section.rowTops.push_back(rowY);
     section.footerHeight =
-        sane(delegate_ ? delegate_->heightForFooterInSection(this, s) : sectionFooterHeight_);
+        saneLength(delegate_ ? delegate_->heightForFooterInSection(this, s) : sectionFooterHeight_);
     return section;
 }
 
@@ -198,8 +195,8 @@ void TableView::updateRowsInSection(int section, QList<int> deleted, QList<int> 
         if (row >= 0 && row < newRows) measure[row] = true;
     for (int row = 0; row < newRows; ++row)
         if (measure[row])
-            heights[row] = sane(delegate_ ? delegate_->heightForRowAtIndexPath(this, {section, row})
-                                          : rowHeight_);
+            heights[row] = saneLength(
+                delegate_ ? delegate_->heightForRowAtIndexPath(this, {section, row}) : rowHeight_);
     const qreal oldBottom = s.bottom();
     qreal y = s.top + s.headerHeight;
     s.rowTops.resize(newRows + 1);

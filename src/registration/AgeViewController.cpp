@@ -21,7 +21,7 @@ constexpr int kWheelHeight = 190;
 constexpr int kSlideMs = 500;
 const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
 
-QString questionFor(qint32 id) {
+QString ageQuestionFor(qint32 id) {
     switch (id) {
         case 0:
             return "因为有些业务要限定年龄,请告诉我您的出生日期?";
@@ -32,7 +32,7 @@ QString questionFor(qint32 id) {
     }
 }
 
-QWidget* line(QWidget* parent, int top) {
+QWidget* underline(QWidget* parent, int top) {
     auto* view = new QWidget(parent);
     fillBackground(view, colorHex::colorWithHexString(look::kSeparator));
     view->setGeometry(0, top, Screen::width(), 1);
@@ -53,9 +53,9 @@ void AgeViewController::setUI() {
     const int H = Screen::height();
     QWidget* background = creatContentBackground();
     Gestures::onTap(background, [this] { hiddenDatePicker(); });
-    QLabel* question = creatQuestionLabel(questionFor(ID()), isCompact() ? 95 : 115);
+    QLabel* question = creatQuestionLabel(ageQuestionFor(ID()), isCompact() ? 95 : 115);
     const int top = question->geometry().bottom() + 1 + (isCompact() ? 25 : 36);
-    line(view(), top);
+    underline(view(), top);
     auto* label = new QLabel(view());
     label->setObjectName("dateLabel");
     label->setGeometry(0, top + 1, W, 50);
@@ -65,7 +65,7 @@ void AgeViewController::setUI() {
     Gestures::onTap(label, [this] { showDatePicker(); });
     label->show();
     dateLabel_ = label;
-    line(view(), top + 51);
+    underline(view(), top + 51);
 
     creatNextButton(
         "下一步", [this] { nextStep(); }, H - 240);

@@ -18,7 +18,6 @@
 namespace {
 constexpr qint64 kMostTicks = 3;
 const QString kNoTicks = QStringLiteral("(最多选3项)");
-const QString kOpenSettingsURLString = QStringLiteral("app-settings:");
 }  // namespace
 
 BusinessViewController::BusinessViewController(QObject* parent)
@@ -112,7 +111,7 @@ void BusinessViewController::setNotification() {
             send();
             return;
         }
-        Application::shared().openURL(QUrl(kOpenSettingsURLString));
+        Application::shared().openURL(QUrl(Application::kOpenSettingsURLString));
         nextButtonFollowsInput();
     }));
 }

@@ -9,7 +9,7 @@
 #include "services/Look.h"
 
 namespace {
-QLabel* picture(QWidget* parent, const QString& name, int side) {
+QLabel* cardPicture(QWidget* parent, const QString& name, int side) {
     auto* label = new QLabel(parent);
     label->setPixmap(AppImages::imageNamed(name).scaled(side, side, Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation));
@@ -29,14 +29,14 @@ ChoiceCardView::ChoiceCardView(QWidget* parent, int tag, const QString& text, co
     setStyleSheet(QString("#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
                       .arg(objectName(), look::kWhite, look::kSeparator)
                       .arg(look.cornerRadius));
-    if (!look.icon.isEmpty()) icon_ = picture(this, look.icon, look.iconSide);
+    if (!look.icon.isEmpty()) icon_ = cardPicture(this, look.icon, look.iconSide);
     textLabel_ = new QLabel(text, this);
     textLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     textLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     textLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     textLabel_->adjustSize();
-    arrow_ = picture(this, "Arrow", look.arrowSide);
+    arrow_ = cardPicture(this, "Arrow", look.arrowSide);
     Gestures::onTap(this, std::move(action));
 }
 

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "market/LocationTool.h"
+#include "market/WorkCityModel.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
@@ -14,12 +15,11 @@
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
+#include "services/StringAWord.h"
 #include "services/VTAlertView.h"
 #include "shell/IdentityModel.h"
 
 namespace {
-constexpr int kMostCities = 2;
-const QString kIndexLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
 
 QString countText(qint64 mark) {
     // The count digit stands out.
@@ -87,7 +87,7 @@ void ChoseRegionViewController::buildList(const QJsonValue& payload) {
         if (JsonValue::integerValue(value.toObject().value("hot")) == 1) hot.province.append(city);
     }
     dataSourceArray_.append(hot);
-    for (QChar letter : kIndexLetters) {
+    for (QChar letter : stringAWord::kIndexLetters) {
         Section section;
         section.title = QString(letter);
         for (const auto& city : all)
@@ -168,7 +168,7 @@ void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexP
                     .arg(look::kBodyFontSize));
         }
     } else {
-        if (mark_ >= kMostCities) return;
+        if (mark_ >= WorkCityModel::kMostChosen) return;
         setTicked(city, true);
         if (!submitArray_.contains(city->bdcode)) submitArray_.append(city->bdcode);
         setNextButtonEnabled(true);
@@ -201,7 +201,7 @@ void ChoseRegionViewController::alertView() {
             callSaveIdentityInfo();
             return;
         }
-        Application::shared().openURL(QUrl("app-settings:"));
+        Application::shared().openURL(QUrl(Application::kOpenSettingsURLString));
         nextButtonFollowsInput();
     }));
 }

@@ -12,7 +12,7 @@
 #include "shell/LMImagePicker.h"
 
 namespace {
-constexpr int kSide = 110;
+constexpr int kHeadIconSide = 110;
 }  // namespace
 
 IconStepViewController::IconStepViewController(QObject* parent)
@@ -23,7 +23,8 @@ void IconStepViewController::setUI() {
     QLabel* question = creatQuestionLabel(questionText(), 115);
     auto* icon = new RoundPictureLabel(view());
     icon->setObjectName("iconView");
-    icon->setGeometry((Screen::width() - kSide) / 2, question->y() + 67, kSide, kSide);
+    icon->setGeometry((Screen::width() - kHeadIconSide) / 2, question->y() + 67, kHeadIconSide,
+                      kHeadIconSide);
     icon->setStyleSheet("background: transparent;");
     Gestures::onTap(icon, [this] { choseIcon(); });
     icon->show();

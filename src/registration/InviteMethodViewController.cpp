@@ -3,7 +3,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
@@ -18,16 +17,11 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/Look.h"
+#include "services/RegularTool.h"
 #include "shell/IdentityModel.h"
 
 namespace {
 constexpr int kCardTag = 1001;
-
-// A team id names a team only as a decimal number that fits 64 bits.
-bool isDecimalId(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(text).hasMatch();
-}
 }  // namespace
 
 InviteMethodViewController::InviteMethodViewController(QObject* parent)
@@ -137,7 +131,8 @@ void InviteMethodViewController::callSaveIdentityInfo() {
                     showInvitation(JsonValue::describe(Envelope::payload(answer)));
                 }),
         [](const QJsonObject& answer) {
-            if (isDecimalId(JsonValue::describe(Envelope::payload(answer)))) return true;
+            // A team id names a team only as a decimal number that fits 64 bits.
+            if (RegularTool::decimalId(JsonValue::describe(Envelope::payload(answer)))) return true;
             HUDTool::showErrorOnTheWindow("设置失败，请重试", 1.0);
             return false;
         });

@@ -27,30 +27,17 @@
 
 Q_LOGGING_CATEGORY(lcRegistration, "vantiro.registration")
 
-namespace {
-bool isCompact() {
-    return Screen::height() == 480;
-}
-
-// A user id is a decimal number; anything else names nobody.
-bool isDecimalId(const QString& text) {
-    if (text.isEmpty() || text.size() > 18) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-}  // namespace
-
 RegistViewController::RegistViewController(QObject* parent) : RegistRootViewController(parent) {}
 
 void RegistViewController::viewDidLoad() {
     RegistRootViewController::viewDidLoad();
     customNavBar()->titleLabel()->setText("注册");
     setCurrentStepIndex(currentStepIndex(), 3, registrationStepTitles());
-    messageViewY_ = look::kNavigationBarHeight + myStepView()->height() + (isCompact() ? 30 : 40);
+    messageViewY_ =
+        look::kNavigationBarHeight + myStepView()->height() + (Screen::isCompact() ? 30 : 40);
     if (currentStepIndex() == 0) buildMessageView();
     const double messageHeight = messageView_ ? 100 : 0;
-    inputViewY_ = messageViewY_ + messageHeight + (isCompact() ? 30 : 40);
+    inputViewY_ = messageViewY_ + messageHeight + (Screen::isCompact() ? 30 : 40);
 
     const bool numberStep = currentStepIndex() == 0;
     inputView_ = new InputView(QRect(30, int(inputViewY_), Screen::width() - 60, 80),
@@ -207,7 +194,7 @@ void RegistViewController::regist() {
         .doneEvenIfGone([telephone, password, userIdSent, signedIn](const QJsonObject& answer) {
             sendPassWord(telephone, password);
             const QString userId = JsonValue::describe(Envelope::payload(answer));
-            if (!isDecimalId(userId)) {
+            if (!RegularTool::decimalId(userId)) {
                 qCWarning(lcRegistration) << "registration answer carries no user id";
                 HUDTool::showErrorOnTheWindow("注册失败，请稍后重试", 1.0);
                 return;
@@ -264,7 +251,7 @@ void RegistViewController::turnToLoginController(const QString& number) {
 }
 
 void RegistViewController::moveSureButton(int dy, double duration) {
-    if (isCompact()) return;
+    if (Screen::isCompact()) return;
     const QPoint target(0, Screen::height() - 49 + dy);
     if (duration > 0)
         Animations::animate(sureButton(), "pos", target, int(duration * 1000));

@@ -17,7 +17,6 @@
 #include "shell/IdentityModel.h"
 
 namespace {
-const QString kIndexLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ#");
 const QString kNationWide = QStringLiteral("0");
 
 bool same(const QString& a, const QString& b) {
@@ -111,7 +110,7 @@ void SelectRegionViewController::buildList(const QJsonValue& payload) {
         }
         provinces.append(section);
     }
-    for (QChar letter : kIndexLetters) {
+    for (QChar letter : stringAWord::kIndexLetters) {
         Section section;
         section.title = QString(letter);
         for (const Section& province : provinces)

@@ -9,7 +9,7 @@
 #include "shell/IdentityModel.h"
 
 namespace {
-QString questionFor(qint32 id) {
+QString sexQuestionFor(qint32 id) {
     switch (id) {
         case 0:
             return "因为有些业务需要限定男女,请告诉我您的性别?";
@@ -23,7 +23,7 @@ QString questionFor(qint32 id) {
 
 void SexViewController::setUI() {
     WizardStepViewController::setUI();
-    QLabel* question = creatQuestionLabel(questionFor(ID()), 100);
+    QLabel* question = creatQuestionLabel(sexQuestionFor(ID()), 100);
     question->setFixedWidth(260);
     question->adjustSize();
     question->move((Screen::width() - 260) / 2, 100);

@@ -65,7 +65,7 @@ QString WizardStepViewController::titleForID(qint32 id) {
 }
 
 bool WizardStepViewController::isCompact() {
-    return Screen::height() == 480;
+    return Screen::isCompact();
 }
 
 void WizardStepViewController::viewDidLoad() {

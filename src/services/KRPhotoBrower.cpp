@@ -22,9 +22,6 @@
 
 namespace {
 constexpr double kBackdropAlpha = 0.8;
-// The page of the app in the system settings, where the album access is allowed.
-const char* kOpenSettingsURL = "app-settings:";
-
 }  // namespace
 
 QGraphicsOpacityEffect* KRPhotoBrower::opacityOf(QWidget* view, double initial) {
@@ -205,7 +202,8 @@ bool KRPhotoBrower::checkAlbumPermission(QWidget* fatherView) {
     alert->setButtonColor(colorHex::colorWithHexString(look::kBrandOrange), 1);
     alert->showWithCompletion([](VTAlertView*, qint64 index) {
         if (index != 1) return;
-        const QUrl settings(QString::fromLatin1(kOpenSettingsURL));
+        // The page of the app in the system settings, where the album access is allowed.
+        const QUrl settings(QString::fromLatin1(Application::kOpenSettingsURLString));
         if (Application::shared().canOpenURL(settings)) Application::shared().openURL(settings);
     });
     return false;

@@ -16,7 +16,7 @@
 #include "platform/Window.h"
 
 namespace {
-Qt::Alignment alignmentOf(qint64 value) {
+Qt::Alignment headerAlignmentOf(qint64 value) {
     switch (value) {
         case 0:
             return Qt::AlignLeft | Qt::AlignVCenter;
@@ -87,7 +87,7 @@ void PopUpPanel::reloadAppearance() {
 
     headerView_->setText(a.headerText());
     headerView_->setFont(a.headerTextFont());
-    headerView_->setAlignment(alignmentOf(a.headerTextAlignment()));
+    headerView_->setAlignment(headerAlignmentOf(a.headerTextAlignment()));
     headerView_->setStyleSheet(QString("QLabel { color: %1; background-color: %2; }")
                                    .arg(a.headerTextColor().name(QColor::HexArgb),
                                         a.headerBackgroundColor().name(QColor::HexArgb)));

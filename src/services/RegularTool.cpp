@@ -57,3 +57,10 @@ bool RegularTool::verifyIDCardNumber(const QString& text) {
     const QString checks = "10X98765432";
     return checks.at(sum % 11) == number.at(17).toUpper();
 }
+
+std::optional<qint64> RegularTool::decimalId(const QString& text) {
+    if (text.isEmpty() || text.size() > 18) return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return text.toLongLong();
+}

@@ -13,6 +13,9 @@ struct RequestError {
         NotObject,   // JSON, but not an object
     };
 
+    // What a screen tells the user when its request failed this way or another.
+    static constexpr char kConnectionError[] = "连接错误，请检查您的网络连接设置！";
+
     Kind kind = NoAnswer;
     // The HTTP status of the answer, 0 when none came.
     int httpStatus = 0;

@@ -15,6 +15,10 @@ class SQLiteDatabase {
 public:
     // How long a statement waits for another connection's lock before it fails.
     static constexpr int kBusyTimeoutMs = 5000;
+    // A text as a statement's argument: a null text is bound as NULL.
+    static QVariant orNull(const QString& text) {
+        return text.isNull() ? QVariant() : QVariant(text);
+    }
 
     explicit SQLiteDatabase(const QString& path);
     ~SQLiteDatabase();

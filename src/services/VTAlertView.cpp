@@ -47,7 +47,7 @@ struct Metrics {
     }
 };
 
-Qt::Alignment alignmentOf(qint64 textAlignment) {
+Qt::Alignment messageAlignmentOf(qint64 textAlignment) {
     switch (textAlignment) {
         case 1:
             return Qt::AlignHCenter;
@@ -185,7 +185,7 @@ void VTAlertView::setup() {
 
 int VTAlertView::buildMessage(int top) {
     const int cardWidth = contentView_->width();
-    auto* label = new SpacedLabel(message_, alignmentOf(textAlignment_), contentView_);
+    auto* label = new SpacedLabel(message_, messageAlignmentOf(textAlignment_), contentView_);
     label->setObjectName("messageLabel");
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     const int minimum = hasTitleLabel() ? 30 : 65;

@@ -13,6 +13,8 @@ class VTDataBase {
 public:
     static VTDataBase* shareInstance();
     static void resetForTesting();
+    // The connection of the one instance.
+    static SQLiteDatabase* database() { return shareInstance()->getDataBase(); }
 
     SQLiteDatabase* getDataBase() const { return myDatabase.get(); }
 

@@ -5,16 +5,8 @@
 #include "services/VTDataBase.h"
 
 namespace {
-SQLiteDatabase* database() {
-    return VTDataBase::shareInstance()->getDataBase();
-}
-
-QVariant text(const QString& value) {
-    return value.isNull() ? QVariant() : QVariant(value);
-}
-
-bool run(const QString& sql, const QVariantList& arguments) {
-    SQLiteDatabase* db = database();
+bool runMaterialsStatement(const QString& sql, const QVariantList& arguments) {
+    SQLiteDatabase* db = VTDataBase::database();
     const bool ok = db->executeUpdate(sql, arguments);
     if (!ok) qCInfo(lcTaskDetail) << "materials statement failed:" << db->lastErrorMessage();
     return ok;
@@ -28,17 +20,19 @@ void FileDataManager::checkTableCreatedInDb(SQLiteDatabase* db) {
 }
 
 bool FileDataManager::saveFileDataModel(const FileModel& model) {
-    checkTableCreatedInDb(database());
-    return run(
+    checkTableCreatedInDb(VTDataBase::database());
+    return runMaterialsStatement(
         "INSERT INTO 'FilesTable' ('fileUrl','fileName','isDownload','filePath') VALUES (?,?,?,?)",
-        {text(model.fileURL), text(model.fileName), text(model.isDownload), text(model.filePath)});
+        {SQLiteDatabase::orNull(model.fileURL), SQLiteDatabase::orNull(model.fileName),
+         SQLiteDatabase::orNull(model.isDownload), SQLiteDatabase::orNull(model.filePath)});
 }
 
 QList<FileModel> FileDataManager::fetchFileWithUrl(const QString& url) {
     QList<FileModel> models;
-    SQLiteDatabase* db = database();
+    SQLiteDatabase* db = VTDataBase::database();
     if (!db->open()) return models;
-    const auto rows = db->executeQuery("select * from FilesTable where fileUrl = ?", {text(url)});
+    const auto rows = db->executeQuery("select * from FilesTable where fileUrl = ?",
+                                       {SQLiteDatabase::orNull(url)});
     if (!rows) return models;
     for (const QVariantMap& row : *rows) {
         const auto read = [&row](const char* column) {
@@ -56,17 +50,19 @@ QList<FileModel> FileDataManager::fetchFileWithUrl(const QString& url) {
 }
 
 bool FileDataManager::updateFile(const FileModel& model) {
-    return run("update FilesTable set isDownload=?,filePath=? where fileUrl=?",
-               {text(model.isDownload), text(model.filePath), text(model.fileURL)});
+    return runMaterialsStatement(
+        "update FilesTable set isDownload=?,filePath=? where fileUrl=?",
+        {SQLiteDatabase::orNull(model.isDownload), SQLiteDatabase::orNull(model.filePath),
+         SQLiteDatabase::orNull(model.fileURL)});
 }
 
 bool FileDataManager::deleteFilesTable() {
-    checkTableCreatedInDb(database());
-    return run("delete from FilesTable", {});
+    checkTableCreatedInDb(VTDataBase::database());
+    return runMaterialsStatement("delete from FilesTable", {});
 }
 
 bool FileDataManager::isThereFilesTable() {
-    const auto rows = database()->executeQuery(
+    const auto rows = VTDataBase::database()->executeQuery(
         "SELECT count(*) as 'count' FROM sqlite_master WHERE type ='table' and name = ?",
         {QStringLiteral("FilesTable")});
     return rows && !rows->isEmpty() && rows->first().value("count").toLongLong() != 0;

@@ -26,7 +26,7 @@ using orderdetail::kBottomBarHeight;
 namespace {
 constexpr int kStripTagFloating = 1330;
 constexpr int kStripTagSection = 1220;
-constexpr int kSectionHeaderHeight = 58;
+constexpr int kTaskHeaderHeight = 58;
 }  // namespace
 
 OrderDetailViewController::OrderDetailViewController(QObject* parent)
@@ -167,7 +167,7 @@ void OrderDetailViewController::selectTab(qint64 index) {
 void OrderDetailViewController::ensureMinimumContent() {
     // The section (its header and rows) fills at least the screen under the bars, so the
     // table can always scroll the task header away.
-    qreal rows = kSectionHeaderHeight + 0.01;
+    qreal rows = kTaskHeaderHeight + 0.01;
     for (int r = 0; r < numberOfRowsInSection(detailTableView_, 0); ++r)
         rows += heightForRowAtIndexPath(detailTableView_, IndexPath{0, r});
     const qreal minimum = Screen::height() - 113;
@@ -250,7 +250,7 @@ qreal OrderDetailViewController::heightForRowAtIndexPath(TableView*, const Index
 }
 
 qreal OrderDetailViewController::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kTaskHeaderHeight;
 }
 
 qreal OrderDetailViewController::heightForFooterInSection(TableView*, int) {
@@ -260,7 +260,7 @@ qreal OrderDetailViewController::heightForFooterInSection(TableView*, int) {
 QWidget* OrderDetailViewController::viewForHeaderInSection(TableView*, int) {
     QWidget* strip = DetailViews::filled(nullptr, look::kWhite);
     strip->setObjectName("sectionTabStrip");
-    strip->resize(Screen::width(), kSectionHeaderHeight);
+    strip->resize(Screen::width(), kTaskHeaderHeight);
     DetailViews::filled(strip, look::kPageBackground)->setGeometry(0, 50, Screen::width(), 8);
     return makeTabStrip(strip, kStripTagSection);
 }

@@ -17,11 +17,11 @@ struct Channel {
     const char* title;
     const char* image;
 };
-const Channel kChannels[] = {{"微信朋友圈", "share-friend"},
-                             {"微信好友", "share-weixin"},
-                             {"QQ好友", "share-qq"},
-                             {"复制链接", "share-link"}};
-constexpr int kPanelHeight = 200;
+const Channel kShareButtons[] = {{"微信朋友圈", "share-friend"},
+                                 {"微信好友", "share-weixin"},
+                                 {"QQ好友", "share-qq"},
+                                 {"复制链接", "share-link"}};
+constexpr int kSharePanelHeight = 200;
 constexpr int kTagBase = 2222;
 }  // namespace
 
@@ -41,7 +41,7 @@ void OrderShareView::build() {
 
     contentView_ = DetailViews::filled(this, look::kWhite);
     contentView_->setObjectName("sharePanel");
-    contentView_->setGeometry(0, h, w, kPanelHeight);
+    contentView_->setGeometry(0, h, w, kSharePanelHeight);
     QLabel* title = DetailViews::label(contentView_, look::kRowFontSize, look::kTitleText,
                                        QStringLiteral("分享到"));
     title->setAlignment(Qt::AlignCenter);
@@ -50,7 +50,7 @@ void OrderShareView::build() {
         DetailViews::button(contentView_, QStringLiteral("取消"), look::kTitleText,
                             look::kPageBackground, look::kRowFontSize);
     cancel->setObjectName("shareCancel");
-    cancel->setGeometry(0, kPanelHeight - 50, w, 50);
+    cancel->setGeometry(0, kSharePanelHeight - 50, w, 50);
     connect(cancel, &QPushButton::clicked, this, [this] { hid(); });
     const qreal gap = (width() - 270 * s) / 3;
     for (int i = 0; i < 4; ++i) {
@@ -58,11 +58,11 @@ void OrderShareView::build() {
         button->setObjectName(QString("shareChannel%1").arg(i));
         button->setProperty("tag", kTagBase + i);
         button->setFlat(true);
-        button->setIcon(AppImages::imageNamed(kChannels[i].image));
+        button->setIcon(AppImages::imageNamed(kShareButtons[i].image));
         button->setIconSize(QSize(int(50 * s), int(50 * s)));
         button->setGeometry(int(35 * s + i * (50 * s + gap)), 50, int(50 * s), int(50 * s));
         QLabel* label = DetailViews::label(contentView_, look::kSmallFontSize, look::kBodyText,
-                                           QString::fromUtf8(kChannels[i].title));
+                                           QString::fromUtf8(kShareButtons[i].title));
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(button->x() - 10, 50 + int(50 * s) + 5, int(50 * s) + 20, 15);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClick(button); });
@@ -80,7 +80,8 @@ void OrderShareView::showInView(QWidget* view) {
     QPalette dim = bgView_->palette();
     dim.setColor(QPalette::Window, QColor(0, 0, 0, int(0.6 * 255)));
     bgView_->setPalette(dim);
-    Animations::animate(contentView_, "geometry", QRect(0, h - kPanelHeight, w, kPanelHeight), 300);
+    Animations::animate(contentView_, "geometry",
+                        QRect(0, h - kSharePanelHeight, w, kSharePanelHeight), 300);
 }
 
 void OrderShareView::hid() {
@@ -88,7 +89,7 @@ void OrderShareView::hid() {
     QPalette dim = bgView_->palette();
     dim.setColor(QPalette::Window, QColor(0, 0, 0, 0));
     bgView_->setPalette(dim);
-    Animations::animate(contentView_, "geometry", QRect(0, h, w, kPanelHeight), 300,
+    Animations::animate(contentView_, "geometry", QRect(0, h, w, kSharePanelHeight), 300,
                         boundTo(this, [this] { deleteLater(); }));
 }
 

@@ -13,7 +13,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kTextLeft = 60;
+constexpr int kStepTextLeft = 60;
 constexpr int kTop = 10;
 }  // namespace
 
@@ -156,19 +156,19 @@ void StepDetailCell::imgViewClick(int index) {
 }
 
 int StepDetailCell::rowHeight() const {
-    return kTop + stepInfoLabel_->heightForWidth(width() - kTextLeft - 15) + int(labelBottom_);
+    return kTop + stepInfoLabel_->heightForWidth(width() - kStepTextLeft - 15) + int(labelBottom_);
 }
 
 void StepDetailCell::layoutRow() {
-    const int textWidth = width() - kTextLeft - 15;
+    const int textWidth = width() - kStepTextLeft - 15;
     const int textHeight = stepInfoLabel_->heightForWidth(textWidth);
     setpNumLabel_->setGeometry(0, kTop, 36, 20);
     flagView_->setGeometry(40, kTop + 5, 10, 10);
     lineView_->setGeometry(44, 0, 2, height());
     topMaskView_->setGeometry(40, 0, 10, kTop + 5);
     bottomMaskView_->setGeometry(40, kTop + 15, 10, std::max(0, height() - kTop - 15));
-    stepInfoLabel_->setGeometry(kTextLeft, kTop, textWidth, textHeight);
-    imgView_->setGeometry(kTextLeft, kTop + textHeight + 8, textWidth, int(imgViewHeight_));
+    stepInfoLabel_->setGeometry(kStepTextLeft, kTop, textWidth, textHeight);
+    imgView_->setGeometry(kStepTextLeft, kTop + textHeight + 8, textWidth, int(imgViewHeight_));
     flagView_->raise();
     setpNumLabel_->raise();
 }

@@ -9,7 +9,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kFirstX = 20;
+constexpr int kFirstAreaX = 20;
 constexpr int kTagTop = 50;
 }  // namespace
 
@@ -49,7 +49,7 @@ QLabel* AreaCell::addTag(int place, const QString& text) {
         QString("color: %1; background: %2; border: 1px solid #D5D5D5; border-radius: %3px;")
             .arg(look::kTitleText, look::kPageBackground)
             .arg(look::kSmallCornerRadius));
-    tag->setGeometry(kFirstX + kTagStep * place, kTagTop, kTagWidth, kTagHeight);
+    tag->setGeometry(kFirstAreaX + kTagStep * place, kTagTop, kTagWidth, kTagHeight);
     tag->show();
     return tag;
 }
@@ -74,6 +74,6 @@ void AreaCell::setAreaArray(const QStringList& cities) {
     button->setIconSize(QSize(kTagWidth, kTagHeight));
     button->setStyleSheet("QPushButton { border: none; background: transparent; }");
     button->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setGeometry(kFirstX + kTagStep * tags, kTagTop, kTagWidth, kTagHeight);
+    button->setGeometry(kFirstAreaX + kTagStep * tags, kTagTop, kTagWidth, kTagHeight);
     button->show();
 }

@@ -10,7 +10,7 @@
 #include "shell/CustomNaviBar.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("CoverCitiesCell");
+const QString kCoverCityCellIdentifier = QStringLiteral("CoverCitiesCell");
 }  // namespace
 
 void CoverCityViewController::viewDidLoad() {
@@ -24,7 +24,7 @@ void CoverCityViewController::viewDidLoad() {
     areaTable_->setObjectName("areaTable");
     areaTable_->setGeometry(0, look::kNavigationBarHeight, Screen::width(),
                             Screen::height() - look::kNavigationBarHeight);
-    areaTable_->registerClass<TableCell>(kCellIdentifier);
+    areaTable_->registerClass<TableCell>(kCoverCityCellIdentifier);
     areaTable_->setDataSource(this);
     areaTable_->setDelegate(this);
     areaTable_->show();
@@ -40,7 +40,7 @@ qreal CoverCityViewController::heightForHeaderInSection(TableView*, int) {
 
 TableCell* CoverCityViewController::cellForRowAtIndexPath(TableView* tableView,
                                                           const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCoverCityCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
     cell->textLabel()->setTextFormat(Qt::PlainText);

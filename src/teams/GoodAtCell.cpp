@@ -11,9 +11,9 @@
 
 namespace {
 constexpr int kTrackHeight = 16;
-constexpr int kNameWidth = 70;
+constexpr int kSkillNameWidth = 70;
 constexpr int kShareWidth = 28;
-constexpr int kAnimationMs = 1000;
+constexpr int kFoldAnimationMs = 1000;
 }  // namespace
 
 GoodAtCell::GoodAtCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -71,7 +71,7 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         name->setTextFormat(Qt::PlainText);
         name->setFont(Fonts::systemFont(look::kBodyFontSize));
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
-        name->setGeometry(w - 85, y, kNameWidth, 20);
+        name->setGeometry(w - 85, y, kSkillNameWidth, 20);
 
         auto* fill = new QWidget(track);
         fill->setObjectName("goodAtFill");
@@ -89,9 +89,10 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
         shareLabel->setGeometry(-kShareWidth, 0, kShareWidth, kTrackHeight);
         shareLabel->setVisible(reach >= 20.0);
 
-        Animations::animate(fill, "geometry", QRect(0, 0, fillLength, kTrackHeight), kAnimationMs);
+        Animations::animate(fill, "geometry", QRect(0, 0, fillLength, kTrackHeight),
+                            kFoldAnimationMs);
         Animations::animate(shareLabel, "geometry",
-                            QRect(fillLength - 30, 0, kShareWidth, kTrackHeight), kAnimationMs);
+                            QRect(fillLength - 30, 0, kShareWidth, kTrackHeight), kFoldAnimationMs);
     }
     // Shown once whole, so every bar made above shows with it.
     detailView_->show();

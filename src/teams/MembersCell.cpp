@@ -12,9 +12,9 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kFirstX = 22;
+constexpr int kFirstMemberX = 22;
 constexpr int kAvatarTop = 50;
-constexpr int kNameWidth = 53;
+constexpr int kMemberNameWidth = 53;
 }  // namespace
 
 MembersCell::MembersCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
@@ -66,7 +66,7 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
     const QPixmap placeholder = AppImages::imageNamed("touxiang");
     for (int k = 0; k < shown; ++k) {
         const TeamMemberModel& member = members.at(k);
-        const int x = kFirstX + kAvatarStep * k;
+        const int x = kFirstMemberX + kAvatarStep * k;
         auto* avatar = new RoundPictureLabel(contentView());
         avatar->setObjectName("memberAvatar");
         avatar->setScaledContents(true);
@@ -82,7 +82,8 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
         name->setAlignment(Qt::AlignCenter);
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         // Centred on the avatar, its centre 40 below the avatar's.
-        name->setGeometry(x - (kNameWidth - kAvatarSize) / 2, kAvatarTop + 52, kNameWidth, 20);
+        name->setGeometry(x - (kMemberNameWidth - kAvatarSize) / 2, kAvatarTop + 52,
+                          kMemberNameWidth, 20);
         name->show();
     }
 }

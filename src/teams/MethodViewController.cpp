@@ -19,10 +19,10 @@
 #include "teams/QRCodeViewController.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("otherCell");
-const QStringList kChannels{"100905", "100901", "100903", "100906"};
-constexpr int kRowHeight = 60;
-constexpr int kHeaderHeight = 10;
+const QString kMethodCellIdentifier = QStringLiteral("otherCell");
+const QStringList kInviteChannelIds{"100905", "100901", "100903", "100906"};
+constexpr int kMethodRowHeight = 60;
+constexpr int kMethodGap = 10;
 }  // namespace
 
 void MethodViewController::viewDidLoad() {
@@ -41,7 +41,7 @@ void MethodViewController::viewDidLoad() {
                             Screen::height() - look::kNavigationBarHeight);
     tableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
     tableView_->setTableFooterView(new QWidget());
-    tableView_->registerCell(kCellIdentifier, [](const QString& id) {
+    tableView_->registerCell(kMethodCellIdentifier, [](const QString& id) {
         return new OtherCell(TableCell::StyleValue1, id);
     });
     tableView_->setDataSource(this);
@@ -54,16 +54,16 @@ int MethodViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 qreal MethodViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return kMethodRowHeight;
 }
 
 qreal MethodViewController::heightForHeaderInSection(TableView*, int) {
-    return kHeaderHeight;
+    return kMethodGap;
 }
 
 TableCell* MethodViewController::cellForRowAtIndexPath(TableView* tableView,
                                                        const IndexPath& indexPath) {
-    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kMethodCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->setAccessoryType(TableCell::AccessoryDisclosureIndicator);
     cell->textLabel()->setText(titleArray_.value(indexPath.row));
@@ -75,8 +75,8 @@ TableCell* MethodViewController::cellForRowAtIndexPath(TableView* tableView,
 }
 
 void MethodViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= kChannels.size()) return;
-    isHaveShareInfoForTpye(kChannels.at(indexPath.row));
+    if (indexPath.row < 0 || indexPath.row >= kInviteChannelIds.size()) return;
+    isHaveShareInfoForTpye(kInviteChannelIds.at(indexPath.row));
 }
 
 void MethodViewController::isHaveShareInfoForTpye(const QString& channel) {
@@ -107,7 +107,7 @@ void MethodViewController::saveShareInfoForType(const QJsonArray& shareInfos) {
     for (const auto& entry : shareInfos) {
         if (!entry.isObject()) continue;
         const QString type = JsonValue::describe(entry.toObject().value("type"));
-        if (kChannels.contains(type)) shareInfoDics_.insert(type, entry.toObject());
+        if (kInviteChannelIds.contains(type)) shareInfoDics_.insert(type, entry.toObject());
     }
 }
 

@@ -24,8 +24,8 @@
 #include "teams/TeamIds.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("PeopleCell");
-constexpr int kHeaderHeight = 30;
+const QString kPeopleCellIdentifier = QStringLiteral("PeopleCell");
+constexpr int kContactLetterHeight = 30;
 
 // The book is read and filed on a thread of its own, one read after another: a read never
 // waits behind the pictures of the shared pool, and a screen opened again gets its book after
@@ -181,7 +181,7 @@ void MobileViewController::setupUI() {
     listTable_->setSectionIndexColor(colorHex::colorWithHexString(look::kTitleText));
     listTable_->setSectionIndexBackgroundColor(Qt::transparent);
     listTable_->setTableFooterView(new QWidget());
-    listTable_->registerClass<PeopleCell>(kCellIdentifier);
+    listTable_->registerClass<PeopleCell>(kPeopleCellIdentifier);
     listTable_->setDataSource(this);
     listTable_->setDelegate(this);
     listTable_->show();
@@ -200,7 +200,7 @@ qreal MobileViewController::heightForRowAtIndexPath(TableView*, const IndexPath&
 }
 
 qreal MobileViewController::heightForHeaderInSection(TableView*, int) {
-    return kHeaderHeight;
+    return kContactLetterHeight;
 }
 
 QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
@@ -209,7 +209,7 @@ QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
     label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(
         QString("color: %1; background: %2;").arg(look::kDarkText).arg(look::kPageBackground));
-    label->resize(Screen::width(), kHeaderHeight);
+    label->resize(Screen::width(), kContactLetterHeight);
     return label;
 }
 
@@ -219,8 +219,8 @@ QStringList MobileViewController::sectionIndexTitlesForTableView(TableView*) {
 
 TableCell* MobileViewController::cellForRowAtIndexPath(TableView* tableView,
                                                        const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<PeopleCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto* cell = static_cast<PeopleCell*>(
+        tableView->dequeueReusableCellWithIdentifier(kPeopleCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->setInviteCallBack(
         boundTo(this, [this](const QString& phone, int method) { invitePhone(phone, method); }));

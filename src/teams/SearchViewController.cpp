@@ -16,8 +16,8 @@
 namespace {
 const QString kResultIdentifier = QStringLiteral("TeamListCell");
 const QString kEmptyIdentifier = QStringLiteral("EmptyListCell");
-constexpr int kBarTop = 20;
-constexpr int kBarHeight = 44;
+constexpr int kSearchBarTop = 20;
+constexpr int kSearchBarHeight = 44;
 constexpr int kCancelWidth = 50;
 }  // namespace
 
@@ -37,11 +37,11 @@ void SearchViewController::buildViews() {
     upView_ = new QWidget(view());
     upView_->setObjectName("upView");
     upView_->setAttribute(Qt::WA_StyledBackground);
-    upView_->setGeometry(0, 0, w, kBarTop);
+    upView_->setGeometry(0, 0, w, kSearchBarTop);
     titleView_ = new QWidget(view());
     titleView_->setObjectName("titleView");
     titleView_->setAttribute(Qt::WA_StyledBackground);
-    titleView_->setGeometry(0, kBarTop, w, kBarHeight);
+    titleView_->setGeometry(0, kSearchBarTop, w, kSearchBarHeight);
     searchBar_ = new TextField(titleView_);
     searchBar_->setObjectName("searchBar");
     searchBar_->setPlaceholderText(QStringLiteral("搜索"));
@@ -50,7 +50,7 @@ void SearchViewController::buildViews() {
         QString(
             "QLineEdit { background: %1; border: none; border-radius: 5px; padding-left: 8px; }")
             .arg(look::kWhite));
-    searchBar_->setGeometry(8, 8, w - 16 - kCancelWidth, kBarHeight - 16);
+    searchBar_->setGeometry(8, 8, w - 16 - kCancelWidth, kSearchBarHeight - 16);
     connect(searchBar_, &QLineEdit::returnPressed, this,
             &SearchViewController::searchBarSearchButtonClicked);
     cancelButton_ = new QPushButton(QStringLiteral("取消"), titleView_);
@@ -59,12 +59,12 @@ void SearchViewController::buildViews() {
     cancelButton_->setStyleSheet(
         QString("QPushButton { color: %1; background: transparent; border: none; }")
             .arg(look::kBrandOrange));
-    cancelButton_->setGeometry(w - 8 - kCancelWidth, 0, kCancelWidth + 8, kBarHeight);
+    cancelButton_->setGeometry(w - 8 - kCancelWidth, 0, kCancelWidth + 8, kSearchBarHeight);
     connect(cancelButton_, &QPushButton::clicked, this, &SearchViewController::cancelBtnClick);
     searchResultTable_ = new TableView(TableView::StylePlain, view());
     searchResultTable_->setObjectName("searchResultTable");
-    searchResultTable_->setGeometry(0, kBarTop + kBarHeight, w,
-                                    Screen::height() - kBarTop - kBarHeight);
+    searchResultTable_->setGeometry(0, kSearchBarTop + kSearchBarHeight, w,
+                                    Screen::height() - kSearchBarTop - kSearchBarHeight);
     searchResultTable_->setSeparatorStyle(TableView::SeparatorStyleNone);
     searchResultTable_->registerClass<TeamListCell>(kResultIdentifier);
     searchResultTable_->registerClass<TableCell>(kEmptyIdentifier);

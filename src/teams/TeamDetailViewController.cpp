@@ -31,8 +31,8 @@ namespace {
 enum Section { HeaderSection, MissionSection, MemberSection, GoodAtSection, AreaSection };
 
 const char* const kAppliedText = "您已提交申请，等待对方确认";
-constexpr int kFooterHeight = 120;
-constexpr int kSectionHeaderHeight = 8;
+constexpr int kTeamFooterHeight = 120;
+constexpr int kTeamSectionGap = 8;
 
 QString joinCondition(qint64 joinType) {
     switch (joinType) {
@@ -69,7 +69,7 @@ QString exitToast(const QString& result) {
     return QStringLiteral("退出失败，请重试！");
 }
 
-void toast(const QString& text) {
+void toastUnlessEmpty(const QString& text) {
     if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, 1.0);
 }
 
@@ -172,7 +172,7 @@ void TeamDetailViewController::creatFooterView() {
     const int w = Screen::width();
     auto* footer = new QWidget();
     footer->setObjectName("teamFooter");
-    footer->resize(w, kFooterHeight);
+    footer->resize(w, kTeamFooterHeight);
     auto* button = new QPushButton(footer);
     button->setGeometry(15, 36, w - 30, 48);
     if (isInTeam_) {
@@ -224,14 +224,14 @@ int TeamDetailViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 qreal TeamDetailViewController::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kTeamSectionGap;
 }
 
 QWidget* TeamDetailViewController::viewForHeaderInSection(TableView*, int) {
     auto* header = new QWidget();
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QString("background: %1;").arg(look::kPageBackground));
-    header->resize(Screen::width(), kSectionHeaderHeight);
+    header->resize(Screen::width(), kTeamSectionGap);
     return header;
 }
 
@@ -345,7 +345,7 @@ void TeamDetailViewController::joinTheTeam() {
         .detached()
         .overlay()
         .doneEvenIfGone([joinType = joinType_](const QJsonObject& answer) {
-            toast(joinToast(resultOf(answer), joinType));
+            toastUnlessEmpty(joinToast(resultOf(answer), joinType));
         })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
@@ -393,7 +393,8 @@ void TeamDetailViewController::exitTheTeam() {
     api_.post("Comp/exitComp", teamParameters())
         .detached()
         .overlay()
-        .doneEvenIfGone([](const QJsonObject& answer) { toast(exitToast(resultOf(answer))); })
+        .doneEvenIfGone(
+            [](const QJsonObject& answer) { toastUnlessEmpty(exitToast(resultOf(answer))); })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
             handleExit(answer);

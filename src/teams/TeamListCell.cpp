@@ -12,7 +12,7 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kLeft = 15;
+constexpr int kTeamLeft = 15;
 constexpr int kFlagSize = 18;
 }  // namespace
 
@@ -83,11 +83,11 @@ void TeamListCell::layoutSubviews() {
     const int w = contentView()->width();
     const int h = contentView()->height();
     const int iconTop = (h - kIconSize) / 2;
-    teamIcon_->setGeometry(kLeft, iconTop, kIconSize, kIconSize);
-    flagImg_->setGeometry(kLeft + kIconSize + 2 - kFlagSize, iconTop + kIconSize - 2 - kFlagSize,
-                          kFlagSize, kFlagSize);
+    teamIcon_->setGeometry(kTeamLeft, iconTop, kIconSize, kIconSize);
+    flagImg_->setGeometry(kTeamLeft + kIconSize + 2 - kFlagSize,
+                          iconTop + kIconSize - 2 - kFlagSize, kFlagSize, kFlagSize);
     flagImg_->raise();
-    const int textLeft = kLeft + kIconSize + 15;
+    const int textLeft = kTeamLeft + kIconSize + 15;
     teamNameLabel_->setGeometry(textLeft, iconTop, qMin(Screen::width() - 165, w - textLeft), 25);
     teamDetailLabel_->setGeometry(textLeft, h - 10 - 25, w - 15 - textLeft, 25);
 }

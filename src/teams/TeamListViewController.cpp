@@ -21,7 +21,7 @@
 #include "teams/TeamListCell.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("TeamListCell");
+const QString kTeamCellIdentifier = QStringLiteral("TeamListCell");
 }  // namespace
 
 void TeamListViewController::viewDidLoad() {
@@ -38,7 +38,7 @@ void TeamListViewController::viewDidLoad() {
                                     Screen::height() - look::kNavigationBarHeight);
     teamListTableView_->setTableFooterView(new QWidget());
     teamListTableView_->setBackgroundColor(colorHex::colorWithHexString(look::kPageBackground));
-    teamListTableView_->registerClass<TeamListCell>(kCellIdentifier);
+    teamListTableView_->registerClass<TeamListCell>(kTeamCellIdentifier);
     teamListTableView_->setDataSource(this);
     teamListTableView_->setDelegate(this);
     teamListTableView_->show();
@@ -81,8 +81,8 @@ qreal TeamListViewController::heightForRowAtIndexPath(TableView*, const IndexPat
 
 TableCell* TeamListViewController::cellForRowAtIndexPath(TableView* tableView,
                                                          const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<TeamListCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto* cell = static_cast<TeamListCell*>(
+        tableView->dequeueReusableCellWithIdentifier(kTeamCellIdentifier));
     if (indexPath.row < teamListArray_.size()) cell->setDataModel(teamListArray_.at(indexPath.row));
     return cell;
 }

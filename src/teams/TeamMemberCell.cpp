@@ -16,9 +16,9 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kLeft = 15;
-constexpr int kTextLeft = kLeft + TeamMemberCell::kAvatarSize + 10;
-constexpr int kNameHeight = 25;
+constexpr int kMemberLeft = 15;
+constexpr int kMemberTextLeft = kMemberLeft + TeamMemberCell::kAvatarSize + 10;
+constexpr int kMemberNameHeight = 25;
 constexpr int kBadgeWidth = 40;
 constexpr int kBadgeHeight = 16;
 }  // namespace
@@ -69,7 +69,7 @@ void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
     const qreal most = Screen::width() - 210;
     const QRectF measured =
         QFontMetricsF(memberName_->font())
-            .boundingRect(QRectF(0, 0, most, kNameHeight), Qt::TextSingleLine, model.name);
+            .boundingRect(QRectF(0, 0, most, kMemberNameHeight), Qt::TextSingleLine, model.name);
     nameWidthConstraint_ = std::min(measured.width(), most) + 5;
 
     telephone_->setText(model.mobile);
@@ -82,11 +82,11 @@ void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
 void TeamMemberCell::layoutSubviews() {
     TableCell::layoutSubviews();
     const int h = contentView()->height();
-    memeberIcon_->setGeometry(kLeft, (h - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
+    memeberIcon_->setGeometry(kMemberLeft, (h - kAvatarSize) / 2, kAvatarSize, kAvatarSize);
     const int nameWidth = int(std::ceil(nameWidthConstraint_));
-    memberName_->setGeometry(kTextLeft, 10, nameWidth, kNameHeight);
-    cerFlag_->setGeometry(kTextLeft + nameWidth + 4, 10 + (kNameHeight - kBadgeHeight) / 2,
-                          kBadgeWidth, kBadgeHeight);
-    telephone_->setGeometry(kTextLeft, 38, 150, 20);
+    memberName_->setGeometry(kMemberTextLeft, 10, nameWidth, kMemberNameHeight);
+    cerFlag_->setGeometry(kMemberTextLeft + nameWidth + 4,
+                          10 + (kMemberNameHeight - kBadgeHeight) / 2, kBadgeWidth, kBadgeHeight);
+    telephone_->setGeometry(kMemberTextLeft, 38, 150, 20);
     inviteFlag_->setGeometry(contentView()->width() - 15 - 120, 0, 120, h);
 }

@@ -16,7 +16,7 @@
 namespace {
 constexpr int kTopImageHeight = 180;
 
-QLabel* label(QWidget* parent, const QString& text, int size, const QColor& color) {
+QLabel* extensionLabel(QWidget* parent, const QString& text, int size, const QColor& color) {
     auto* l = new QLabel(text, parent);
     l->setFont(Fonts::systemFont(size));
     setTextColor(l, color);
@@ -39,10 +39,10 @@ ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
     topImage_->setScaledContents(true);
     topImage_->setPixmap(AppImages::imageNamed("backImage.png"));
 
-    moneyLabel_ = label(this, "0.00", 40, Qt::white);
+    moneyLabel_ = extensionLabel(this, "0.00", 40, Qt::white);
     moneyLabel_->setObjectName("WalletMoneyLabel");
     moneyLabel_->setAlignment(Qt::AlignCenter);
-    caption_ = label(this, "可用余额 (元)", look::kBodyFontSize, Qt::white);
+    caption_ = extensionLabel(this, "可用余额 (元)", look::kBodyFontSize, Qt::white);
     caption_->setAlignment(Qt::AlignCenter);
 
     moneyBtn_ = new QPushButton("提现", this);
@@ -74,10 +74,10 @@ QWidget* ExtensionView::makeRow(int tag, const QString& caption, QLabel*& amount
     row->setObjectName(tag == kFrozenRowTag ? "WalletFrozenRow" : "WalletAuditRow");
     ViewTag::setTag(row, tag);
     fillBackground(row, Qt::white);
-    captionLabel =
-        label(row, caption, look::kBodyFontSize, colorHex::colorWithHexString(look::kStrongText));
-    amount =
-        label(row, "0.00", look::kTitleFontSize, colorHex::colorWithHexString(look::kBrandOrange));
+    captionLabel = extensionLabel(row, caption, look::kBodyFontSize,
+                                  colorHex::colorWithHexString(look::kStrongText));
+    amount = extensionLabel(row, "0.00", look::kTitleFontSize,
+                            colorHex::colorWithHexString(look::kBrandOrange));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amount->setObjectName(tag == kFrozenRowTag ? "WalletFrozenLabel" : "WalletAuditLabel");
     arrow(row);

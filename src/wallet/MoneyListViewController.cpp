@@ -15,11 +15,11 @@
 #include "services/Fonts.h"
 #include "services/HUDTool.h"
 #include "services/Look.h"
+#include "services/RequestError.h"
 #include "shell/CustomNaviBar.h"
 #include "wallet/MoneyCell.h"
 
 namespace {
-const char* kConnectionError = "连接错误，请检查您的网络连接设置！";
 constexpr int kTableTop = 105;
 }  // namespace
 
@@ -92,7 +92,7 @@ void MoneyListViewController::requestPage() {
         .fail([this] {
             // The page index stays, so the next pull asks for the same page.
             endRefresh();
-            HUDTool::showErrorOnTheWindow(kConnectionError, 1.0);
+            HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0);
         });
 }
 

@@ -19,16 +19,16 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/MoneyFormat.h"
+#include "services/RequestError.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
 
 namespace {
-const char* kConnectionError = "连接错误，请检查您的网络连接设置！";
 constexpr qint64 kMaximumFen = 10000 * 100;
-constexpr int kMaximumLength = 6;
+constexpr int kMaximumAmountLength = 6;
 
 // A thin grey line; half-point lines take one pixel.
-QWidget* line(QWidget* parent, int x, int y, int width) {
+QWidget* separatorLine(QWidget* parent, int x, int y, int width) {
     auto* view = new QWidget(parent);
     fillBackground(view, colorHex::colorWithHexString(look::kLightSeparator));
     view->setGeometry(x, y, width, 1);
@@ -86,11 +86,11 @@ void MoneyViewController::setupUI() {
         [this](const QString& text, int location, int length, const QString& replacement) {
             return shouldChangeCharactersInRange(text, location, length, replacement);
         });
-    line(backView_, 0, 40, w);
+    separatorLine(backView_, 0, 40, w);
     textField2_ = field(backView_, "登录密码", 40);
     textField2_->setObjectName("WithdrawPasswordField");
     textField2_->setEchoMode(QLineEdit::Password);
-    line(backView_, 0, 79, w);
+    separatorLine(backView_, 0, 79, w);
 
     withdrawButton_ = new QPushButton("提现", view());
     withdrawButton_->setObjectName("WithdrawButton");
@@ -99,7 +99,7 @@ void MoneyViewController::setupUI() {
     withdrawButton_->setGeometry(15, 164, w - 30, 40);
     connect(withdrawButton_, &QPushButton::clicked, this, &MoneyViewController::getMoneyClick);
 
-    grayLine2_ = line(view(), 15, 234, 255);
+    grayLine2_ = separatorLine(view(), 15, 234, 255);
     if (customNavBar()) customNavBar()->raise();
 }
 
@@ -138,7 +138,7 @@ bool MoneyViewController::shouldChangeCharactersInRange(const QString& text, int
     if (replacement.isEmpty()) return true;
     const QString result = QString(text).replace(location, length, replacement);
     static const QRegularExpression amount(R"(^[1-9][0-9]*(\.[0-9]{0,2})?$)");
-    return result.size() <= kMaximumLength && amount.match(result).hasMatch();
+    return result.size() <= kMaximumAmountLength && amount.match(result).hasMatch();
 }
 
 bool MoneyViewController::eventFilter(QObject* watched, QEvent* event) {
@@ -187,7 +187,7 @@ void MoneyViewController::uploadNewOrder(qint64 cashFen) {
         .detached()
         .refusalSeconds(1.5)
         .doneToast("提现成功!", 1.0)
-        .failEvenIfGone([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); })
+        .failEvenIfGone([] { HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0); })
         .done([this](const QJsonObject&) {
             sending_ = false;
             if (navigationController()) navigationController()->popToRootViewController(true);

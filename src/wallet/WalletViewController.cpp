@@ -18,6 +18,7 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/MoneyFormat.h"
+#include "services/RequestError.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/WebView.h"
 #include "shell/WebViewController.h"
@@ -28,7 +29,6 @@
 #include "wallet/MoneyViewController.h"
 
 namespace {
-const char* kConnectionError = "连接错误，请检查您的网络连接设置！";
 const char* kAlertTitle = "Tavik";
 const QUrl kWeChatScheme("weixin://");
 }  // namespace
@@ -85,7 +85,7 @@ void WalletViewController::getDataFromWebWithMethodName(const QString& methodNam
     api_.post("User/getWalletInfo", {{"userId", JsonValue::integerValue(myUserID_)}})
         .refusalSeconds(1.5)
         .done([this](const QJsonObject& answer) { showBalances(answer); })
-        .fail([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
+        .fail([] { HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0); });
 }
 
 void WalletViewController::showBalances(const QJsonObject& answer) {
@@ -111,7 +111,7 @@ void WalletViewController::callWechat() {
     api_.post("User/checkWeChat", {{"userId", userId}})
         .overlay()
         .done([this](const QJsonObject& answer) { passGate(answer); })
-        .fail([] { HUDTool::showErrorOnTheWindow(kConnectionError, 1.0); });
+        .fail([] { HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0); });
 }
 
 void WalletViewController::passGate(const QJsonObject& answer) {

@@ -22,7 +22,7 @@
 using backend::Response;
 
 namespace {
-bool takesTaps(QPushButton* button) {
+bool showsAndTakesTaps(QPushButton* button) {
     return button->isVisible() && !button->testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 }  // namespace
@@ -155,7 +155,7 @@ TEST_F(ForgetPWViewControllerTest, ANewPasswordIsSentAsItsDigestAndSignsInAtOnce
     EXPECT_FALSE(first->sureButton()->isVisible()) << "hidden until the keyboard shows";
 
     typeInto(first, "13912345678");
-    ASSERT_TRUE(takesTaps(first->sureButton()));
+    ASSERT_TRUE(showsAndTakesTaps(first->sureButton()));
     confirm(first);
     EXPECT_EQ(backend->lastApiBody("User/checkMobile"), (QJsonObject{{"mobile", "13912345678"}}));
 
@@ -247,7 +247,7 @@ TEST_F(ForgetPWViewControllerTest, RefusalsShowTheirMessageAndKeepTheStep) {
     // A number the row cannot take never reaches the back end.
     ForgetPWViewController* first = step(0);
     typeInto(first, "1391234567");
-    EXPECT_FALSE(takesTaps(first->sureButton()));
+    EXPECT_FALSE(showsAndTakesTaps(first->sureButton()));
     ui::tapOnWindow(first->sureButton());
     typeInto(first, "x 8");
     EXPECT_EQ(first->inputView()->textField()->text(), "13912345678");
@@ -264,7 +264,7 @@ TEST_F(ForgetPWViewControllerTest, RefusalsShowTheirMessageAndKeepTheStep) {
     backend->reply("User/checkMobile", silent);
     confirm(first);
     EXPECT_EQ(step(0), first);
-    EXPECT_TRUE(takesTaps(first->sureButton()));
+    EXPECT_TRUE(showsAndTakesTaps(first->sureButton()));
 
     backend->replyEnvelope("User/checkMobile", 0, "", 1);
     ForgetPWViewController* last = toPasswordStep("");

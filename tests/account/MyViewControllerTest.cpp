@@ -16,6 +16,7 @@
 #include "services/ButtonSuperscript.h"
 #include "services/MessagStateRequestTool.h"
 #include "shell/IDView.h"
+#include "support/AnalyticsEvents.h"
 #include "support/TestImages.h"
 #include "teams/TeamListViewController.h"
 #include "wallet/WalletViewController.h"
@@ -24,13 +25,8 @@ using backend::Request;
 using backend::Response;
 
 namespace {
-QStringList eventNames() {
-    QStringList names;
-    for (const auto& e : AnalyticsKit::events()) names.append(e.name);
-    return names;
-}
 
-QJsonObject profile(const QJsonValue& balance, const QJsonValue& state) {
+QJsonObject balanceProfile(const QJsonValue& balance, const QJsonValue& state) {
     return {{"usrName", "张三"},
             {"mobile", "13800138000"},
             {"walletBalance", balance},
@@ -68,7 +64,7 @@ protected:
 };
 
 TEST_F(MyViewControllerTest, HeaderAndRowsBeforeTheProfileArrives) {
-    Response late = Response::envelope(0, "", profile(1, "1"));
+    Response late = Response::envelope(0, "", balanceProfile(1, "1"));
     late.noAnswer = true;
     backend->reply("User/GetDetailUsrMsg", late);
     install();
@@ -125,7 +121,7 @@ TEST_F(MyViewControllerTest, ProfileFillsTheHeaderAndTheRowTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wallet.toStdString() + " " + c.identity.toStdString());
-        QJsonObject answer = profile(c.balance, c.state);
+        QJsonObject answer = balanceProfile(c.balance, c.state);
         answer.insert("usrName", c.name);
         ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
         EXPECT_EQ(my->nameLabel()->text(), c.shownName);
@@ -141,7 +137,7 @@ TEST_F(MyViewControllerTest, TheHeadPictureIsACircleWithSmoothEdges) {
     const QColor picture(Qt::blue);
     backend->route("/images/head.png",
                    [&](const Request&) { return testImages::pngResponse(picture); });
-    QJsonObject answer = profile(1, "1");
+    QJsonObject answer = balanceProfile(1, "1");
     answer.insert("HeadPortrait", backend->baseUrl() + "images/head.png");
     ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
     ASSERT_TRUE(ui::waitUntil(
@@ -175,7 +171,7 @@ TEST_F(MyViewControllerTest, TheHeadPictureIsACircleWithSmoothEdges) {
 }
 
 TEST_F(MyViewControllerTest, RowsOpenTheirScreensWithTheTabBarHidden) {
-    ASSERT_NO_FATAL_FAILURE(installWithProfile(profile(3, "1")));
+    ASSERT_NO_FATAL_FAILURE(installWithProfile(balanceProfile(3, "1")));
     struct Case {
         const char* name;
         std::function<void()> tap;
@@ -235,7 +231,7 @@ TEST_F(MyViewControllerTest, VerificationStateChoosesTheScreen) {
         {"3", "UploadSuccessViewController"},   {"5", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state.toString().toStdString());
-        ASSERT_NO_FATAL_FAILURE(installWithProfile(profile(0, c.state)));
+        ASSERT_NO_FATAL_FAILURE(installWithProfile(balanceProfile(0, c.state)));
         tapRow(1, 0);
         if (!*c.opens) {
             EXPECT_EQ(top(), my);
@@ -273,7 +269,7 @@ TEST_F(MyViewControllerTest, RoleGateByStoredRoleAndTheBackEndsAnswer) {
         SCOPED_TRACE(c.name);
         backend->replyEnvelope("User/checkIdentity", 0, "", QJsonObject{{"type", c.answered}});
         store("type", "master");
-        ASSERT_NO_FATAL_FAILURE(installWithProfile(profile(0, "0")));
+        ASSERT_NO_FATAL_FAILURE(installWithProfile(balanceProfile(0, "0")));
         if (c.stored.isEmpty())
             UserDefaults::standardUserDefaults().removeObjectForKey("type");
         else
@@ -290,7 +286,7 @@ TEST_F(MyViewControllerTest, RoleGateByStoredRoleAndTheBackEndsAnswer) {
 }
 
 TEST_F(MyViewControllerTest, EmployerStillOpensFeedbackAndSettings) {
-    ASSERT_NO_FATAL_FAILURE(installWithProfile(profile(0, "1")));
+    ASSERT_NO_FATAL_FAILURE(installWithProfile(balanceProfile(0, "1")));
     store("type", "compA");
     const std::function<void()> gatedTaps[] = {
         [&] { tapRow(0, 0); }, [&] { tapRow(0, 1); }, [&] { tapRow(1, 0); },
@@ -311,7 +307,7 @@ TEST_F(MyViewControllerTest, EmployerStillOpensFeedbackAndSettings) {
 }
 
 TEST_F(MyViewControllerTest, UnreadCountBadgesTheMessageButton) {
-    ASSERT_NO_FATAL_FAILURE(installWithProfile(profile(0, "1")));
+    ASSERT_NO_FATAL_FAILURE(installWithProfile(balanceProfile(0, "1")));
     EXPECT_GE(backend->apiCount("News/number"), 1) << "asked before the tab shows";
     NotificationCenter::defaultCenter().post("MessageUnreadState", 12);
     QLabel* badge = buttonSuperscript::superscript(my->messageButton());
@@ -339,7 +335,7 @@ TEST_F(MyViewControllerTest, TheTabBarMakesItByName) {
 
 // The table runs down to the tab bar's top edge on the large and the small screen.
 TEST_F(MyViewControllerTest, TheTableRunsDownToTheTabBar) {
-    backend->replyEnvelope("User/GetDetailUsrMsg", 0, "", profile(1250, "1"));
+    backend->replyEnvelope("User/GetDetailUsrMsg", 0, "", balanceProfile(1250, "1"));
     for (const QSize size : {QSize(375, 667), QSize(320, 480)}) {
         SCOPED_TRACE(size.height());
         install(size);

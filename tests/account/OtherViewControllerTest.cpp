@@ -8,6 +8,7 @@
 #include "account/PhotoCell.h"
 #include "account/ProfileEditorsSupport.h"
 #include "account/ProfilePhotos.h"
+#include "account/ProfileUpdatePath.h"
 #include "account/SotreNameViewController.h"
 #include "account/TextInput.h"
 #include "services/AppImages.h"
@@ -15,7 +16,6 @@
 #include "support/FakeStorage.h"
 
 namespace {
-constexpr const char* kUpdate = "User/updateDetailUsrMsg";
 const QString kBase = "http://img.example/";
 
 QJsonObject parsed(const QString& json) {
@@ -82,8 +82,8 @@ TEST_F(OtherViewControllerTest, APickedPhotoIsUploadedAndSavedByItsKey) {
     ASSERT_NO_FATAL_FAILURE(openWith(""));
     ui::tapOnWindow(photoCell()->imageView(2));
     ASSERT_TRUE(profilephotos::takePhoto(window));
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
-    const QJsonObject sent = backend->lastApiBody(kUpdate);
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
+    const QJsonObject sent = backend->lastApiBody(kProfileUpdate);
     EXPECT_EQ(sent.value("userId"), 10001);
     const QJsonObject photos = parsed(sent.value("storePhoto").toString());
     ASSERT_EQ(photos.keys(), QStringList{"2"});
@@ -132,18 +132,18 @@ TEST_F(OtherViewControllerTest, DeletingSendsTheOtherKeysAndARefusalKeepsTheSlot
     EXPECT_TRUE(markShown(1) && markShown(2) && markShown(3));
 
     // Refused: nothing changes on screen or in what is kept, nobody is told.
-    backend->replyEnvelope(kUpdate, 1);
+    backend->replyEnvelope(kProfileUpdate, 1);
     ui::tapOnWindow(photoCell()->clearButton(1));
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     EXPECT_TRUE(ui::toasts().contains("保存失败,请重试!"));
     EXPECT_TRUE(markShown(1));
     EXPECT_EQ(screen->storeImageDic(), given);
     EXPECT_TRUE(photoReports.isEmpty());
 
-    backend->replyEnvelope(kUpdate, 0);
+    backend->replyEnvelope(kProfileUpdate, 0);
     ui::tapOnWindow(photoCell()->clearButton(1));
-    ASSERT_TRUE(waitForRequests(kUpdate, 2));
-    EXPECT_EQ(parsed(backend->lastApiBody(kUpdate).value("storePhoto").toString()),
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 2));
+    EXPECT_EQ(parsed(backend->lastApiBody(kProfileUpdate).value("storePhoto").toString()),
               (QJsonObject{{"1", ""}, {"2", "upload/b.jpg"}, {"3", "elsewhere/c.jpg"}}));
     ASSERT_TRUE(ui::waitUntil([&] { return !markShown(1); }));
     ASSERT_EQ(photoReports.size(), 1);
@@ -164,7 +164,7 @@ TEST_F(OtherViewControllerTest, ABrokenPhotoTextGivesEmptySlotsAndEditorsReportB
     EXPECT_EQ(editor->field()->text(), "小店");
     editor->field()->setText("大店");
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     ASSERT_TRUE(ui::waitUntil([&] { return top() == screen; }));
     EXPECT_EQ(detail(2), "大店");
     EXPECT_EQ(reports, QStringList{"name:大店"});

@@ -20,7 +20,6 @@ struct SexResult {
 QImage imageOf(const QLabel* label) {
     return label->pixmap().toImage();
 }
-}  // namespace
 
 class SexPickerTest : public AppTest {
 protected:
@@ -182,3 +181,4 @@ TEST(KRAuthCodeViewTest, ViewsWithoutRoomDrawInsideTheirBounds) {
         }
     }
 }
+}  // namespace

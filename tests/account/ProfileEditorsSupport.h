@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include "account/ProfileUpdatePath.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         UserDefaults::standardUserDefaults().setObject("10001", "userID");
-        backend->replyEnvelope("User/updateDetailUsrMsg", 0);
+        backend->replyEnvelope(kProfileUpdate, 0);
         window = makeWindow();
         opener = new ViewController();
         navigation = new NavigationController(opener);

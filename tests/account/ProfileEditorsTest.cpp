@@ -5,6 +5,7 @@
 #include "account/CDNumberViewController.h"
 #include "account/NameViewController.h"
 #include "account/ProfileEditorsSupport.h"
+#include "account/ProfileUpdatePath.h"
 #include "account/RealNameViewController.h"
 #include "account/SexChooseViewController.h"
 #include "account/SotreNameViewController.h"
@@ -20,7 +21,6 @@
 using backend::Response;
 
 namespace {
-constexpr const char* kUpdate = "User/updateDetailUsrMsg";
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
 // A valid resident identity number (check character 1).
 constexpr const char* kIdNumber = "110101199003070011";
@@ -102,25 +102,25 @@ TEST_P(OneFieldEditTest, ChecksSavesAndHandsTheTextBack) {
         inputText(screen->field(), "店" + kEmoji);
         tapButton("保存");
         EXPECT_TRUE(ui::toasts().contains(member.emojiMessage));
-        EXPECT_EQ(backend->apiCount(kUpdate), 0);
+        EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
 
         // A refusal keeps the screen and the text; the second save sends again and pops.
-        backend->replyEnvelope(kUpdate, 1, "不行");
+        backend->replyEnvelope(kProfileUpdate, 1, "不行");
         screen->field()->clear();
         inputText(screen->field(), acceptedText(member));
         tapButton("保存");
-        ASSERT_TRUE(waitForRequests(kUpdate, 1));
+        ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
         EXPECT_TRUE(ui::toasts().contains("保存失败,请重试!"));
         EXPECT_EQ(top(), screen);
         EXPECT_TRUE(saved.isEmpty());
 
-        backend->replyEnvelope(kUpdate, "0");
+        backend->replyEnvelope(kProfileUpdate, "0");
         tapButton("保存");
-        ASSERT_TRUE(waitForRequests(kUpdate, 2));
+        ASSERT_TRUE(waitForRequests(kProfileUpdate, 2));
         ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
         EXPECT_TRUE(ui::toasts().contains("保存成功"));
         // Blanks count as text and are sent as typed; an identity number goes without them.
-        const QJsonObject body = backend->lastApiBody(kUpdate);
+        const QJsonObject body = backend->lastApiBody(kProfileUpdate);
         EXPECT_EQ(body, (QJsonObject{{"userId", 10001}, {member.key, acceptedText(member)}}));
         EXPECT_EQ(saved, QStringList{acceptedText(member)});
     }
@@ -146,17 +146,17 @@ TEST_F(ProfileEditorsTest, IdentityNumberIsCheckedAndSentWithoutBlanks) {
         auto* screen = new CDNumberViewController();
         screen->setNumberSaveCallBack([&saved](const QString& text) { saved.append(text); });
         ASSERT_NO_FATAL_FAILURE(open(screen));
-        const int before = backend->apiCount(kUpdate);
+        const int before = backend->apiCount(kProfileUpdate);
         inputText(screen->field(), c.typed);
         tapButton("保存");
         if (QString(c.toast).isEmpty()) {
-            ASSERT_TRUE(waitForRequests(kUpdate, before + 1));
+            ASSERT_TRUE(waitForRequests(kProfileUpdate, before + 1));
             ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
-            EXPECT_EQ(backend->lastApiBody(kUpdate).value("codeNbr"), kIdNumber);
+            EXPECT_EQ(backend->lastApiBody(kProfileUpdate).value("codeNbr"), kIdNumber);
             EXPECT_EQ(saved, QStringList{kIdNumber});
         } else {
             EXPECT_TRUE(ui::toasts().contains(c.toast));
-            EXPECT_EQ(backend->apiCount(kUpdate), before);
+            EXPECT_EQ(backend->apiCount(kProfileUpdate), before);
             navigation->popToRootViewController(false);
             ui::processEvents();
         }
@@ -173,17 +173,17 @@ TEST_F(ProfileEditorsTest, BackAndUnansweredSavesSendNothingMoreAndCallNothing) 
     // A failed request: no message, the screen stays.
     Response broken = Response::envelope(0);
     broken.status = 500;
-    backend->reply(kUpdate, broken);
+    backend->reply(kProfileUpdate, broken);
     inputText(screen->field(), "张三");
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     EXPECT_FALSE(ui::toasts().contains("保存失败,请重试!"));
     EXPECT_FALSE(ui::toasts().contains("保存成功"));
     EXPECT_EQ(top(), screen);
 
     tapBack(screen);
     ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
-    EXPECT_EQ(backend->apiCount(kUpdate), 1);
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 1);
     EXPECT_TRUE(saved.isEmpty());
 }
 
@@ -241,11 +241,11 @@ TEST_F(ProfileEditorsTest, SexAndWorkTimeTickOneRowAndSaveTheirValue) {
             ui::tapOnWindow(table->cellForRowAtIndexPath(IndexPath{0, c.tap}));
             EXPECT_EQ(ticked(), c.tap);
         }
-        const int before = backend->apiCount(kUpdate);
+        const int before = backend->apiCount(kProfileUpdate);
         tapButton("保存");
-        ASSERT_TRUE(waitForRequests(kUpdate, before + 1));
+        ASSERT_TRUE(waitForRequests(kProfileUpdate, before + 1));
         ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
-        const QJsonObject body = backend->lastApiBody(kUpdate);
+        const QJsonObject body = backend->lastApiBody(kProfileUpdate);
         EXPECT_EQ(body.value("userId"), 10001);
         EXPECT_EQ(body.size(), 2);
         EXPECT_EQ(body.value(c.rows == sexes ? "sex" : "jdTime"), c.sent);
@@ -277,11 +277,11 @@ TEST_F(ProfileEditorsTest, BirthdayShowsTheGivenDateOffersNoLaterDayAndSavesTheL
         EXPECT_EQ(screen->datePicker()->date().date(), c.wheel);
         EXPECT_EQ(screen->datePicker()->maximumDate(), QDate(2026, 3, 15));
         EXPECT_EQ(ui::frameInWindow(screen->datePicker()), QRect(0, 467, 375, 200));
-        const int before = backend->apiCount(kUpdate);
+        const int before = backend->apiCount(kProfileUpdate);
         tapButton("保存");
-        ASSERT_TRUE(waitForRequests(kUpdate, before + 1));
+        ASSERT_TRUE(waitForRequests(kProfileUpdate, before + 1));
         ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
-        EXPECT_EQ(backend->lastApiBody(kUpdate).value("birth"), c.label);
+        EXPECT_EQ(backend->lastApiBody(kProfileUpdate).value("birth"), c.label);
         EXPECT_EQ(saved, QStringList{c.label});
     }
 
@@ -293,9 +293,9 @@ TEST_F(ProfileEditorsTest, BirthdayShowsTheGivenDateOffersNoLaterDayAndSavesTheL
     EXPECT_EQ(screen->infoLabel()->text(), "2001-02-03");
     screen->datePicker()->setDate(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
     EXPECT_EQ(screen->infoLabel()->text(), "2026-03-15");
-    backend->replyEnvelope(kUpdate, 1);
+    backend->replyEnvelope(kProfileUpdate, 1);
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 4));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 4));
     EXPECT_TRUE(ui::toasts().contains("保存失败,请重试!"));
     EXPECT_EQ(top(), screen);
 }
@@ -319,7 +319,7 @@ TEST_F(ProfileEditorsTest, AnEditorGoneBeforeItsAnswerStillReportsTheSave) {
         ui::forgetToasts();
         Response late = c.answer;
         late.delayMs = 300;
-        backend->reply(kUpdate, late);
+        backend->reply(kProfileUpdate, late);
         backend->clearLog();
         QStringList saved;
         QPointer<NameViewController> screen = new NameViewController();
@@ -327,7 +327,7 @@ TEST_F(ProfileEditorsTest, AnEditorGoneBeforeItsAnswerStillReportsTheSave) {
         ASSERT_NO_FATAL_FAILURE(open(screen));
         inputText(screen->field(), "张三");
         tapButton("保存");
-        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kUpdate) == 1; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kProfileUpdate) == 1; }));
         navigation->popViewController(false);
         ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
         ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));

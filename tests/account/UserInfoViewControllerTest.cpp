@@ -4,6 +4,7 @@
 #include "account/NameViewController.h"
 #include "account/OtherViewController.h"
 #include "account/ProfilePhotos.h"
+#include "account/ProfileUpdatePath.h"
 #include "account/SexChooseViewController.h"
 #include "account/SignedInTabs.h"
 #include "account/TextInput.h"
@@ -18,7 +19,6 @@ using backend::Response;
 
 namespace {
 constexpr const char* kProfile = "User/GetDetailUsrMsg";
-constexpr const char* kUpdate = "User/updateDetailUsrMsg";
 
 QJsonObject fullProfile() {
     return {{"HeadPortrait", ""},
@@ -42,7 +42,7 @@ protected:
     void openProfile(const QJsonObject& retObj, const QString& type = "master") {
         store("type", type);
         backend->replyEnvelope(kProfile, 0, "", retObj);
-        backend->replyEnvelope(kUpdate, 0);
+        backend->replyEnvelope(kProfileUpdate, 0);
         install();
         ASSERT_NE(my, nullptr);
         ui::tapOnWindow(my->userIcon());
@@ -179,10 +179,11 @@ TEST_F(UserInfoViewControllerTest, EditorsHandTheirSavedValueBackToTheList) {
     save();
     ASSERT_TRUE(ui::waitUntil([&] { return top() == profile; }));
     EXPECT_EQ(value(1, 0), "时间不定");
-    EXPECT_EQ(backend->lastApiBody(kUpdate), (QJsonObject{{"userId", 10001}, {"jdTime", 3}}));
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate),
+              (QJsonObject{{"userId", 10001}, {"jdTime", 3}}));
 
     // A refused save changes nothing here.
-    backend->replyEnvelope(kUpdate, 1);
+    backend->replyEnvelope(kProfileUpdate, 1);
     tapRow(0, 1);
     name = opened<NameViewController>();
     ASSERT_NE(name, nullptr);
@@ -216,25 +217,25 @@ TEST_F(UserInfoViewControllerTest, HeadImageShowsOnlyOnceUploadedAndSaved) {
     ASSERT_TRUE(pickHead());
     ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("上传失败"); }));
     ui::processEvents();
-    EXPECT_EQ(backend->apiCount(kUpdate), 0);
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
     EXPECT_EQ(headShown(), placeholder);
 
     // Uploaded but refused by the back end: not shown either.
     storage.failPuts(refused, 0);
-    backend->replyEnvelope(kUpdate, 1);
+    backend->replyEnvelope(kProfileUpdate, 1);
     ASSERT_TRUE(pickHead());
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kUpdate) == 1; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kProfileUpdate) == 1; }));
     ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("保存失败,请重试!"); }));
     EXPECT_EQ(headShown(), placeholder);
 
     // Saved: the object key is sent as it came and the picked picture shows.
-    backend->replyEnvelope(kUpdate, 0);
+    backend->replyEnvelope(kProfileUpdate, 0);
     ASSERT_TRUE(pickHead());
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kUpdate) == 2; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kProfileUpdate) == 2; }));
     ASSERT_TRUE(ui::waitUntil([&] { return headShown() != placeholder; }));
-    const QString key = backend->lastApiBody(kUpdate).value("HeadPortrait").toString();
+    const QString key = backend->lastApiBody(kProfileUpdate).value("HeadPortrait").toString();
     EXPECT_TRUE(storage.object("tk-image", key).has_value()) << key.toStdString();
-    EXPECT_EQ(backend->lastApiBody(kUpdate).size(), 2);
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate).size(), 2);
     EXPECT_TRUE(ui::toasts().contains("保存成功"));
     const QImage shown = headShown();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));

@@ -6,6 +6,7 @@
 #include "account/AuthenticationViewController.h"
 #include "account/DetailSureViewController.h"
 #include "account/ProfilePhotos.h"
+#include "account/ProfileUpdatePath.h"
 #include "account/RealNameViewController.h"
 #include "account/SignedInTabs.h"
 #include "account/TextInput.h"
@@ -21,10 +22,9 @@ using backend::Response;
 
 namespace {
 constexpr const char* kAuthentication = "User/authentication";
-constexpr const char* kUpdate = "User/updateDetailUsrMsg";
 
-QJsonObject profile(const QJsonValue& state, const QJsonValue& name = "张三",
-                    const QJsonValue& number = "110101199003070011") {
+QJsonObject verificationProfile(const QJsonValue& state, const QJsonValue& name = "张三",
+                                const QJsonValue& number = "110101199003070011") {
     return {{"usrName", "张三"},
             {"sex", "1"},
             {"birth", "1990-03-07"},
@@ -41,7 +41,7 @@ protected:
         SignedInTabsTest::SetUp();
         profilephotos::useCamera(homePath());
         storage = std::make_unique<FakeStorage>(*backend);
-        backend->replyEnvelope(kUpdate, 0);
+        backend->replyEnvelope(kProfileUpdate, 0);
     }
     void openIdentity(const QJsonObject& answer) {
         backend->replyEnvelope("User/GetDetailUsrMsg", 0, "", answer);
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(VerificationTest, SlotsAreLaidOutFromTheScreenWidth) {
-    ASSERT_NO_FATAL_FAILURE(openIdentity(profile("0")));
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("0")));
     ASSERT_NE(photos(), nullptr);
     EXPECT_TRUE(navigation->hidesBottomBarForTop());
     EXPECT_EQ(photos()->person()->authenticationUserName, "张三");
@@ -98,7 +98,7 @@ TEST_F(VerificationTest, SlotsAreLaidOutFromTheScreenWidth) {
 }
 
 TEST_F(VerificationTest, UploadsOneAtATimeShowFailuresAndDeleteBringsTheSlotBack) {
-    ASSERT_NO_FATAL_FAILURE(openIdentity(profile("2")));
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("2")));
     ASSERT_NE(photos(), nullptr);
 
     // A failing upload: the strip says so, no key.
@@ -147,7 +147,7 @@ TEST_F(VerificationTest, UploadsOneAtATimeShowFailuresAndDeleteBringsTheSlotBack
 }
 
 TEST_F(VerificationTest, DetailsAreConfirmedEditedAndSubmittedForReview) {
-    ASSERT_NO_FATAL_FAILURE(openIdentity(profile("0", "", QJsonValue::Null)));
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("0", "", QJsonValue::Null)));
     for (int tag : {9001, 9002, 9003}) ASSERT_NO_FATAL_FAILURE(upload(tag));
     const QStringList keys{photos()->pathFront(), photos()->pathBack(), photos()->pathHand()};
     ui::tapOnWindow(photos()->nextButton());
@@ -178,7 +178,7 @@ TEST_F(VerificationTest, DetailsAreConfirmedEditedAndSubmittedForReview) {
     ui::tapOnWindow(ui::findAllByText<QAbstractButton>(window, "保存").last());
     ASSERT_TRUE(ui::waitUntil([&] { return top() == details; }));
     EXPECT_EQ(detail(0), "张三丰");
-    EXPECT_EQ(backend->lastApiBody(kUpdate),
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate),
               (QJsonObject{{"userId", 10001}, {"authenticationName", "张三丰"}}));
     ui::tapOnWindow(details->uploadButton());
     EXPECT_TRUE(ui::toasts().contains("身份证号不能为空！"));
@@ -222,7 +222,7 @@ void expectTitleAsOnEveryBar(QWidget* bar) {
 }
 
 TEST_F(VerificationTest, StateScreensForUnderReviewAndVerified) {
-    ASSERT_NO_FATAL_FAILURE(openIdentity(profile("3")));
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("3")));
     auto* review = qobject_cast<UploadSuccessViewController*>(top());
     ASSERT_NE(review, nullptr);
     expectTitleAsOnEveryBar(review->naviBar());
@@ -232,7 +232,7 @@ TEST_F(VerificationTest, StateScreensForUnderReviewAndVerified) {
     ui::tapOnWindow(review->leftBtn());
     ASSERT_TRUE(ui::waitUntil([&] { return top() == my; }));
 
-    ASSERT_NO_FATAL_FAILURE(openIdentity(profile("1")));
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("1")));
     auto* verified = qobject_cast<AuthSuccessViewController*>(top());
     ASSERT_NE(verified, nullptr);
     EXPECT_EQ(verified->nameLabel()->text(), "姓名:张三");

@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "account/ProfileEditorsSupport.h"
+#include "account/ProfileUpdatePath.h"
 #include "account/WorkCityViewController.h"
 #include "kits/LocationKit.h"
 #include "platform/Application.h"
@@ -10,7 +11,6 @@ using backend::Response;
 
 namespace {
 constexpr const char* kCities = "Frame/GetCityOrder";
-constexpr const char* kUpdate = "User/updateDetailUsrMsg";
 
 QJsonObject city(const char* name, const char* nameen, const char* bdcode, int code, int hot) {
     return {{"name", name}, {"nameen", nameen}, {"bdcode", bdcode}, {"code", QString::number(code)},
@@ -92,9 +92,9 @@ TEST_F(WorkCityViewControllerTest, AtMostTwoCitiesAndAHotCityTicksInBothPlaces) 
 
     tapCity(1, 1);  // 上海市, after 成都市
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
-    EXPECT_EQ(backend->lastApiBody(kUpdate),
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate),
               (QJsonObject{{"userId", 10001}, {"userJdAddress", "75,289"}}));
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0], (QJsonArray{QJsonObject{{"cityCode", 75}, {"cityName", "成都市"}},
@@ -113,8 +113,8 @@ TEST_F(WorkCityViewControllerTest, StoredCitiesStayChosenEvenWhenTheListLacksThe
     EXPECT_FALSE(ticked(1, 1));
     tapCity(3, 0);  // remove 成都市
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
-    EXPECT_EQ(backend->lastApiBody(kUpdate).value("userJdAddress"), "131,5555");
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate).value("userJdAddress"), "131,5555");
 }
 
 TEST_F(WorkCityViewControllerTest, NothingChosenOrARefusedListOrSaveSendsNothingOrStays) {
@@ -124,16 +124,16 @@ TEST_F(WorkCityViewControllerTest, NothingChosenOrARefusedListOrSaveSendsNothing
     ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("获取城市列表失败,请重试!"); }));
     tapButton("保存");
     EXPECT_TRUE(ui::toasts().contains("尚未选择工作城市，无法保存"));
-    EXPECT_EQ(backend->apiCount(kUpdate), 0);
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
     navigation->popToRootViewController(false);
 
     ASSERT_NO_FATAL_FAILURE(openWith({}));
     tapButton("保存");
-    EXPECT_EQ(backend->apiCount(kUpdate), 0);
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
     tapCity(1, 0);
-    backend->replyEnvelope(kUpdate, 2);
+    backend->replyEnvelope(kProfileUpdate, 2);
     tapButton("保存");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     EXPECT_TRUE(ui::toasts().contains("保存失败,请重试!"));
     EXPECT_EQ(top(), screen);
     EXPECT_TRUE(saved.isEmpty());
@@ -150,14 +150,14 @@ TEST_F(WorkCityViewControllerTest, PositioningOffWarnsFirst) {
     EXPECT_NE(ui::findByText(window, "定位服务未开启"), nullptr);
     tapButton("去设置");
     ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() == nullptr; }));
-    EXPECT_EQ(backend->apiCount(kUpdate), 0);
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(Application::shared().openedURLs(), QList<QUrl>{QUrl("app-settings:")});
 
     tapButton("保存");
     ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "忽略") != nullptr; }));
     tapButton("忽略");
-    ASSERT_TRUE(waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(waitForRequests(kProfileUpdate, 1));
     ASSERT_TRUE(ui::waitUntil([&] { return top() == opener; }));
     EXPECT_EQ(saved.size(), 1);
 }

@@ -18,8 +18,8 @@
 #include "support/ChatTest.h"
 
 namespace {
-ChatMessage record(const QString& kind, const QString& direction, const QString& status,
-                   const QString& text = QStringLiteral("你好")) {
+ChatMessage cellMessage(const QString& kind, const QString& direction, const QString& status,
+                        const QString& text = QStringLiteral("你好")) {
     ChatMessage m;
     m.id = QStringLiteral("m1");
     m.kind = kind;
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(ChatCellTest, AnUnknownKindGivesAPlainRow) {
-    auto* cell = showCell(record("weird", "0", "1"));
+    auto* cell = showCell(cellMessage("weird", "0", "1"));
     EXPECT_EQ(cell->reuseIdentifier(), "KFChatRoomBaseCell");
     EXPECT_EQ(QString(cell->metaObject()->className()), "KFChatRoomBaseCell");
     EXPECT_TRUE(cell->iconImage()->image().isNull());
@@ -71,26 +71,26 @@ TEST_F(ChatCellTest, AnUnknownKindGivesAPlainRow) {
 }
 
 TEST_F(ChatCellTest, SendStatusOfOwnAndReceivedMessages) {
-    auto* cell = showCell(record("text", "0", "1"));
+    auto* cell = showCell(cellMessage("text", "0", "1"));
     ui::processEvents();
     EXPECT_TRUE(cell->sendStatus()->isVisible());
     EXPECT_FALSE(cell->sendStatus()->isRotating());
 
-    cell->setData(record("text", "0", "2"));
+    cell->setData(cellMessage("text", "0", "2"));
     ASSERT_TRUE(ui::waitUntil([&] { return cell->sendStatus()->isRotating(); }));
     EXPECT_TRUE(cell->sendStatus()->isVisible());
 
-    cell->setData(record("text", "0", "0"));
+    cell->setData(cellMessage("text", "0", "0"));
     EXPECT_FALSE(cell->sendStatus()->isVisible());
 
-    cell->setData(record("text", "1", "1"));
+    cell->setData(cellMessage("text", "1", "1"));
     EXPECT_FALSE(cell->sendStatus()->isVisible());
 }
 
 TEST_F(ChatCellTest, TheTimeLinePushesTheAvatarDown) {
     for (const bool shown : {false, true}) {
         for (const QString direction : {"0", "1"}) {
-            auto* cell = showCell(record("text", direction, "0"), shown);
+            auto* cell = showCell(cellMessage("text", direction, "0"), shown);
             EXPECT_EQ(cell->iconImage()->geometry(),
                       QRect(direction == "0" ? 375 - 55 : 10, shown ? 40 : 10, 41, 41));
             EXPECT_EQ(cell->timeLabel()->geometry(), shown ? QRect(0, 10, 375, 20) : QRect());
@@ -100,7 +100,7 @@ TEST_F(ChatCellTest, TheTimeLinePushesTheAvatarDown) {
 }
 
 TEST_F(ChatCellTest, TextBubblesFollowTheAvatarAndWrapLongTexts) {
-    auto* own = static_cast<KFChatRoomTextCell*>(showCell(record("text", "0", "1", "短")));
+    auto* own = static_cast<KFChatRoomTextCell*>(showCell(cellMessage("text", "0", "1", "短")));
     const QRect avatar = own->iconImage()->geometry();
     const QRect bubble = own->chatBackgroudImage()->geometry();
     const QRect label = own->textLabel()->geometry();
@@ -111,7 +111,7 @@ TEST_F(ChatCellTest, TextBubblesFollowTheAvatarAndWrapLongTexts) {
               QRect(bubble.left() - 25, bubble.bottom() + 1 - 25, 20, 20));
 
     auto* received = static_cast<KFChatRoomTextCell*>(
-        showCell(record("text", "1", "0", QString(400, QChar(0x5B57)))));
+        showCell(cellMessage("text", "1", "0", QString(400, QChar(0x5B57)))));
     const QRect rb = received->chatBackgroudImage()->geometry();
     EXPECT_EQ(rb.left(), 10 + 41 + 5);
     EXPECT_LE(received->textLabel()->width(), 375 - 160);
@@ -120,7 +120,7 @@ TEST_F(ChatCellTest, TextBubblesFollowTheAvatarAndWrapLongTexts) {
 
 TEST_F(ChatCellTest, FacesAreDrawnAndCopiedAsObjectCharacters) {
     auto* cell = static_cast<KFChatRoomTextCell*>(
-        showCell(record("text", "1", "0", "看:微笑:和:没有这个:，见 www.example.com")));
+        showCell(cellMessage("text", "1", "0", "看:微笑:和:没有这个:，见 www.example.com")));
     EXPECT_EQ(cell->textLabel()->faceCount(), 1);
     EXPECT_TRUE(cell->textLabel()->links().contains("www.example.com"));
     cell->copyMenu();
@@ -134,7 +134,7 @@ TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
                              "trailing blanks   \n  and leading ones"};
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
-        ChatMessage m = record("text", "1", "0", text);
+        ChatMessage m = cellMessage("text", "1", "0", text);
         auto* cell = static_cast<KFChatRoomTextCell*>(showCell(m));
         const QImage itself = cell->grab().toImage();
         const QRect label = cell->textLabel()->geometry();
@@ -160,8 +160,8 @@ TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
 // A text laid out before is kept for its record and that text only: the record read again
 // with another text of the same length shows the new text.
 TEST_F(ChatCellTest, AKeptLayoutShowsOnlyForTheTextItWasMadeFrom) {
-    const ChatMessage before = record("text", "1", "0", "旧的文字 www.example.com");
-    ChatMessage after = record("text", "1", "0", "新的文字 www.example.org");
+    const ChatMessage before = cellMessage("text", "1", "0", "旧的文字 www.example.com");
+    ChatMessage after = cellMessage("text", "1", "0", "新的文字 www.example.org");
     ASSERT_EQ(before.text.size(), after.text.size());
     KFChatTextLayouts::shared().keep(
         before, EmojiLabel::layOutText(before.text, KFChatRoomTextCell::textStyle(),
@@ -177,7 +177,7 @@ TEST_F(ChatCellTest, AKeptLayoutShowsOnlyForTheTextItWasMadeFrom) {
 // again; a change of the width a text may take (another screen) lays it out again.
 TEST_F(ChatCellTest, ARecordShownAgainKeepsItsLayoutUntilTheWidthChanges) {
     const QSize screen = Screen::size();
-    const ChatMessage m = record("text", "1", "0", QString("很长的回复，").repeated(12));
+    const ChatMessage m = cellMessage("text", "1", "0", QString("很长的回复，").repeated(12));
     auto* cell = static_cast<KFChatRoomTextCell*>(showCell(m));
     KFChatTextLayouts& layouts = KFChatTextLayouts::shared();
     const auto first = layouts.textOf(m);
@@ -255,7 +255,7 @@ TEST_F(ChatCellTest, TheStatusMarkAsksBeforeResending) {
     EXPECT_EQ(chat->count("send"), 2);
 
     // A message still being sent is not sent twice.
-    cell->setData(record("text", "0", "2"));
+    cell->setData(cellMessage("text", "0", "2"));
     ui::tap(cell->sendStatus());
     ui::tap(ui::findByText(shownAlert(window), "确定"));
     ui::processEvents();

@@ -16,6 +16,7 @@ using backend::ChatService;
 namespace {
 const char* const kKilledHome = "VANTIRO_CHAT_KILLED_HOME";
 const char* const kKilledUrl = "VANTIRO_CHAT_KILLED_URL";
+}  // namespace
 
 // A signed-in user in the chat room while the chat service goes away and comes back on
 // the same port, as a restart of the service does.
@@ -57,7 +58,6 @@ protected:
 
     quint16 port = 0;
 };
-}  // namespace
 
 // Every typed message reaches the service or shows failed with a resend that works once
 // the connection is back; meanwhile the title waits and "转人工" says it found no service.

@@ -34,6 +34,7 @@ QStringList documentFiles() {
     files.sort();
     return files;
 }
+}  // namespace
 
 class ChatFileCellTest : public ChatRoomFixture {
 protected:
@@ -60,7 +61,6 @@ protected:
         return rowOf(name);
     }
 };
-}  // namespace
 
 TEST_F(ChatFileCellTest, StatesFollowTheDirectionAndTheRecord) {
     struct Case {

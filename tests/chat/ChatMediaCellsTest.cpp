@@ -23,7 +23,6 @@
 #include "support/TestImages.h"
 #include "support/TestSounds.h"
 
-namespace {
 class ChatMediaCellsTest : public ChatRoomFixture {
 protected:
     template <class Cell>
@@ -57,6 +56,8 @@ protected:
         ChatKit::sharedInstance()->sendVoice(name, seconds, {}, {});
     }
 };
+
+namespace {
 
 TEST_F(ChatMediaCellsTest, VoiceMessagesShowTheirLengthBesideTheBubbleAndPlayOnTap) {
     PlaybackDouble output;

@@ -13,7 +13,7 @@
 #include "support/Ui.h"
 
 namespace {
-ChatMessage record(const QString& id, const QString& text, const QString& status = "0") {
+ChatMessage storedMessage(const QString& id, const QString& text, const QString& status = "0") {
     ChatMessage m;
     m.id = id;
     m.text = text;
@@ -35,8 +35,8 @@ TEST(ChatMessageStoreTest, KeepsRecordsNewestFirstAndChangesThem) {
     QTemporaryDir dir;
     ChatMessageStore store;
     ASSERT_TRUE(store.open(dir.path() + "/u/messages.sqlite"));
-    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
-    EXPECT_FALSE(store.insert(record("3", "again")));
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(store.insert(storedMessage(QString::number(i), "t")));
+    EXPECT_FALSE(store.insert(storedMessage("3", "again")));
     EXPECT_EQ(idsOf(store.newest(3)), QStringList({"5", "4", "3"}));
     EXPECT_EQ(idsOf(store.newest(50)).size(), 5);
     EXPECT_TRUE(store.newest(0).isEmpty());
@@ -57,7 +57,8 @@ TEST(ChatMessageStoreTest, TextsAreStoredExactly) {
     const QString texts[] = {"", "'); DROP TABLE messages; --", QString(100000, QChar(0x4E2D)),
                              QString::fromLatin1("a\0b", 3), ":微笑: 🙂"};
     int n = 0;
-    for (const QString& text : texts) ASSERT_TRUE(store.insert(record(QString::number(++n), text)));
+    for (const QString& text : texts)
+        ASSERT_TRUE(store.insert(storedMessage(QString::number(++n), text)));
     n = 0;
     for (const QString& text : texts) EXPECT_EQ(store.find(QString::number(++n))->text, text);
 }
@@ -82,12 +83,12 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
         {"not a text message", "weird", QString(limit + 1, 'x'), false},
     };
     for (const Case& c : cases) {
-        ChatMessage m = record(c.id, c.text);
+        ChatMessage m = storedMessage(c.id, c.text);
         m.kind = c.kind;
         ASSERT_TRUE(store.insert(m));
     }
-    ASSERT_TRUE(store.insert(record("newest", "t")));
-    EXPECT_FALSE(store.insert(record("long lines", QString(limit + 1, 'z'))))
+    ASSERT_TRUE(store.insert(storedMessage("newest", "t")));
+    EXPECT_FALSE(store.insert(storedMessage("long lines", QString(limit + 1, 'z'))))
         << "a long text of an id taken replaces nothing";
     const auto check = [&](const QList<ChatMessage>& list) {
         for (const Case& c : cases) {
@@ -122,8 +123,8 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
 
     // A text that grows long or becomes short is read as it is now; a removed one is gone.
     const QString grown(limit + 5, 'g');
-    ASSERT_TRUE(store.update(record("short", grown)));
-    ASSERT_TRUE(store.update(record("over it", "短")));
+    ASSERT_TRUE(store.update(storedMessage("short", grown)));
+    ASSERT_TRUE(store.update(storedMessage("over it", "短")));
     ASSERT_TRUE(store.remove("long lines"));
     const QList<ChatMessage> now = store.newest(10);
     ASSERT_EQ(idsOf(now),
@@ -135,7 +136,7 @@ TEST(ChatMessageStoreTest, ListsLeaveAVeryLongTextOutAndKeepItWhole) {
     EXPECT_EQ(now[2].text, "短");
     EXPECT_EQ(store.textOf("over it"), "短");
     EXPECT_FALSE(store.textOf("long lines"));
-    ASSERT_TRUE(store.insert(record("long lines", "again")));
+    ASSERT_TRUE(store.insert(storedMessage("long lines", "again")));
     EXPECT_EQ(store.find("long lines")->text, "again");
 }
 
@@ -163,7 +164,7 @@ TEST(ChatMessageStoreTest, AStoreOfEarlierRecordsOpensAndKeepsThem) {
     }
     ChatMessageStore store;
     ASSERT_TRUE(store.open(path));
-    ASSERT_TRUE(store.insert(record("later", early)));
+    ASSERT_TRUE(store.insert(storedMessage("later", early)));
     const QList<ChatMessage> list = store.newest(10);
     ASSERT_EQ(idsOf(list), QStringList({"later", "short", "early"}));
     for (int i : {0, 2}) {
@@ -191,7 +192,7 @@ TEST(ChatMessageStoreTest, AFileThatIsNotAStoreIsSetAsideForANewOne) {
     ChatMessageStore store;
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.count(), 0);
-    EXPECT_TRUE(store.insert(record("1", "after")));
+    EXPECT_TRUE(store.insert(storedMessage("1", "after")));
     EXPECT_TRUE(QFile::exists(path + ".corrupt"));
 }
 
@@ -252,8 +253,8 @@ TEST(ChatMessageStoreTest, AStoreMissingItsLongTextsIsSetAsideAsDamaged) {
             ChatMessageStore store;
             ASSERT_TRUE(store.open(path));
             for (int i = 1; i <= 3; ++i) {
-                ASSERT_TRUE(store.insert(record(QString("long%1").arg(i), longText)));
-                ASSERT_TRUE(store.insert(record(QString("short%1").arg(i), "短")));
+                ASSERT_TRUE(store.insert(storedMessage(QString("long%1").arg(i), longText)));
+                ASSERT_TRUE(store.insert(storedMessage(QString("short%1").arg(i), "短")));
             }
         }
         {
@@ -266,7 +267,7 @@ TEST(ChatMessageStoreTest, AStoreMissingItsLongTextsIsSetAsideAsDamaged) {
         ASSERT_TRUE(store.open(path));
         EXPECT_EQ(store.count(), 0);
         EXPECT_TRUE(QFile::exists(path + ".corrupt"));
-        ASSERT_TRUE(store.insert(record("later", longText)));
+        ASSERT_TRUE(store.insert(storedMessage("later", longText)));
         EXPECT_EQ(store.textOf("later"), longText);
         store.close();
         ASSERT_TRUE(store.open(path)) << "the new store opens again as it is";
@@ -302,7 +303,8 @@ private:
 void storeMessages(const QString& path, int count) {
     ChatMessageStore store;
     ASSERT_TRUE(store.open(path));
-    for (int i = 1; i <= count; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
+    for (int i = 1; i <= count; ++i)
+        ASSERT_TRUE(store.insert(storedMessage(QString::number(i), "t")));
 }
 }  // namespace
 
@@ -350,10 +352,10 @@ TEST(ChatMessageStoreTest, OwnMessagesLeftSendingAreFailedWhenTheStoreOpens) {
     {
         ChatMessageStore store;
         ASSERT_TRUE(store.open(path));
-        ASSERT_TRUE(store.insert(record("sending", "t", "2")));
-        ASSERT_TRUE(store.insert(record("sent", "t", "0")));
-        ASSERT_TRUE(store.insert(record("failed", "t", "1")));
-        ChatMessage received = record("received", "t", "2");
+        ASSERT_TRUE(store.insert(storedMessage("sending", "t", "2")));
+        ASSERT_TRUE(store.insert(storedMessage("sent", "t", "0")));
+        ASSERT_TRUE(store.insert(storedMessage("failed", "t", "1")));
+        ChatMessage received = storedMessage("received", "t", "2");
         received.direction = "1";
         ASSERT_TRUE(store.insert(received));
     }
@@ -367,7 +369,7 @@ TEST(ChatMessageStoreTest, OwnMessagesLeftSendingAreFailedWhenTheStoreOpens) {
 
 TEST(ChatMessageStoreTest, AClosedStoreHoldsNothing) {
     ChatMessageStore store;
-    EXPECT_FALSE(store.insert(record("1", "x")));
+    EXPECT_FALSE(store.insert(storedMessage("1", "x")));
     EXPECT_TRUE(store.newest(10).isEmpty());
     EXPECT_FALSE(store.find("1").has_value());
 }
@@ -377,7 +379,7 @@ TEST(ChatMessageStoreTest, ThreadsWriteWhileAnotherReads) {
     ChatMessageStore store;
     ASSERT_TRUE(store.open(dir.path() + "/messages.sqlite"));
     QThread* writer = QThread::create([&store] {
-        for (int i = 0; i < 300; ++i) store.insert(record(QString::number(i), "w"));
+        for (int i = 0; i < 300; ++i) store.insert(storedMessage(QString::number(i), "w"));
     });
     writer->start();
     int reads = 0;
@@ -396,13 +398,13 @@ TEST(ChatMessageStoreTest, ReadersFollowTheChangesAndReadAroundARecord) {
     QTemporaryDir dir;
     ChatMessageStore store;
     ASSERT_TRUE(store.open(dir.path() + "/u/messages.sqlite"));
-    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(store.insert(record(QString::number(i), "t")));
+    for (int i = 1; i <= 6; ++i) ASSERT_TRUE(store.insert(storedMessage(QString::number(i), "t")));
     const quint64 seen = store.revision();
-    ASSERT_TRUE(store.insert(record("7", "t")));
+    ASSERT_TRUE(store.insert(storedMessage("7", "t")));
     ASSERT_TRUE(store.setSendStatus("2", "1"));
     EXPECT_FALSE(store.setSendStatus("missing", "1")) << "no change, no revision";
     ASSERT_TRUE(store.remove("4"));
-    ASSERT_TRUE(store.update(record("7", "changed")));
+    ASSERT_TRUE(store.update(storedMessage("7", "changed")));
     quint64 now = 0;
     using Change = ChatMessageStore::Change;
     EXPECT_EQ(store.changedSince(seen, &now),
@@ -411,7 +413,7 @@ TEST(ChatMessageStoreTest, ReadersFollowTheChangesAndReadAroundARecord) {
     EXPECT_EQ(store.changedSince(now, &now), QList<Change>());
     std::atomic<bool> written = false;
     std::unique_ptr<QThread> writer(
-        QThread::create([&] { written = store.insert(record("8", "t")); }));
+        QThread::create([&] { written = store.insert(storedMessage("8", "t")); }));
     {
         // A reader holding the store keeps writers of other threads waiting.
         const ChatMessageStore::Hold hold(store);

@@ -6,7 +6,6 @@
 #include "chat/Util.h"
 #include "platform/Clock.h"
 
-namespace {
 // Fixes the local zone (China, no daylight saving) and "now" for each test.
 class UtilTest : public ::testing::Test {
 protected:
@@ -30,7 +29,6 @@ protected:
     QDateTime now_;
     QByteArray oldZone_;
 };
-}  // namespace
 
 TEST_F(UtilTest, ChatTimeByHowLongAgo) {
     const struct {

@@ -10,7 +10,7 @@
 #include "support/AppTest.h"
 #include "support/Gallery.h"
 
-using namespace homeFixtures;
+using homeFixtures::task;
 
 class CategoryListGalleryTest : public AppTest {};
 

@@ -16,7 +16,8 @@
 #include "support/AppTest.h"
 #include "support/Gallery.h"
 
-using namespace homeFixtures;
+using homeFixtures::png;
+using homeFixtures::task;
 
 class HomeGalleryTest : public AppTest {
 protected:

@@ -16,11 +16,8 @@
 #include "support/Gallery.h"
 
 namespace {
-const QSize kSizes[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
+const QSize kRegistrationSizes[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
 
-QString sizeName(const QSize& size) {
-    return QString("%1x%2").arg(size.width()).arg(size.height());
-}
 }  // namespace
 
 class RegistrationGalleryTest : public AppTest {
@@ -39,7 +36,7 @@ protected:
 
 TEST_F(RegistrationGalleryTest, AccountCreationSteps) {
     backend->replyEnvelope("Frame/SendMessage", 0);
-    for (const QSize& size : kSizes) {
+    for (const QSize& size : kRegistrationSizes) {
         Window* window = makeWindow(size);
         show(window, 0, QString());
         EXPECT_FALSE(saveToGallery(window, "registration_step0_" + sizeName(size)).isEmpty());
@@ -118,7 +115,7 @@ TEST_F(RegistrationGalleryTest, WizardListsSuccessAndRoleChoice) {
              QJsonArray{galleryProvince(1, "北京", {"北京市"}, 1),
                         galleryProvince(19, "广东省", {"广州市", "深圳市", "珠海市"}, 3),
                         galleryProvince(32, "台湾省", {}, 0)}}});
-    for (const QSize& size : kSizes) {
+    for (const QSize& size : kRegistrationSizes) {
         Window* window = makeWindow(size);
         auto* work = presentStep<ChoseRegionViewController>(window, 0);
         ASSERT_TRUE(ui::waitForRequestsToFinish());

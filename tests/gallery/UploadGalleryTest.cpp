@@ -14,7 +14,6 @@
 
 namespace {
 class Opener : public ViewController {};
-}  // namespace
 
 class UploadGalleryTest : public AppTest {
 protected:
@@ -58,3 +57,4 @@ TEST_F(UploadGalleryTest, DocumentPreview) {
     ui::processEvents();
     EXPECT_FALSE(saveToGallery(navigation->view()->window(), "upload_document_preview").isEmpty());
 }
+}  // namespace

@@ -22,12 +22,9 @@
 #include "teams/InviteWayViewController.h"
 
 namespace {
-const QSize kSizes[] = {{320, 480}, {375, 667}, {414, 736}};
+const QSize kStepSizes[] = {{320, 480}, {375, 667}, {414, 736}};
 const char* kRoles[] = {"individual", "team", "employer"};
 
-QString sizeName(const QSize& size) {
-    return QString("%1x%2").arg(size.width()).arg(size.height());
-}
 }  // namespace
 
 // Every step of the three branches of the wizard, presented as the wizard presents them.
@@ -61,7 +58,7 @@ protected:
 
 TEST_F(WizardStepsGalleryTest, EveryStepOfEveryBranch) {
     backend->replyEnvelope("Frame/GetAllSku", "0", "", wizardtest::categories());
-    for (const QSize& size : kSizes) {
+    for (const QSize& size : kStepSizes) {
         window = makeWindow(size);
         for (qint32 id : {0, 1, 2}) {
             auto* name = present<PersonNameViewController>(id);

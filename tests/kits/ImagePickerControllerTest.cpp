@@ -10,7 +10,10 @@
 #include "platform/Window.h"
 #include "support/AppTest.h"
 
-using namespace kitsTest;
+using kitsTest::albumFolder;
+using kitsTest::setCameraSource;
+using kitsTest::writeBytes;
+using kitsTest::writePicture;
 
 class ImagePickerControllerTest : public AppTest {
 protected:

@@ -8,7 +8,8 @@
 #include "platform/Window.h"
 #include "support/AppTest.h"
 
-using namespace kitsTest;
+using kitsTest::albumFolder;
+using kitsTest::writePicture;
 
 // A long album: the grid has cells only for the rows on screen, and the marks follow the
 // pictures, not the cells, when scrolling hands the cells to other pictures.

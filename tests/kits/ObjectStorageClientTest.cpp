@@ -15,7 +15,6 @@ struct Outcome {
     std::optional<ObjectStorageClient::Error> error;
     QList<QPair<qint64, qint64>> progress;
 };
-}  // namespace
 
 class ObjectStorageClientTest : public AppTest {
 protected:
@@ -239,3 +238,4 @@ TEST_F(ObjectStorageClientTest, ReleasedClientFinishesItsPutFirst) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(storage->object("tk-image", "late.jpg"));
 }
+}  // namespace

@@ -8,7 +8,11 @@
 #include "kits/PictureReader.h"
 #include "support/AppTest.h"
 
-using namespace kitsTest;
+using kitsTest::albumFolder;
+using kitsTest::setCameraSource;
+using kitsTest::writeBytes;
+using kitsTest::writeHugePicture;
+using kitsTest::writePicture;
 
 class PhotoAlbumTest : public AppTest {};
 

@@ -20,9 +20,9 @@ struct Received {
 };
 
 // A sender like tools/push-send: one connection, lines out, answers back.
-class Sender {
+class PushSender {
 public:
-    Sender() { socket_.connectToServer(PushKit::notificationSocketPath()); }
+    PushSender() { socket_.connectToServer(PushKit::notificationSocketPath()); }
     bool connected() { return socket_.waitForConnected(2000); }
     void send(const QByteArray& line) { socket_.write(line + "\n"); }
     // Waits for `count` answer lines and returns them.
@@ -49,7 +49,6 @@ public:
     Window* window() const override { return nullptr; }
     QList<QVariantMap> received;
 };
-}  // namespace
 
 class PushKitSocketTest : public AppTest {
 protected:
@@ -70,7 +69,7 @@ protected:
 };
 
 TEST_F(PushKitSocketTest, PresentsOrOpensWhatASenderSends) {
-    Sender sender;
+    PushSender sender;
     ASSERT_TRUE(sender.connected());
     sender.send(R"({"action":"present","userInfo":{"newsId":"12"}})");
     sender.send(R"({"userInfo":{"linkurl":"http://127.0.0.1/a.html"}})");
@@ -85,7 +84,7 @@ TEST_F(PushKitSocketTest, PresentsOrOpensWhatASenderSends) {
 }
 
 TEST_F(PushKitSocketTest, IgnoresMalformedMessages) {
-    Sender sender;
+    PushSender sender;
     ASSERT_TRUE(sender.connected());
     const QList<QByteArray> malformed = {"garbage",
                                          "[]",
@@ -117,7 +116,7 @@ TEST_F(PushKitSocketTest, AnOverLongLineIsRefusedWholeUpToItsNewline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         presented.clear();
-        Sender sender;
+        PushSender sender;
         ASSERT_TRUE(sender.connected());
         const QByteArray bytes = c.overLong + "\n" + next + "\n";
         const int piece = c.pieceBytes > 0 ? c.pieceBytes : int(bytes.size());
@@ -164,7 +163,7 @@ TEST_F(PushKitSocketTest, ASenderThatNeverReadsItsAnswersIsDropped) {
     ::close(peer);
     EXPECT_TRUE(dropped) << sent << " bytes sent and never dropped";
 
-    Sender next;
+    PushSender next;
     ASSERT_TRUE(next.connected());
     next.send(R"({"action":"present","userInfo":{"newsId":"12"}})");
     EXPECT_EQ(next.answers(1), QList<QByteArray>{"delivered"});
@@ -184,7 +183,7 @@ TEST_F(PushKitSocketTest, WithoutADelegateTheApplicationDelegateLands) {
     PushKit::shared().setup({}, "key", "AppStore", true);
     RecordingAppDelegate appDelegate;
     Application::shared().setDelegate(&appDelegate);
-    Sender sender;
+    PushSender sender;
     ASSERT_TRUE(sender.connected());
     sender.send(R"({"action":"open","userInfo":{"newsId":"5"}})");
     sender.answers(1);
@@ -192,3 +191,4 @@ TEST_F(PushKitSocketTest, WithoutADelegateTheApplicationDelegateLands) {
     ASSERT_EQ(appDelegate.received.size(), 1);
     EXPECT_EQ(appDelegate.received[0].value("newsId"), "5");
 }
+}  // namespace

@@ -27,7 +27,7 @@ using backend::Request;
 using backend::Response;
 
 namespace {
-QJsonObject task(int n) {
+QJsonObject categoryTask(int n) {
     return {{"pid", n},
             {"cpid", 1000 + n},
             {"pname", QString("任务%1").arg(n)},
@@ -42,9 +42,9 @@ QJsonObject task(int n) {
             {"compname", "团队"}};
 }
 
-QJsonArray tasks(int first, int count) {
+QJsonArray taskPage(int first, int count) {
     QJsonArray list;
-    for (int i = 0; i < count; ++i) list.append(task(first + i));
+    for (int i = 0; i < count; ++i) list.append(categoryTask(first + i));
     return list;
 }
 
@@ -68,7 +68,7 @@ protected:
         backend->onApi("MobileBusi/recommendList", [this](const Request& r) {
             const int page = int(r.json.value("Pageindex").toInteger());
             if (pages.contains(page)) return pages[page];
-            return Response::envelope(0, "", tasks(page * 15, 15));
+            return Response::envelope(0, "", taskPage(page * 15, 15));
         });
     }
 
@@ -124,7 +124,7 @@ TEST_F(CategpriesViewControllerTest, FirstPageSendsTheNineKeysAndListsTheTasks) 
 }
 
 TEST_F(CategpriesViewControllerTest, PagingAppendsAndNeverSkipsAPage) {
-    pages[1] = Response::envelope(0, "", tasks(15, 7));
+    pages[1] = Response::envelope(0, "", taskPage(15, 7));
     pages[2] = Response::envelope("999", "无数据");
     open();
     ASSERT_TRUE(waitForRequests(1));
@@ -257,7 +257,7 @@ TEST_F(CategpriesViewControllerTest, WithoutANavigationStackATapOpensNothing) {
 TEST_F(CategpriesViewControllerTest, CountCorrectionsStopAtTheLimitsOfNumbers) {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
-    QJsonArray list = tasks(0, 2);
+    QJsonArray list = taskPage(0, 2);
     QJsonObject full = list[0].toObject();
     full["count"] = max;
     full["totlecount"] = max;
@@ -292,11 +292,11 @@ TEST_F(CategpriesViewControllerTest, AnswersOfASupersededRequestAreDropped) {
     open();
     ASSERT_TRUE(waitForRequests(1));
     // A slow pull-down, overtaken by a filter choice whose answer comes first.
-    Response slow = Response::envelope(0, "", tasks(500, 3));
+    Response slow = Response::envelope(0, "", taskPage(500, 3));
     slow.delayMs = 400;
     pages[0] = slow;
     screen->tableView()->refreshHeader()->beginRefreshing();
-    pages[0] = Response::envelope(0, "", tasks(800, 2));
+    pages[0] = Response::envelope(0, "", taskPage(800, 2));
     SortView* bar = screen->sortView();
     ui::tap(bar->entry(1));
     ui::tap(bar->areaView()->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(2, 0)));

@@ -6,6 +6,7 @@
 #include "market/JobCollectionView.h"
 #include "market/JobCollectionViewCell.h"
 #include "market/JobCycleView.h"
+#include "market/LocationFixtures.h"
 #include "platform/Application.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -20,6 +21,7 @@
 #include "support/AppTest.h"
 
 using backend::Response;
+using fixtures::store;
 
 namespace {
 struct WindowDelegate : ApplicationDelegate {
@@ -27,11 +29,6 @@ struct WindowDelegate : ApplicationDelegate {
     bool didFinishLaunching(const QVariantMap&) override { return true; }
     Window* window() const override { return window_; }
 };
-
-void store(const QString& key, const QString& value) {
-    UserDefaults::standardUserDefaults().setObject(value, key);
-}
-}  // namespace
 
 // The market screen where the user meets it: the first tab of the main tab bar, in the
 // application's window, clicked at real points of that window.
@@ -158,3 +155,4 @@ TEST_F(HomeInTabBarTest, EveryCategoryShowsItsWholeNameOnEveryScreen) {
         delete tabs;
     }
 }
+}  // namespace

@@ -16,7 +16,13 @@
 #include "support/AppTest.h"
 #include "taskdetail/OrderHeaderModel.h"
 
-using namespace homeFixtures;
+using homeFixtures::cities;
+using homeFixtures::city;
+using homeFixtures::labelsOf;
+using homeFixtures::png;
+using homeFixtures::shownColour;
+using homeFixtures::task;
+using homeFixtures::textsOf;
 
 class HomeOrderCellTest : public AppTest {
 protected:

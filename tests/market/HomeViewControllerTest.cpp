@@ -13,6 +13,7 @@
 #include "market/JobCollectionView.h"
 #include "market/JobCollectionViewCell.h"
 #include "market/JobCycleView.h"
+#include "market/LocationFixtures.h"
 #include "market/LoctionPopView.h"
 #include "messages/MessageListViewController.h"
 #include "platform/Home.h"
@@ -31,26 +32,25 @@
 #include "taskdetail/OrderDetailHeaderView.h"
 #include "taskdetail/OrderDetailViewController.h"
 
-using namespace homeFixtures;
 using backend::Request;
 using backend::Response;
+using fixtures::store;
+using homeFixtures::png;
+using homeFixtures::shownColour;
+using homeFixtures::task;
 
 namespace {
-QJsonArray tasks(int count, const QString& prefix = "任务") {
+QJsonArray recommendedTasks(int count, const QString& prefix = "任务") {
     QJsonArray list;
     for (int i = 0; i < count; ++i) list.append(task(prefix + QString::number(i), 100, 10 + i));
     return list;
 }
 
-QJsonArray categories(int count) {
+QJsonArray categoryList(int count) {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
         list.append(QJsonObject{{"Id", 10 + i}, {"Name", QString("分类%1").arg(i)}});
     return list;
-}
-
-void store(const QString& key, const QString& value) {
-    UserDefaults::standardUserDefaults().setObject(value, key);
 }
 
 int countEvents(const QString& name) {
@@ -70,8 +70,8 @@ protected:
         store("kNetStatus", "YES");
         store("Address", "北京市东城区东长安街1号");
         store("ShortAddress", "东长安街");
-        backend->replyEnvelope("MobileBusi/recommendList", "0", "", tasks(3));
-        backend->replyEnvelope("Frame/GetSkuList", "0", "", categories(8));
+        backend->replyEnvelope("MobileBusi/recommendList", "0", "", recommendedTasks(3));
+        backend->replyEnvelope("Frame/GetSkuList", "0", "", categoryList(8));
         backend->replyEnvelope("Frame/getBanner", "0", "", QJsonArray{});
         backend->replyEnvelope("News/number", "0", "", QJsonObject{{"unreadNum", 3}});
         backend->replyEnvelope("Frame/GetCityOrder", "0", "",
@@ -146,7 +146,7 @@ TEST_F(HomeViewControllerTest, LoadsTasksCategoriesAndBannersWithTheBodiesTheSer
 }
 
 TEST_F(HomeViewControllerTest, TaskAnswersFillOrEmptyTheListAndBadOnesNeverCrash) {
-    backend->replyEnvelope("MobileBusi/recommendList", "0", "", tasks(25));
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", recommendedTasks(25));
     showHome();
     EXPECT_EQ(home->orderArray().size(), 25);
 
@@ -166,9 +166,9 @@ TEST_F(HomeViewControllerTest, TaskAnswersFillOrEmptyTheListAndBadOnesNeverCrash
     const Case cases[] = {
         {Response::envelope("999", "没有了"), 25, none, ""},
         {withObj(QJsonArray{}), 0, none, ""},
-        {withObj(tasks(2)), 2, loading, ""},
+        {withObj(recommendedTasks(2)), 2, loading, ""},
         {withObj(QJsonValue()), 0, none, ""},
-        {withObj(tasks(1)), 1, loading, ""},
+        {withObj(recommendedTasks(1)), 1, loading, ""},
         {withObj(QJsonObject{{"pname", "x"}}), 0, none, ""},
         {withObj(QJsonArray{1, "x", QJsonValue(), QJsonArray{}, QJsonObject{}, hugeName}), 2,
          loading, ""},
@@ -216,7 +216,7 @@ TEST_F(HomeViewControllerTest, PullDownReloadsAllThreeAndDropsTheAnswerItSuperse
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("Frame/GetSkuList") == 1; }));
     const int cities = backend->apiCount("Frame/GetCityOrder");
     // The first pull-down's answer comes late; a second pull-down overtakes it.
-    Response late = Response::envelope("0", "", tasks(5, "旧"));
+    Response late = Response::envelope("0", "", recommendedTasks(5, "旧"));
     late.delayMs = 400;
     backend->reply("MobileBusi/recommendList", late);
     RefreshHeader* header = home->mainTableView()->refreshHeader();
@@ -224,7 +224,7 @@ TEST_F(HomeViewControllerTest, PullDownReloadsAllThreeAndDropsTheAnswerItSuperse
     EXPECT_TRUE(header->isRefreshing());
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("MobileBusi/recommendList") == 2; }));
     header->endRefreshing();
-    backend->replyEnvelope("MobileBusi/recommendList", "0", "", tasks(2, "新"));
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", recommendedTasks(2, "新"));
     header->beginRefreshing();
     ASSERT_TRUE(ui::waitUntil([&] { return !header->isRefreshing(); }));
     EXPECT_EQ(shownTaskNames(), (QStringList{"新0", "新1"}));
@@ -352,7 +352,7 @@ TEST_F(HomeViewControllerTest, ATaskRowIsCheckedAgainstTheListReloadedDuringTheR
     slow.delayMs = 300;
     backend->reply("User/checkIdentity", slow);
     tapRow(2);
-    backend->replyEnvelope("MobileBusi/recommendList", "0", "", tasks(1));
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", recommendedTasks(1));
     home->requestVantiroOrder();
     ASSERT_TRUE(ui::waitUntil([&] { return home->orderArray().size() == 1; }));
     ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") == 1; }));

@@ -14,7 +14,7 @@ public:
     QList<qint64> indexes;
 };
 
-QList<HomePageModel> categories(int count) {
+QList<HomePageModel> categoryModels(int count) {
     QList<HomePageModel> list;
     for (int i = 0; i < count; ++i)
         list.append(HomePageModel::homePageModelWithDictionary(
@@ -31,7 +31,7 @@ TEST_F(JobCollectionViewTest, EightCategoriesFillTwoRowsOfFourAndANinthScrolls) 
     grid.show();
     Taps taps;
     grid.setDelegate(&taps);
-    grid.updateJobCollectionViewWithArray(categories(9));
+    grid.updateJobCollectionViewWithArray(categoryModels(9));
     CollectionView* view = grid.jobCollectionView();
     const qreal w = (375 - 25) * 0.25, h = (162 - 15) * 0.5;
     EXPECT_EQ(view->frameForItemAtIndexPath({0, 0}), QRectF(5, 5, w, h));

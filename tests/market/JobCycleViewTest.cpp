@@ -11,7 +11,8 @@
 #include "services/AppImages.h"
 #include "support/AppTest.h"
 
-using namespace homeFixtures;
+using homeFixtures::png;
+using homeFixtures::shownColour;
 
 class JobCycleViewTest : public AppTest {
 protected:

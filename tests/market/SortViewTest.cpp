@@ -34,7 +34,6 @@ QString textColour(QWidget* label) {
 TableCell* rowCell(TableView* table, int row) {
     return table->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0));
 }
-}  // namespace
 
 class ClassSortViewTest : public AppTest {
 protected:
@@ -238,3 +237,4 @@ TEST_F(SortViewTest, PanelHeightsAndLongTitlesStayInsideTheirEntries) {
     bar->changTitle("餐饮", 0);
     EXPECT_EQ(arrow(0)->y(), 19);
 }
+}  // namespace

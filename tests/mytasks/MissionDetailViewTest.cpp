@@ -8,9 +8,9 @@
 #include "support/AppTest.h"
 
 namespace {
-const QDateTime kNow(QDate(2026, 12, 13), QTime(12, 0, 0));
+const QDateTime kDetailNow(QDate(2026, 12, 13), QTime(12, 0, 0));
 
-OrderModel order(const QJsonObject& extra) {
+OrderModel detailOrder(const QJsonObject& extra) {
     QJsonObject entry{{"busiName", "门店海报张贴"},
                       {"comm", 1250},
                       {"compName", "星火团队"},
@@ -36,7 +36,7 @@ class MissionDetailViewTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Clock::setNowForTesting(kNow);
+        Clock::setNowForTesting(kDetailNow);
         host = std::make_unique<QWidget>();
         host->resize(375, 667);
         host->show();
@@ -44,7 +44,7 @@ protected:
     MissionDetailView* fill(const QJsonObject& extra) {
         auto* header = new MissionDetailView(host.get());
         header->resize(375, 0);
-        header->setModel(order(extra));
+        header->setModel(detailOrder(extra));
         header->show();
         return header;
     }

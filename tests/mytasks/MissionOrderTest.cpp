@@ -9,13 +9,13 @@
 #include "support/AppTest.h"
 
 namespace {
-const QDateTime kNow(QDate(2026, 12, 13), QTime(12, 0, 0));
+const QDateTime kRowNow(QDate(2026, 12, 13), QTime(12, 0, 0));
 
 QString deadlineIn(qint64 seconds) {
-    return kNow.addSecs(seconds).toString("yyyy/MM/dd HH:mm:ss");
+    return kRowNow.addSecs(seconds).toString("yyyy/MM/dd HH:mm:ss");
 }
 
-OrderModel order(const QJsonObject& extra) {
+OrderModel rowOrder(const QJsonObject& extra) {
     QJsonObject entry{{"busiName", "门店海报张贴"},
                       {"comm", 1250},
                       {"commDes", "每张2元"},
@@ -33,7 +33,7 @@ class MissionOrderTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Clock::setNowForTesting(kNow);
+        Clock::setNowForTesting(kRowNow);
         host = std::make_unique<QWidget>();
         host->resize(375, 112);
         row = new MissionOrder(QRect(0, 0, 375, 112), host.get());
@@ -126,7 +126,7 @@ TEST_F(MissionOrderTest, ShowsEachStateWithItsTextColourTimeAndImage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        row->setModel(order(c.entry));
+        row->setModel(rowOrder(c.entry));
         EXPECT_EQ(row->stateLabel()->text(), c.state);
         EXPECT_EQ(color(row->stateLabel()), c.stateColor);
         EXPECT_EQ(ui::isShown(row->timelabel()), !c.time.isEmpty());
@@ -164,7 +164,7 @@ TEST_F(MissionOrderTest, PricesByStateAndUnit) {
         {{{"NId", 3}, {"comm", "abc"}}, "¥0.00", false},
     };
     for (const Case& c : cases) {
-        row->setModel(order(c.entry));
+        row->setModel(rowOrder(c.entry));
         QLabel* price = row->priceLabel();
         QTextDocument document;
         document.setHtml(price->text());
@@ -183,7 +183,7 @@ TEST_F(MissionOrderTest, PricesByStateAndUnit) {
 }
 
 TEST_F(MissionOrderTest, ARowFilledAgainKeepsNothingOfTheCaseBefore) {
-    OrderModel withDraft = order({{"NId", 3}, {"unit", "份"}});
+    OrderModel withDraft = rowOrder({{"NId", 3}, {"unit", "份"}});
     withDraft.isSave = true;
     row->setModel(withDraft);
     EXPECT_TRUE(ui::isShown(row->saveMark()));
@@ -210,9 +210,9 @@ TEST_F(MissionOrderTest, LaysOutOnTheRowsOfEachScreenWidth) {
         SCOPED_TRACE(width);
         Screen::setSize(QSize(width, 667));
         MissionOrder wide(QRect(0, 0, width, 112));
-        wide.setModel(order({{"NId", 2},
-                             {"deadLine", deadlineIn(7200)},
-                             {"busiName", QString(40, QChar(0x6D4B))}}));
+        wide.setModel(rowOrder({{"NId", 2},
+                                {"deadLine", deadlineIn(7200)},
+                                {"busiName", QString(40, QChar(0x6D4B))}}));
         EXPECT_EQ(wide.gapView()->geometry(), QRect(0, 0, width, 8));
         EXPECT_EQ(wide.stateLabel()->geometry().top(), 23);
         EXPECT_EQ(wide.stateLabel()->width(), 70);

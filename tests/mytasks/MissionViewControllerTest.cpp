@@ -7,6 +7,7 @@
 #include "cases/FormDataManager.h"
 #include "kits/AnalyticsKit.h"
 #include "messages/MessageListViewController.h"
+#include "mytasks/FormFixtures.h"
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionDetailViewController.h"
 #include "mytasks/MissionViewController.h"
@@ -32,12 +33,9 @@
 
 using backend::Request;
 using backend::Response;
+using formFixtures::store;
 
 namespace {
-void store(const QString& key, const QString& value) {
-    UserDefaults::standardUserDefaults().setObject(value, key);
-}
-
 // A case of list `type`, the i-th of its list.
 QJsonObject caseEntry(int type, int i) {
     const char* nodes[] = {"2", "3", "0", "-3"};

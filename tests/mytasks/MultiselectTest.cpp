@@ -9,12 +9,11 @@
 #include "support/AppTest.h"
 
 namespace {
-struct Report {
+struct ChoiceReport {
     int calls = 0;
     QList<qint64> indexes;
     qint64 tag = 0;
 };
-}  // namespace
 
 class MultiselectTest : public AppTest {
 protected:
@@ -55,7 +54,7 @@ protected:
     Window* window = nullptr;
     QWidget* holder = nullptr;
     Multiselect* panel = nullptr;
-    Report report;
+    ChoiceReport report;
 };
 
 TEST_F(MultiselectTest, PanelHeightFollowsTheNumberOfOptionsAndItIsCentredOverADimmedWindow) {
@@ -149,3 +148,4 @@ TEST_F(MultiselectTest, SettingsChangedAfterCreationTakeEffectWhenShown) {
     EXPECT_FALSE(panel->mask().isEmpty()) << "rounded corners clip the panel";
     EXPECT_FALSE(panel->mask().contains(QPoint(0, 0)));
 }
+}  // namespace

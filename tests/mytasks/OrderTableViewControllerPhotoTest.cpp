@@ -22,7 +22,11 @@
 #include "support/FakeStorage.h"
 #include "support/TestImages.h"
 
-using namespace formFixtures;
+using formFixtures::kAddress;
+using formFixtures::serveForm;
+using formFixtures::settlePosition;
+using formFixtures::store;
+using formFixtures::text;
 
 class OrderTableViewControllerPhotoTest : public AppTest {
 protected:

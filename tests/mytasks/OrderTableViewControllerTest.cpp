@@ -32,7 +32,14 @@
 #include "support/SpinButtons.h"
 #include "support/Toasts.h"
 
-using namespace formFixtures;
+using formFixtures::everyWidget;
+using formFixtures::items;
+using formFixtures::kAddress;
+using formFixtures::serveForm;
+using formFixtures::settlePosition;
+using formFixtures::store;
+using formFixtures::stored;
+using formFixtures::text;
 
 class OrderTableViewControllerTest : public AppTest {
 public:

@@ -19,7 +19,7 @@ using backend::Response;
 namespace {
 const QSize kPhoto(600, 400);
 
-struct Report {
+struct PhotoReport {
     QString widgetID;
     QImage image;
     QString url;
@@ -27,9 +27,9 @@ struct Report {
     QString location;
 };
 
-class RecordingForm : public PickPhotoViewControllerDelegate {
+class RecordingPhotoForm : public PickPhotoViewControllerDelegate {
 public:
-    QList<Report> reports;
+    QList<PhotoReport> reports;
     void didChangeImageForView(WidgetView*, const WidgetModel& widgetModel, const QImage& image,
                                const QString& url, const QString& time,
                                const QString& location) override {
@@ -43,7 +43,6 @@ bool isRed(QRgb p) {
 bool isWhite(QRgb p) {
     return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
 }
-}  // namespace
 
 class PickPhotoViewControllerTest : public AppTest {
 protected:
@@ -91,7 +90,7 @@ protected:
     Window* window = nullptr;
     ViewController* form = nullptr;
     PickPhotoViewController* screen = nullptr;
-    RecordingForm recorder;
+    RecordingPhotoForm recorder;
 };
 
 TEST_F(PickPhotoViewControllerTest, LaysOutTheBarTheButtonsAndTheZoomArea) {
@@ -143,7 +142,7 @@ TEST_F(PickPhotoViewControllerTest, RetakeUploadsTheNewPhotoShowsItAndTellsTheFo
         shutter();
         ASSERT_TRUE(ui::waitUntil([&] { return recorder.reports.size() == 1 && overlayGone(); }));
 
-        const Report& report = recorder.reports[0];
+        const PhotoReport& report = recorder.reports[0];
         EXPECT_EQ(report.widgetID, "photo1");
         EXPECT_EQ(report.time, "2024-12-31 23:59");
         EXPECT_EQ(report.location, c.address);
@@ -232,3 +231,4 @@ TEST_F(PickPhotoViewControllerTest, TheAlbumIsOfferedOnlyWhenTheWidgetAllowsIt) 
         ASSERT_TRUE(ui::waitUntil([&] { return form->presentedViewController() == nullptr; }));
     }
 }
+}  // namespace

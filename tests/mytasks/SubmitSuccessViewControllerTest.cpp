@@ -18,8 +18,10 @@
 #include "services/VTAlertView.h"
 #include "support/AppTest.h"
 
-using namespace formFixtures;
 using backend::Response;
+using formFixtures::serveForm;
+using formFixtures::settlePosition;
+using formFixtures::store;
 
 namespace {
 // A short form: one text answer and a fixed amount.

@@ -149,7 +149,6 @@ public:
     }
     qreal heightForRowAtIndexPath(TableView*, const IndexPath&) override { return 50; }
 };
-}  // namespace
 
 class WidgetCellTest : public AppTest {
 protected:
@@ -233,3 +232,4 @@ TEST_F(WidgetCellTest, AReusedRowShowsOnlyItsNewWidget) {
     EXPECT_TRUE(ui::findByText(cell, "新"));
     EXPECT_EQ(cell->findChildren<QPlainTextEdit*>().size(), 1);
 }
+}  // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 // Records what a widget view asks of its form.
-struct RecordingForm : WidgetViewDelegate {
+struct RecordingWidgetForm : WidgetViewDelegate {
     QStringList calls;
     double lastHeight = 0;
     bool lastHaveDate = false;
@@ -59,7 +59,6 @@ std::shared_ptr<WidgetModel> model(const QJsonObject& definition) {
 const QJsonArray kItems{QJsonObject{{"id", "11"}, {"text", "超市"}},
                         QJsonObject{{"id", 12}, {"text", "便利店"}},
                         QJsonObject{{"id", "13"}, {"text", "药店"}}};
-}  // namespace
 
 class WidgetViewTest : public AppTest {
 protected:
@@ -78,7 +77,7 @@ protected:
     }
     Window* window = nullptr;
     WidgetView* view = nullptr;
-    RecordingForm form;
+    RecordingWidgetForm form;
 };
 
 TEST_F(WidgetViewTest, TitleAndControlStartWhereTheScreenWidthPutsThem) {
@@ -316,3 +315,4 @@ TEST_F(WidgetViewTest, AConfirmedChoiceSizesTheLabelAndTheButton) {
         EXPECT_EQ(view->bottomLine()->y(), height - 1);
     }
 }
+}  // namespace

@@ -36,7 +36,6 @@ public:
     }
     void scrollViewDidEndDecelerating(ScrollView*) override { events.append("end decelerating"); }
 };
-}  // namespace
 
 class CollectionViewTest : public AppTest {
 protected:
@@ -135,3 +134,4 @@ TEST_F(CollectionViewTest, AHiddenGridDrawnIntoAPictureDrawsItsTilesOnceShown) {
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.pixelColor(ui::frameInWindow(tile).center()), QColor(Qt::red));
 }
+}  // namespace

@@ -18,7 +18,6 @@ public:
         return cell ? cell : new TableCell(TableCell::StyleDefault, "c");
     }
 };
-}  // namespace
 
 class RefreshControlTest : public AppTest {
 protected:
@@ -166,3 +165,4 @@ TEST_F(RefreshControlTest, RemovingTheFooterShortensTheScroll) {
     table->reloadData();
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
+}  // namespace

@@ -21,7 +21,6 @@ public:
     QWidget* viewForZoomingInScrollView(ScrollView*) override { return zoomView; }
     void scrollViewDidZoom(ScrollView*) override { events.append("zoom"); }
 };
-}  // namespace
 
 class ScrollViewTest : public AppTest {
 protected:
@@ -97,3 +96,4 @@ TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinItsLimits) {
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.001);
     EXPECT_EQ(recorder.events.count("zoom"), 4);
 }
+}  // namespace

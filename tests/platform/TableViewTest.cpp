@@ -71,7 +71,6 @@ QStringList shownTexts(TableView* table) {
         if (cell->isVisible()) texts.append(cell->textLabel()->text());
     return texts;
 }
-}  // namespace
 
 class TableViewTest : public AppTest {
 protected:
@@ -452,3 +451,4 @@ TEST_F(TableViewTest, AMisbehavingDataSourceShowsNothing) {
     ui::drag(table->viewport(), QPoint(100, 300), QPoint(100, 100));
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), 0);
 }
+}  // namespace

@@ -9,13 +9,14 @@
 using backend::Response;
 
 namespace {
-QJsonObject city(int id, const char* name, int pid, const char* pname) {
+QJsonObject regionCity(int id, const char* name, int pid, const char* pname) {
     return {{"id", id}, {"name", name}, {"pid", QString::number(pid)}, {"pname", pname}};
 }
 
 QJsonObject province(int id, const char* name, const QList<QPair<int, const char*>>& cities) {
     QJsonArray list;
-    for (const auto& [cityId, cityName] : cities) list.append(city(cityId, cityName, id, name));
+    for (const auto& [cityId, cityName] : cities)
+        list.append(regionCity(cityId, cityName, id, name));
     return {{"id", id}, {"name", name}, {"city", list}};
 }
 
@@ -35,11 +36,12 @@ QJsonObject regionFixture() {
         province(90, "#其他地区", {{900, "其他"}}),
         province(91, "1号特区", {{910, "特区城"}}),
         QJsonObject{{"id", 92}, {"name", ""}, {"city", QJsonArray{}}},
-        QJsonObject{{"id", 93}, {"city", QJsonArray{city(930, "无省名", 93, "")}}},
+        QJsonObject{{"id", 93}, {"city", QJsonArray{regionCity(930, "无省名", 93, "")}}},
     };
-    const QJsonArray hot{city(1, "北京市", 1, "北京"), city(2, "上海市", 2, "上海"),
-                         city(3, "广州市", 19, "广东省"), city(4, "深圳市", 19, "广东省"),
-                         city(22, "重庆市", 22, "重庆")};
+    const QJsonArray hot{regionCity(1, "北京市", 1, "北京"), regionCity(2, "上海市", 2, "上海"),
+                         regionCity(3, "广州市", 19, "广东省"),
+                         regionCity(4, "深圳市", 19, "广东省"),
+                         regionCity(22, "重庆市", 22, "重庆")};
     return {{"hot", hot}, {"province", provinces}};
 }
 

@@ -41,7 +41,7 @@ public:
     }
 };
 
-std::shared_ptr<IdentityModel> recordOf(const char* type) {
+std::shared_ptr<IdentityModel> frameRecordOf(const char* type) {
     auto record = std::make_shared<IdentityModel>();
     record->setType(type);
     return record;
@@ -57,7 +57,7 @@ TEST_F(WizardStepFrameTest, TheBarFollowsTheRoleAndTheStep) {
     } cases[] = {
         {0, "个人注册"}, {1, "团队注册"}, {2, "我是雇主"}, {7, "我是雇主"}, {-1, "我是雇主"}};
     for (const Case& c : cases) {
-        NameStep* step = present<NameStep>(c.id, recordOf("master"));
+        NameStep* step = present<NameStep>(c.id, frameRecordOf("master"));
         EXPECT_EQ(step->customNavBar()->titleLabel()->text(), c.title);
         EXPECT_EQ(step->progressFill()->geometry(), QRect(0, 64, 75, 7));
         EXPECT_EQ(step->progressTrack()->geometry(), QRect(0, 64, 375, 7));
@@ -83,7 +83,7 @@ TEST_F(WizardStepFrameTest, AnAnswerGoesOnOnlyWhenTheBackEndAcceptsIt) {
     for (const Case& c : cases) {
         ui::forgetToasts();
         backend->reply("User/updateIdentityInfo", c.answer);
-        NameStep* step = present<NameStep>(1, recordOf("compB"));
+        NameStep* step = present<NameStep>(1, frameRecordOf("compB"));
         regtest::edit(step->field, "paste:王五");
         regtest::tapInWindow(step->nextButton());
         ui::waitForRequestsToFinish();
@@ -116,7 +116,7 @@ TEST_F(WizardStepFrameTest, OneTapSendsOneRequestAndPushesOneScreen) {
     Response slow = Response::envelope(0);
     slow.delayMs = 300;
     backend->reply("User/updateIdentityInfo", slow);
-    NameStep* step = present<NameStep>(0, recordOf("master"));
+    NameStep* step = present<NameStep>(0, frameRecordOf("master"));
     regtest::edit(step->field, "paste:赵六");
     regtest::tapInWindow(step->nextButton());
     regtest::tapInWindow(step->nextButton());
@@ -129,7 +129,7 @@ TEST_F(WizardStepFrameTest, OneTapSendsOneRequestAndPushesOneScreen) {
 
 TEST_F(WizardStepFrameTest, TheCloseButtonOfTheFirstStepLeavesTheWizardSendingNothing) {
     UserDefaults::standardUserDefaults().setObject("NO", "type");
-    NameStep* step = present<NameStep>(0, recordOf("master"));
+    NameStep* step = present<NameStep>(0, frameRecordOf("master"));
     step->customNavBar()->closeButtonClick();
     ASSERT_TRUE(ui::waitUntil([&] { return !wizardShown(); }));
     EXPECT_TRUE(backend->requests().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(WizardStepFrameTest, TheCloseButtonOfTheFirstStepLeavesTheWizardSendingNo
 
 TEST_F(WizardStepFrameTest, TheKeyboardLiftsTheButtonExceptOnTheCompactScreen) {
     for (const QSize& size : {QSize(320, 480), QSize(375, 667)}) {
-        NameStep* step = present<NameStep>(0, recordOf("master"), false, size);
+        NameStep* step = present<NameStep>(0, frameRecordOf("master"), false, size);
         const int rest = size.height() - 50;
         Keyboard::postWillShow();
         EXPECT_EQ(step->nextButton()->y(), size.height() == 480 ? rest : rest - Keyboard::kHeight);

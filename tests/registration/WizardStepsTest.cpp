@@ -31,7 +31,7 @@
 using backend::Response;
 
 namespace {
-std::shared_ptr<IdentityModel> recordOf(const char* type, const QString& name = "张三") {
+std::shared_ptr<IdentityModel> stepRecordOf(const char* type, const QString& name = "张三") {
     auto record = std::make_shared<IdentityModel>();
     record->setType(type);
     record->setUserName(name);
@@ -54,7 +54,7 @@ protected:
     }
     template <class Step>
     Step* listStep(qint32 id, const char* type) {
-        auto* step = present<Step>(id, recordOf(type));
+        auto* step = present<Step>(id, stepRecordOf(type));
         EXPECT_TRUE(ui::waitUntil([&] { return step->businessArray().size() == 4; }));
         ui::waitForRequestsToFinish();
         return step;
@@ -77,10 +77,10 @@ TEST_F(WizardStepsTest, NameLengthsCountUtf16UnitsFromThreeToEight) {
     for (const Case& c : cases) {
         for (int kind = 0; kind < 4; ++kind) {
             TextStepViewController* step = nullptr;
-            if (kind == 0) step = present<TeamNameViewController>(1, recordOf("compB"));
-            if (kind == 1) step = present<CompanyNameViewController>(2, recordOf("compA"));
-            if (kind == 2) step = present<PersonNameViewController>(0, recordOf("master"));
-            if (kind == 3) step = present<PositionViewController>(2, recordOf("compA"));
+            if (kind == 0) step = present<TeamNameViewController>(1, stepRecordOf("compB"));
+            if (kind == 1) step = present<CompanyNameViewController>(2, stepRecordOf("compA"));
+            if (kind == 2) step = present<PersonNameViewController>(0, stepRecordOf("master"));
+            if (kind == 3) step = present<PositionViewController>(2, stepRecordOf("compA"));
             regtest::edit(step->nameField(), "paste:" + c.text);
             const bool expected = kind < 2 ? c.nameful : !c.text.isEmpty();
             EXPECT_EQ(usable(step->nextButton()), expected) << kind << " " << c.text.toStdString();
@@ -110,8 +110,8 @@ TEST_F(WizardStepsTest, TheNameCheckDecidesWhetherTheNameIsSent) {
             backend->reply("Comp/checkCompName", c.check);
             TextStepViewController* step =
                 team ? static_cast<TextStepViewController*>(
-                           present<TeamNameViewController>(1, recordOf("compB")))
-                     : present<CompanyNameViewController>(2, recordOf("compA"));
+                           present<TeamNameViewController>(1, stepRecordOf("compB")))
+                     : present<CompanyNameViewController>(2, stepRecordOf("compA"));
             regtest::edit(step->nameField(), "paste:星火 团队");
             regtest::tapInWindow(step->nextButton());
             ASSERT_TRUE(ui::waitUntil([&] { return !step->isChecking(); })) << c.name;
@@ -144,7 +144,7 @@ TEST_F(WizardStepsTest, TapsWhileTheCheckRunsSendOneCheckAndPushOneScreen) {
     Response slow = Response::envelope("0", "", "1");
     slow.delayMs = 300;
     backend->reply("Comp/checkCompName", slow);
-    auto* step = present<TeamNameViewController>(1, recordOf("compB"));
+    auto* step = present<TeamNameViewController>(1, stepRecordOf("compB"));
     regtest::edit(step->nameField(), "paste:先锋队");
     regtest::tapInWindow(step->nextButton());
     regtest::tapInWindow(step->nextButton());
@@ -172,20 +172,23 @@ TEST_F(WizardStepsTest, AfterAnAnswerOrACheckTheButtonFollowsTheInputAsItIsThen)
         QString changedTo;  // edits applied while the request runs
         bool usableAfter;
     } cases[] = {
-        {"name emptied", [&] { return present<PersonNameViewController>(0, recordOf("master")); },
-         "张三", "", false},
-        {"name changed", [&] { return present<PersonNameViewController>(0, recordOf("master")); },
-         "张三", "李四", true},
-        {"position emptied", [&] { return present<PositionViewController>(2, recordOf("compA")); },
-         "经理", "", false},
+        {"name emptied",
+         [&] { return present<PersonNameViewController>(0, stepRecordOf("master")); }, "张三", "",
+         false},
+        {"name changed",
+         [&] { return present<PersonNameViewController>(0, stepRecordOf("master")); }, "张三",
+         "李四", true},
+        {"position emptied",
+         [&] { return present<PositionViewController>(2, stepRecordOf("compA")); }, "经理", "",
+         false},
         {"company name emptied",
-         [&] { return present<CompanyNameViewController>(2, recordOf("compA")); }, "蜂鸟推广", "",
-         false},
+         [&] { return present<CompanyNameViewController>(2, stepRecordOf("compA")); }, "蜂鸟推广",
+         "", false},
         {"team name cut to two",
-         [&] { return present<TeamNameViewController>(1, recordOf("compB")); }, "星火团队", "星火",
-         false},
+         [&] { return present<TeamNameViewController>(1, stepRecordOf("compB")); }, "星火团队",
+         "星火", false},
         {"team name grown to nine",
-         [&] { return present<TeamNameViewController>(1, recordOf("compB")); }, "星火团队",
+         [&] { return present<TeamNameViewController>(1, stepRecordOf("compB")); }, "星火团队",
          "星火团队星火团队星", false},
     };
     for (const Case& c : cases) {
@@ -225,7 +228,7 @@ TEST_F(WizardStepsTest, ABusinessListOrDemandEmptiedDuringARefusedAnswerEndsGrey
             tapRow(list->tableView(), 0, 1);
             step = list;
         } else {
-            auto* demand = present<ToDoViewController>(2, recordOf("compA"));
+            auto* demand = present<ToDoViewController>(2, stepRecordOf("compA"));
             demand->textView()->setFocus();
             QTest::keyClicks(demand->textView(), "flyers");
             ui::processEvents();
@@ -261,23 +264,23 @@ TEST_F(WizardStepsTest, TextStepsTakeTheFocusOnceShownSoTheKeyboardLiftsTheButto
     const std::pair<const char*, std::function<Shown(const QSize&)>> cases[] = {
         {"name",
          [&](const QSize& size) {
-             return text(present<PersonNameViewController>(0, recordOf("master"), false, size));
+             return text(present<PersonNameViewController>(0, stepRecordOf("master"), false, size));
          }},
         {"team name",
          [&](const QSize& size) {
-             return text(present<TeamNameViewController>(1, recordOf("compB"), false, size));
+             return text(present<TeamNameViewController>(1, stepRecordOf("compB"), false, size));
          }},
         {"company name",
          [&](const QSize& size) {
-             return text(present<CompanyNameViewController>(2, recordOf("compA"), false, size));
+             return text(present<CompanyNameViewController>(2, stepRecordOf("compA"), false, size));
          }},
         {"position",
          [&](const QSize& size) {
-             return text(present<PositionViewController>(2, recordOf("compA"), false, size));
+             return text(present<PositionViewController>(2, stepRecordOf("compA"), false, size));
          }},
         {"demand",
          [&](const QSize& size) -> Shown {
-             auto* step = present<ToDoViewController>(2, recordOf("compA"), false, size);
+             auto* step = present<ToDoViewController>(2, stepRecordOf("compA"), false, size);
              return {step, step->textView()};
          }},
     };
@@ -319,10 +322,11 @@ int inkedWidth(QWidget* field) {
 // goes while the field holds text.
 TEST_F(WizardStepsTest, AFocusedEmptyTextStepShowsItsRule) {
     const std::pair<const char*, std::function<TextStepViewController*()>> cases[] = {
-        {"name", [&] { return present<PersonNameViewController>(0, recordOf("master")); }},
-        {"team name", [&] { return present<TeamNameViewController>(1, recordOf("compB")); }},
-        {"company name", [&] { return present<CompanyNameViewController>(2, recordOf("compA")); }},
-        {"position", [&] { return present<PositionViewController>(2, recordOf("compA")); }},
+        {"name", [&] { return present<PersonNameViewController>(0, stepRecordOf("master")); }},
+        {"team name", [&] { return present<TeamNameViewController>(1, stepRecordOf("compB")); }},
+        {"company name",
+         [&] { return present<CompanyNameViewController>(2, stepRecordOf("compA")); }},
+        {"position", [&] { return present<PositionViewController>(2, stepRecordOf("compA")); }},
     };
     for (const auto& [name, show] : cases) {
         SCOPED_TRACE(name);
@@ -423,7 +427,7 @@ TEST_F(WizardStepsTest, TheTaskTypeSendsTheTappedIdOnceAtATime) {
 
 TEST_F(WizardStepsTest, TheJobTimeCardsTakeOneTapUntilTheAnswer) {
     for (const QSize& size : {QSize(320, 480), QSize(375, 667)}) {
-        auto* step = present<JobTimeViewController>(0, recordOf("master"), false, size);
+        auto* step = present<JobTimeViewController>(0, stepRecordOf("master"), false, size);
         for (int tag : {1001, 1002, 1003}) {
             QWidget* card = step->view()->findChild<QWidget*>(QString("choiceCard%1").arg(tag));
             EXPECT_EQ(card->size(), QSize(size.width() - 30, size.height() == 480 ? 80 : 90));
@@ -433,7 +437,7 @@ TEST_F(WizardStepsTest, TheJobTimeCardsTakeOneTapUntilTheAnswer) {
     Response slow = Response::envelope("0");
     slow.delayMs = 300;
     backend->reply("User/updateIdentityInfo", slow);
-    auto* step = present<JobTimeViewController>(0, recordOf("master"));
+    auto* step = present<JobTimeViewController>(0, stepRecordOf("master"));
     regtest::tapInWindow(step->view()->findChild<QWidget*>("choiceCard1003"));
     regtest::tapInWindow(step->view()->findChild<QWidget*>("choiceCard1001"));
     ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
@@ -466,7 +470,7 @@ TEST_F(WizardStepsTest, TheBirthWheelCountsWholeChineseYears) {
     EXPECT_FALSE(ChineseCalendar::dateByAddingYears(QDateTime(), -10).isValid());
 
     Clock::setNowForTesting(QDateTime(QDate(2024, 2, 10), QTime(12, 0)));
-    auto* step = present<AgeViewController>(1, recordOf("compB"));
+    auto* step = present<AgeViewController>(1, stepRecordOf("compB"));
     EXPECT_EQ(step->dateLabel()->text(), "2014-01-31");
     EXPECT_EQ(step->datePicker()->minimumDateTime().date(), QDate(1904, 2, 16));
     EXPECT_EQ(step->datePicker()->maximumDateTime().date(), QDate(2024, 2, 10));
@@ -503,7 +507,7 @@ TEST_F(WizardStepsTest, AFailedUploadSendsNothingAndLetsTheUserTryAgain) {
     Response refused;
     refused.status = 500;
     storage.failPuts(refused);
-    auto* step = present<HeadIconViewController>(0, recordOf("master", "😀笑"));
+    auto* step = present<HeadIconViewController>(0, stepRecordOf("master", "😀笑"));
     EXPECT_EQ(step->progressFill()->width(), 263);
     regtest::tapInWindow(step->nextButton());
     ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("头像上传失败，请重试"); }));
@@ -522,7 +526,7 @@ TEST_F(WizardStepsTest, AFailedUploadSendsNothingAndLetsTheUserTryAgain) {
 
 TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
     FakeStorage storage(*backend);
-    auto* step = present<TeamIconViewController>(1, recordOf("compB"));
+    auto* step = present<TeamIconViewController>(1, stepRecordOf("compB"));
     EXPECT_FALSE(usable(step->nextButton()));
     regtest::tapInWindow(step->nextButton());
     step->nextButton()->click();  // even a tap that got through uploads nothing
@@ -538,7 +542,7 @@ TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
 }
 
 TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
-    auto* step = present<ToDoViewController>(2, recordOf("compA"));
+    auto* step = present<ToDoViewController>(2, stepRecordOf("compA"));
     EXPECT_EQ(step->putView()->height(), 52);
     EXPECT_TRUE(step->holderLabel()->isVisible());
     step->textView()->setFocus();
@@ -587,7 +591,7 @@ TEST_F(WizardStepsTest, TheTeamIsSavedOnlyWithADecimalTeamId) {
         Response saved = Response::envelope(0, "", c.teamId);
         saved.delayMs = 200;
         backend->reply("User/saveIdentityInfo", saved);
-        auto* step = present<InviteMethodViewController>(1, recordOf("compB"));
+        auto* step = present<InviteMethodViewController>(1, stepRecordOf("compB"));
         tapRow(step->tableView(), 0, 2);
         tapRow(step->tableView(), 0, 0);
         ui::waitForRequestsToFinish();

@@ -11,7 +11,8 @@
 using backend::Response;
 
 namespace {
-QJsonObject city(int id, const char* name, const char* nameen, const char* bdcode, QJsonValue hot) {
+QJsonObject workCity(int id, const char* name, const char* nameen, const char* bdcode,
+                     QJsonValue hot) {
     QJsonObject c{{"id", id}, {"name", name}, {"nameen", nameen}, {"bdcode", bdcode}, {"level", 2}};
     if (!hot.isUndefined()) c.insert("hot", hot);
     return c;
@@ -20,15 +21,15 @@ QJsonObject city(int id, const char* name, const char* nameen, const char* bdcod
 // Hot cities, two cities of one name, a city listed twice, and names that begin with "#",
 // a digit, a lower-case letter or nothing.
 QJsonArray cityFixture() {
-    return {city(1, "北京市", "Beijing", "131", 1),
-            city(2, "上海市", "Shanghai", "289", "1"),
-            city(60, "朝阳市", "Chaoyang", "280", 0),
-            city(80, "朝阳市", "Chaoyang", "1100", 0),
-            city(90, "测试城", "#ceshi", "9001", QJsonValue()),
-            city(91, "三号城", "3haocheng", "9002", 1),
-            city(92, "西安市", "xian", "233", 0),
-            city(93, "无名", "", "9003", 0),
-            city(1, "北京市", "Beijing", "131", 0)};
+    return {workCity(1, "北京市", "Beijing", "131", 1),
+            workCity(2, "上海市", "Shanghai", "289", "1"),
+            workCity(60, "朝阳市", "Chaoyang", "280", 0),
+            workCity(80, "朝阳市", "Chaoyang", "1100", 0),
+            workCity(90, "测试城", "#ceshi", "9001", QJsonValue()),
+            workCity(91, "三号城", "3haocheng", "9002", 1),
+            workCity(92, "西安市", "xian", "233", 0),
+            workCity(93, "无名", "", "9003", 0),
+            workCity(1, "北京市", "Beijing", "131", 0)};
 }
 
 std::shared_ptr<IdentityModel> individualRecord() {

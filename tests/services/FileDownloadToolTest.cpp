@@ -14,13 +14,12 @@ using backend::Request;
 using backend::Response;
 
 namespace {
-struct Result {
+struct DownloadResult {
     int calls = 0;
     bool ok = false;
     QString name;
     bool onGuiThread = false;
 };
-}  // namespace
 
 class FileDownloadToolTest : public AppTest {
 protected:
@@ -29,8 +28,8 @@ protected:
         backend->route("/files/*", [this](const Request&) { return served; });
     }
 
-    Result download(const QString& url, const QString& name) {
-        Result result;
+    DownloadResult download(const QString& url, const QString& name) {
+        DownloadResult result;
         bool returned = false;
         FileDownloadTool::sharedInstance()->downloadFileFromURL(
             url, name, [&](bool ok, const QString& saved) {
@@ -69,7 +68,7 @@ protected:
 TEST_F(FileDownloadToolTest, SavesTheBodyInTheCachesFolderUnderAStampedName) {
     const QString names[] = {"报告 第1版.pdf", "notes.txt"};
     for (const QString& name : names) {
-        const Result result = download(files() + "material.pdf", name);
+        const DownloadResult result = download(files() + "material.pdf", name);
         ASSERT_TRUE(result.ok);
         EXPECT_TRUE(QRegularExpression("^\\d{17}_" + QRegularExpression::escape(name) + "$")
                         .match(result.name)
@@ -86,8 +85,8 @@ TEST_F(FileDownloadToolTest, SavesTheBodyInTheCachesFolderUnderAStampedName) {
 TEST_F(FileDownloadToolTest, SameAddressTwiceGivesTwoFiles) {
     auto* tool = FileDownloadTool::sharedInstance();
     EXPECT_NE(tool->fileName("a.pdf"), tool->fileName("a.pdf"));
-    const Result first = download(files() + "a.pdf", "a.pdf");
-    const Result second = download(files() + "a.pdf", "a.pdf");
+    const DownloadResult first = download(files() + "a.pdf", "a.pdf");
+    const DownloadResult second = download(files() + "a.pdf", "a.pdf");
     ASSERT_TRUE(first.ok && second.ok);
     EXPECT_NE(first.name, second.name);
     EXPECT_EQ(filesInHome().size(), 2);
@@ -101,7 +100,7 @@ TEST_F(FileDownloadToolTest, NamesFromOutsideStayInsideTheCachesFolder) {
                              QString("a") + QChar(0) + "b",
                              ""};
     for (const QString& name : names) {
-        const Result result = download(files() + "x", name);
+        const DownloadResult result = download(files() + "x", name);
         ASSERT_TRUE(result.ok) << name.toStdString();
         EXPECT_FALSE(result.name.contains('/')) << result.name.toStdString();
         EXPECT_TRUE(QFileInfo::exists(Home::caches() + "/" + result.name));
@@ -127,7 +126,7 @@ TEST_F(FileDownloadToolTest, LongNamesAreShortenedToTheFileSystemsLimitKeepingTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.left(20).toStdString());
-        const Result result = download(files() + "material.pdf", c.name);
+        const DownloadResult result = download(files() + "material.pdf", c.name);
         ASSERT_TRUE(result.ok);
         EXPECT_LE(result.name.toUtf8().size(), 255 - 7);
         EXPECT_TRUE(result.name.endsWith(c.extension)) << result.name.toStdString();
@@ -178,7 +177,8 @@ TEST_F(FileDownloadToolTest, FailuresGiveNoAndLeaveNoFile) {
     };
     for (const Case& c : cases) {
         served = c.response;
-        const Result result = download(c.address.isNull() ? files() + "a.pdf" : c.address, "a.pdf");
+        const DownloadResult result =
+            download(c.address.isNull() ? files() + "a.pdf" : c.address, "a.pdf");
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_EQ(result.name, "") << c.name;
     }
@@ -190,7 +190,7 @@ TEST_F(FileDownloadToolTest, EmptyAndLargeBodiesAreSavedWhole) {
     const QByteArray bodies[] = {QByteArray(), large};
     for (const QByteArray& body : bodies) {
         served = Response::bytes(body, "application/octet-stream");
-        const Result result = download(files() + "big.bin", "big.bin");
+        const DownloadResult result = download(files() + "big.bin", "big.bin");
         ASSERT_TRUE(result.ok) << body.size();
         EXPECT_EQ(QFileInfo(Home::caches() + "/" + result.name).size(), body.size());
     }
@@ -207,7 +207,7 @@ TEST_F(FileDownloadToolTest, ABodyOverTheBoundFailsAndLeavesNoFile) {
                                 QByteArray::number(FileDownloadTool::kMaxFileBytes + 1) +
                                 "\r\n\r\n",
                             RawAnswerServer::Drip, 1000);
-    const Result declared = download(promise.baseUrl() + "big.pdf", "big.pdf");
+    const DownloadResult declared = download(promise.baseUrl() + "big.pdf", "big.pdf");
     EXPECT_FALSE(declared.ok);
     EXPECT_EQ(declared.name, "");
     EXPECT_LT(promise.bodyBytesWritten(), 5);
@@ -216,7 +216,7 @@ TEST_F(FileDownloadToolTest, ABodyOverTheBoundFailsAndLeavesNoFile) {
     RawAnswerServer stream(
         "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nTransfer-Encoding: chunked\r\n\r\n",
         RawAnswerServer::Endless);
-    const Result endless = download(stream.baseUrl() + "clip.mp4", "clip.mp4");
+    const DownloadResult endless = download(stream.baseUrl() + "clip.mp4", "clip.mp4");
     EXPECT_FALSE(endless.ok);
     EXPECT_EQ(endless.name, "");
     ASSERT_TRUE(ui::waitUntil([&] { return stream.clientHungUp(); }));
@@ -225,7 +225,8 @@ TEST_F(FileDownloadToolTest, ABodyOverTheBoundFailsAndLeavesNoFile) {
 
     // Up to the bound the body is saved whole.
     served = Response::bytes(QByteArray(4 * 1024 * 1024, 'm'), "application/octet-stream");
-    const Result whole = download(files() + "whole.bin", "whole.bin");
+    const DownloadResult whole = download(files() + "whole.bin", "whole.bin");
     ASSERT_TRUE(whole.ok);
     EXPECT_EQ(QFileInfo(Home::caches() + "/" + whole.name).size(), 4 * 1024 * 1024);
 }
+}  // namespace

@@ -45,7 +45,6 @@ QList<qint64> idsOf(const CountedList& list) {
     for (qsizetype i = 0; i < list.size(); ++i) ids.append(list.at(i).id);
     return ids;
 }
-}  // namespace
 
 class LazyModelListTest : public AppTest {
 protected:
@@ -119,3 +118,4 @@ TEST_F(LazyModelListTest, EditsStayThroughFurtherPagesUntilCleared) {
     EXPECT_EQ(list.at(0).name, "任务 2");
     EXPECT_EQ(CountedModel::made, 31);
 }
+}  // namespace

@@ -8,7 +8,7 @@
 #include "support/AppTest.h"
 
 namespace {
-struct Result {
+struct PickerResult {
     int calls = 0;
     QDateTime date;
     qint64 tag = 0;
@@ -20,7 +20,6 @@ QColor textColorOf(const QWidget* w) {
     const int at = sheet.indexOf("color: ") + 7;
     return QColor(sheet.mid(at, 9));
 }
-}  // namespace
 
 class QWDatePickerTest : public AppTest {
 protected:
@@ -31,7 +30,7 @@ protected:
         picker = new QWDatePicker(holder);
         picker->resize(335, 200);
     }
-    void record(Result& result) {
+    void record(PickerResult& result) {
         picker->appearance().setResultCallBack(
             [&result](QWDatePicker* p, const QDateTime& date, qint64 tag) {
                 ++result.calls;
@@ -90,7 +89,7 @@ TEST_F(QWDatePickerTest, ButtonsReportTheirTagAndTheWheelDate) {
         qint64 tag;
     } cases[] = {{"取消", 9999}, {"确定", 10000}};
     for (const Case& c : cases) {
-        Result result;
+        PickerResult result;
         record(result);
         const QDateTime shown(QDate(2017, 3, 8), QTime(9, 30));
         picker->appearance().setCurrentDate(shown);
@@ -109,7 +108,7 @@ TEST_F(QWDatePickerTest, ButtonsReportTheirTagAndTheWheelDate) {
 }
 
 TEST_F(QWDatePickerTest, TapOnTheMaskDoesNothing) {
-    Result result;
+    PickerResult result;
     record(result);
     picker->show();
     ui::tapAt(picker->maskView(), QPoint(5, 5));
@@ -161,3 +160,4 @@ TEST_F(QWDatePickerTest, ResultBlockMayDestroyThePicker) {
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(window->findChildren<QPushButton*>("QWDatePickerMask").isEmpty());
 }
+}  // namespace

@@ -17,7 +17,7 @@ void keepNetLog(QtMsgType, const QMessageLogContext& context, const QString& mes
 }
 
 // What reached the blocks of one request.
-struct Outcome {
+struct SendOutcome {
     int done = 0;
     int refused = 0;
     int failed = 0;
@@ -31,7 +31,8 @@ Response late(const QJsonValue& code, const QString& message = QString()) {
     return response;
 }
 
-void send(const Sender& api, const QString& path, Outcome& outcome, bool detached = false) {
+void sendThrough(const Sender& api, const QString& path, SendOutcome& outcome,
+                 bool detached = false) {
     // Sent when `request` goes, at the end of this function.
     auto&& request = api.post(path, {{"userId", 7}});
     request.overlay()
@@ -72,10 +73,10 @@ TEST_F(SenderTest, EachOutcomeReachesItsBlock) {
     status.status = 500;
     backend->reply("User/broken", status);
     Sender api;
-    Outcome ok, no, broken;
-    send(api, "User/ok", ok);
-    send(api, "User/no", no);
-    send(api, "User/broken", broken);
+    SendOutcome ok, no, broken;
+    sendThrough(api, "User/ok", ok);
+    sendThrough(api, "User/no", no);
+    sendThrough(api, "User/broken", broken);
     ASSERT_TRUE(ui::waitUntil([&] { return ok.total() && no.total() && broken.total(); }));
     ui::processEvents();
     EXPECT_EQ((std::array{ok.done, ok.refused, ok.failed}), (std::array{1, 0, 0}));
@@ -128,12 +129,12 @@ TEST_F(SenderTest, RequestsEndWithTheSender) {
     backend->reply("User/slow", late(0));
     backend->reply("User/slowNo", late(5, "拒绝"));
     auto api = std::make_unique<Sender>();
-    Outcome owned, refusedOwned;
-    send(*api, "User/slow", owned);
-    send(*api, "User/slowNo", refusedOwned);
+    SendOutcome owned, refusedOwned;
+    sendThrough(*api, "User/slow", owned);
+    sendThrough(*api, "User/slowNo", refusedOwned);
     Sender other;
-    Outcome kept;
-    send(other, "User/slow", kept);
+    SendOutcome kept;
+    sendThrough(other, "User/slow", kept);
     EXPECT_EQ(tool()->showHudCount(), 3);
     api.reset();
     EXPECT_EQ(tool()->showHudCount(), 1);
@@ -154,9 +155,9 @@ TEST_F(SenderTest, DetachedRequestsOutliveTheSenderWithWindowEffectsOnly) {
     backend->reply("User/slowNo", late(5, "已经离开"));
     backend->reply("User/slow", late(0));
     auto api = std::make_unique<Sender>();
-    Outcome refused, accepted;
-    send(*api, "User/slowNo", refused, true);
-    send(*api, "User/slow", accepted, true);
+    SendOutcome refused, accepted;
+    sendThrough(*api, "User/slowNo", refused, true);
+    sendThrough(*api, "User/slow", accepted, true);
     api.reset();
     EXPECT_EQ(tool()->showHudCount(), 2);
     ASSERT_TRUE(ui::waitUntil([&] { return tool()->showHudCount() == 0; }));
@@ -179,8 +180,8 @@ TEST_F(SenderTest, DetachedRequestsOutliveTheSenderWithWindowEffectsOnly) {
 
     // While the sender lives, a detached request's blocks run as any other's.
     Sender alive;
-    Outcome outcome;
-    send(alive, "User/slow", outcome, true);
+    SendOutcome outcome;
+    sendThrough(alive, "User/slow", outcome, true);
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done == 1; }));
 }
 

@@ -6,14 +6,14 @@
 using backend::Response;
 
 namespace {
-struct Outcome {
+struct UpgradeOutcome {
     int yes = 0;
     int no = 0;
     bool forced = false;
     QString versionName;
 };
 
-void check(Outcome& outcome, bool hud = false) {
+void check(UpgradeOutcome& outcome, bool hud = false) {
     VTCheckUpgrade upgrade;
     upgrade.setIsShowHud(hud);
     upgrade.upgradeYes(
@@ -30,7 +30,7 @@ class VTCheckUpgradeTest : public AppTest {};
 
 TEST_F(VTCheckUpgradeTest, PostsTypeAndVersionCodeAsNumbers) {
     backend->replyEnvelope("Frame/checkUpgrade", 0, "", QJsonObject{{"status", 0}});
-    Outcome outcome;
+    UpgradeOutcome outcome;
     check(outcome);
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.no == 1; }));
     const auto requests = backend->apiRequests("Frame/checkUpgrade");
@@ -65,7 +65,7 @@ TEST_F(VTCheckUpgradeTest, AnswersCallTheRightBlock) {
     };
     for (const Case& c : cases) {
         backend->replyEnvelope("Frame/checkUpgrade", 0, "", c.retObj);
-        Outcome outcome;
+        UpgradeOutcome outcome;
         check(outcome);
         ASSERT_TRUE(ui::waitUntil([&] { return outcome.yes + outcome.no > 0; })) << c.name;
         EXPECT_EQ(outcome.yes, c.yes) << c.name;
@@ -85,7 +85,7 @@ TEST_F(VTCheckUpgradeTest, RefusalsAndFailuresCallNothing) {
     auto* tool = VTNetworkingTool::sharedInstance();
     for (const Response& response : responses) {
         backend->reply("Frame/checkUpgrade", response);
-        Outcome outcome;
+        UpgradeOutcome outcome;
         // With the overlay on, its count falls back to 0 once the answer was handled.
         check(outcome, true);
         ASSERT_EQ(tool->showHudCount(), 1);
@@ -99,7 +99,7 @@ TEST_F(VTCheckUpgradeTest, BusyOverlayFollowsTheSetting) {
     Response slow = Response::envelope(0, "", QJsonObject{{"status", 0}});
     slow.delayMs = 200;
     backend->reply("Frame/checkUpgrade", slow);
-    Outcome outcome;
+    UpgradeOutcome outcome;
     check(outcome, true);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 1);
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.no == 1; }));
@@ -112,7 +112,7 @@ TEST_F(VTCheckUpgradeTest, ARefusedCheckShowsNoToast) {
     makeWindow();
     backend->reply("Frame/checkUpgrade",
                    Response::envelope(1, "版本服务维护中", QJsonObject{{"status", 1}}));
-    Outcome outcome;
+    UpgradeOutcome outcome;
     check(outcome, true);
     ASSERT_TRUE(
         ui::waitUntil([] { return VTNetworkingTool::sharedInstance()->showHudCount() == 0; }));

@@ -24,14 +24,13 @@ QImage noise(int width, int height, quint32 seed = 1) {
     return image;
 }
 
-struct Result {
+struct UploadResult {
     bool ok = false;
     QString key;
     QThread* thread = nullptr;
 };
 
 const QRegularExpression kKeyForm(R"(^upload/(\d{8})/image(\d{17})_(.*)\.jpg$)");
-}  // namespace
 
 class VTImageUploadToolTest : public AppTest {
 protected:
@@ -65,7 +64,7 @@ protected:
     }
 
     std::unique_ptr<FakeStorage> storage;
-    QList<Result> results;
+    QList<UploadResult> results;
     int earlyResults = 0;
 };
 
@@ -131,7 +130,7 @@ TEST_F(VTImageUploadToolTest, CompressionLowersQualityInTenthsUntilTheDataFits) 
 
 // The plain walk the compressor must agree with: 0.9 down in tenths while the data is too
 // long, down to 0.1.
-static std::pair<int, QByteArray> walk(const QImage& image, qint64 max) {
+std::pair<int, QByteArray> walk(const QImage& image, qint64 max) {
     int quality = JpegCompressor::kFirstQuality;
     QByteArray data = JpegCompressor::encode(image, quality);
     while (!data.isEmpty() && data.size() > max && quality > JpegCompressor::kLastQuality) {
@@ -176,12 +175,10 @@ TEST_F(VTImageUploadToolTest, CompressionGivesWhatTheStepByStepWalkGives) {
     }
 }
 
-namespace {
 QStringList jpegWarnings;
 void keepJpegWarnings(QtMsgType, const QMessageLogContext& context, const QString& message) {
     if (qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0) jpegWarnings.append(message);
 }
-}  // namespace
 
 // Qualities found too long are stopped on purpose: no warning says so, while a broken
 // picture file still gets its own.
@@ -309,3 +306,4 @@ TEST_F(VTImageUploadToolTest, SharedInstanceClearsOnlyTheProgressBlock) {
     EXPECT_FALSE(tool->progressCallBack());
     EXPECT_TRUE(tool->uploadCallBack());
 }
+}  // namespace

@@ -10,13 +10,13 @@
 using backend::Response;
 
 namespace {
-struct Outcome {
+struct SignInOutcome {
     QStringList userIds;
     QStringList messages;
     bool done() const { return !userIds.isEmpty() || !messages.isEmpty(); }
 };
 
-void signIn(Outcome& outcome, const QString& password = "secret") {
+void signIn(SignInOutcome& outcome, const QString& password = "secret") {
     VTLoginTool::shareLoginTool()->LoginWithAccount(
         "13800138000", password, [&outcome](const QString& id) { outcome.userIds << id; },
         [&outcome](const QString& message) { outcome.messages << message; }, false);
@@ -31,7 +31,7 @@ TEST_F(VTLoginToolTest, SendsFiveStringsWithPasswordDigest) {
     defaults.setObject("30.500000", "Latitude");
     defaults.setObject("114.300000", "Longitude");
     backend->replyEnvelope("MobileUser/login", 0, "", 42);
-    Outcome outcome;
+    SignInOutcome outcome;
     signIn(outcome, "vantiro123");
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }));
     EXPECT_EQ(outcome.userIds, QStringList{"42"});
@@ -48,7 +48,7 @@ TEST_F(VTLoginToolTest, SendsFiveStringsWithPasswordDigest) {
 TEST_F(VTLoginToolTest, MissingStoredValuesAreSentAsEmptyStrings) {
     UserDefaults::standardUserDefaults().setObject("", "ChannelID");
     backend->replyEnvelope("MobileUser/login", "0", "", "u-7");
-    Outcome outcome;
+    SignInOutcome outcome;
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
         "13800138000", "0123456789abcdef0123456789abcdef",
         [&outcome](const QString& id) { outcome.userIds << id; }, {}, false);
@@ -88,7 +88,7 @@ TEST_F(VTLoginToolTest, AnswersMapToUserIdOrMessage) {
     };
     for (const Case& c : cases) {
         backend->reply("MobileUser/login", c.response);
-        Outcome outcome;
+        SignInOutcome outcome;
         signIn(outcome);
         ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); })) << c.name;
         if (!c.userId.isNull()) {

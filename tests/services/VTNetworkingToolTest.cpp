@@ -14,7 +14,7 @@
 using backend::Response;
 
 namespace {
-struct Outcome {
+struct ToolOutcome {
     int successes = 0;
     int failures = 0;
     QJsonObject answer;
@@ -22,8 +22,8 @@ struct Outcome {
     bool done() const { return successes + failures > 0; }
 };
 
-void send(const QString& method, Outcome& outcome, bool hud = false,
-          const QJsonObject& params = {{"userId", 7}}) {
+void sendWithTool(const QString& method, ToolOutcome& outcome, bool hud = false,
+                  const QJsonObject& params = {{"userId", 7}}) {
     VTNetworkingTool::sharedInstance()->requestWithHost(
         VTNetworkingTool::apiHost(), method, params, hud, 1,
         [&outcome](const QJsonObject& answer) {
@@ -41,8 +41,8 @@ class VTNetworkingToolTest : public AppTest {};
 
 TEST_F(VTNetworkingToolTest, PostsJsonBodyToHostAndMethod) {
     backend->replyEnvelope("Frame/checkUpgrade", 0, "", QJsonObject{{"a", 1}});
-    Outcome outcome;
-    send("Frame/checkUpgrade", outcome, false, {{"type", 1}, {"versionCode", 30}});
+    ToolOutcome outcome;
+    sendWithTool("Frame/checkUpgrade", outcome, false, {{"type", 1}, {"versionCode", 30}});
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }));
     EXPECT_EQ(outcome.successes, 1);
     const auto requests = backend->apiRequests("Frame/checkUpgrade");
@@ -88,8 +88,8 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
                           {"array", array, RequestError::NotObject, 200}};
     for (const Case& c : cases) {
         backend->reply(c.name, c.response);
-        Outcome outcome;
-        send(c.name, outcome);
+        ToolOutcome outcome;
+        sendWithTool(c.name, outcome);
         ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); })) << c.name;
         ui::processEvents();
         EXPECT_EQ(outcome.failures, 1) << c.name;
@@ -98,8 +98,8 @@ TEST_F(VTNetworkingToolTest, TransportFaultsCallTheFailureBlockOnce) {
         EXPECT_EQ(outcome.error.httpStatus, c.httpStatus) << c.name;
     }
     backend->reply("plain", plain);
-    Outcome outcome;
-    send("plain", outcome);
+    ToolOutcome outcome;
+    sendWithTool("plain", outcome);
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }));
     EXPECT_EQ(outcome.successes, 1);
 }
@@ -110,9 +110,9 @@ TEST_F(VTNetworkingToolTest, BusyOverlayStaysUntilTheLastRequestEnds) {
     slow.delayMs = 300;
     backend->reply("slow", slow);
     backend->replyEnvelope("fast", 0);
-    Outcome a, b;
-    send("slow", a, true);
-    send("fast", b, true);
+    ToolOutcome a, b;
+    sendWithTool("slow", a, true);
+    sendWithTool("fast", b, true);
     auto* tool = VTNetworkingTool::sharedInstance();
     EXPECT_EQ(tool->showHudCount(), 2);
     ASSERT_TRUE(tool->hud());
@@ -138,8 +138,8 @@ TEST_F(VTNetworkingToolTest, RequestsEndWithTheirOwner) {
     tool->post(
         owner.get(), "slow", {}, true, [&](const QJsonObject&) { ownedCalled = true; },
         [&] { ownedCalled = true; });
-    Outcome other;
-    send("slow", other, true);
+    ToolOutcome other;
+    sendWithTool("slow", other, true);
     EXPECT_EQ(tool->showHudCount(), 2);
     owner.reset();
     EXPECT_EQ(tool->showHudCount(), 1);
@@ -155,8 +155,8 @@ TEST_F(VTNetworkingToolTest, RequestsEndWithTheirOwner) {
     delete gone.data();
     tool->post(gone.data(), "slow", {}, true, [&](const QJsonObject&) { ownedCalled = true; });
     EXPECT_EQ(tool->showHudCount(), 0);
-    Outcome after;
-    send("slow", after);
+    ToolOutcome after;
+    sendWithTool("slow", after);
     ASSERT_TRUE(ui::waitUntil([&] { return after.done(); }));
     EXPECT_FALSE(ownedCalled);
     EXPECT_EQ(backend->apiRequests("slow").size(), sent + 1);
@@ -232,7 +232,7 @@ QByteArray bigAnswer(qint64 bytes) {
     return answer + "]}";
 }
 
-void sendTo(const QString& host, Outcome& outcome, bool hud = false) {
+void sendTo(const QString& host, ToolOutcome& outcome, bool hud = false) {
     VTNetworkingTool::sharedInstance()->requestWithHost(
         host, "big", QJsonObject{}, hud, 1, [&outcome](const QJsonObject&) { ++outcome.successes; },
         [&outcome](const RequestError& error) {
@@ -246,7 +246,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     // Just under the bound: read aside, the block called once with the whole list.
     const QByteArray under = bigAnswer(8 * 1024 * 1024 - 64 * 1024);
     backend->reply("under", Response::bytes(under, "application/json"));
-    Outcome fine;
+    ToolOutcome fine;
     VTNetworkingTool::sharedInstance()->post(
         "under", {}, false,
         [&fine](const QJsonObject& answer) {
@@ -264,8 +264,8 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
 
     // Over it by its declared length, or by what arrives of a stream that never ends.
     backend->reply("over", Response::bytes(bigAnswer(9 * 1024 * 1024), "application/json"));
-    Outcome over;
-    send("over", over);
+    ToolOutcome over;
+    sendWithTool("over", over);
     ASSERT_TRUE(ui::waitUntil([&] { return over.done(); }, 20000));
     EXPECT_EQ(over.failures, 1);
     EXPECT_EQ(over.error.kind, RequestError::TooLarge) << over.error.describe().toStdString();
@@ -274,7 +274,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     RawAnswerServer stream(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
         RawAnswerServer::Endless);
-    Outcome endless;
+    ToolOutcome endless;
     sendTo(stream.baseUrl(), endless, true);
     ASSERT_TRUE(ui::waitUntil([&] { return endless.done(); }, 20000));
     EXPECT_EQ(endless.failures, 1);
@@ -288,7 +288,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerOver8MiBFailsAsTheTransportDoes) {
     RawAnswerServer promise(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 104857600\r\n\r\n",
         RawAnswerServer::Drip, 1000);
-    Outcome declared;
+    ToolOutcome declared;
     sendTo(promise.baseUrl(), declared);
     ASSERT_TRUE(ui::waitUntil([&] { return declared.done(); }));
     EXPECT_EQ(declared.failures, 1);
@@ -303,7 +303,7 @@ TEST_F(VTNetworkingToolTest, AnAnswerThatDripsEndsAtTheOverallBound) {
     RawAnswerServer drip(
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
         RawAnswerServer::Drip, 100);
-    Outcome outcome;
+    ToolOutcome outcome;
     sendTo(drip.baseUrl(), outcome, true);
     EXPECT_TRUE(VTNetworkingTool::sharedInstance()->hud()->isShowing());
     ASSERT_TRUE(ui::waitUntil([&] { return outcome.done(); }, 8000));

@@ -33,7 +33,6 @@ QByteArray readCache(const QString& name) {
 
 // A screen that only pushes the previews.
 class Opener : public ViewController {};
-}  // namespace
 
 class DocumentPreviewTest : public AppTest {
 protected:
@@ -172,3 +171,4 @@ TEST_F(DocumentPreviewTest, DocumentPreviewShowsAtOnceAndItsEndClosesTheScreen) 
     ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == opener; }));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
+}  // namespace

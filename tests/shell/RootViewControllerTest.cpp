@@ -30,9 +30,9 @@ public:
     }
 };
 
-class WindowDelegate : public ApplicationDelegate {
+class RootWindowDelegate : public ApplicationDelegate {
 public:
-    explicit WindowDelegate(Window* window) : window_(window) {}
+    explicit RootWindowDelegate(Window* window) : window_(window) {}
     bool didFinishLaunching(const QVariantMap&) override { return true; }
     Window* window() const override { return window_; }
 
@@ -46,14 +46,13 @@ QList<IDView*> shownOverlays(QWidget* root) {
         if (ui::isShown(overlay)) shown.append(overlay);
     return shown;
 }
-}  // namespace
 
 class RootViewControllerTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
         window = makeWindow();
-        delegate = std::make_unique<WindowDelegate>(window);
+        delegate = std::make_unique<RootWindowDelegate>(window);
         Application::shared().setDelegate(delegate.get());
         UserDefaults::standardUserDefaults().setObject("42", "userID");
     }
@@ -89,7 +88,7 @@ protected:
 
     Window* window = nullptr;
     TabBarController* tabs = nullptr;
-    std::unique_ptr<WindowDelegate> delegate;
+    std::unique_ptr<RootWindowDelegate> delegate;
 };
 
 TEST_F(RootViewControllerTest, AStoredWorkerOrTeamRoleAsksNothingAndShowsNothing) {
@@ -331,3 +330,4 @@ TEST_F(RootViewControllerTest, ARoleAnsweredAfterItsScreenWentIsStoredForTheSame
         EXPECT_EQ(next->idAlert(), nullptr);
     }
 }
+}  // namespace

@@ -8,10 +8,11 @@
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabBarDelegate.h"
+#include "support/AnalyticsEvents.h"
 #include "support/AppTest.h"
 
 namespace {
-struct RecordingDelegate : VTTabBarDelegate {
+struct RecordingTabBarDelegate : VTTabBarDelegate {
     QList<QPair<qint64, qint64>> changes;
     void tabBar(VTTabBar*, qint64 from, qint64 to) override { changes.append({from, to}); }
 };
@@ -36,13 +37,6 @@ QString counter() {
     return UserDefaults::standardUserDefaults().stringForKey("ColorEggCount");
 }
 
-QStringList eventNames() {
-    QStringList names;
-    for (const auto& e : AnalyticsKit::events()) names.append(e.name);
-    return names;
-}
-}  // namespace
-
 class VTTabBarTest : public AppTest {
 protected:
     void SetUp() override {
@@ -56,7 +50,7 @@ protected:
     }
     VTTabBarButton* button(int i) { return bar.buttons().at(i); }
 
-    RecordingDelegate delegate;
+    RecordingTabBarDelegate delegate;
     VTTabBar bar;
 };
 
@@ -146,3 +140,4 @@ TEST_F(VTTabBarTest, RedDotShowsAndHidesOnlyForExistingButtons) {
             EXPECT_EQ(b->redFlag(), nullptr);
         }
 }
+}  // namespace

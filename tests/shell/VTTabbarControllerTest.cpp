@@ -23,12 +23,13 @@
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
 #include "shell/WebView.h"
+#include "support/AnalyticsEvents.h"
 #include "support/AppTest.h"
 
 namespace {
 const QStringList kRootClasses{"HomeViewController", "MissionViewController", "MyViewController"};
 
-struct WindowDelegate : ApplicationDelegate {
+struct TabWindowDelegate : ApplicationDelegate {
     Window* window_ = nullptr;
     bool didFinishLaunching(const QVariantMap&) override { return true; }
     Window* window() const override { return window_; }
@@ -40,13 +41,6 @@ QString stored(const QString& key) {
 void store(const QString& key, const QString& value) {
     UserDefaults::standardUserDefaults().setObject(value, key);
 }
-
-QStringList eventNames() {
-    QStringList names;
-    for (const auto& e : AnalyticsKit::events()) names.append(e.name);
-    return names;
-}
-}  // namespace
 
 // A signed-in user on the main screen. Tab roots whose screens are not part of the app yet
 // are stood in for by plain base screens; the registry is put back afterwards.
@@ -106,7 +100,7 @@ protected:
     VTTabbarController* tabs = nullptr;
 
 private:
-    WindowDelegate delegate_;
+    TabWindowDelegate delegate_;
     QList<ClassRegistry::Factory> saved_;
 };
 
@@ -474,3 +468,4 @@ TEST_F(VTTabbarControllerTest, ReleasingTheControllerStopsItsObservation) {
     NotificationCenter::defaultCenter().post("RedFlagNoti", true);
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("RedFlagNoti"), 0);
 }
+}  // namespace

@@ -7,7 +7,7 @@
 #include "support/EngineViews.h"
 
 namespace {
-struct RecordingDelegate : WebViewDelegate {
+struct RecordingWebDelegate : WebViewDelegate {
     QList<QUrl> asked;
     int finished = 0;
     bool allow = true;
@@ -17,7 +17,6 @@ struct RecordingDelegate : WebViewDelegate {
     }
     void webViewDidFinishLoad(WebView*) override { ++finished; }
 };
-}  // namespace
 
 class WebViewTest : public WebFixture {
 protected:
@@ -39,7 +38,7 @@ protected:
         return ui::waitUntil([&] { return delegate.finished > before; }, 15000);
     }
 
-    RecordingDelegate delegate;
+    RecordingWebDelegate delegate;
     std::unique_ptr<WebView> view;
 };
 
@@ -123,3 +122,4 @@ TEST_F(WebViewTest, KeepsNoCachedResponseAndDeletesCookiesOnRequest) {
     ASSERT_TRUE(loadAndWait("/page.html"));
     EXPECT_EQ(lastCookie("/page.html"), QByteArray());
 }
+}  // namespace

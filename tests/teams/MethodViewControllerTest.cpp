@@ -22,7 +22,7 @@ QJsonObject record(const QString& type, const QString& linkUrl = "http://127.0.0
 }
 // A short parameter with every character a query value must escape.
 const QString kShortParam = "a&b#c+d e";
-const QString kLink = "http://127.0.0.1/invite/team?p=a%26b%23c%2Bd%20e";
+const QString kInviteLink = "http://127.0.0.1/invite/team?p=a%26b%23c%2Bd%20e";
 }  // namespace
 
 class MethodViewControllerTest : public TeamFixture {
@@ -87,8 +87,8 @@ TEST_F(MethodViewControllerTest, TheFirstTapFetchesTheRestAreServedFromWhatWasKe
     EXPECT_EQ(weChat.platform, ShareKit::Platform::WeChatSession);
     EXPECT_EQ(weChat.title, "小王邀请您加入星火团队");
     // "$SN$" stays on this screen; the link is whole, its parameter escaped.
-    EXPECT_EQ(weChat.text, "$SN$说: 点击 " + kLink + " 加入");
-    EXPECT_EQ(weChat.url.toString(QUrl::FullyEncoded), kLink);
+    EXPECT_EQ(weChat.text, "$SN$说: 点击 " + kInviteLink + " 加入");
+    EXPECT_EQ(weChat.url.toString(QUrl::FullyEncoded), kInviteLink);
     EXPECT_EQ(QUrlQuery(weChat.url).queryItemValue("p", QUrl::FullyDecoded), kShortParam);
     EXPECT_EQ(weChat.thumbnail, "http://127.0.0.1/teams/picture/0.svg");
     AlertController* alert = waitForAlert();
@@ -108,7 +108,7 @@ TEST_F(MethodViewControllerTest, TheFirstTapFetchesTheRestAreServedFromWhatWasKe
     tapChannel(3);
     auto* code = top<QRCodeViewController>();
     ASSERT_NE(code, nullptr);
-    EXPECT_EQ(code->urlStr(), kLink);
+    EXPECT_EQ(code->urlStr(), kInviteLink);
     EXPECT_EQ(code->teamID(), "301");
     EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
     navigation->popViewController(false);
@@ -117,7 +117,7 @@ TEST_F(MethodViewControllerTest, TheFirstTapFetchesTheRestAreServedFromWhatWasKe
     tapChannel(0);
     auto* mobile = top<MobileViewController>();
     ASSERT_NE(mobile, nullptr);
-    EXPECT_EQ(mobile->targetURL(), kLink);
+    EXPECT_EQ(mobile->targetURL(), kInviteLink);
     EXPECT_EQ(mobile->msgContent(), "$SN$说: 点击 $linkUrl$ 加入");
     EXPECT_EQ(mobile->inviteCode(), "INV301");
     EXPECT_EQ(mobile->teamID(), "301");

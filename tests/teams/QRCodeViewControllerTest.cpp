@@ -35,7 +35,7 @@ QString decode(const QImage& picture) {
 }
 
 // A link with everything that must survive the trip: escapes, "&", "#", "+" and a fragment.
-const QString kLink = "http://127.0.0.1/invite/team?p=a%26b%23c%2Bd%20e&from=qr#top";
+const QString kQrLink = "http://127.0.0.1/invite/team?p=a%26b%23c%2Bd%20e&from=qr#top";
 }  // namespace
 
 class QRCodeViewControllerTest : public TeamFixture {
@@ -48,7 +48,7 @@ protected:
     }
     QRCodeViewController* openScreen() {
         screen = new QRCodeViewController();
-        screen->setUrlStr(kLink);
+        screen->setUrlStr(kQrLink);
         screen->setTeamID("301");
         navigation->pushViewController(screen, false);
         ui::processEvents();
@@ -66,10 +66,10 @@ TEST_F(QRCodeViewControllerTest, TheCodeHoldsTheLinkAndIsSavedToTheAlbum) {
     EXPECT_EQ(screen->customNavBar()->titleLabel()->text(), "二维码");
     ASSERT_TRUE(ui::waitUntil([&] { return !screen->codeImg()->pixmap().isNull(); }));
     const Request sent = backend->apiRequests("QRcode/generate").value(0);
-    EXPECT_EQ(sent.query.queryItemValue("url", QUrl::FullyDecoded), kLink);
+    EXPECT_EQ(sent.query.queryItemValue("url", QUrl::FullyDecoded), kQrLink);
     EXPECT_EQ(sent.query.queryItemValue("w"), "240");
     EXPECT_EQ(screen->codeImg()->pixmap().width(), 240);
-    EXPECT_EQ(decode(screen->codeImg()->pixmap().toImage()), kLink);
+    EXPECT_EQ(decode(screen->codeImg()->pixmap().toImage()), kQrLink);
     EXPECT_EQ(screen->codeImg()->size(), QSize(210, 210));
     // Centred both ways on the 375 x 667 screen.
     EXPECT_EQ(ui::frameInWindow(screen->codeImg()), QRect(82, 228, 210, 210));
@@ -79,7 +79,7 @@ TEST_F(QRCodeViewControllerTest, TheCodeHoldsTheLinkAndIsSavedToTheAlbum) {
     tapInWindow(screen->saveButton());
     EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("保存图片成功"); }));
     ASSERT_EQ(PhotoAlbum::pictures().size(), 1);
-    EXPECT_EQ(decode(QImage(PhotoAlbum::pictures().first())), kLink);
+    EXPECT_EQ(decode(QImage(PhotoAlbum::pictures().first())), kQrLink);
 }
 
 TEST_F(QRCodeViewControllerTest, SavingBeforeTheCodeArrivesOrAFailedSaveSaysSo) {

@@ -16,7 +16,7 @@ namespace {
 // Ids the counter starts above (the seeded cases use 90001 to 90032).
 constexpr qint64 kFirstCounterValue = 100000;
 
-QString stamp(const QDateTime& moment) {
+QString caseStamp(const QDateTime& moment) {
     return moment.toString(DevCases::kTimeFormat);
 }
 
@@ -43,9 +43,9 @@ QJsonObject seededCase(int n, int type, const char* nid, const QString& name) {
         {"HaveGrid", "0"},
         {"isStop", "0"},
         {"caseNbr", QString("NO.2026%1").arg(90000 + n)},
-        {"deadLine", stamp(now.addDays(3))},
-        {"subTime", stamp(now.addDays(-1))},
-        {"completeTime", stamp(now.addDays(-1))}};
+        {"deadLine", caseStamp(now.addDays(3))},
+        {"subTime", caseStamp(now.addDays(-1))},
+        {"completeTime", caseStamp(now.addDays(-1))}};
 }
 
 // The demo worker's first cases: some in each list and state, and a page and a bit of
@@ -61,7 +61,7 @@ QJsonArray seededCases() {
     paused["isStop"] = "1";
     cases.append(paused);
     QJsonObject expired = seededCase(5, 1, "2", "扫码拉新（已过期）");
-    expired["deadLine"] = stamp(QDateTime::currentDateTime().addDays(-2));
+    expired["deadLine"] = caseStamp(QDateTime::currentDateTime().addDays(-2));
     cases.append(expired);
     QJsonObject sentBack = seededCase(6, 1, "5", "门头拍照（需修改）");
     sentBack["disposeInfo"] = "照片模糊，请重新拍摄门头";

@@ -24,7 +24,7 @@ struct Session {
     qint64 startedAt = 0;
 };
 
-struct Store {
+struct SessionStore {
     QString path;
     // By the SHA-256 digest of the token, in hex.
     QHash<QByteArray, Session> sessions;
@@ -61,8 +61,8 @@ struct Store {
     }
 };
 
-Store& store() {
-    static Store value;
+SessionStore& store() {
+    static SessionStore value;
     return value;
 }
 
@@ -89,7 +89,7 @@ QByteArray randomHex(int bytes) {
 }
 
 void open(const QString& dataDir) {
-    Store& s = store();
+    SessionStore& s = store();
     s.path = dataDir + "/sessions.json";
     s.sessions.clear();
     QFile file(s.path);
@@ -103,7 +103,7 @@ void open(const QString& dataDir) {
 }
 
 QByteArray start(const backend::Request& request, qint64 userId) {
-    Store& s = store();
+    SessionStore& s = store();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const auto handOver = [](const QByteArray& token) {
         return QByteArray(kCookieName) + '=' + token + "; Path=/; HttpOnly; SameSite=Strict";
@@ -130,7 +130,7 @@ QByteArray start(const backend::Request& request, qint64 userId) {
 qint64 userOfCookies(const QByteArray& cookieHeader) {
     const QByteArray token = tokenIn(cookieHeader);
     if (token.isEmpty()) return 0;
-    const Store& s = store();
+    const SessionStore& s = store();
     const Session session = s.sessions.value(digestOf(token));
     return s.live(session, QDateTime::currentSecsSinceEpoch()) ? session.userId : 0;
 }

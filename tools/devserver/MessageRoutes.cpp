@@ -49,9 +49,9 @@ QJsonArray demoMessages() {
     return list;
 }
 
-class Store {
+class JsonFile {
 public:
-    Store(const QString& dataDir, const char* name) : path_(dataDir + "/" + name) {}
+    JsonFile(const QString& dataDir, const char* name) : path_(dataDir + "/" + name) {}
     QJsonObject load(const std::function<QJsonObject()>& initial) const {
         QFile file(path_);
         if (file.open(QIODevice::ReadOnly)) {
@@ -84,7 +84,7 @@ QJsonObject initialInvitations() {
 
 // Whether one of the user's messages invites them by the invitation record `id`.
 bool invites(const QString& dataDir, qint64 userId, const QString& id) {
-    const QJsonArray messages = Store(dataDir, "messages.json")
+    const QJsonArray messages = JsonFile(dataDir, "messages.json")
                                     .load(initialMessages)
                                     .value(QString::number(userId))
                                     .toArray();
@@ -118,7 +118,7 @@ QJsonObject notice(qint64 ts, const QString& type, const QString& title, const Q
 
 bool post(const QString& dataDir, qint64 userId, const QString& type, const QString& title,
           const QString& content, const QString& extraId) {
-    Store store(dataDir, "messages.json");
+    JsonFile store(dataDir, "messages.json");
     QJsonObject all = store.load(initialMessages);
     QJsonArray list = all.value(QString::number(userId)).toArray();
     // Newest first, and no two with one time stamp (the stamp is the message's id).
@@ -139,7 +139,7 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         const qint64 cursor = request.json.value("ts").toInteger();
-        const QJsonArray all = Store(dataDir, "messages.json")
+        const QJsonArray all = JsonFile(dataDir, "messages.json")
                                    .load(initialMessages)
                                    .value(QString::number(userId))
                                    .toArray();
@@ -157,7 +157,7 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         int unread = 0;
-        for (const QJsonValue& entry : Store(dataDir, "messages.json")
+        for (const QJsonValue& entry : JsonFile(dataDir, "messages.json")
                                            .load(initialMessages)
                                            .value(QString::number(userId))
                                            .toArray())
@@ -167,7 +167,7 @@ DEV_ROUTES(messageRoutes) {
 
     // Reading and deleting change the user's stored list.
     const auto change = [dataDir](qint64 userId, const QString& newsId, bool remove) {
-        Store store(dataDir, "messages.json");
+        JsonFile store(dataDir, "messages.json");
         QJsonObject all = store.load(initialMessages);
         QJsonArray list = all.value(QString::number(userId)).toArray();
         QJsonObject found;
@@ -212,7 +212,7 @@ DEV_ROUTES(messageRoutes) {
         if (userId == 0) return notSignedIn();
         if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
         const QJsonValue state =
-            Store(dataDir, "invitations.json").load(initialInvitations).value(id);
+            JsonFile(dataDir, "invitations.json").load(initialInvitations).value(id);
         if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
         const int code = state.toInt();
         return Response::envelope(code, code == kOpen      ? ""
@@ -225,7 +225,7 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
         if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
-        Store store(dataDir, "invitations.json");
+        JsonFile store(dataDir, "invitations.json");
         QJsonObject all = store.load(initialInvitations);
         if (!all.contains(id)) return Response::envelope(2, "邀请不存在");
         if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");

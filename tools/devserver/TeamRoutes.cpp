@@ -10,12 +10,14 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
 
 using backend::Request;
 using backend::Response;
+using DevPictures::hostOf;
 using DevTeams::containsUser;
 using DevTeams::indexOf;
 using DevTeams::member;
@@ -23,11 +25,6 @@ using DevTeams::TeamStore;
 
 namespace {
 const QString kPicturePath = QStringLiteral("/teams/picture/");
-
-QString hostOf(const Request& request) {
-    const QByteArray host = request.header("Host");
-    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
-}
 
 QString pictureOf(const Request& request, qint64 compId) {
     return hostOf(request) + kPicturePath + QString::number(compId) + ".svg";

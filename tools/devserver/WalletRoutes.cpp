@@ -23,7 +23,7 @@ constexpr qint64 kMaximumFen = 1000000;
 const char* const kBusinesses[] = {"门店海报张贴", "新品试吃推广", "社区扫码关注", "商场问卷调查"};
 const char* const kSources[] = {"任务佣金", "团队分成", "活动奖励"};
 
-QString stamp(const QDateTime& moment) {
+QString billStamp(const QDateTime& moment) {
     return moment.toString("yyyy-MM-dd HH:mm:ss");
 }
 
@@ -34,7 +34,7 @@ QJsonObject demoWallet() {
     QJsonArray commissions;
     for (int i = 0; i < 46; ++i) {
         const QDateTime when = now.addDays(-3 * i - 1).addSecs(-3600 * (i % 9));
-        commissions.append(QJsonObject{{"happenTime", stamp(when)},
+        commissions.append(QJsonObject{{"happenTime", billStamp(when)},
                                        {"type", kSources[i % 3]},
                                        {"busiName", kBusinesses[i % 4]},
                                        {"money", 500 + (i * 137) % 4000},
@@ -42,13 +42,13 @@ QJsonObject demoWallet() {
     }
     QJsonArray frozen;
     for (int i = 0; i < 5; ++i)
-        frozen.append(QJsonObject{{"happenTime", stamp(now.addDays(-i * 2))},
+        frozen.append(QJsonObject{{"happenTime", billStamp(now.addDays(-i * 2))},
                                   {"type", "审核冻结"},
                                   {"busiName", kBusinesses[i % 4]},
                                   {"money", 300 + i * 50}});
     QJsonArray audits;
     for (int i = 0; i < 3; ++i)
-        audits.append(QJsonObject{{"subTime", stamp(now.addDays(-i))},
+        audits.append(QJsonObject{{"subTime", billStamp(now.addDays(-i))},
                                   {"caseNbr", QString("GD%1").arg(20269000 + i)},
                                   {"busiName", kBusinesses[(i + 1) % 4]},
                                   {"money", 800 + i * 100}});
@@ -130,7 +130,7 @@ bool DevWallets::creditCommission(const QString& dataDir, qint64 userId, qint64 
     QJsonObject wallet = all.value(QString::number(userId)).toObject();
     wallet.insert("feeMoney", wallet.value("feeMoney").toInteger() + fen);
     QJsonArray bill = wallet.value("comm").toArray();
-    bill.prepend(QJsonObject{{"happenTime", stamp(QDateTime::currentDateTime())},
+    bill.prepend(QJsonObject{{"happenTime", billStamp(QDateTime::currentDateTime())},
                              {"type", kSources[0]},
                              {"busiName", busiName},
                              {"money", fen},

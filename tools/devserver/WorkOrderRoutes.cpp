@@ -12,19 +12,15 @@
 
 #include "DevCases.h"
 #include "DevMessages.h"
+#include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevWallets.h"
 
 using backend::Request;
 using backend::Response;
+using DevPictures::hostOf;
 
 namespace {
-// The address of this server as the app reached it.
-QString hostOf(const Request& request) {
-    const QByteArray host = request.header("Host");
-    return "http://" + QString::fromLatin1(host.isEmpty() ? QByteArray("127.0.0.1") : host);
-}
-
 QJsonArray options(std::initializer_list<std::pair<const char*, const char*>> list) {
     QJsonArray items;
     for (const auto& [id, text] : list) items.append(QJsonObject{{"id", id}, {"text", text}});

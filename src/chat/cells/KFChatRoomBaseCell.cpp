@@ -18,7 +18,7 @@
 #include "services/Look.h"
 
 namespace {
-const QString kBackground = QString("background: %1;").arg(look::kChatBackground);
+const QString kChatBackgroundStyle = QString("background: %1;").arg(look::kChatBackground);
 }
 
 KFChatRoomBaseCell::KFChatRoomBaseCell(CellStyle style, const QString& reuseIdentifier,
@@ -32,7 +32,7 @@ KFChatRoomBaseCell::KFChatRoomBaseCell(CellStyle style, const QString& reuseIden
     timeLabel_->hide();
     timeLabel_->setAlignment(Qt::AlignCenter);
     timeLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
-    timeLabel_->setStyleSheet(kBackground);
+    timeLabel_->setStyleSheet(kChatBackgroundStyle);
     chatBackgroudImage_ = new StretchableImageView(contentView());
     chatBackgroudImage_->setObjectName(QStringLiteral("chatBackgroudImage"));
     sendStatus_ = new RotatingImageView(contentView());

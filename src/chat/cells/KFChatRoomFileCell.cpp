@@ -19,8 +19,8 @@ namespace {
 constexpr int kBubbleWidth = 200;
 constexpr int kBubbleHeight = 100;
 constexpr int kTrackWidth = 180;
-constexpr int kBarTop = 94;
-constexpr int kBarHeight = 3;
+constexpr int kTrackTop = 94;
+constexpr int kProgressTrackHeight = 3;
 
 QLabel* fileLabel(QWidget* parent, const char* name, int pixelSize, const QString& style) {
     auto* label = new QLabel(parent);
@@ -99,8 +99,8 @@ void KFChatRoomFileCell::setData(const ChatMessage& message) {
     fileName_->setGeometry(left, 10, 100, 40);
     fileSize_->setGeometry(left, 75, 50, 15);
     status_->setGeometry(left + 50, 75, 50, 15);
-    trackTintColor_->setGeometry(barLeft(), kBarTop, kTrackWidth, kBarHeight);
-    progressTintColor_->setGeometry(barLeft(), kBarTop, 0, kBarHeight);
+    trackTintColor_->setGeometry(barLeft(), kTrackTop, kTrackWidth, kProgressTrackHeight);
+    progressTintColor_->setGeometry(barLeft(), kTrackTop, 0, kProgressTrackHeight);
 
     const QString name = message.fileName.isEmpty() ? message.text : message.fileName;
     fileImageView_->setImage(AppImages::imageNamed(
@@ -137,7 +137,7 @@ void KFChatRoomFileCell::setData(const ChatMessage& message) {
 
 void KFChatRoomFileCell::setProgress(float progress) {
     const int width = qRound(qBound(0.0f, progress, 1.0f) * kTrackWidth);
-    progressTintColor_->setGeometry(barLeft(), kBarTop, width, kBarHeight);
+    progressTintColor_->setGeometry(barLeft(), kTrackTop, width, kProgressTrackHeight);
 }
 
 void KFChatRoomFileCell::tapPressGesture() {

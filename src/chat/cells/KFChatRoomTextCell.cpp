@@ -14,9 +14,9 @@
 #include "services/Look.h"
 
 namespace {
-constexpr int kTextLeft = 15;
-constexpr int kTextTop = 10;
-constexpr int kGap = 5;
+constexpr int kBubbleTextLeft = 15;
+constexpr int kBubbleTextTop = 10;
+constexpr int kBubbleGap = 5;
 }  // namespace
 
 KFChatRoomTextCell::KFChatRoomTextCell(CellStyle style, const QString& reuseIdentifier,
@@ -68,11 +68,12 @@ void KFChatRoomTextCell::setData(const ChatMessage& message) {
     else
         textLabel_->setEmojiText(QString());
     const QSize text = textLabel_->sizeThatFits(maxTextWidth());
-    textLabel_->setGeometry(kTextLeft, kTextTop, text.width(), text.height());
-    const int bubbleWidth = text.width() + 2 * kTextLeft;
-    const int bubbleHeight = text.height() + 2 * kTextTop;
+    textLabel_->setGeometry(kBubbleTextLeft, kBubbleTextTop, text.width(), text.height());
+    const int bubbleWidth = text.width() + 2 * kBubbleTextLeft;
+    const int bubbleHeight = text.height() + 2 * kBubbleTextTop;
     const QRect avatar = iconImage()->geometry();
-    const int x = isOwnMessage() ? avatar.left() - kGap - bubbleWidth : avatar.right() + 1 + kGap;
+    const int x =
+        isOwnMessage() ? avatar.left() - kBubbleGap - bubbleWidth : avatar.right() + 1 + kBubbleGap;
     chatBackgroudImage()->setGeometry(x, t + 10, bubbleWidth, bubbleHeight);
     if (isOwnMessage()) {
         const QRect bubble = chatBackgroudImage()->geometry();

@@ -10,7 +10,7 @@
 #include "services/Look.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("KFItemCollectionCell");
+const QString kItemCellIdentifier = QStringLiteral("KFItemCollectionCell");
 }
 
 void KFFileManagerController::viewDidLoad() {
@@ -26,7 +26,7 @@ void KFFileManagerController::viewDidLoad() {
     collectionView_->setSectionInset(QMargins(1, 0, 1, 0));
     collectionView_->setMinimumLineSpacing(2);
     collectionView_->setMinimumInteritemSpacing(1);
-    collectionView_->registerClass<KFItemCollectionCell>(kCellIdentifier);
+    collectionView_->registerClass<KFItemCollectionCell>(kItemCellIdentifier);
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
     collectionView_->show();
@@ -40,7 +40,7 @@ int KFFileManagerController::numberOfItemsInSection(CollectionView*, int) {
 CollectionCell* KFFileManagerController::cellForItemAtIndexPath(CollectionView* collectionView,
                                                                 const IndexPath& indexPath) {
     auto* cell = static_cast<KFItemCollectionCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kItemCellIdentifier, indexPath));
     cell->configureWithName(items_.value(indexPath.item()));
     return cell;
 }

@@ -7,7 +7,7 @@
 #include "platform/Screen.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("KFFileTableCell");
+const QString kFileCellIdentifier = QStringLiteral("KFFileTableCell");
 }
 
 KFPickedFolderViewController::KFPickedFolderViewController(int kind, QObject* parent)
@@ -16,7 +16,7 @@ KFPickedFolderViewController::KFPickedFolderViewController(int kind, QObject* pa
 void KFPickedFolderViewController::viewDidLoad() {
     tableView_ = createRowTable("fileTable", this, this);
     createTabbar();
-    tableView_->registerClass<KFFileTableCell>(kCellIdentifier);
+    tableView_->registerClass<KFFileTableCell>(kFileCellIdentifier);
     getData();
 }
 
@@ -32,7 +32,7 @@ int KFPickedFolderViewController::numberOfRowsInSection(TableView*, int) {
 TableCell* KFPickedFolderViewController::cellForRowAtIndexPath(TableView* tableView,
                                                                const IndexPath& indexPath) {
     auto* cell = static_cast<KFFileTableCell*>(
-        tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+        tableView->dequeueReusableCellWithIdentifier(kFileCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     if (indexPath.row < files_.size()) cell->configureWithModel(files_[indexPath.row]);
     cell->pickedItemImageView()->setVisible(isPicked(indexPath.row));

@@ -7,7 +7,7 @@
 #include "services/Look.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("KFFileCollectionCell");
+const QString kPhotoCellIdentifier = QStringLiteral("KFFileCollectionCell");
 }
 
 KFPickedPhotoViewController::KFPickedPhotoViewController(QObject* parent)
@@ -26,7 +26,7 @@ void KFPickedPhotoViewController::viewDidLoad() {
     collectionView_->setMinimumInteritemSpacing(1);
     collectionView_->setDataSource(this);
     collectionView_->setDelegate(this);
-    collectionView_->registerClass<KFFileCollectionCell>(kCellIdentifier);
+    collectionView_->registerClass<KFFileCollectionCell>(kPhotoCellIdentifier);
     collectionView_->show();
     createTabbar();
     queueFetch();
@@ -43,7 +43,7 @@ int KFPickedPhotoViewController::numberOfItemsInSection(CollectionView*, int) {
 CollectionCell* KFPickedPhotoViewController::cellForItemAtIndexPath(CollectionView* collectionView,
                                                                     const IndexPath& indexPath) {
     auto* cell = static_cast<KFFileCollectionCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kPhotoCellIdentifier, indexPath));
     if (indexPath.item() < assets().size()) cell->setImageAsset(assets()[indexPath.item()]);
     cell->pickedItemImageView()->setVisible(isPicked(indexPath.item()));
     return cell;

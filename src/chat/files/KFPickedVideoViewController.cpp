@@ -6,7 +6,7 @@
 #include "platform/Screen.h"
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("KFVideoTableCell");
+const QString kVideoCellIdentifier = QStringLiteral("KFVideoTableCell");
 }
 
 KFPickedVideoViewController::KFPickedVideoViewController(QObject* parent)
@@ -14,7 +14,7 @@ KFPickedVideoViewController::KFPickedVideoViewController(QObject* parent)
 
 void KFPickedVideoViewController::viewDidLoad() {
     tableView_ = createRowTable("videoTable", this, this);
-    tableView_->registerClass<KFVideoTableCell>(kCellIdentifier);
+    tableView_->registerClass<KFVideoTableCell>(kVideoCellIdentifier);
     createTabbar();
     queueFetch();
 }
@@ -30,7 +30,7 @@ int KFPickedVideoViewController::numberOfRowsInSection(TableView*, int) {
 TableCell* KFPickedVideoViewController::cellForRowAtIndexPath(TableView* tableView,
                                                               const IndexPath& indexPath) {
     auto* cell = static_cast<KFVideoTableCell*>(
-        tableView->dequeueReusableCellWithIdentifier(kCellIdentifier));
+        tableView->dequeueReusableCellWithIdentifier(kVideoCellIdentifier));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     if (indexPath.row < assets().size()) cell->setImageAsset(assets()[indexPath.row]);
     cell->pickedItemImageView()->setVisible(isPicked(indexPath.row));

@@ -1,0 +1,4 @@
+#pragma once
+
+// The path by which every profile editor saves its one changed value.
+inline constexpr char kProfileUpdate[] = "User/updateDetailUsrMsg";
