@@ -32,9 +32,13 @@ public:
         }
         return cell;
     }
-    // Hides the cell and keeps it; a cell without identifier is deleted.
-    void enqueue(Cell* cell) {
-        cell->hide();
+    // Hides the cell and keeps it; a cell without identifier is deleted. A list that places
+    // its rows again may keep a cell shown (`Shown::Kept`) while it takes cells for the rows
+    // that came on, so that a cell taken again is neither hidden nor shown again; it hides
+    // those it did not take.
+    enum class Shown { Hidden, Kept };
+    void enqueue(Cell* cell, Shown shown = Shown::Hidden) {
+        if (shown == Shown::Hidden || cell->reuseIdentifier().isEmpty()) cell->hide();
         cell->setSelected(false);
         if (cell->reuseIdentifier().isEmpty())
             cell->deleteLater();

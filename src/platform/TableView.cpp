@@ -98,10 +98,10 @@ void TableView::updateContentSize() {
     setContentSize(QSizeF(viewport()->width(), y));
 }
 
-void TableView::enqueue(TableCell* cell) {
+void TableView::enqueue(TableCell* cell, ReusePool<TableCell>::Shown shown) {
     if (!cell) return;
     if (cell == swipedCell_) endSwipe();
-    pool_.enqueue(cell);
+    pool_.enqueue(cell, shown);
 }
 
 void TableView::dropAllCells() {
@@ -347,11 +347,14 @@ void TableView::layoutCells(qreal top, qreal bottom) {
         for (r = std::max(0, r); r < rows && tops[r] < bottom; ++r)
             if (tops[r + 1] > tops[r] && tops[r + 1] > top) wanted.append({s, r});
     }
+    // The rows that left keep their cells shown while the rows that came on take them.
+    QList<TableCell*> left;
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (!wanted.contains(it.key())) {
             TableCell* cell = it.value();
             it = visible_.erase(it);
-            enqueue(cell);
+            left.append(cell);
+            enqueue(cell, ReusePool<TableCell>::Shown::Kept);
         } else {
             ++it;
         }
@@ -375,6 +378,9 @@ void TableView::layoutCells(qreal top, qreal bottom) {
         cell->lower();
         cell->show();
     }
+    const QList<TableCell*> shown = visible_.values();
+    for (TableCell* cell : left)
+        if (!shown.contains(cell)) cell->hide();
 }
 
 void TableView::layoutSectionViews(qreal top, qreal bottom) {

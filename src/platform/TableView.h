@@ -203,7 +203,8 @@ private:
     Section measureSection(int section, qreal top);
     void updateContentSize();
     qreal sectionsTop() const;
-    void enqueue(TableCell* cell);
+    void enqueue(TableCell* cell,
+                 ReusePool<TableCell>::Shown shown = ReusePool<TableCell>::Shown::Hidden);
     void dropAllCells();
     void dropSectionViews();
     void placeContent();

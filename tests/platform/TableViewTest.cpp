@@ -106,8 +106,23 @@ TEST_F(TableViewTest, TenThousandRowsBuildOnlyTheVisibleCellsAndReuseThem) {
     EXPECT_EQ(source.cellsMade, 16);
     EXPECT_DOUBLE_EQ(table->contentSize().height(), 440000.0);
 
-    for (int step = 1; step <= 200; ++step) table->setContentOffset(QPointF(0, step * 2000.0));
+    // Cells of rows that left the screen are hidden, whether or not rows that came on took
+    // them: far jumps, steps of part of a row, and back.
+    const auto cellsShown = [this] {
+        qsizetype shown = 0;
+        for (TableCell* cell : table->findChildren<TableCell*>()) shown += cell->isVisible();
+        return shown;
+    };
+    const qreal steps[] = {2000, 30, -50};
+    qreal y = 0;
+    for (const qreal step : steps)
+        for (int i = 0; i < 100; ++i) {
+            y += step;
+            table->setContentOffset(QPointF(0, y));
+            ASSERT_EQ(cellsShown(), table->visibleCells().size()) << y;
+        }
     table->setContentOffset(QPointF(0, table->maximumContentOffset().y()));
+    EXPECT_EQ(cellsShown(), table->visibleCells().size());
     EXPECT_LE(source.cellsMade, 17);
     EXPECT_EQ(shownTexts(table).last(), "Row 9999");
     EXPECT_EQ(table->findChildren<TableCell*>().size(), source.cellsMade);
