@@ -383,14 +383,14 @@ TEST_F(MessageListViewControllerTest, BackReturnsToTheRootOfTheStack) {
 TEST_F(MessageListViewControllerTest, AnAnswerAfterThePopOpensNothing) {
     const QJsonObject m = message("1", "101");
     backend->replyEnvelope("News/list", 0, "", page({m}, 1));
-    Response slow = Response::envelope(0, "", m);
-    slow.delayMs = 300;
-    backend->reply("News/readNewsContent", slow);
+    backend->holdBack("News/readNewsContent", Response::envelope(0, "", m));
     open();
     ASSERT_TRUE(waitForCalls("News/list", 1));
     ui::tap(row(0));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
     navigation->popViewController(false);
-    ASSERT_TRUE(waitForCalls("News/readNewsContent", 1));
+    backend->releaseHeld();
+    EXPECT_TRUE(ui::waitForRequestsToFinish());
     ui::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
