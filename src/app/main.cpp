@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFont>
+#include <QThreadPool>
 #include <cstdio>
 
 #include "app/AppDelegate.h"
@@ -8,6 +9,7 @@
 #include "platform/FirstFrameProbe.h"
 #include "platform/FontConfiguration.h"
 #include "platform/HomeLock.h"
+#include "platform/WaitAtQuit.h"
 
 int main(int argc, char** argv) {
     // Before the first text: the app's fonts are found through its own configuration.
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     // The web engine, loaded when the first web page opens, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The shared workers (texts laid out, pictures made, files read) end with the event loop.
+    waitAtQuit(QThreadPool::globalInstance());
     // One process at a time on a home: a second start leaves the home to the first.
     const HomeLock home;
     if (!home.isHeld()) {

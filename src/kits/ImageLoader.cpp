@@ -12,6 +12,7 @@
 #include "platform/Home.h"
 #include "platform/LogCategories.h"
 #include "platform/SingleInstance.h"
+#include "platform/WaitAtQuit.h"
 
 namespace {
 ImageLoader::Decoder& testDecoder() {
@@ -70,6 +71,8 @@ void ImageLoader::setDecoderForTesting(Decoder decoder) {
 
 ImageLoader::ImageLoader() : cacheFolder_(diskCacheFolder()) {
     workers_.setMaxThreadCount(kMaxWorkers);
+    // Pictures still waiting to be decoded when the app quits are not wanted any more.
+    waitAtQuit(&workers_, true);
 }
 
 ImageLoader::~ImageLoader() {

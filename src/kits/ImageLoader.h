@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 // completion is called on the GUI thread. The newest load asked for a view wins, older
 // answers for it are dropped, and so is every answer for an owner already destroyed. A
 // picture over 20 MiB, or a load that lasts over 60 s in all, fails (cut off as it arrives).
+// When the app quits, work not started is dropped and running work ends before it goes.
 class ImageLoader : public QObject {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 
 #include "platform/LogCategories.h"
 #include "platform/SingleInstance.h"
+#include "platform/WaitAtQuit.h"
 
 FileWriteQueue& FileWriteQueue::shared() {
     return *SingleInstance<FileWriteQueue>::get([] { return onMainThread(new FileWriteQueue()); });
@@ -19,6 +20,8 @@ void FileWriteQueue::resetForTesting() {
 FileWriteQueue::FileWriteQueue() {
     // One thread: writes run in the order asked, so an older one never lands last.
     worker_.setMaxThreadCount(1);
+    // Every write asked for is on the disk before the app ends.
+    waitAtQuit(&worker_);
 }
 
 FileWriteQueue::~FileWriteQueue() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/WaitAtQuit.h"
+
 namespace {
 // Set on a thread while its encoder is being stopped on purpose: the image library reports
 // the stop as a warning ("Bogus message code 0"), which is no fault here.
@@ -103,6 +105,7 @@ QThreadPool& trialThreads() {
     static QThreadPool* pool = [] {
         auto* threads = new QThreadPool();
         threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kBoundedTrials));
+        waitAtQuit(threads);
         return threads;
     }();
     return *pool;

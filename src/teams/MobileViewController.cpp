@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
+#include "platform/WaitAtQuit.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -34,6 +35,7 @@ QThreadPool* bookReader() {
     static QThreadPool* pool = [] {
         auto* thread = new QThreadPool();
         thread->setMaxThreadCount(1);
+        waitAtQuit(thread);
         return thread;
     }();
     return pool;
