@@ -1,10 +1,9 @@
 #include "account/AuthenticationViewController.h"
 
-#include <QPainterPath>
-
 #include "account/AccountBar.h"
 #include "account/DetailSureViewController.h"
 #include "platform/BoundTo.h"
+#include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "services/AppImages.h"
@@ -21,6 +20,7 @@ namespace {
 constexpr int kNextButtonHeight = 45;
 constexpr int kStripHeight = 20;
 constexpr int kClearButtonSide = 20;
+constexpr int kIdPhotoSlotRadius = 4;
 constexpr const char* kStripName = "progressStrip";
 constexpr const char* kClearName = "clearButton";
 
@@ -124,9 +124,8 @@ QLabel* AuthenticationViewController::makeSlot(QWidget* parent, const QRect& fra
     slot->setObjectName(QString("slot%1").arg(tag));
     slot->setGeometry(frame);
     fill(slot, "#6C6C6C");
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(slot->rect()), 4, 4);
-    slot->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    // The corners also cut the photo and the upload strip along the bottom edge.
+    RoundedCornersEffect::round(slot, kIdPhotoSlotRadius);
 
     auto* placeholderView = new QLabel(slot);
     placeholderView->setObjectName("placeholder");

@@ -2,9 +2,7 @@
 
 #include <QDateTime>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QRegion>
 #include <QRegularExpression>
 #include <QUrl>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/Gestures.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
@@ -34,6 +33,7 @@ namespace {
 const QStringList kRecordTypes{"301", "304", "305", "3040", "3041", "3042"};
 constexpr int kContentSide = 15;
 constexpr int kInset = 20;
+constexpr int kMessageCardRadius = 12;
 
 QLabel* cardLabel(QWidget* parent, const QString& text, int size, const char* colour,
                   bool wraps = true) {
@@ -237,13 +237,10 @@ void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin
     const int height = builder.y() + bottomMargin;
     card_->setObjectName("MessageCard");
     card_->setAttribute(Qt::WA_StyledBackground);
-    card_->setStyleSheet(
-        QString("#MessageCard { background: white; border: 1px solid %1; border-radius: 12px; }")
-            .arg(look::kSeparator));
+    card_->setStyleSheet("#MessageCard { background: white; }");
     card_->setGeometry(kContentSide, top, w, height);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, w, height), 12, 12);
-    card_->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    // The border goes round the corners over the answer buttons along the bottom edge.
+    RoundedCornersEffect::round(card_, kMessageCardRadius, QColor(look::kSeparator), 1);
     card_->show();
     // The page scrolls on to 80 points below the card.
     scrollView_->setContentSize(QSizeF(Screen::width(), top + height + 80));

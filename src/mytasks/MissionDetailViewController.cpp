@@ -2,9 +2,7 @@
 
 #include <QJsonDocument>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QRegion>
 
 #include "cases/Case.h"
 #include "cases/CaseIds.h"
@@ -19,6 +17,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "platform/ViewTag.h"
@@ -34,6 +33,7 @@
 namespace {
 constexpr int kRedisposalButtonHeight = 50;
 constexpr int kPhotoSize = 120;
+constexpr int kReviewPhotoRadius = 4;
 constexpr int kContentTail = 80;
 
 // The photo cut to fill its square, as a picture drawn "aspect fill".
@@ -226,9 +226,7 @@ void MissionDetailViewController::addDetails() {
         ViewTag::setTag(photo, i);
         fillBackground(photo, Qt::white);
         photo->setGeometry((w - kPhotoSize) / 2, bottom, kPhotoSize, kPhotoSize);
-        QPainterPath rounded;
-        rounded.addRoundedRect(QRectF(0, 0, kPhotoSize, kPhotoSize), 4, 4);
-        photo->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+        RoundedCornersEffect::round(photo, kReviewPhotoRadius);
         const QString url = imageURL_ + key;
         const QPointer<QLabel> guard(photo);
         ImageLoader::shared().load(photo, QUrl(url), [guard](const QImage& image) {

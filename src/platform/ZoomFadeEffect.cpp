@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-ZoomFadeEffect::ZoomFadeEffect(QObject* parent) : QGraphicsEffect(parent) {}
+ZoomFadeEffect::ZoomFadeEffect(QObject* parent) : RoundedCornersEffect(parent) {}
 
 void ZoomFadeEffect::setOpacity(qreal opacity) {
     opacity_ = opacity;
@@ -16,14 +16,12 @@ void ZoomFadeEffect::setScale(qreal scale) {
 
 void ZoomFadeEffect::draw(QPainter* painter) {
     if (opacity_ <= 0.0 || scale_ <= 0.0) return;
-    QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
     const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
     painter->save();
     painter->setOpacity(painter->opacity() * opacity_);
     painter->translate(bounds.center());
     painter->scale(scale_, scale_);
     painter->translate(-bounds.center());
-    painter->drawPixmap(offset, pixmap);
+    drawRounded(painter);
     painter->restore();
 }

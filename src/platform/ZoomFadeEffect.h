@@ -1,9 +1,10 @@
 #pragma once
-#include <QGraphicsEffect>
+#include "platform/RoundedCornersEffect.h"
 
-// Draws a view faded and scaled about its centre; animate "opacity" and "scale" to make
-// it appear or go (an alert card zooming in, a viewer fading out).
-class ZoomFadeEffect : public QGraphicsEffect {
+// Draws a view faded and scaled about its centre, cut to its rounded corners when it has a
+// radius; animate "opacity" and "scale" to make it appear or go (an alert card zooming in, a
+// viewer fading out).
+class ZoomFadeEffect : public RoundedCornersEffect {
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
     Q_PROPERTY(qreal scale READ scale WRITE setScale)

@@ -3,7 +3,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/FillBackground.h"
+#include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
@@ -77,13 +77,7 @@ void PopUpPanel::reloadAppearance() {
     maskView_->setGeometry(Screen::bounds());
     maskView_->setStyleSheet(QString("QPushButton { border: none; background-color: %1; }")
                                  .arg(a.maskBackgroundColor().name(QColor::HexArgb)));
-    if (a.radius() > 0 && !rect().isEmpty()) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), a.radius(), a.radius());
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    } else {
-        clearMask();
-    }
+    RoundedCornersEffect::round(this, a.radius());
 
     headerView_->setText(a.headerText());
     headerView_->setFont(a.headerTextFont());
@@ -119,11 +113,7 @@ void PopUpPanel::layoutSubviews() {
 }
 
 void PopUpPanel::resizeEvent(QResizeEvent*) {
-    // A rounded panel needs its mask cut again for the new size.
-    if (appearance_.radius() > 0)
-        reloadAppearance();
-    else
-        layoutSubviews();
+    layoutSubviews();
 }
 
 void PopUpPanel::paintEvent(QPaintEvent*) {

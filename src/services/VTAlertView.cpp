@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,6 +31,7 @@
 namespace {
 constexpr int kAnimationMs = 300;
 constexpr int kMaxMessageHeight = 300;
+constexpr int kAlertCardRadius = 8;
 const char* const kLineColor = look::kSeparator;
 
 // The metrics of the card for the main screen's size.
@@ -156,12 +156,13 @@ void VTAlertView::setup() {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
     contentView_->setAttribute(Qt::WA_StyledBackground, true);
-    contentView_->setStyleSheet(
-        QString("#contentView { background: %1; border-radius: 8px; }").arg(look::kWhite));
+    contentView_->setStyleSheet(QString("#contentView { background: %1; }").arg(look::kWhite));
     const int left = qRound(metrics.margin);
     const int cardWidth = qRound(width() - metrics.margin) - left;
     contentView_->setGeometry(left, 0, cardWidth, 0);
     contentEffect_ = new ZoomFadeEffect(contentView_);
+    // The card's rounded corners clip its contents (the orange title bar of style 2).
+    contentEffect_->setRadius(kAlertCardRadius);
     contentView_->setGraphicsEffect(contentEffect_);
 
     // The stack of the card, top to bottom.
@@ -177,10 +178,6 @@ void VTAlertView::setup() {
 
     const double centreY = height() / 2.0 - metrics.lift;
     contentView_->setGeometry(left, qRound(centreY - cardHeight / 2.0), cardWidth, cardHeight);
-    // The card's rounded corners clip its contents (the orange title bar of style 2).
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(0, 0, cardWidth, cardHeight), 8, 8);
-    contentView_->setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 int VTAlertView::buildMessage(int top) {

@@ -16,6 +16,7 @@
 #include "services/KRPhotoBrower.h"
 #include "services/Look.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Corners.h"
 #include "support/FakeStorage.h"
 
 using backend::Response;
@@ -95,6 +96,24 @@ TEST_F(VerificationTest, SlotsAreLaidOutFromTheScreenWidth) {
     ui::tapOnWindow(photos()->nextButton());
     EXPECT_TRUE(ui::toasts().contains("缺少所需的身份证照片，请检查上传"));
     EXPECT_EQ(top(), photos());
+}
+
+// Each picture slot is cut to its rounded corners with edges that blend into the page, empty
+// and once its photo is up with the strip along its bottom edge.
+TEST_F(VerificationTest, SlotsHaveSmoothRoundedCornersEmptyAndFilled) {
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("0")));
+    ASSERT_NE(photos(), nullptr);
+    const QList<QColor> own{QColor("#6C6C6C"), QColor(Qt::blue), QColor(look::kTileGrey),
+                            QColor(look::kLinkBlue)};
+    constexpr int kSlotRadius = 4;
+    for (int tag : {9001, 9002, 9003}) {
+        const corners::Reading empty = corners::read(slot(tag), kSlotRadius, own);
+        EXPECT_TRUE(empty.smooth()) << tag << ": " << empty.text();
+    }
+    ASSERT_NO_FATAL_FAILURE(upload(9001));
+    ASSERT_EQ(stripText(9001), "上传成功");
+    const corners::Reading filled = corners::read(slot(9001), kSlotRadius, own);
+    EXPECT_TRUE(filled.smooth()) << filled.text();
 }
 
 TEST_F(VerificationTest, UploadsOneAtATimeShowFailuresAndDeleteBringsTheSlotBack) {

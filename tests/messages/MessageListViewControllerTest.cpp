@@ -5,8 +5,10 @@
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
+#include "services/Look.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Corners.h"
 #include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 
@@ -394,4 +396,52 @@ TEST_F(MessageListViewControllerTest, AnAnswerAfterThePopOpensNothing) {
     ui::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+}
+
+// An opened card is cut to its rounded corners with edges that blend into the page, and its
+// border runs whole around it, over the answer buttons along its bottom edge too.
+TEST_F(MessageListViewControllerTest, OpenedCardsHaveSmoothCornersInsideAWholeBorder) {
+    backend->replyEnvelope("Comp/getCompInfo", 0, "", QJsonObject{{"compName", "星火团队"}});
+    backend->replyEnvelope("User/ConfirmUserDept", 0, "");
+    struct Case {
+        QString type;
+        bool buttons;
+    };
+    const Case cases[] = {{"103", true}, {"101", false}, {"305", true}};
+    QJsonArray messages;
+    for (const Case& c : cases) messages.append(message(QString::number(messages.size()), c.type));
+    backend->replyEnvelope("News/list", 0, "", page(messages, 1));
+    open();
+    ASSERT_TRUE(waitForCalls("News/list", 1));
+    const QColor border(look::kSeparator);
+    const QList<QColor> own{Qt::white, border, QColor(look::kCellSeparator),
+                            QColor(look::kDeepOrange)};
+    constexpr int kCardRadius = 12;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.type.toStdString());
+        backend->replyEnvelope("News/readNewsContent", 0, "", messages[i]);
+        ui::tap(row(i));
+        ASSERT_TRUE(ui::waitUntil([&] { return top<MsgContentViewController>() != nullptr; }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        auto* content = top<MsgContentViewController>();
+        ASSERT_EQ(ui::isShown(content->acceptButton()), c.buttons);
+
+        const corners::Reading reading = corners::read(content->card(), kCardRadius, own);
+        EXPECT_TRUE(reading.smooth()) << reading.text();
+        const QRect f = reading.frame;
+        QStringList notBorder;
+        for (int x = f.left() + kCardRadius; x <= f.right() - kCardRadius; ++x)
+            for (int y : {f.top(), f.bottom()})
+                if (reading.shot.pixelColor(x, y) != border)
+                    notBorder << QString("%1,%2").arg(x).arg(y);
+        for (int y = f.top() + kCardRadius; y <= f.bottom() - kCardRadius; ++y)
+            for (int x : {f.left(), f.right()})
+                if (reading.shot.pixelColor(x, y) != border)
+                    notBorder << QString("%1,%2").arg(x).arg(y);
+        EXPECT_EQ(notBorder.mid(0, 8).join(' ').toStdString(), "")
+            << notBorder.size() << " edge pixels";
+        navigation->popViewController(false);
+        ASSERT_EQ(navigation->topViewController(), list);
+    }
 }

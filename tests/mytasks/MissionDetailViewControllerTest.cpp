@@ -15,6 +15,7 @@
 #include "services/KRMultiplePhotoBrower.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
+#include "support/Corners.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
 
@@ -147,6 +148,24 @@ TEST_F(MissionDetailViewControllerTest, ShowsTheTextAnswersFirstThenThePhotos) {
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->imgURLs().size(), 2);
     EXPECT_EQ(browser->selectIndex(), 1);
+}
+
+// A photo is cut to its rounded corners with edges that blend into the page.
+TEST_F(MissionDetailViewControllerTest, PhotosHaveSmoothRoundedCorners) {
+    const QColor picture(Qt::blue);
+    backend->route("/images/upload/a.jpg",
+                   [&](const Request&) { return testImages::pngResponse(picture); });
+    answers(json(QJsonObject{{"p1", "upload/a.jpg"}}),
+            json(QJsonArray{widget("p1", "img", "门头照")}), backend->baseUrl() + "images/");
+    open(caseWith("3"));
+    const QList<QLabel*> photos = labels("photo");
+    ASSERT_EQ(photos.size(), 1);
+    ASSERT_TRUE(ui::waitUntil([&] { return !photos[0]->pixmap().isNull(); }));
+    ScrollView* page = screen->scrollView();
+    page->setContentOffset(QPointF(0, page->contentSize().height() - page->height()));
+    ui::processEvents();
+    const corners::Reading reading = corners::read(photos[0], 4, {picture, Qt::white});
+    EXPECT_TRUE(reading.smooth()) << reading.text();
 }
 
 TEST_F(MissionDetailViewControllerTest, WithoutUsableAnswersOnlyTheHeaderShows) {

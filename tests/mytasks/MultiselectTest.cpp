@@ -7,6 +7,7 @@
 #include "services/AppImages.h"
 #include "services/TableViewCell.h"
 #include "support/AppTest.h"
+#include "support/Corners.h"
 
 namespace {
 struct ChoiceReport {
@@ -145,7 +146,7 @@ TEST_F(MultiselectTest, SettingsChangedAfterCreationTakeEffectWhenShown) {
     panel->appearance().setRadius(5);
     panel->show();
     EXPECT_EQ(panel->headerView()->text(), "选择门店");
-    EXPECT_FALSE(panel->mask().isEmpty()) << "rounded corners clip the panel";
-    EXPECT_FALSE(panel->mask().contains(QPoint(0, 0)));
+    const corners::Reading rounded = corners::read(panel, 5, {QColor("#FF7403"), Qt::white});
+    EXPECT_TRUE(rounded.smooth()) << "rounded corners clip the panel: " << rounded.text();
 }
 }  // namespace

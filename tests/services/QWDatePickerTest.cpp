@@ -6,6 +6,7 @@
 #include "platform/Window.h"
 #include "services/QWDatePicker.h"
 #include "support/AppTest.h"
+#include "support/Corners.h"
 
 namespace {
 struct PickerResult {
@@ -19,6 +20,11 @@ QColor textColorOf(const QWidget* w) {
     const QString sheet = w->styleSheet();
     const int at = sheet.indexOf("color: ") + 7;
     return QColor(sheet.mid(at, 9));
+}
+
+// The colours of the default panel next to its corners: the header and the buttons.
+QList<QColor> datePanelColours() {
+    return {QColor("#FF7403"), Qt::white};
 }
 
 class QWDatePickerTest : public AppTest {
@@ -57,7 +63,8 @@ TEST_F(QWDatePickerTest, DefaultLookDimsTheWindowAndCentresThePanel) {
     ASSERT_NE(effect, nullptr);
     EXPECT_DOUBLE_EQ(effect->opacity(), 0.5);
     EXPECT_EQ(picker->geometry(), QRect(20, 233, 335, 200));
-    EXPECT_TRUE(picker->mask().isEmpty()) << "square corners without clipping";
+    const corners::Reading square = corners::read(picker, 5, datePanelColours());
+    EXPECT_TRUE(square.square()) << "square corners without clipping: " << square.text();
 
     QLabel* header = picker->headerView();
     EXPECT_EQ(header->text(), "请选择日期");
@@ -134,8 +141,8 @@ TEST_F(QWDatePickerTest, SettingsAreAppliedAtEveryShow) {
     a.setCurrentDate(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
     a.setDatePickerMode(0);
     picker->show();
-    EXPECT_FALSE(picker->mask().isEmpty()) << "rounded corners clip the panel";
-    EXPECT_FALSE(picker->mask().contains(QPoint(0, 0)));
+    const corners::Reading rounded = corners::read(picker, 5, datePanelColours());
+    EXPECT_TRUE(rounded.smooth()) << "rounded corners clip the panel: " << rounded.text();
     EXPECT_EQ(picker->headerView()->text(), "开始时间");
     EXPECT_EQ(picker->headerView()->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(picker->datePicker()->mode(), DatePicker::Mode::Time);
@@ -147,7 +154,8 @@ TEST_F(QWDatePickerTest, SettingsAreAppliedAtEveryShow) {
     a.setMaximumDate(QDateTime());
     a.setCurrentDate(QDateTime(QDate(2031, 2, 3), QTime(0, 0)));
     picker->show();
-    EXPECT_TRUE(picker->mask().isEmpty());
+    const corners::Reading square = corners::read(picker, 5, datePanelColours());
+    EXPECT_TRUE(square.square()) << square.text();
     EXPECT_EQ(picker->datePicker()->date().date(), QDate(2031, 2, 3));
 }
 

@@ -4,11 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "services/Look.h"
 #include "services/VTAlertView.h"
+#include "shell/RootViewController.h"
 #include "support/AppTest.h"
+#include "support/Corners.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -227,4 +231,26 @@ TEST_F(VTAlertViewTest, ACompletionThatClosesTheAlertItselfIsHarmless) {
         show("提示", "内容", 3, {"取消", "确定"}, [](VTAlertView* a, qint64) { a->closeView(); });
     ui::tap(button(alert, 1));
     EXPECT_TRUE(ui::waitUntil([&] { return alert.isNull(); }));
+}
+
+// Shown over a screen of a navigation stack, each style's card is cut to its rounded
+// corners with edges that blend into the dimmed screen behind it (the orange title bar of
+// style 2 included).
+TEST_F(VTAlertViewTest, TheCardOverAScreenHasSmoothRoundedCorners) {
+    window = makeWindow();
+    auto* screen = new RootViewController();
+    window->setRootViewController(new NavigationController(screen));
+    ui::processEvents();
+    const QList<QColor> own{Qt::white, QColor(look::kBrandOrange)};
+    constexpr int kCardRadius = 8;
+    for (int style : {0, 1, 2}) {
+        SCOPED_TRACE(style);
+        auto* alert = new VTAlertView("提示", "内容", 1, style, screen->view(), {"取消", "好的"});
+        alert->showWithCompletion({});
+        ui::processEvents();
+        ASSERT_TRUE(ui::isShown(card(alert)));
+        const corners::Reading reading = corners::read(card(alert), kCardRadius, own);
+        EXPECT_TRUE(reading.smooth()) << reading.text();
+        delete alert;
+    }
 }
