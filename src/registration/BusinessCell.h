@@ -6,7 +6,8 @@
 
 // The 80-high row of one business category: on a #f0f0f0 ground a white card with the
 // icon, the name (#545454), the introduction (#909090) and a mark at the right (a tick of
-// the business choice, an arrow of the task type).
+// the business choice, an arrow of the task type). A name or an introduction too long for
+// its line ends with "…".
 class BusinessCell : public TableCell {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "platform/AlertController.h"
 #include "platform/UserDefaults.h"
 #include "registration/AgeViewController.h"
+#include "registration/BusinessCell.h"
 #include "registration/BusinessViewController.h"
 #include "registration/ChoseRegionViewController.h"
 #include "registration/CompanyNameViewController.h"
@@ -170,6 +171,55 @@ TEST_F(WizardRoadsTest, TheIndividualWalksFromTheNameToTheMainScreens) {
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("isOnline"), "YES");
     EXPECT_EQ(rootChanges, 1);
     expectScreensGone();
+}
+
+// A skill's name and introduction too long for their row end with an ellipsis that fits in
+// it, as the individual meets them on the way through the wizard; a short one shows whole.
+TEST_F(WizardRoadsTest, SkillRowsEndTextsTooLongForThemWithAnEllipsis) {
+    const QString name = "商超门店地推与校园扫码推广服务专员";
+    const QString introduction = "在商场超市门口向顾客派发传单并讲解活动内容，引导顾客扫码关注";
+    QJsonArray categories = wizardtest::categories();
+    QJsonObject first = categories[0].toObject();
+    first["Name"] = name;
+    first["Introduce"] = introduction;
+    categories[0] = first;
+    backend->replyEnvelope("Frame/GetAllSku", "0", "", categories);
+    regtest::tapInWindow(choice->identityView()->personView());
+    typeAndGoOn(reach<PersonNameViewController>(), "张 三");
+    tapCard(reach<SexViewController>()->view(), 1002);
+    regtest::tapInWindow(reach<AgeViewController>()->nextButton());
+    regtest::tapInWindow(reach<HeadIconViewController>()->nextButton());
+    BusinessViewController* business = reach<BusinessViewController>();
+    ASSERT_NE(business, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return business->businessArray().size() == 4; }));
+    ui::processEvents();
+
+    struct Case {
+        int row;
+        QString title;
+        QString subtitle;
+        bool cut;
+    } cases[] = {{0, name, introduction, true}, {1, "扫码", "简介", false}};
+    for (const Case& c : cases) {
+        auto* cell = qobject_cast<BusinessCell*>(
+            business->tableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(c.row, 0)));
+        ASSERT_NE(cell, nullptr) << c.row;
+        const QPair<QLabel*, QString> lines[] = {{cell->titleLabel(), c.title},
+                                                 {cell->subTitleLabel(), c.subtitle}};
+        for (const auto& [label, whole] : lines) {
+            SCOPED_TRACE(whole.toStdString());
+            EXPECT_EQ(label->text(), whole);
+            const QString fitting = label->fontMetrics().elidedText(whole, Qt::ElideRight,
+                                                                    label->contentsRect().width());
+            EXPECT_EQ(fitting.endsWith(QChar(0x2026)), c.cut) << fitting.toStdString();
+            // What the row shows is what a label of the fitting text shows.
+            const QImage shown = window->grab(ui::frameInWindow(label)).toImage();
+            label->setText(fitting);
+            const QImage asFitting = window->grab(ui::frameInWindow(label)).toImage();
+            label->setText(whole);
+            EXPECT_TRUE(shown == asFitting) << "the row cuts the text otherwise";
+        }
+    }
 }
 
 TEST_F(WizardRoadsTest, TheEmployerWalksFromTheNameToTheSuccessScreen) {

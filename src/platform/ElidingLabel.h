@@ -1,0 +1,20 @@
+#pragma once
+#include <QLabel>
+
+// A label of one line of plain text that ends a text too wide for it with "…" inside its
+// bounds, as the phone's one-line labels do, where a QLabel cuts the last glyph through at
+// its edge; text() stays the whole text.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidingLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Where the text goes: the contents inside the margin.
+    QRect textRect() const;
+    // The text as drawn: whole when it fits, else cut to fit with "…" at its end.
+    QString shownText() const;
+};
