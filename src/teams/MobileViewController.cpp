@@ -162,6 +162,10 @@ void MobileViewController::checkPhoneStr(const QString& mobiles, qint64 count, i
         .fail([this] { hideProgress(); });
 }
 
+MobileViewController::~MobileViewController() {
+    hideProgress();
+}
+
 void MobileViewController::showProgress(const QString& text) {
     if (progress_ && progress_->isShowing())
         progress_->setLabelText(text);

@@ -28,6 +28,8 @@ class MobileViewController : public RootViewController,
     Q_OBJECT
 public:
     explicit MobileViewController(QObject* parent = nullptr) : RootViewController(parent) {}
+    // The checks end with the screen, and so does their progress overlay over the window.
+    ~MobileViewController() override;
 
     void viewDidLoad() override;
 
@@ -83,7 +85,8 @@ private:
     void showDenied();
     // The overlay that tells how many numbers were checked: one for the whole chain, its
     // text told anew for each section (a new overlay laid over the window for each section
-    // cost more than the section's answer).
+    // cost more than the section's answer). It lies over the window, not the screen: it goes
+    // when the chain ends, or with the screen.
     void showProgress(const QString& text);
     void hideProgress();
     void messageComposeFinished(MessageComposeViewController::Result result);

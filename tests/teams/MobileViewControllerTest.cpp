@@ -274,6 +274,42 @@ TEST_F(MobileViewControllerTest, ARefusalStopsTheChainWithoutAList) {
     EXPECT_EQ(screen->listTable(), nullptr);
 }
 
+// The progress overlay lies over the whole window: a screen closed (by the app: the overlay
+// keeps the user from its back button) while a check is on its way takes the overlay with it,
+// whatever the held answer then says, and the screen now in front takes taps again.
+TEST_F(MobileViewControllerTest, AScreenClosedDuringACheckTakesItsProgressWithIt) {
+    const auto shownProgress = [this] {
+        for (ProgressHUD* hud : window->findChildren<ProgressHUD*>())
+            if (ui::isShown(hud) && hud->labelText().startsWith("正在处理")) return true;
+        return false;
+    };
+    struct Case {
+        const char* name;
+        Response answer;
+    };
+    const Case cases[] = {
+        {"accepted", Response::envelope(0, "", QJsonArray())},
+        {"refused", Response::envelope(4, "您不是该团队成员")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->holdBack("Comp/GetInvitersFromContacts", c.answer);
+        openScreen();
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        EXPECT_TRUE(shownProgress());
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_FALSE(shownProgress());
+        EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 1);
+        for (ProgressHUD* hud : window->findChildren<ProgressHUD*>())
+            EXPECT_FALSE(ui::isShown(hud)) << hud->labelText().toStdString();
+        backend->clearLog();
+    }
+}
+
 TEST_F(MobileViewControllerTest, ADeniedOrEmptyBookAsksNothing) {
     answerStates({});
     AddressBook::setAccessForTesting(AddressBook::Access::Denied);
