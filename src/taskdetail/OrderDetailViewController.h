@@ -118,6 +118,12 @@ private:
     void requestOrderDetailInfo();
     void resetTableHeaderView();
     void requestToGiveUpOrder();
+    // Gives `model`'s case back ("Case/undoCase") through a sender of its own, so that the
+    // give-up runs to its end also after the screen has gone: "弃单成功" shows, `gaveUp` runs
+    // and the case's drafts go; then `then`, which the screen binds to itself.
+    static void giveUp(const OrderHeaderModel& model, const CallBack& gaveUp,
+                       const std::function<void()>& then);
+    void popAfterGiveUp();
     // Drops the drafts of a case given up; needs nothing of the screen, which may be gone.
     static void deletLocalData(const QString& orderID);
     void requestOrderNidWithFlag(const QString& flag);

@@ -33,6 +33,14 @@ struct GrabAnswer {
     bool withoutCase() const { return code == 0 && instanceId.isEmpty(); }
 };
 
+// What "Case/undoCase" sends to give the case back.
+QJsonObject giveUpParameters(const OrderHeaderModel& model) {
+    return QJsonObject{{"pid", number(model.pid)}, {"userId", storedInteger(StoredKey::kUserID)},
+                       {"nid", number(model.nid)}, {"Instanceid", model.orderID},
+                       {"doType", "Return"},       {"cpId", number(model.cpid)},
+                       {"caseJson", " "},          {"disposeInfo", "NO"}};
+}
+
 std::optional<GrabAnswer> grabAnswer(const QJsonObject& answer) {
     const QJsonValue payload = Envelope::payload(answer);
     if (!payload.isObject()) return std::nullopt;
@@ -183,29 +191,27 @@ void OrderDetailViewController::giveUpOrderClick() {
 }
 
 void OrderDetailViewController::requestToGiveUpOrder() {
-    const QJsonObject parameters{{"pid", number(orderModel_->pid)},
-                                 {"userId", storedInteger(StoredKey::kUserID)},
-                                 {"nid", number(orderModel_->nid)},
-                                 {"Instanceid", orderModel_->orderID},
-                                 {"doType", "Return"},
-                                 {"cpId", number(orderModel_->cpid)},
-                                 {"caseJson", " "},
-                                 {"disposeInfo", "NO"}};
-    // The give-up is handled also after the user left: its toasts show, the opener hears of it
-    // and the case's drafts go.
-    api_.post("Case/undoCase", parameters)
+    giveUp(*orderModel_, giveUpCallBack_, boundTo(this, [this] { popAfterGiveUp(); }));
+}
+
+void OrderDetailViewController::giveUp(const OrderHeaderModel& model, const CallBack& gaveUp,
+                                       const std::function<void()>& then) {
+    // The user's give-up, not the screen's: it is not cancelled when the screen goes.
+    const Sender own;
+    own.post("Case/undoCase", giveUpParameters(model))
         .overlay()
         .detached()
         .doneToast(QStringLiteral("弃单成功"), 1.0)
-        .doneEvenIfGone(
-            [gaveUp = giveUpCallBack_, orderID = orderModel_->orderID](const QJsonObject&) {
-                if (gaveUp) gaveUp();
-                deletLocalData(orderID);
-            })
-        .done([this](const QJsonObject&) {
-            if (navigationController()) navigationController()->popViewController(true);
+        .doneEvenIfGone([gaveUp, then, orderID = model.orderID](const QJsonObject&) {
+            if (gaveUp) gaveUp();
+            deletLocalData(orderID);
+            if (then) then();
         })
         .failEvenIfGone([] { toast(orderdetail::connectionError()); });
+}
+
+void OrderDetailViewController::popAfterGiveUp() {
+    if (navigationController()) navigationController()->popViewController(true);
 }
 
 void OrderDetailViewController::deletLocalData(const QString& orderID) {
@@ -237,18 +243,25 @@ void OrderDetailViewController::requestOrderNidWithFlag(const QString& flag) {
     const QJsonObject parameters{{"nodeFlag", "2"},
                                  {"userId", storedInteger(StoredKey::kUserID)},
                                  {"instanceId", orderModel_->orderID}};
-    // The answer is handled also after the user left: its toasts show.
+    // The answer is handled also after the user left: its toasts show, and a give-up goes on
+    // with the node it names. Opening the form is the screen's.
+    const bool givingUp = flag == QStringLiteral("undoOrder");
     api_.post("Case/getNodeByFlag", parameters)
         .overlay()
         .detached()
-        .done([this, flag](const QJsonObject& answer) {
+        .doneEvenIfGone(
+            [givingUp, model = orderModel_, gaveUp = giveUpCallBack_,
+             then = boundTo(this, [this] { popAfterGiveUp(); })](const QJsonObject& answer) {
+                const QJsonValue payload = Envelope::payload(answer);
+                if (!givingUp || !payload.isDouble()) return;
+                model->nid = JsonValue::describe(payload);
+                giveUp(*model, gaveUp, then);
+            })
+        .done([this, givingUp](const QJsonObject& answer) {
             const QJsonValue payload = Envelope::payload(answer);
-            if (!payload.isDouble()) return;
+            if (givingUp || !payload.isDouble()) return;
             orderModel_->nid = JsonValue::describe(payload);
-            if (flag == QStringLiteral("undoOrder"))
-                requestToGiveUpOrder();
-            else
-                turnToOrderTableController();
+            turnToOrderTableController();
         })
         .failEvenIfGone([] { toast(QStringLiteral("连接失败！请检查您的网络设置！")); });
 }

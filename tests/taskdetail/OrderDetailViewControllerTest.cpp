@@ -386,6 +386,7 @@ TEST_F(OrderDetailViewControllerTest, GivingUpReturnsTheCaseDropsItsDraftAndClos
 // A grab or a give-up still running when the screen is closed (by the app: the worker cannot
 // reach the screen under the busy overlay) is finished: its toast shows, the opener hears of
 // it through its callback, a grab marks the "我的任务" tab and a give-up drops the case's draft.
+// A give-up that waits for the case's node goes on with it once it comes.
 TEST_F(OrderDetailViewControllerTest, AGrabOrAGiveUpOutlivesItsScreen) {
     FormDataModel draft;
     draft.orderID = "inst-1";
@@ -406,12 +407,20 @@ TEST_F(OrderDetailViewControllerTest, AGrabOrAGiveUpOutlivesItsScreen) {
          "我要抢单", "抢单成功"},
         {"give up", grabbedTask(), "Case/undoCase", Response::envelope(0), "放弃", "确定",
          "弃单成功"},
+        {"give up once the node comes",
+         [] {
+             auto model = grabbedTask();
+             model->nid = "";
+             return model;
+         }(),
+         "Case/getNodeByFlag", Response::envelope(0, "", 5), "放弃", "确定", "弃单成功"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::forgetToasts();
         ASSERT_TRUE(FormDataManager::saveFormDataModel(draft));
         NotificationRecorder recorder({"RedFlagNoti"});
+        backend->replyEnvelope("Case/undoCase", 0, "");
         backend->holdBack(c.path, c.answer);
         OrderDetailViewController* detail = open(c.model);
         int grabbed = 0;
@@ -435,7 +444,13 @@ TEST_F(OrderDetailViewControllerTest, AGrabOrAGiveUpOutlivesItsScreen) {
         EXPECT_EQ(FormDataManager::fetchFormDataWithOrderID("inst-1").isEmpty(), !grab);
         EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
         EXPECT_EQ(backend->apiCount("Case/getMyCase"), 0) << "the screen's own reload is not sent";
+        if (!grab) {
+            ASSERT_EQ(backend->apiCount("Case/undoCase"), 1);
+            EXPECT_EQ(backend->lastApiBody("Case/undoCase").value("nid"),
+                      c.path == "Case/getNodeByFlag" ? 5 : 2);
+        }
         FormDataManager::deleteFormDataForOrder("inst-1");
+        backend->clearLog();
     }
 }
 
