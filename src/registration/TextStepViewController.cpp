@@ -10,6 +10,13 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 
+namespace {
+// Whether the name check's accepted answer says the name is free ("retObj" "1").
+bool nameIsFree(const QJsonObject& answer) {
+    return JsonValue::describe(Envelope::payload(answer)) == "1";
+}
+}  // namespace
+
 TextStepViewController::TextStepViewController(QObject* parent)
     : WizardStepViewController(parent) {}
 
@@ -56,18 +63,24 @@ void TextStepViewController::checkCompNameIfExist(const QString& name,
                                                   const std::function<void()>& free) {
     checking_ = true;
     setNextButtonInteractive(false);
+    // What the check says of the name is told also after the user went back; going on with
+    // it is the step's.
     api_.post("Comp/checkCompName", {{"compName", name}})
-        .answered([this, free](const QJsonObject& answer) {
-            checking_ = false;
-            if (!Envelope::succeeded(answer)) {
-                nextButtonFollowsInput();
-                HUDTool::showErrorOnTheWindow(Envelope::message(answer), 1.0);
-            } else if (JsonValue::describe(Envelope::payload(answer)) == "1") {
-                free();
-            } else {
-                nextButtonFollowsInput();
+        .detached()
+        .doneEvenIfGone([](const QJsonObject& answer) {
+            if (!nameIsFree(answer))
                 HUDTool::showErrorOnTheWindow("团队名称已存在,请重新输入", 1.0);
-            }
+        })
+        .done([this, free](const QJsonObject& answer) {
+            checking_ = false;
+            if (nameIsFree(answer))
+                free();
+            else
+                nextButtonFollowsInput();
+        })
+        .refused([this](const QJsonObject&) {
+            checking_ = false;
+            nextButtonFollowsInput();
         })
         .fail([this] {
             checking_ = false;

@@ -24,6 +24,7 @@
 #include "registration/WizardTestData.h"
 #include "services/TextImg.h"
 #include "services/VTAlertView.h"
+#include "shell/CustomNaviBar.h"
 #include "support/FakeStorage.h"
 #include "support/SpinButtons.h"
 #include "support/Toasts.h"
@@ -137,6 +138,49 @@ TEST_F(WizardStepsTest, TheNameCheckDecidesWhetherTheNameIsSent) {
             EXPECT_EQ(step->identityModel()->pdName().isNull(), team && !c.sent) << c.name;
             backend->clearLog();
         }
+    }
+}
+
+// The check runs without an overlay, so the user may go back with "上一步" before it answers:
+// what it says about the name is still told, over the step now in front, and nothing is sent.
+TEST_F(WizardStepsTest, TheNameCheckIsToldAfterTheUserWentBack) {
+    struct Case {
+        const char* name;
+        Response check;
+        QString toast;
+    } cases[] = {
+        {"taken", Response::envelope("0", "", "0"), "团队名称已存在,请重新输入"},
+        {"refused", Response::envelope("3", "名称含敏感词"), "名称含敏感词"},
+        {"free", Response::envelope("0", "", "1"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::forgetToasts();
+        backend->holdBack("Comp/checkCompName", c.check);
+        auto* first = present<PersonNameViewController>(1, stepRecordOf("compB"));
+        auto* step = new TeamNameViewController();
+        step->setID(1);
+        step->setIdentityModel(first->identityModel());
+        wizard->pushViewController(step, false);
+        ui::processEvents();
+        const QPointer<TeamNameViewController> watch(step);
+        regtest::edit(step->nameField(), "paste:星火团队");
+        regtest::tapInWindow(step->nextButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        regtest::tapInWindow(step->customNavBar()->lastStepButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+        EXPECT_EQ(wizard->topViewController(), first);
+
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        if (c.toast.isEmpty()) {
+            EXPECT_TRUE(ui::toasts().isEmpty());
+        } else {
+            EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        }
+        EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+        EXPECT_EQ(wizard->topViewController(), first);
+        backend->clearLog();
     }
 }
 
