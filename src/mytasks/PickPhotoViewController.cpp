@@ -46,6 +46,10 @@ QPushButton* topBarButton(const QString& title, QWidget* parent, const QRect& fr
 }
 }  // namespace
 
+PickPhotoViewController::~PickPhotoViewController() {
+    delete hud_.data();
+}
+
 void PickPhotoViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     QWidget* root = view();

@@ -24,6 +24,9 @@ class PickPhotoViewController : public ViewController, public ScrollViewDelegate
     Q_OBJECT
 public:
     explicit PickPhotoViewController(QObject* parent = nullptr) : ViewController(parent) {}
+    // The busy overlay lies over the window: it goes with the screen, also while an upload
+    // runs.
+    ~PickPhotoViewController() override;
 
     QImage image() const { return image_; }
     void setImage(const QImage& image) { image_ = image; }

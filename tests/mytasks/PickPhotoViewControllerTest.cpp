@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QWheelEvent>
@@ -208,6 +209,28 @@ TEST_F(PickPhotoViewControllerTest, AFailedUploadKeepsTheOldPhotoAndTellsNobody)
     EXPECT_TRUE(recorder.reports.isEmpty());
     EXPECT_EQ(screen->imageView()->pixmap().toImage().pixel(50, 50), QColor(Qt::green).rgb());
     EXPECT_EQ(form->presentedViewController(), screen);
+}
+
+// The busy overlay of a retake lies over the whole window: a screen closed (by the app: the
+// overlay keeps the worker from "返回") while its photo is still uploading takes the overlay
+// with it, whenever the upload then ends.
+TEST_F(PickPhotoViewControllerTest, AScreenClosedDuringAnUploadTakesItsOverlayWithIt) {
+    Response held = Response::bytes("", "text/plain");
+    held.held = true;
+    storage->failPuts(held, 1);
+    open(true);
+    retakeWithCamera();
+    shutter();
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    const QPointer<ProgressHUD> overlay(screen->hud());
+    ASSERT_TRUE(overlay && overlay->isShowing());
+    const QPointer<PickPhotoViewController> watch(screen);
+    form->dismissViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+
+    backend->releaseHeld();
+    EXPECT_TRUE(ui::waitUntil([&] { return !overlay || !overlay->isShowing(); }));
+    EXPECT_EQ(form->presentedViewController(), nullptr);
 }
 
 TEST_F(PickPhotoViewControllerTest, CancelUploadsNothing) {
