@@ -27,6 +27,7 @@
 #include "kits/ObjectStorageClient.h"
 #include "kits/SignatureV4.h"
 #include "support/AppTest.h"
+#include "support/TestImages.h"
 
 namespace {
 constexpr char kKeyId[] = "dev-test-key";
@@ -233,11 +234,14 @@ protected:
         start();
     }
 
-    // Starts the program (again, after a stop) with the given extra arguments.
-    void start(const QStringList& arguments = {}) {
+    // Starts the program (again, after a stop) with the given extra arguments and
+    // environment variables.
+    void start(const QStringList& arguments = {},
+               const QList<QPair<QString, QString>>& variables = {}) {
         baseUrl.clear();
         output.clear();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : variables) environment.insert(name, value);
         environment.insert("VANTIRO_STORAGE_KEY_ID", kKeyId);
         environment.insert("VANTIRO_STORAGE_SECRET", kSecret);
         environment.insert("VANTIRO_STORAGE_BUCKET", kBucket);
@@ -719,12 +723,21 @@ TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
     const QJsonObject signedIn =
         api("MobileUser/login", {{"mobile", "13800138000"}, {"passWord", password}});
     ASSERT_EQ(signedIn.value("retCode").toVariant().toString(), "0");
+    // The wizard's team-icon step uploads the picture and sends its key; the skills step the
+    // chosen categories' ids.
+    const QByteArray picture = testImages::pngBytes(QSize(40, 40), QColor("#3366CC"));
+    ASSERT_FALSE(put(kBucket, "10001/team.png", picture).has_value());
+    ASSERT_EQ(code("User/updateIdentityInfo", {{"userId", 10001},
+                                               {"mobile", "13800138000"},
+                                               {"compHeadPortrait", "10001/team.png"}}),
+              "0");
     const QJsonObject saved = api("User/saveIdentityInfo", {{"userId", 10001},
                                                             {"mobile", "13800138000"},
                                                             {"type", "compB"},
                                                             {"userName", "赵创"},
                                                             {"pdName", "新芽推广"},
                                                             {"joinType", 2},
+                                                            {"skuList", "101,201,999"},
                                                             {"cityList", "1,3,999"}});
     ASSERT_EQ(saved.value("retCode").toVariant().toString(), "0");
     const qint64 compId = saved.value("retObj").toInteger();
@@ -736,15 +749,27 @@ TEST_F(DevServerTest, ATeamSavedByItsCreatorIsFoundByItsPageListAndSearch) {
     EXPECT_EQ(page.value("joinType").toInt(), 2);
     EXPECT_EQ(page.value("cityList").toArray(), (QJsonArray{"北京市", "广州市"}));
     EXPECT_EQ(page.value("userCount").toInt(), 1);
+    EXPECT_EQ(page.value("goodatList").toArray(),
+              (QJsonArray{QJsonObject{{"title", "社区地推"}, {"percent", 50}},
+                          QJsonObject{{"title", "线上问卷"}, {"percent", 50}}}));
+    // The picture shown is the one uploaded.
+    const auto served = [&](const QString& address) {
+        EXPECT_TRUE(address.startsWith(baseUrl)) << qPrintable(address);
+        return send("GET", address.mid(baseUrl.size()), {}).body;
+    };
+    EXPECT_EQ(served(page.value("hreadPortrait").toString()), picture);
 
     const QJsonArray own = api("Comp/getCompList", {{"userId", 10001}}).value("retObj").toArray();
-    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](const QJsonValue& team) {
+    const auto ownEntry = std::find_if(own.begin(), own.end(), [&](const QJsonValue& team) {
         return team.toObject().value("compId").toInteger() == compId;
-    }));
+    });
+    ASSERT_NE(ownEntry, own.end());
+    EXPECT_EQ(served(ownEntry->toObject().value("headPortrait").toString()), picture);
     const QJsonArray found =
         api("Comp/searchComp", {{"myValue", "新芽"}, {"userId", 10001}}).value("retObj").toArray();
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().toObject().value("compId").toInteger(), compId);
+    EXPECT_EQ(served(found.first().toObject().value("headPortrait").toString()), picture);
 }
 
 // A name a user gave in the wizard is taken for everybody else, and stays free for its giver,
@@ -1360,6 +1385,76 @@ TEST_F(DevServerTest, NationwideTasksAreInRange) {
         EXPECT_EQ(task.value("inside").toInt(), 1) << task.value("pid").toInt();
     }
     EXPECT_GT(nationwide, 0);
+}
+
+// The version check answers what the program was started to answer, by its option or by
+// the environment that run.sh passes on; a word it does not know stops it.
+TEST_F(DevServerTest, TheVersionCheckOffersWhatItWasStartedToOffer) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QList<QPair<QString, QString>> variables;
+        int status;
+        const char* isForceUpgrade;
+    };
+    const Case cases[] = {
+        {"by default", {}, {}, 0, nullptr},
+        {"none", {"--upgrade", "none"}, {}, 0, nullptr},
+        {"offered", {"--upgrade", "offered"}, {}, 1, "0"},
+        {"forced", {"--upgrade", "forced"}, {}, 1, "1"},
+        {"offered by the environment", {}, {{"VANTIRO_DEV_UPGRADE", "offered"}}, 1, "0"},
+        {"the option over the environment",
+         {"--upgrade", "none"},
+         {{"VANTIRO_DEV_UPGRADE", "forced"}},
+         0,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        start(c.arguments, c.variables);
+        ASSERT_FALSE(HasFatalFailure());
+        const QJsonObject answer = api("Frame/checkUpgrade", {{"type", 1}, {"versionCode", 30}})
+                                       .value("retObj")
+                                       .toObject();
+        EXPECT_EQ(answer.value("status").toInt(-1), c.status);
+        if (c.isForceUpgrade) {
+            EXPECT_EQ(answer.value("isForceUpgrade").toString(), c.isForceUpgrade);
+            EXPECT_FALSE(answer.value("versionName").toString().isEmpty());
+        }
+    }
+    stop();
+    server.start(VANTIRO_DEVSERVER,
+                 {"--port", "0", "--chat-port", "0", "--data", dataDir, "--upgrade", "later"});
+    ASSERT_TRUE(server.waitForFinished(kStartTimeoutMs));
+    EXPECT_NE(server.exitCode(), 0);
+}
+
+// Started slow, the program holds back the answers of the paths named while others come
+// at once: the answer to the version check is still out when the later market's has come.
+TEST_F(DevServerTest, AnswersOfTheDelayedPathsComeLate) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QList<QPair<QString, QString>> variables;
+    };
+    const Case cases[] = {
+        {"by option", {"--delay", "600000", "--delay-path", "Frame/checkUpgrade"}, {}},
+        {"by the environment",
+         {},
+         {{"VANTIRO_DEV_DELAY_MS", "600000"}, {"VANTIRO_DEV_DELAY_PATH", "Frame/checkUpgrade"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop();
+        start(c.arguments, c.variables);
+        ASSERT_FALSE(HasFatalFailure());
+        QNetworkRequest request(QUrl(baseUrl + "API/Frame/checkUpgrade"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> late(network.post(request, QByteArray("{}")));
+        EXPECT_EQ(code("Frame/GetSkuList", {{"fatherid", 0}}), "0");
+        EXPECT_FALSE(late->isFinished());
+    }
 }
 
 // As the README's walk tells: the market's tasks named with an odd number ("… 1号") have the

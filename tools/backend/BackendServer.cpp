@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtHttpServer/QHttpServerRequest>
+#include <algorithm>
 #include <utility>
 
 #include "backend/GuardedTcpServer.h"
@@ -137,8 +138,10 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
     emit requestReceived(r.path);
 
     Handler handler = find(r.path);
-    const Response response = handler ? handler(r) : Response::notFound();
+    Response response = handler ? handler(r) : Response::notFound();
     if (response.noAnswer) return true;
+    if (answerDelayMs_ > 0 && r.path.contains(delayedPathPart_))
+        response.delayMs = std::max(response.delayMs, answerDelayMs_);
     QPointer<QTcpSocket> guarded(socket);
     auto answer = [guarded, response] {
         if (!guarded) return;

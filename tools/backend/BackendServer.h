@@ -57,6 +57,12 @@ public:
     // Whether requests are kept for `requests()` (the default); a long-running server
     // keeps none, so no body outlives its answer.
     void setKeepsLog(bool keeps) { keepsLog_ = keeps; }
+    // Answers every request whose path contains `pathPart` (every request when it is empty)
+    // at least `ms` milliseconds late, as a slow network or back end would; 0 answers at once.
+    void setAnswerDelay(int ms, const QString& pathPart = QString()) {
+        answerDelayMs_ = ms;
+        delayedPathPart_ = pathPart;
+    }
     // Listens on 127.0.0.1 (a free port when 0); returns the port, 0 on failure.
     quint16 listenLocal(quint16 port = 0);
     quint16 port() const { return port_; }
@@ -98,6 +104,8 @@ private:
     quint16 port_ = 0;
     qint64 maxBodyBytes_ = 0;
     bool keepsLog_ = true;
+    int answerDelayMs_ = 0;
+    QString delayedPathPart_;
 };
 
 }  // namespace backend

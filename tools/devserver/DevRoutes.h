@@ -16,6 +16,10 @@ struct DevContext {
     quint16 chatPort = 0;
     // How long a texted code stays good, and a resend asks for the picture code.
     qint64 codeLifetimeSeconds = 600;
+    // What the version check answers: no newer version, one the user may take, or one the
+    // user must take.
+    enum class Upgrade { None, Offered, Forced };
+    Upgrade upgrade = Upgrade::None;
 
     // Answers the API method (e.g. "MobileUser/login").
     void api(const QString& method, backend::Server::Handler handler) const {

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QStringList>
+#include <cmath>
+
+#include "DevCategories.h"
 
 namespace DevTeams {
 QJsonObject member(qint64 userId, const QString& name) {
@@ -85,14 +89,32 @@ int postingTeamCount() {
     return int(initialTeams().size());
 }
 
+namespace {
+// The named categories of a comma-separated list of ids, in equal shares (to a tenth of a
+// per cent, as the page shows them).
+QJsonArray sharesOf(const QString& skuList) {
+    QStringList names;
+    for (const QString& id : skuList.split(',', Qt::SkipEmptyParts))
+        if (const DevCategories::Category* category = DevCategories::categoryOf(id.toInt()))
+            names.append(QString::fromUtf8(category->name));
+    QJsonArray shares;
+    for (const QString& name : names)
+        shares.append(share(name, std::round(1000.0 / double(names.size())) / 10.0));
+    return shares;
+}
+}  // namespace
+
 QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities) {
     const QJsonObject answers = creator.value("identity").toObject();
     const qint64 userId = creator.value("userId").toInteger();
     const QString name = answers.value("userName").toString();
-    QJsonObject team = demoTeam(
-        compId, answers.value("pdName").toString(), "1", answers.value("joinType").toInt(1), userId,
-        name, creator.value("mobile").toString(), {member(userId, name)}, {}, cities, 0, 0);
+    QJsonObject team = demoTeam(compId, answers.value("pdName").toString(), "1",
+                                answers.value("joinType").toInt(1), userId, name,
+                                creator.value("mobile").toString(), {member(userId, name)},
+                                sharesOf(answers.value("skuList").toString()), cities, 0, 0);
     team.insert("createTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+    const QString picture = answers.value("compHeadPortrait").toString();
+    if (!picture.isEmpty()) team.insert(kPictureKey, picture);
     return team;
 }
 

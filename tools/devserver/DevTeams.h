@@ -18,9 +18,13 @@ private:
 };
 
 QJsonObject member(qint64 userId, const QString& name);
+// Where a team keeps the object key of the picture its creator gave it (in the storage's
+// bucket); a team without one is shown a picture of its number.
+inline constexpr char kPictureKey[] = "pictureKey";
 // A team just created by `creator` (a user record of the users store, with the wizard's
-// answers under "identity": the team's name, its join rule, the creator's name): the creator its
-// only member, covering the cities named.
+// answers under "identity": the team's name, its join rule, the creator's name, the team's
+// picture and the skills chosen): the creator its only member, its skills its shares in equal
+// parts, covering the cities named.
 QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities);
 // The position of the team with the id, or -1.
 qsizetype indexOf(const QJsonArray& teams, qint64 compId);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "DevCategories.h"
 #include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevTeams.h"
@@ -14,6 +15,9 @@
 
 using backend::Request;
 using backend::Response;
+using DevCategories::Category;
+using DevCategories::categoryOf;
+using DevCategories::kCategories;
 using DevPictures::hostOf;
 using DevPictures::picture;
 
@@ -23,31 +27,10 @@ constexpr int kTaskCount = 360;
 const char* const kCityCodes[] = {"131", "289", "257", "340", "179", "75", "218", "315"};
 const char* const kColours[] = {"#FF7403", "#3BA5F5", "#52C41A", "#9254DE", "#FA541C", "#13C2C2"};
 
-struct Category {
-    int id;
-    int fatherId;
-    const char* name;
-};
-
-const Category kCategories[] = {
-    {1, 0, "地推"},       {2, 0, "问卷"},       {3, 0, "扫码"},       {4, 0, "拍照"},
-    {5, 0, "试用"},       {6, 0, "探店"},       {7, 0, "传单"},       {8, 0, "注册"},
-    {101, 1, "社区地推"}, {102, 1, "商场地推"}, {201, 2, "线上问卷"}, {202, 2, "街头问卷"},
-    {301, 3, "扫码关注"}, {302, 3, "扫码下载"}, {401, 4, "门店拍照"}, {402, 4, "货架拍照"},
-    {501, 5, "新品试吃"}, {502, 5, "试用报告"}, {601, 6, "餐饮探店"}, {602, 6, "门店暗访"},
-    {701, 7, "街头派发"}, {801, 8, "应用注册"},
-};
-
 // The number at the end of a path like "/market/banner/3.svg".
 int trailingNumber(const QString& path) {
     const QString name = path.section('/', -1).section('.', 0, 0);
     return name.toInt();
-}
-
-const Category* categoryOf(int id) {
-    for (const Category& category : kCategories)
-        if (category.id == id) return &category;
-    return nullptr;
 }
 
 struct Task {

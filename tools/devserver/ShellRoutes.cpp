@@ -9,6 +9,8 @@ using backend::Response;
 
 namespace {
 constexpr const char* kStartImagePath = "/static/start-image.svg";
+// The version the check offers when it offers one.
+constexpr const char* kNewerVersionName = "3.1.0";
 const char* startImageSvg() {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="375" height="667" viewBox="0 0 375 667">
 <rect width="375" height="667" fill="#FF7403"/>
@@ -49,7 +51,13 @@ DEV_ROUTES(shellRoutes) {
         return Response::bytes(startImageSvg(), "image/svg+xml");
     });
 
-    ctx.api("Frame/checkUpgrade", [](const Request&) {
-        return Response::envelope(0, "", QJsonObject{{"status", 0}});
+    ctx.api("Frame/checkUpgrade", [upgrade = ctx.upgrade](const Request&) {
+        if (upgrade == DevContext::Upgrade::None)
+            return Response::envelope(0, "", QJsonObject{{"status", 0}});
+        return Response::envelope(
+            0, "",
+            QJsonObject{{"status", 1},
+                        {"versionName", kNewerVersionName},
+                        {"isForceUpgrade", upgrade == DevContext::Upgrade::Forced ? "1" : "0"}});
     });
 }

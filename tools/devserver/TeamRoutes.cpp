@@ -26,18 +26,19 @@ using DevTeams::TeamStore;
 namespace {
 const QString kPicturePath = QStringLiteral("/teams/picture/");
 
-QString pictureOf(const Request& request, qint64 compId) {
-    return hostOf(request) + kPicturePath + QString::number(compId) + ".svg";
+// The picture the team's creator gave it, from the storage, or one of its number.
+QString pictureOf(const Request& request, const QJsonObject& team) {
+    const QString key = team.value(DevTeams::kPictureKey).toString();
+    if (!key.isEmpty()) return hostOf(request) + "/images/" + key;
+    return hostOf(request) + kPicturePath + QString::number(team.value("compId").toInteger()) +
+           ".svg";
 }
 
 // A team as the lists send it.
 QJsonObject listEntry(const Request& request, const QJsonObject& team) {
-    return {{"compId", team.value("compId")},
-            {"compName", team.value("compName")},
-            {"headPortrait", pictureOf(request, team.value("compId").toInteger())},
-            {"userName", team.value("userName")},
-            {"userPhone", team.value("userPhone")},
-            {"type", team.value("type")},
+    return {{"compId", team.value("compId")},           {"compName", team.value("compName")},
+            {"headPortrait", pictureOf(request, team)}, {"userName", team.value("userName")},
+            {"userPhone", team.value("userPhone")},     {"type", team.value("type")},
             {"inviteCode", team.value("inviteCode")}};
 }
 
@@ -55,7 +56,7 @@ QJsonObject pageOf(const Request& request, const QJsonObject& team, qint64 userI
             {"compID", team.value("compId")},
             {"userName", team.value("userName")},
             {"userPhone", team.value("userPhone")},
-            {"hreadPortrait", pictureOf(request, team.value("compId").toInteger())},
+            {"hreadPortrait", pictureOf(request, team)},
             {"createTime", team.value("createTime")},
             {"inviteCode", team.value("inviteCode")},
             {"type", team.value("type")},
