@@ -49,7 +49,7 @@ void AlertController::addAction(const QString& title, ActionStyle style, Handler
     actions_.append({title, style, std::move(handler)});
 }
 
-QWidget* AlertController::actionButton(int index, QWidget* parent) {
+QWidget* AlertController::actionButton(int index, QWidget* parent, bool lineAbove) {
     const Action& action = actions_[index];
     auto* button = new QPushButton(action.title, parent);
     button->setObjectName(QString("alertAction%1").arg(index));
@@ -60,9 +60,11 @@ QWidget* AlertController::actionButton(int index, QWidget* parent) {
     font.setBold(action.style == ActionStyle::Cancel);
     button->setFont(font);
     const char* color = action.style == ActionStyle::Destructive ? "#FF3B30" : "#007AFF";
-    button->setStyleSheet(QString("QPushButton { border: none; border-top: 1px solid #DBDBDB;"
-                                  " background: transparent; color: %1; }")
-                              .arg(color));
+    // A line parts the button from what lies above it in its card; the first row of a card
+    // has none, so nothing runs square across the card's rounded top.
+    button->setStyleSheet(QString("QPushButton { border: none; %1"
+                                  " background: transparent; color: %2; }")
+                              .arg(lineAbove ? "border-top: 1px solid #DBDBDB;" : "", color));
     connect(button, &QPushButton::clicked, this, [this, index] { tapAction(index); });
     return button;
 }
@@ -78,7 +80,7 @@ QWidget* AlertController::buildAlertCard() {
     auto* row =
         new QBoxLayout(actions_.size() == 2 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row->setSpacing(0);
-    for (int i = 0; i < actions_.size(); ++i) row->addWidget(actionButton(i, box));
+    for (int i = 0; i < actions_.size(); ++i) row->addWidget(actionButton(i, box, true));
     layout->addLayout(row);
     box->setFixedWidth(kAlertWidth);
     box->adjustSize();
@@ -100,14 +102,16 @@ QWidget* AlertController::buildSheet() {
         layout->addWidget(header);
     }
     QWidget* cancel = nullptr;
+    bool rowAbove = layout->count() > 0;
     for (int i = 0; i < actions_.size(); ++i) {
         if (actions_[i].style == ActionStyle::Cancel && !cancel) {
             cancel = card(this);
             auto* cancelLayout = new QVBoxLayout(cancel);
             cancelLayout->setContentsMargins(0, 0, 0, 0);
-            cancelLayout->addWidget(actionButton(i, cancel));
+            cancelLayout->addWidget(actionButton(i, cancel, false));
         } else {
-            layout->addWidget(actionButton(i, sheet));
+            layout->addWidget(actionButton(i, sheet, rowAbove));
+            rowAbove = true;
         }
     }
     const int sheetWidth = width() - 2 * kSheetMargin;

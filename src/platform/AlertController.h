@@ -44,7 +44,7 @@ protected:
 private:
     QWidget* buildAlertCard();
     QWidget* buildSheet();
-    QWidget* actionButton(int index, QWidget* parent);
+    QWidget* actionButton(int index, QWidget* parent, bool lineAbove);
 
     QString title_;
     QString message_;

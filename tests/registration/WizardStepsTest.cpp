@@ -25,6 +25,7 @@
 #include "services/TextImg.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Corners.h"
 #include "support/FakeStorage.h"
 #include "support/SpinButtons.h"
 #include "support/Toasts.h"
@@ -583,6 +584,23 @@ TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
     ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
     EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("compHeadPortrait"),
               storage.objects().value(0).key);
+}
+
+// The sheet that a tap on the picture opens (take a photo, choose one, cancel) shows its two
+// cards with rounded corners that blend into the dimmed step behind them: no line runs
+// square across the top of a card.
+TEST_F(WizardStepsTest, ThePictureSourceSheetsCardsHaveSmoothRoundedCorners) {
+    auto* step = present<TeamIconViewController>(1, stepRecordOf("compB"));
+    regtest::tapInWindow(step->iconView());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "从相册选择") != nullptr; }));
+    const QList<QWidget*> cards = window->findChildren<QWidget*>("alertCard");
+    ASSERT_EQ(cards.size(), 2);
+    constexpr int kCardRadius = 12;
+    for (QWidget* card : cards) {
+        const corners::Reading reading = corners::read(card, kCardRadius, {QColor("#F8F8F8")});
+        EXPECT_TRUE(reading.smooth()) << reading.text();
+    }
+    ui::tap(ui::findByText(window, "取消"));
 }
 
 TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
