@@ -5,7 +5,7 @@
 #include "services/TextImg.h"
 #include "shell/IdentityModel.h"
 
-QImage HeadIconViewController::firstImage() {
+QImage HeadIconViewController::firstImage(const QSize&) {
     return textImg::imageWithText(textImg::firstCharacter(identityModel()->userName()));
 }
 

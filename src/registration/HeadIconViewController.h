@@ -17,7 +17,7 @@ protected:
     QString questionText() const override {
         return "为了让别人更容易认识到您,上传一张属于自己的头像吧!";
     }
-    QImage firstImage() override;
+    QImage firstImage(const QSize& pixels) override;
     QString field() const override { return "headPortrait"; }
     void storeKey(const QString& key) override;
     bool usableWithoutPick() const override { return true; }

@@ -29,7 +29,7 @@ void IconStepViewController::setUI() {
     Gestures::onTap(icon, [this] { choseIcon(); });
     icon->show();
     iconView_ = icon;
-    showImage(firstImage());
+    showImage(firstImage((QSizeF(icon->size()) * icon->devicePixelRatioF()).toSize()));
 
     auto* badge = new QLabel(view());
     badge->setObjectName("cameraBadge");

@@ -25,8 +25,9 @@ public:
 
 protected:
     virtual QString questionText() const = 0;
-    // The picture shown before any pick.
-    virtual QImage firstImage() = 0;
+    // The picture shown before any pick, for a view of `pixels` (its size in the screen's
+    // pixels).
+    virtual QImage firstImage(const QSize& pixels) = 0;
     // The field that carries the object key, and where the record keeps it.
     virtual QString field() const = 0;
     virtual void storeKey(const QString& key) = 0;

@@ -4,8 +4,8 @@
 #include "services/AppImages.h"
 #include "shell/IdentityModel.h"
 
-QImage TeamIconViewController::firstImage() {
-    return AppImages::imageNamed("team_DefaultAvatar").scaled(110, 110).toImage();
+QImage TeamIconViewController::firstImage(const QSize& pixels) {
+    return AppImages::imageNamed("team_DefaultAvatar", pixels);
 }
 
 void TeamIconViewController::storeKey(const QString& key) {

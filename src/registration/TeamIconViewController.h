@@ -14,7 +14,7 @@ public:
 
 protected:
     QString questionText() const override { return "作为团队创建者,给您的团队创建个团队标识吧!"; }
-    QImage firstImage() override;
+    QImage firstImage(const QSize& pixels) override;
     QString field() const override { return "compHeadPortrait"; }
     void storeKey(const QString& key) override;
     bool usableWithoutPick() const override { return false; }

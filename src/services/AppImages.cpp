@@ -70,6 +70,17 @@ QPixmap imageNamed(const QString& name) {
     return pixmap;
 }
 
+QImage imageNamed(const QString& name, const QSize& pixels) {
+    const QString path = pathOf(name);
+    if (path.isEmpty() || pixels.isEmpty()) return QImage();
+    if (path.endsWith(QLatin1Char('.') + RawPicture::kSuffix))
+        return RawPicture::read(path).scaled(pixels, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+    QImageReader reader(path);
+    reader.setScaledSize(pixels);
+    return reader.read();
+}
+
 void prepare(const QStringList& names) {
     QThreadPool::globalInstance()->start([names] {
         for (const QString& name : names) {

@@ -1,4 +1,7 @@
+#include <QPainter>
 #include <QSettings>
+#include <QSvgRenderer>
+#include <cmath>
 #include <functional>
 
 #include "platform/Application.h"
@@ -22,6 +25,7 @@
 #include "registration/ToDoViewController.h"
 #include "registration/WizardSupport.h"
 #include "registration/WizardTestData.h"
+#include "services/AppImages.h"
 #include "services/TextImg.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
@@ -584,6 +588,40 @@ TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {
     ASSERT_TRUE(ui::waitUntil([&] { return pushedFrom(step); }));
     EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("compHeadPortrait"),
               storage.objects().value(0).key);
+}
+
+// Before a pick the team's stock picture is drawn at the size it shows, as sharp as its
+// drawing is: inside the circle the window shows the drawing's own pixels, not a small
+// picture blown up (whose edges would smear over a few pixels). The camera badge over the
+// picture's corner is left out.
+TEST_F(WizardStepsTest, TheTeamsStockPictureIsDrawnSharpAtItsSize) {
+    auto* step = present<TeamIconViewController>(1, stepRecordOf("compB"));
+    const QImage shot = window->grab().toImage();
+    const QRect frame = ui::frameInWindow(step->iconView());
+    const qreal ratio = step->iconView()->devicePixelRatioF();
+    QImage drawing(frame.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::transparent);
+    QPainter painter(&drawing);
+    QSvgRenderer(AppImages::pathOf("team_DefaultAvatar")).render(&painter);
+    painter.end();
+
+    const QPointF centre = QRectF(QPointF(0, 0), QSizeF(drawing.size())).center();
+    const qreal inner = drawing.width() / 2.0 - 2 * ratio;
+    const QRect badge = ui::frameInWindow(step->view()->findChild<QWidget*>("cameraBadge"));
+    int worst = 0;
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            if (std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y()) > inner) continue;
+            if (badge.contains(frame.topLeft() + QPoint(int(x / ratio), int(y / ratio)))) continue;
+            const QColor want = drawing.pixelColor(x, y);
+            const QColor shown =
+                shot.pixelColor(int(frame.left() * ratio) + x, int(frame.top() * ratio) + y);
+            worst = std::max({worst, std::abs(want.red() - shown.red()),
+                              std::abs(want.green() - shown.green()),
+                              std::abs(want.blue() - shown.blue())});
+        }
+    }
+    EXPECT_LE(worst, 8);
 }
 
 // The sheet that a tap on the picture opens (take a photo, choose one, cancel) shows its two
