@@ -1580,6 +1580,19 @@ TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.first().toObject().value("type"), review.type);
         EXPECT_EQ(messages.first().toObject().value("extraId"), instanceId);
+        // The message opens its case as the message list asks for it: by its id, from the
+        // first list, whatever list the review moved it to.
+        const QJsonArray opened = api("Case/getMyCase", {{"userId", userId},
+                                                         {"type", 1},
+                                                         {"index", 0},
+                                                         {"count", 1},
+                                                         {"instanceId", instanceId}})
+                                      .value("retObj")
+                                      .toObject()
+                                      .value("caseList")
+                                      .toArray();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.first().toObject().value("instanceId"), instanceId);
     }
 }
 

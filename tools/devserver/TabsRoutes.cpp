@@ -35,12 +35,13 @@ DEV_ROUTES(tabsRoutes) {
         const qint64 index = std::max<qint64>(0, request.json.value("index").toInteger());
         const qint64 count = std::clamp<qint64>(request.json.value("count").toInteger(20), 1, 100);
         QJsonArray list;
-        // "instanceId" narrows the list to that one case.
+        // "instanceId" asks for that one case, in whatever list it is now (a message about a
+        // review opens its case through the first list).
         const QString instance = request.json.value("instanceId").toVariant().toString();
         for (const QJsonValue& entry : DevCases::load(dataDir))
-            if (entry.toObject().value("type").toInteger() == type &&
-                DevCases::ownerOf(entry.toObject()) == userId &&
-                (instance.isEmpty() || entry.toObject().value("instanceId").toString() == instance))
+            if (DevCases::ownerOf(entry.toObject()) == userId &&
+                (instance.isEmpty() ? entry.toObject().value("type").toInteger() == type
+                                    : entry.toObject().value("instanceId").toString() == instance))
                 list.append(entry);
         QJsonArray page;
         const PageRange range = pageRange(index, count, list.size());
