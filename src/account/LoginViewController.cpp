@@ -259,6 +259,11 @@ void LoginViewController::forgetPWSuccess(const Notification& notification) {
     callLoginWithUserAccount(account, password, true);
 }
 
+void LoginViewController::viewWillDisappear(bool animated) {
+    RootViewController::viewWillDisappear(animated);
+    hiddenTheKeyboard();
+}
+
 void LoginViewController::forgetPassWord() {
     NavigationController* navigation = navigationController();
     if (!navigation) return;

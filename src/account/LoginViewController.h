@@ -25,6 +25,9 @@ public:
     explicit LoginViewController(QObject* parent = nullptr);
 
     void viewDidLoad() override;
+    // A screen pushed over the form takes the keyboard with it: the form comes down and its
+    // bar back to the top, so that both are in place when the user comes back.
+    void viewWillDisappear(bool animated) override;
 
     QLabel* logoView() const { return logoView_; }
     QLineEdit* phoneNum() const { return phoneNum_; }

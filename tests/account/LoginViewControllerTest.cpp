@@ -271,6 +271,27 @@ TEST_F(LoginViewControllerTest, PasswordToggleAndBackButton) {
     EXPECT_TRUE(qobject_cast<GuiderViewController*>(navigation->topViewController()));
 }
 
+// Leaving the sign-in screen while the keyboard lifts it, for the forgotten password, and
+// coming back: the screen is down again with its bar on top, not over the logo.
+TEST_F(LoginViewControllerTest, BackFromTheForgottenPasswordTheBarIsOnTopAndTheFormDown) {
+    ASSERT_NO_FATAL_FAILURE(launchToLogin());
+    auto* navigation = qobject_cast<NavigationController*>(root());
+    const QRect logo = ui::frameInWindow(login->logoView());
+    ui::tapOnWindow(login->passWord());
+    ASSERT_LT(ui::frameInWindow(login->view()).y(), 0) << "the keyboard lifts the form";
+    ui::tapOnWindow(login->forgetPW());
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() != login; }));
+    auto* forget = qobject_cast<RootViewController*>(navigation->topViewController());
+    ASSERT_NE(forget, nullptr);
+    ui::tapOnWindow(ui::findByName<QPushButton>(forget->customNavBar(), "backTapArea"));
+    ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == login; }));
+
+    EXPECT_EQ(ui::frameInWindow(login->view()).y(), 0);
+    EXPECT_EQ(ui::frameInWindow(login->customNavBar()).y(), 0);
+    EXPECT_EQ(ui::frameInWindow(login->logoView()), logo);
+    EXPECT_LE(ui::frameInWindow(login->customNavBar()).bottom(), logo.top());
+}
+
 class LoginKeyboardTest : public AppTest {};
 
 TEST_F(LoginKeyboardTest, EditingLiftsTheFormAboveTheKeyboardByScreenHeight) {
