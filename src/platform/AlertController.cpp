@@ -62,9 +62,12 @@ QWidget* AlertController::actionButton(int index, QWidget* parent, bool lineAbov
     const char* color = action.style == ActionStyle::Destructive ? "#FF3B30" : "#007AFF";
     // A line parts the button from what lies above it in its card; the first row of a card
     // has none, so nothing runs square across the card's rounded top.
-    button->setStyleSheet(QString("QPushButton { border: none; %1"
-                                  " background: transparent; color: %2; }")
-                              .arg(lineAbove ? "border-top: 1px solid #DBDBDB;" : "", color));
+    // An alert's two actions stand side by side, parted by a line down between them.
+    const bool lineBeside = style_ == Style::Alert && actions_.size() == 2 && index > 0;
+    button->setStyleSheet(QString("QPushButton { border: none; %1 %2"
+                                  " background: transparent; color: %3; }")
+                              .arg(lineAbove ? "border-top: 1px solid #DBDBDB;" : "",
+                                   lineBeside ? "border-left: 1px solid #DBDBDB;" : "", color));
     connect(button, &QPushButton::clicked, this, [this, index] { tapAction(index); });
     return button;
 }

@@ -84,6 +84,21 @@ TEST_F(AppDelegateUpgradeTest, OptionalUpgradeIsAnnouncedOncePerRun) {
     EXPECT_TRUE(alerts().isEmpty());
 }
 
+// The optional alert's two buttons stand side by side, parted by a line down between them,
+// as the line above them parts them from the text.
+TEST_F(AppDelegateUpgradeTest, TheOptionalAlertsButtonsArePartedByALine) {
+    activate(upgrade(false, "3.2"));
+    ASSERT_EQ(alerts().size(), 1);
+    const QRect later = ui::frameInWindow(ui::findByText(alerts().first(), "知道了"));
+    const QRect store = ui::frameInWindow(ui::findByText(alerts().first(), "前往AppStroe"));
+    ASSERT_EQ(later.top(), store.top()) << "side by side";
+    const QImage shot = delegate->window()->grab().toImage();
+    const QColor line = shot.pixelColor(store.center().x(), store.top());
+    EXPECT_NE(line, shot.pixelColor(store.center())) << "a line above the buttons";
+    for (int y = store.top() + 1; y < store.bottom() - 1; ++y)
+        EXPECT_EQ(shot.pixelColor(store.left(), y), line) << y;
+}
+
 TEST_F(AppDelegateUpgradeTest, OptionalAfterForcedAndForcedAfterOptional) {
     activate(upgrade(true, "4.0"));
     tapButton("前往AppStroe");
