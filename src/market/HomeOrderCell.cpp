@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "kits/ImageLoader.h"
+#include "platform/BoxView.h"
+#include "platform/BoxedLabel.h"
 #include "platform/LaidOutLabel.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Saturating.h"
@@ -38,12 +40,26 @@ QLabel* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* 
     return label;
 }
 
-QWidget* newView(QWidget* parent, const QRect& frame, const QString& name) {
-    auto* view = new QWidget(parent);
+template <class View, class... Look>
+View* newView(QWidget* parent, const QRect& frame, const QString& name, const Look&... look) {
+    auto* view = new View(look..., parent);
     view->setObjectName(name);
-    view->setAttribute(Qt::WA_StyledBackground);
     view->setGeometry(frame);
     return view;
+}
+
+// The looks of the row's boxes, drawn as these style sheets draw them.
+QString tagLook() {
+    return QString("border: 1px solid %1; border-radius: %2px;")
+        .arg(look::kSeparator)
+        .arg(look::kSmallCornerRadius);
+}
+QString trackLook() {
+    return QStringLiteral(
+        "background: transparent; border: 1px solid rgba(252, 105, 33, 128); border-radius: 7px;");
+}
+QString fillLook() {
+    return QString("background: %1; border-radius: 7px;").arg(look::kBrandOrange);
 }
 
 // The width of `text` in the tag font, measured within `maxWidth` x 20 points as a label
@@ -80,11 +96,13 @@ void HomeOrderCell::buildViews() {
     moneyLabel_ = newLabel(content, QRect(w - 135, 15, 120, 20), look::kTitleFontSize, nullptr);
     moneyLabel_->setObjectName("MoneyLabel");
     moneyLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    flagView_ = newView(content, QRect(look::kRowMargin, 45, w - 2 * look::kRowMargin, kTagHeight),
-                        "flagView");
-    progressView_ = newView(content, QRect(look::kRowMargin, 78, w - kTrackInset, kProgressHeight),
-                            "progressView");
-    proSubView_ = newView(progressView_, QRect(0, 0, 0, kProgressHeight), "proSubView");
+    flagView_ = newView<QWidget>(
+        content, QRect(look::kRowMargin, 45, w - 2 * look::kRowMargin, kTagHeight), "flagView");
+    progressView_ =
+        newView<BoxView>(content, QRect(look::kRowMargin, 78, w - kTrackInset, kProgressHeight),
+                         "progressView", trackLook());
+    proSubView_ =
+        newView<BoxView>(progressView_, QRect(0, 0, 0, kProgressHeight), "proSubView", fillLook());
     presentLabel_ = newLabel(proSubView_, QRect(0, 0, 0, kProgressHeight), 10, look::kWhite);
     presentLabel_->setObjectName("presentLabel");
     presentLabel_->setAlignment(Qt::AlignCenter);
@@ -94,8 +112,8 @@ void HomeOrderCell::buildViews() {
     dateLabel_ = newLabel(content, QRect(look::kRowMargin, 100, w - 2 * look::kRowMargin, 16),
                           look::kSmallFontSize, nullptr);
     dateLabel_->setObjectName("dateLabel");
-    sepLine_ =
-        newView(content, QRect(look::kRowMargin, 124, w - 2 * look::kRowMargin, 1), "sepLine");
+    sepLine_ = newView<BoxView>(content, QRect(look::kRowMargin, 124, w - 2 * look::kRowMargin, 1),
+                                "sepLine", QString("background: %1;").arg(look::kCellSeparator));
     teamIcon_ = new RoundPictureLabel(content);
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setGeometry(look::kRowMargin, 130, 20, 20);
@@ -115,22 +133,16 @@ void HomeOrderCell::awakeFromNib() {
     colour(teamNameLabel_, look::kBodyText);
     countLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
     dateLabel_->setFont(Fonts::systemFont(look::kSmallFontSize));
-    // The tags share one style sheet on their row instead of parsing one each.
-    flagView_->setStyleSheet(
-        QString("#flagView { background: transparent; }"
-                "QLabel { color: %1; border: 1px solid %2; border-radius: %3px; }")
-            .arg(look::kBodyText, look::kSeparator)
-            .arg(look::kSmallCornerRadius));
-    progressView_->setStyleSheet(
-        QString(
-            "#progressView { background: transparent; border: 1px solid rgba(252, 105, 33, 128);"
-            " border-radius: 7px; }"
-            "#proSubView { background: %1; border-radius: 7px; }"
-            "QLabel { background: transparent; border: none; }")
-            .arg(look::kBrandOrange));
-    sepLine_->setStyleSheet(QString("#sepLine { background: %1; }").arg(look::kCellSeparator));
     sepLineHeight_ = 1;
     sepLine_->resize(sepLine_->width(), int(sepLineHeight_));
+}
+
+void HomeOrderCell::paintEvent(QPaintEvent* event) {
+    // The boxes are kept drawn over the colour the cell fills itself with.
+    const QColor ground = groundColor();
+    progressView_->setGround(ground);
+    for (BoxedLabel* tag : tags_) tag->setGround(ground);
+    TableCell::paintEvent(event);
 }
 
 void HomeOrderCell::setOrderModel(const HomeOrderModel& model) {
@@ -228,10 +240,12 @@ QStringList HomeOrderCell::shownCityCodes() const {
 int HomeOrderCell::addTag(const QString& text, int x, int width) {
     // Tags of the task shown before are reused in order; only a longer row makes more.
     if (usedTags_ == tags_.size()) {
-        auto* tag = new LaidOutLabel(flagView_);
+        auto* tag = new BoxedLabel(tagLook(), 1, flagView_);
         tag->setTextFormat(Qt::PlainText);
+        setTextColor(tag, colorHex::colorWithHexString(look::kBodyText));
         tag->setFont(Fonts::systemFont(look::kTagFontSize));
         tag->setAlignment(Qt::AlignCenter);
+        tag->setGround(groundColor());
         tags_.append(tag);
     }
     QLabel* tag = tags_.at(usedTags_++);

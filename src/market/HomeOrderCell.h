@@ -4,6 +4,8 @@
 
 #include "market/HomeOrderModel.h"
 #include "market/WorkCityModel.h"
+#include "platform/BoxView.h"
+#include "platform/BoxedLabel.h"
 #include "platform/TableCell.h"
 
 class QLabel;
@@ -47,6 +49,9 @@ public:
     QWidget* sepLine() const { return sepLine_; }
     qreal sepLineHeight() const { return sepLineHeight_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void buildViews();
     void awakeFromNib();
@@ -69,12 +74,12 @@ private:
     QLabel* dateLabel_ = nullptr;
     QLabel* teamNameLabel_ = nullptr;
     QLabel* teamIcon_ = nullptr;
-    QWidget* progressView_ = nullptr;
+    BoxView* progressView_ = nullptr;
     QWidget* proSubView_ = nullptr;
     QLabel* presentLabel_ = nullptr;
     QWidget* sepLine_ = nullptr;
     // The tag labels made so far, the first `usedTags_` of them showing the task's tags.
-    QList<QLabel*> tags_;
+    QList<BoxedLabel*> tags_;
     qsizetype usedTags_ = 0;
     qreal subProWidth_ = 0;
     qreal sepLineHeight_ = 1;

@@ -88,6 +88,11 @@ void TableCell::setBackgroundColor(const QColor& color) {
     update();
 }
 
+QColor TableCell::groundColor() const {
+    const bool highlighted = selected_ && selectionStyle_ != SelectionStyleNone;
+    return highlighted ? kSelectedColor : backgroundColor_;
+}
+
 void TableCell::setSeparatorColor(const QColor& color) {
     separatorColor_ = color;
     update();
@@ -170,8 +175,7 @@ void TableCell::resizeEvent(QResizeEvent* event) {
 
 void TableCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const bool highlighted = selected_ && selectionStyle_ != SelectionStyleNone;
-    painter.fillRect(rect(), highlighted ? kSelectedColor : backgroundColor_);
+    painter.fillRect(rect(), groundColor());
     if (separatorColor_.isValid()) {
         painter.fillRect(QRect(separatorInset_.left(), height() - 1,
                                width() - separatorInset_.left() - separatorInset_.right(), 1),

@@ -41,6 +41,9 @@ public:
     QMargins separatorInset() const { return separatorInset_; }
     void setSeparatorInset(const QMargins& inset) { separatorInset_ = inset; }
     void setBackgroundColor(const QColor& color);
+    // The colour the cell is filled with: the selection's while it shows as selected, else
+    // its background colour.
+    QColor groundColor() const;
     // The line along the bottom edge that the table's separator style asks for; an
     // invalid colour draws none.
     void setSeparatorColor(const QColor& color);
