@@ -73,32 +73,16 @@ QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
 }
 }  // namespace
 
-void HomeViewController::viewDidLoad() {
-    RootViewController::viewDidLoad();
-    skuArray_ = getLocalSkuArray().value_or(QList<HomePageModel>());
-    bannerImgArray_.clear();
-    orderArray_.clear();
-    isShowIdentity();
-    creatHomeUI();
-    requestBanner();
-    requestSkuList();
-    getLocaCitiesList();
-}
-
-void HomeViewController::creatHomeUI() {
+// The screen's views that show nothing asked for: the list with the category grid in its
+// header, the pull-down header, the custom bar and the message icon. They may be made ahead
+// (prepareView), while the app waits for something else.
+void HomeViewController::loadView() {
+    RootViewController::loadView();
     QWidget* root = view();
-    root->setStyleSheet("");
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    root->setPalette(palette);
-    if (navigationController()) navigationController()->setNavigationBarHidden(true);
-    creatBannerView();
     creatSkuView();
     const int w = Screen::width();
     tableHeaderView_ = new QWidget();
     tableHeaderView_->setGeometry(0, 0, w, bannerHeight() + gridHeight());
-    bannerView_->setParent(tableHeaderView_);
-    bannerView_->show();
     skuView_->setParent(tableHeaderView_);
     skuView_->show();
 
@@ -118,16 +102,44 @@ void HomeViewController::creatHomeUI() {
 
     creatCustomNaviBar();
     ViewAlpha::setAlpha(customNavBar(), 0);
+    creatMessageButton();
+}
+
+void HomeViewController::viewDidLoad() {
+    RootViewController::viewDidLoad();
+    skuArray_ = getLocalSkuArray().value_or(QList<HomePageModel>());
+    bannerImgArray_.clear();
+    orderArray_.clear();
+    isShowIdentity();
+    creatHomeUI();
+    requestBanner();
+    requestSkuList();
+    getLocaCitiesList();
+}
+
+// What the views made in loadView show, and those that start to move or to listen at once:
+// the carousel turns its pictures by a timer, and the pop-up is shared by the whole app.
+void HomeViewController::creatHomeUI() {
+    QWidget* root = view();
+    root->setStyleSheet("");
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    root->setPalette(palette);
+    if (navigationController()) navigationController()->setNavigationBarHidden(true);
+    creatBannerView();
+    skuView_->updateJobCollectionViewWithArray(skuArray_);
 
     popView_ = LoctionPopView::sharePopView();
     popView_->setParent(root);
-    popView_->setGeometry(0, 70, w, 0);
+    popView_->setGeometry(0, 70, Screen::width(), 0);
     popView_->setAddress(storedText(StoredKey::kAddress));
     popView_->hide();
-    popView_->raise();
+    popView_->stackUnder(messageButton_);
     NotificationCenter::defaultCenter().addObserver(
         this, NotificationName::kLocationResult, [this](const Notification&) { locationResult(); });
-    creatMessageButton();
+    NotificationCenter::defaultCenter().addObserver(
+        this, NotificationName::kMessageUnreadState,
+        [this](const Notification& n) { messageStateResult(n.object); });
 }
 
 void HomeViewController::creatBannerView() {
@@ -151,7 +163,6 @@ void HomeViewController::creatSkuView() {
     skuView_ = new JobCollectionView(QRect(0, bannerHeight(), Screen::width(), gridHeight()));
     skuView_->setObjectName("skuView");
     skuView_->setDelegate(this);
-    skuView_->updateJobCollectionViewWithArray(skuArray_);
 }
 
 void HomeViewController::setTableRefresh() {
@@ -178,9 +189,6 @@ void HomeViewController::creatMessageButton() {
         QRect(0, 0, 60, 60).translated(messageButton_->geometry().center() - QPoint(29, 29)));
     connect(messageTapArea_, &QPushButton::clicked, this, &HomeViewController::messageBtnClick);
     messageTapArea_->show();
-    NotificationCenter::defaultCenter().addObserver(
-        this, NotificationName::kMessageUnreadState,
-        [this](const Notification& n) { messageStateResult(n.object); });
 }
 
 void HomeViewController::viewDidLayoutSubviews() {

@@ -36,6 +36,7 @@ public:
 
     explicit HomeViewController(QObject* parent = nullptr) : RootViewController(parent) {}
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -25,6 +25,11 @@ void NavigationController::loadView() {
     stackDidChange();
 }
 
+void NavigationController::prepareView() {
+    for (auto& c : stack_)
+        if (c) c->prepareView();
+}
+
 NavigationBar* NavigationController::navigationBar() {
     view();
     return bar_;

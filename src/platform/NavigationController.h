@@ -30,6 +30,10 @@ public:
     // Whether the tab bar is hidden while the top screen shows (decided when it was pushed).
     bool hidesBottomBarForTop() const;
 
+    // The screens of the stack make their views ahead; the stack's own view, a bar and the
+    // screens laid in it, is made when it is first asked for.
+    void prepareView() override;
+
 signals:
     void stackChanged();
 

@@ -18,8 +18,18 @@ QWidget* ViewController::view() {
         loadView();
         if (view_.isNull()) setView(new QWidget());
         viewDidLoad();
+    } else if (viewDidLoadPending_) {
+        viewDidLoadPending_ = false;
+        viewDidLoad();
     }
     return view_;
+}
+
+void ViewController::prepareView() {
+    if (!view_.isNull()) return;
+    loadView();
+    if (view_.isNull()) setView(new QWidget());
+    viewDidLoadPending_ = true;
 }
 
 void ViewController::loadView() {

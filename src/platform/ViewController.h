@@ -18,7 +18,10 @@ public:
     ~ViewController() override;
 
     QWidget* view();
-    bool isViewLoaded() const { return !view_.isNull(); }
+    bool isViewLoaded() const { return !view_.isNull() && !viewDidLoadPending_; }
+    // Makes the view ahead of its first use, while the app waits for something else:
+    // loadView runs now, viewDidLoad once the view is first asked for.
+    virtual void prepareView();
 
     virtual void loadView();
     virtual void viewDidLoad() {}
@@ -70,6 +73,7 @@ protected:
 
 private:
     QPointer<QWidget> view_;
+    bool viewDidLoadPending_ = false;
     QString title_;
     bool hidesBottomBarWhenPushed_ = false;
     QPointer<ViewController> presented_;

@@ -12,6 +12,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
@@ -20,6 +21,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CompanyImage.h"
 #include "shell/RootScreens.h"
+#include "shell/VTTabbarController.h"
 
 namespace {
 // The launch image of the screen as it is laid out before any size is known.
@@ -91,6 +93,19 @@ void LaunchViewController::viewDidLoad() {
     // The network's state is read on a thread of its own: this screen decides once it is
     // stored.
     Reachability::shared().whenKnown(this, [this] { signInOrOpenTabBar(); });
+    if (Window* window = RootScreens::appWindow())
+        window->afterFirstFrame(this, [this] { prepareTabBar(); });
+}
+
+void LaunchViewController::prepareTabBar() {
+    const Window* window = RootScreens::appWindow();
+    if (tabBar_ || !window || window->rootViewController() != this) return;
+    tabBar_ = new VTTabbarController(this);
+    tabBar_->prepareView();
+}
+
+void LaunchViewController::openTabBar() {
+    RootScreens::showTabBar(tabBar_);
 }
 
 void LaunchViewController::signInOrOpenTabBar() {
@@ -99,8 +114,8 @@ void LaunchViewController::signInOrOpenTabBar() {
         return;
     }
     // The root changes once this screen has become the root.
-    QTimer::singleShot(0, this, [] {
-        RootScreens::showTabBar();
+    QTimer::singleShot(0, this, [this] {
+        openTabBar();
         HUDTool::showErrorOnTheWindow("网络连接已断开", 1.0);
     });
 }
@@ -121,7 +136,7 @@ void LaunchViewController::signIn() {
                     if (message == VTLoginTool::kConnectError) {
                         // Not reaching the back end keeps the user signed in: the tab bar
                         // opens as without a network, and the next launch signs in again.
-                        RootScreens::showTabBar();
+                        openTabBar();
                         HUDTool::showErrorOnTheWindow(kTransportFailureText, 1.0);
                         return;
                     }
@@ -163,5 +178,5 @@ void LaunchViewController::showComanyImg(const QString& address) {
 }
 
 void LaunchViewController::changRootViewController() {
-    RootScreens::showTabBar();
+    openTabBar();
 }

@@ -7,6 +7,7 @@
 #include "shell/RootViewController.h"
 
 class VTNetworkingTool;
+class VTTabbarController;
 
 // The first screen of a user who signed in on an earlier run: the launch image while the
 // stored account signs in again, then the user's start image fading in, then the main tab
@@ -42,7 +43,12 @@ protected:
 private:
     void signInOrOpenTabBar();
     void signIn();
+    // Makes the main tab bar's first screen while this screen waits for the network and the
+    // sign-in; it is shown (and asks for what it lists) only once it becomes the root.
+    void prepareTabBar();
+    void openTabBar();
     QPointer<QLabel> launchImg_;
+    QPointer<VTTabbarController> tabBar_;
     QPointer<QLabel> companyImg_;
     VTNetworkingTool* networkingTool_ = nullptr;
     Sender api_;

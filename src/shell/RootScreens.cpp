@@ -32,7 +32,8 @@ void showGuideWithLogin(const QString& message) {
     if (!text.isEmpty()) HUDTool::showErrorOnTheWindow(text, 1.0);
 }
 
-void showTabBar() {
-    if (Window* window = appWindow()) window->setRootViewController(new VTTabbarController());
+void showTabBar(VTTabbarController* made) {
+    if (Window* window = appWindow())
+        window->setRootViewController(made ? made : new VTTabbarController());
 }
 }  // namespace RootScreens

@@ -2,6 +2,7 @@
 #include <QString>
 
 class NavigationController;
+class VTTabbarController;
 class Window;
 
 // The roots of the application delegate's window: the guide, the guide with the sign-in
@@ -15,6 +16,6 @@ NavigationController* makeGuideRoot();
 // shows why: `message` is the back end's text, or the sign-in tool's word for not
 // reaching it.
 void showGuideWithLogin(const QString& message);
-// Makes a new main tab bar the root.
-void showTabBar();
+// Makes a new main tab bar the root: `made` when one was made ahead for it, or a new one.
+void showTabBar(VTTabbarController* made = nullptr);
 }  // namespace RootScreens

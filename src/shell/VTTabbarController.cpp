@@ -50,10 +50,8 @@ VTTabbarController::~VTTabbarController() {
     if (myView_) myView_->setDelegate(nullptr);
 }
 
-void VTTabbarController::viewDidLoad() {
-    TabBarController::viewDidLoad();
+void VTTabbarController::makeTabs() {
     controllerArray_.clear();
-    QList<ViewController*> stacks;
     for (qint64 i = 0; i < qint64(std::size(kTabs)); ++i) {
         const QString className = QString("%1ViewController").arg(kTabs[i].name);
         ViewController* root = ClassRegistry::create(className);
@@ -64,10 +62,22 @@ void VTTabbarController::viewDidLoad() {
             qCWarning(lcShell, "VTTabbarController: no screen class %s; its tab stays empty",
                       qPrintable(className));
         }
-        auto* navigation = new VTNavigationController(root);
-        controllerArray_.append(navigation);
-        stacks.append(navigation);
+        controllerArray_.append(new VTNavigationController(root, this));
     }
+}
+
+void VTTabbarController::prepareView() {
+    if (isViewLoaded() || !controllerArray_.isEmpty()) return;
+    makeTabs();
+    // The first tab is the one shown first.
+    if (controllerArray_.first()) controllerArray_.first()->prepareView();
+}
+
+void VTTabbarController::viewDidLoad() {
+    TabBarController::viewDidLoad();
+    if (controllerArray_.isEmpty()) makeTabs();
+    QList<ViewController*> stacks;
+    for (const auto& navigation : std::as_const(controllerArray_)) stacks.append(navigation);
     setViewControllers(stacks);
 
     // The app's bar covers the system one and keeps its size.

@@ -22,6 +22,9 @@ public:
     ~VTTabbarController() override;
 
     using TabBarController::tabBar;
+    // Makes the tabs' screens and the view of the first one ahead, without loading them:
+    // nothing is asked for and nothing is shown until the tab bar's own view loads.
+    void prepareView() override;
     void viewDidLoad() override;
     void tabBar(VTTabBar* tabBar, qint64 selectedFrom, qint64 to) override;
     // "RedFlagNoti": shows the red dot of my tasks when the object is YES, hides it when NO.
@@ -32,6 +35,8 @@ public:
     RootViewController* rootController() const { return rootController_; }
 
 private:
+    // The root screen of each tab by its class name, titled, in a navigation stack of its own.
+    void makeTabs();
     void pushColorEgg();
     void runRoleGate(qint64 to, const Role& role);
 

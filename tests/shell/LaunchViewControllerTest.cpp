@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include "shell/LaunchViewController.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
+#include "support/AnalyticsEvents.h"
 #include "support/ClockedAnimations.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
@@ -24,6 +26,12 @@ namespace {
 QByteArray pngBytes() {
     return testImages::pngBytes(QSize(30, 50), Qt::darkCyan);
 }
+// What the market on the first tab asks for when it loads and first shows.
+const QStringList kMarketRequests{"User/checkIdentity",       "Frame/getBanner",
+                                  "Frame/GetSkuList",         "Frame/GetCityOrder",
+                                  "MobileBusi/recommendList", "News/number"};
+const QStringList kLaunchRequests{"MobileUser/login", "Frame/getAppStartImag"};
+
 double opacity(QWidget* view) {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
     return effect ? effect->opacity() : 1.0;
@@ -77,6 +85,29 @@ protected:
                                backend->baseUrl() + "images/start.png");
     }
 
+    // The API methods of the launch and of the market, in the order the back end saw them.
+    QStringList launchAndMarketRequests() const {
+        QStringList methods;
+        for (const backend::Request& request : backend->requests()) {
+            const QString method = request.path.mid(QString("/API/").size());
+            if (kLaunchRequests.contains(method) || kMarketRequests.contains(method))
+                methods.append(method);
+        }
+        return methods;
+    }
+
+    // The views the user sees: the shown windows and what is shown directly in them.
+    static QList<QWidget*> shownViews() {
+        QList<QWidget*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible()) continue;
+            shown.append(window);
+            for (QWidget* view : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (view->isVisible()) shown.append(view);
+        }
+        return shown;
+    }
+
     QPointer<LaunchViewController> launch_;
     bool launchedWithStartImage = false;
 };
@@ -104,6 +135,67 @@ TEST_F(LaunchViewControllerTest, SignsInShowsTheStartImageAndLandsOnTheTabBar) {
     EXPECT_EQ(PushKit::shared().alias(), QString("20002"));
     EXPECT_EQ(stored("isOnline"), "YES");
     EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("userPassword"));
+}
+
+// The start goes in turn: the sign-in, the start image once the sign-in has answered, and the
+// market's requests only once the tab bar has taken the launch screen's place. Until then the
+// user sees the launch image alone, and a refused sign-in leaves the market unasked.
+TEST_F(LaunchViewControllerTest,
+       TheMarketIsAskedForOnlyOnceTheTabBarHasTakenTheLaunchScreensPlace) {
+    struct Case {
+        const char* name;
+        Response signIn;
+        bool startImage;
+        bool reachesTheTabBar;
+    };
+    const Case cases[] = {
+        {"with a start image", Response::envelope(0, "", 20002), true, true},
+        {"without a start image", Response::envelope(0, "", 20002), false, true},
+        {"refused", Response::envelope(1, "密码已修改"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearLog();
+        const qsizetype homeTaps = eventNames().count("click_homePage");
+        backend->reply("MobileUser/login", c.signIn);
+        serveStartImage();
+        backend->holdBack(
+            "Frame/getAppStartImag",
+            Response::envelope(0, "",
+                               c.startImage ? backend->baseUrl() + "images/start.png" : QString()));
+        launchSignedIn();
+        ASSERT_NE(launch_, nullptr);
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return c.reachesTheTabBar ? backend->heldCount() == 1 : onGuideWithLogin(); }));
+        settle();
+        EXPECT_EQ(launchAndMarketRequests(),
+                  c.reachesTheTabBar ? kLaunchRequests : QStringList{"MobileUser/login"});
+        EXPECT_EQ(eventNames().count("click_homePage"), homeTaps);
+        if (c.reachesTheTabBar) {
+            ASSERT_EQ(root(), launch_.data());
+            EXPECT_EQ(shownViews(), (QList<QWidget*>{delegate->window(), launch_->view()}));
+            EXPECT_TRUE(ui::isShown(launch_->launchImg()));
+            backend->releaseHeld();
+            ASSERT_TRUE(ui::waitUntil([&] {
+                return onTabBar() && backend->apiCount("MobileBusi/recommendList") == 1 &&
+                       backend->apiCount("News/number") == 1;
+            }));
+        }
+        settle();
+        const QStringList seen = launchAndMarketRequests();
+        if (c.reachesTheTabBar) {
+            EXPECT_EQ(seen.mid(0, 2), kLaunchRequests);
+            for (const char* method :
+                 {"Frame/getBanner", "Frame/GetSkuList", "MobileBusi/recommendList", "News/number"})
+                EXPECT_EQ(seen.mid(2).count(method), 1) << method;
+            EXPECT_EQ(eventNames().count("click_homePage"), homeTaps + 1);
+        } else {
+            EXPECT_EQ(seen, QStringList{"MobileUser/login"});
+            EXPECT_EQ(eventNames().count("click_homePage"), homeTaps);
+        }
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
 }
 
 TEST_F(LaunchViewControllerTest, StartImageFadesInForOneAndAHalfSecondsThenStaysOneSecond) {
