@@ -29,7 +29,7 @@ ProgressHUD::ProgressHUD(QWidget* host) : QWidget(host) {
     spin_->setInterval(80);
     connect(spin_, &QTimer::timeout, this, [this] {
         angle_ = (angle_ + 30) % 360;
-        update();
+        updateBox(box_);
     });
     hideTimer_ = new QTimer(this);
     hideTimer_->setSingleShot(true);
@@ -124,6 +124,7 @@ bool ProgressHUD::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProgressHUD::relayout() {
+    const QRect before = box_;
     const int m = static_cast<int>(margin_);
     const bool hasText = !label_->text().isEmpty();
     const int maxTextWidth = std::max(40, width() - 4 * m);
@@ -149,7 +150,13 @@ void ProgressHUD::relayout() {
     label_->setVisible(hasText);
     label_->setGeometry(box_.left() + m, box_.bottom() + 1 - m - text.height(),
                         box_.width() - 2 * m, text.height());
-    update();
+    updateBox(before);
+}
+
+void ProgressHUD::updateBox(const QRect& before) {
+    // The overlay covers its host, but it draws only its box: what lies outside the box (the
+    // whole window, for an overlay of the window) need not be drawn again.
+    update(before.united(box_).adjusted(-1, -1, 1, 1));
 }
 
 void ProgressHUD::paintEvent(QPaintEvent*) {

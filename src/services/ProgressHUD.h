@@ -24,7 +24,7 @@ public:
     void setLabelFont(const QFont& font);
     void setCornerRadius(double radius) {
         cornerRadius_ = radius;
-        update();
+        updateBox(box_);
     }
     void setMargin(double margin) {
         margin_ = margin;
@@ -49,6 +49,8 @@ protected:
 
 private:
     void relayout();
+    // Draws again the box, and where it was before when it moved or changed its size.
+    void updateBox(const QRect& before);
     void finishHiding();
     Mode mode_ = Mode::Indeterminate;
     QLabel* label_;
