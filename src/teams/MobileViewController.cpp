@@ -83,6 +83,8 @@ void MobileViewController::readContacts() {
         keys_ = std::move(sections.keys);
         peopleCount_ = sections.peopleCount;
         completeCount_ = 0;
+        // A record a number, as a rule: the list grows once, not as the answers come.
+        checkResults_.reserve(peopleCount_);
         getPhoneStrAtRow(0);
     });
 }
@@ -102,22 +104,22 @@ void MobileViewController::checkTelephone(Sections& sections) {
     QStringList kept;
     sections.peopleCount = 0;
     for (const QString& letter : std::as_const(sections.keys)) {
-        QList<Contact> valid;
-        for (Contact contact : sections.contactsDic.value(letter)) {
-            QString phone = contact.phone;
+        // The letter's contacts are cleaned where they lie and the others dropped, in order.
+        QList<Contact>& contacts = sections.contactsDic[letter];
+        for (Contact& contact : contacts) {
             // Past "+86" only the digits count (blanks and hyphens among what goes).
-            phone.remove(QStringLiteral("+86"));
-            phone.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
-            contact.phone = phone;
-            if (RegularTool::checkTelephoneNumber(phone)) valid.append(contact);
+            contact.phone.remove(QStringLiteral("+86"));
+            contact.phone.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
         }
-        if (valid.isEmpty()) {
+        contacts.removeIf([](const Contact& contact) {
+            return !RegularTool::checkTelephoneNumber(contact.phone);
+        });
+        if (contacts.isEmpty()) {
             sections.contactsDic.remove(letter);
             continue;
         }
-        sections.contactsDic.insert(letter, valid);
         kept.append(letter);
-        sections.peopleCount += valid.size();
+        sections.peopleCount += contacts.size();
     }
     sections.keys = kept;
 }

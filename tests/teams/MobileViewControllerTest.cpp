@@ -399,3 +399,43 @@ TEST_F(MobileViewControllerTest, TheScreenStaysLiveWhileTheBookIsRead) {
         ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
     }
 }
+
+// A book of some hundred kilobytes is read in pieces side by side: its sections hold every
+// person in the book's order, whatever the line ends, and a line that only begins like a
+// card's start ("BEGIN:VCARDX") never cuts the card it lies in.
+TEST_F(MobileViewControllerTest, ALargeBookKeepsEveryPersonInOrder) {
+    struct Family {
+        const char* name;
+        const char* letter;
+    };
+    const Family families[] = {{"张", "Z"}, {"王", "W"}, {"alice", "A"}, {"李", "L"}, {"3号", "#"}};
+    const QStringList letters{"A", "L", "W", "Z", "#"};
+    constexpr int kPeople = 3000;
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(QByteArray(lineEnd).toHex().constData());
+        backend->clearLog();
+        answerStates({});
+        QByteArray book;
+        QMap<QString, QStringList> expected;
+        for (int i = 0; i < kPeople; ++i) {
+            const Family& family = families[i % std::size(families)];
+            const QString mobile = QString("139%1").arg(i, 8, 10, QChar('0'));
+            QByteArray card = "BEGIN:VCARD\nVERSION:3.0\n";
+            for (int hazard = 0; hazard < 4; ++hazard) card += "BEGIN:VCARDX\n";
+            card += QByteArray("N:") + family.name + ";" + QByteArray::number(i) +
+                    ";;;\nTEL:" + mobile.toUtf8() + "\nEND:VCARD\n";
+            book += card.replace("\n", lineEnd);
+            expected[family.letter].append(mobile);
+        }
+        useBook(book.constData());
+        openScreen();
+        ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+        EXPECT_EQ(screen->keys(), letters);
+        EXPECT_EQ(screen->peopleCount(), kPeople);
+        QStringList sent;
+        for (const QString& letter : letters) sent.append(expected.value(letter).join(','));
+        EXPECT_EQ(mobilesSent(), sent);
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
+    }
+}
