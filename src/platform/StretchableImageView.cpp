@@ -92,12 +92,15 @@ void StretchableImageView::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     // A picture kept at the device's pixels is copied as it is: where the device is turned,
-    // or the view lies between its pixels, the picture is stretched as it is drawn.
+    // or the view lies between its pixels, the picture is stretched as it is drawn; so is a
+    // picture larger than the cache (the bubble of a text of megabytes, far taller than the
+    // screen), of which only the part the paint shows is drawn.
     const QTransform device = painter.deviceTransform();
     const qreal ratio = device.m11();
     if (device.type() > QTransform::TxScale || ratio <= 0 || device.m22() != ratio ||
         !isWhole(device.dx()) || !isWhole(device.dy()) || !isWhole(width() * ratio) ||
-        !isWhole(height() * ratio)) {
+        !isWhole(height() * ratio) ||
+        qint64(width() * ratio) * qint64(height() * ratio) * 4 > kSharedBytes) {
         drawStretched(painter, picture, leftCap_, topCap_, size());
         return;
     }

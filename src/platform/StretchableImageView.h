@@ -9,7 +9,7 @@
 //
 // The stretched picture is drawn once for each size, picture and device pixel ratio, and
 // kept (by the view and in a cache that views of the same size share); a paint copies it
-// as it is, without scaling.
+// as it is, without scaling. A picture larger than that cache is drawn where a paint shows it.
 class StretchableImageView : public ImageView {
     Q_OBJECT
 public:
