@@ -1,6 +1,7 @@
 #include "platform/ViewController.h"
 
 #include <QEvent>
+#include <algorithm>
 
 #include "platform/Animations.h"
 #include "platform/NavigationController.h"
@@ -62,9 +63,22 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
+namespace {
+// Whether `screen`, or the screen of `navigation` that holds it, is on that navigation's stack:
+// a screen popped off lives on until the event loop deletes it, and an answer it waited for
+// may come before that.
+bool isOnStack(const ViewController* screen, const NavigationController* navigation) {
+    const QObject* held = screen;
+    while (held && held->parent() != navigation) held = held->parent();
+    const QList<ViewController*> stack = navigation->viewControllers();
+    return std::find(stack.begin(), stack.end(), held) != stack.end();
+}
+}  // namespace
+
 bool ViewController::pushOrDelete(ViewController* next, int options) {
     NavigationController* navigation = navigationController();
-    if (!navigation || ((options & OnlyFromTop) && navigation->topViewController() != this)) {
+    if (!navigation || !isOnStack(this, navigation) ||
+        ((options & OnlyFromTop) && navigation->topViewController() != this)) {
         delete next;
         return false;
     }

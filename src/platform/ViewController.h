@@ -41,8 +41,8 @@ public:
     // sets hidesBottomBarWhenPushed on this screen just before the push.
     enum PushOption { OnlyFromTop = 1, HidingTabBar = 2 };
     // Pushes `next` (animated) onto this screen's navigation stack and answers true; when
-    // this screen has none (or, with OnlyFromTop, is not its top), deletes `next` and
-    // answers false.
+    // this screen has none, is no longer on it (or, with OnlyFromTop, is not its top), deletes
+    // `next` and answers false.
     bool pushOrDelete(ViewController* next, int options = 0);
     TabBarController* tabBarController() const;
     ViewController* parentViewController() const;

@@ -1,4 +1,6 @@
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QNetworkReply>
 
 #include "messages/MessageFixture.h"
 #include "messages/MsgListViewCell.h"
@@ -392,10 +394,21 @@ TEST_F(MessageListViewControllerTest, AnAnswerAfterThePopOpensNothing) {
     ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
     navigation->popViewController(false);
     backend->releaseHeld();
-    EXPECT_TRUE(ui::waitForRequestsToFinish());
+    // The answer lands before the event loop gets round to deleting the popped list (as when
+    // it comes in the same turn as the back tap): only events other than deletions are run.
+    const auto answered = [] {
+        return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
+    };
+    const QDeadlineTimer deadline(10000);
+    while (!answered() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(list) << "the popped list went before its answer came";
     ui::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+    EXPECT_TRUE(ui::waitUntil([&] { return list.isNull(); }));
 }
 
 // An opened card is cut to its rounded corners with edges that blend into the page, and its
