@@ -89,14 +89,16 @@ KFChatRoomViewController::StoreChanges KFChatRoomViewController::readChangedReco
         read.whole = true;
         return read;
     }
-    // Records that were there before: each as it is now, or none when it has gone.
+    // Records that were there before: each as it is now, or none when it has gone. A record
+    // new since `revision` is among the fresh ones or older than the list, unless an earlier
+    // read made while the kit wrote already took it in: one changed or removed after its
+    // insertion is told too.
     QSet<QString> handled;
     for (const ChatMessage& message : std::as_const(*read.fresh)) handled.insert(message.id);
     for (const ChatMessageStore::Change& change : *changes) {
-        if (handled.contains(change.id)) continue;
+        if (change.inserted || handled.contains(change.id)) continue;
         handled.insert(change.id);
-        // A record new since `revision` is among the fresh ones or older than the list.
-        if (!change.inserted) read.changed.append({change.id, kit->message(change.id)});
+        read.changed.append({change.id, kit->message(change.id)});
     }
     return read;
 }
