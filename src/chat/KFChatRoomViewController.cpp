@@ -106,7 +106,10 @@ private:
 };
 }  // namespace
 
-KFChatRoomViewController::KFChatRoomViewController() {
+KFChatRoomViewController::KFChatRoomViewController()
+    : KFChatRoomViewController(ChatKit::sharedInstance()) {}
+
+KFChatRoomViewController::KFChatRoomViewController(const ChatStoreReader* store) : store_(store) {
     updateTimer_.setSingleShot(true);
     connect(&updateTimer_, &QTimer::timeout, this, [this] { updateFromStore(); });
     connect(&reading_, &QFutureWatcherBase::finished, this, [this] { storeRead(); });

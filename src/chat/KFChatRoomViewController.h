@@ -18,7 +18,7 @@
 #include "platform/TableView.h"
 #include "shell/RootViewController.h"
 
-class ChatKit;
+class ChatStoreReader;
 class KFChatRoomInputView;
 class KFChatRoomTopView;
 class KFChatTileView;
@@ -38,7 +38,10 @@ class KFChatRoomViewController : public RootViewController,
 public:
     static constexpr int kFirstCount = 10;
 
+    // The room follows the chat kit's store, or the store that `store` reads (it outlives
+    // the room and its reads).
     KFChatRoomViewController();
+    explicit KFChatRoomViewController(const ChatStoreReader* store);
     ~KFChatRoomViewController() override;
 
     QString peerId() const { return peerId_; }
@@ -120,10 +123,10 @@ private:
         int maxWidth = 0;
         QThread* owner = nullptr;
     };
-    static StoreChanges readStoreChanges(ChatKit* kit, quint64 revision,
+    static StoreChanges readStoreChanges(const ChatStoreReader* store, quint64 revision,
                                          const QStringList& newestIds, int count,
                                          const TextLayout& layout);
-    static StoreChanges readChangedRecords(ChatKit* kit, quint64 revision,
+    static StoreChanges readChangedRecords(const ChatStoreReader* store, quint64 revision,
                                            const QStringList& newestIds, int count);
     void applyStoreChanges(const StoreChanges& read);
     void storeRead();
@@ -199,6 +202,7 @@ private:
     void showGuestBookViewController();
     void beginSession();
 
+    const ChatStoreReader* store_;
     KFChatTileView* titleView_ = nullptr;
     QList<ChatMessage> dataArray_;
     int dataNum_ = 0;

@@ -10,7 +10,7 @@
 #include "chat/cells/KFChatRoomBaseCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/cells/KFChatTextLayouts.h"
-#include "kits/ChatKit.h"
+#include "kits/ChatStoreReader.h"
 #include "platform/EmojiLabel.h"
 #include "platform/RefreshHeader.h"
 
@@ -23,9 +23,10 @@ const QString kNoMore = QStringLiteral("没有更多消息");
 }  // namespace
 
 void KFChatRoomViewController::getData() {
-    ChatKit* kit = ChatKit::sharedInstance();
-    revision_ = kit->storeRevision();
-    dataArray_ = kit->newestMessages(dataNum_);
+    // A record stored between the two reads shows; the next list of changes tells its
+    // insertion again.
+    revision_ = store_->storeRevision();
+    dataArray_ = store_->newestMessages(dataNum_);
 }
 
 // A notice is taken at once; the ones that follow it within a frame make one update.
@@ -54,9 +55,9 @@ void KFChatRoomViewController::reloadTableView() {
 }
 
 KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChanges(
-    ChatKit* kit, quint64 revision, const QStringList& newestIds, int count,
+    const ChatStoreReader* store, quint64 revision, const QStringList& newestIds, int count,
     const TextLayout& layout) {
-    StoreChanges read = readChangedRecords(kit, revision, newestIds, count);
+    StoreChanges read = readChangedRecords(store, revision, newestIds, count);
     if (read.whole) return read;
     for (const ChatMessage& message : std::as_const(*read.fresh))
         if (message.kind == ChatMessageKind::kText && !KFChatTextLayouts::isLong(message))
@@ -66,39 +67,41 @@ KFChatRoomViewController::StoreChanges KFChatRoomViewController::readStoreChange
 }
 
 KFChatRoomViewController::StoreChanges KFChatRoomViewController::readChangedRecords(
-    ChatKit* kit, quint64 revision, const QStringList& newestIds, int count) {
+    const ChatStoreReader* store, quint64 revision, const QStringList& newestIds, int count) {
     // The reads see one state of the store when it is free now; while the kit writes they
     // are made one by one.
-    const ChatMessageStore::Hold hold = kit->holdStoreIfFree();
+    const ChatMessageStore::Hold hold = store->holdStoreIfFree();
     StoreChanges read;
     read.since = revision;
     read.count = count;
     const std::optional<QList<ChatMessageStore::Change>> changes =
-        kit->changedSince(revision, &read.revision);
+        store->changedSince(revision, &read.revision);
     if (changes) {
         // Records stored after the newest one held (which may itself be gone).
-        if (newestIds.isEmpty()) read.fresh = kit->newestMessages(count);
+        if (newestIds.isEmpty()) read.fresh = store->newestMessages(count);
         for (const QString& id : newestIds) {
             if (read.fresh) break;
-            read.fresh = kit->messagesAfter(id, count);
+            read.fresh = store->messagesAfter(id, count);
         }
     }
     if (!read.fresh) {
-        read.revision = kit->storeRevision();
-        read.fresh = kit->newestMessages(count);
+        read.revision = store->storeRevision();
+        read.fresh = store->newestMessages(count);
         read.whole = true;
         return read;
     }
-    // Records that were there before: each as it is now, or none when it has gone. A record
-    // new since `revision` is among the fresh ones or older than the list, unless an earlier
-    // read made while the kit wrote already took it in: one changed or removed after its
-    // insertion is told too.
+    // Records changed or removed since `revision`: each as it is now, or none when it has
+    // gone (the fresh ones are read as they are now already). An insertion tells no more: a
+    // record new since `revision` is among the fresh ones, or left out of them (older than
+    // the newest `count`, or stored after they were read: the next read takes it in), or one
+    // that an earlier read made while the kit wrote took in after taking its list of
+    // changes, whose later changes are told like any other record's.
     QSet<QString> handled;
     for (const ChatMessage& message : std::as_const(*read.fresh)) handled.insert(message.id);
     for (const ChatMessageStore::Change& change : *changes) {
         if (change.inserted || handled.contains(change.id)) continue;
         handled.insert(change.id);
-        read.changed.append({change.id, kit->message(change.id)});
+        read.changed.append({change.id, store->message(change.id)});
     }
     return read;
 }
@@ -121,9 +124,8 @@ void KFChatRoomViewController::updateFromStore() {
     // (a burst comes in). It lays the new texts out too.
     const TextLayout layout{KFChatRoomTextCell::textStyle(), KFChatRoomTextCell::maxTextWidth(),
                             thread()};
-    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges,
-                                         ChatKit::sharedInstance(), revision_, newestIds, dataNum_,
-                                         layout));
+    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges, store_,
+                                         revision_, newestIds, dataNum_, layout));
 }
 
 void KFChatRoomViewController::storeRead() {
@@ -147,7 +149,6 @@ void KFChatRoomViewController::applyStoreChanges(const StoreChanges& read) {
     }
     revision_ = read.revision;
     const QList<ChatMessage>& fresh = *read.fresh;
-    ChatKit* kit = ChatKit::sharedInstance();
     for (const ChatMessage& message : fresh) {
         const std::shared_ptr<const LaidOutText> text = read.texts.value(message.id);
         if (!text) continue;
@@ -193,7 +194,7 @@ void KFChatRoomViewController::applyStoreChanges(const StoreChanges& read) {
     int filled = 0;
     if (!goneRows.isEmpty() && !dataArray_.isEmpty() && dataArray_.size() < dataNum_) {
         const auto older =
-            kit->messagesBefore(dataArray_.last().id, dataNum_ - int(dataArray_.size()));
+            store_->messagesBefore(dataArray_.last().id, dataNum_ - int(dataArray_.size()));
         if (older) {
             dataArray_.append(*older);
             filled = int(older->size());
@@ -264,8 +265,8 @@ void KFChatRoomViewController::loadOlder() {
         chatTableView_->reloadData();
         return;
     }
-    const auto older = ChatKit::sharedInstance()->messagesBefore(dataArray_.last().id,
-                                                                 dataNum_ - int(dataArray_.size()));
+    const auto older =
+        store_->messagesBefore(dataArray_.last().id, dataNum_ - int(dataArray_.size()));
     if (!older) {
         getData();
         chatTableView_->reloadData();

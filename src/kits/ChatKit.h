@@ -11,6 +11,7 @@
 
 #include "kits/ChatMessage.h"
 #include "kits/ChatMessageStore.h"
+#include "kits/ChatStoreReader.h"
 
 class ChatConnection;
 class QThread;
@@ -28,7 +29,7 @@ class QThread;
 // A signed-in user stays signed in until logout(): a dropped connection posts
 // "chatDisconnected" and is opened and signed in again by itself, with pauses that grow,
 // and at once when the application becomes active; then the kit posts "chatReconnected".
-class ChatKit : public QObject {
+class ChatKit : public QObject, public ChatStoreReader {
     Q_OBJECT
 public:
     using Success = std::function<void()>;
@@ -78,24 +79,19 @@ public:
     void logout();
     bool isSignedIn() const;
 
-    // The newest `count` records of the store, newest first, a long text left out (see
-    // ChatMessageStore). Read on the calling thread.
-    QList<ChatMessage> newestMessages(int count) const;
-    // What a reader needs to follow the store without reading it whole: the record `id`,
-    // the newest `count` records before or after it (none when there is no record `id`),
-    // and the ids changed since a revision of the store (see ChatMessageStore).
-    std::optional<ChatMessage> message(const QString& id) const;
+    // The store's reads (see ChatStoreReader), made on the calling thread.
+    quint64 storeRevision() const override;
+    std::optional<QList<ChatMessageStore::Change>> changedSince(quint64 revision,
+                                                                quint64* now) const override;
+    ChatMessageStore::Hold holdStoreIfFree() const override;
+    QList<ChatMessage> newestMessages(int count) const override;
+    std::optional<ChatMessage> message(const QString& id) const override;
+    std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const override;
+    std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const override;
     // A reader of the whole text of the record `id`, which the lists leave out of a long
     // one (textLeftOut); none when there is no such record. It holds the store, so it may
     // be called on any thread, also after the kit has gone.
     std::function<std::optional<QString>()> textReader(const QString& id) const;
-    std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const;
-    std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const;
-    quint64 storeRevision() const;
-    std::optional<QList<ChatMessageStore::Change>> changedSince(quint64 revision,
-                                                                quint64* now) const;
-    // Holds the store for several reads on the calling thread, when it is free now.
-    ChatMessageStore::Hold holdStoreIfFree() const;
     void removeMessage(const QString& id);
 
     void sendText(const QString& text, const Success& success, const Failure& failure);

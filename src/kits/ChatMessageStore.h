@@ -69,6 +69,8 @@ public:
     // comes between them; held() tells whether it could be had without waiting.
     class Hold {
     public:
+        // A hold of no store: its reads are made one by one.
+        Hold() = default;
         explicit Hold(const ChatMessageStore& store) : lock_(store.mutex_, std::try_to_lock) {}
         bool held() const { return lock_.owns_lock(); }
 

@@ -23,12 +23,14 @@ protected:
         chat->setRobotAnswers(false);
     }
 
-    KFChatRoomViewController* openRoom(const QString& peerId = QString()) {
+    // The room follows the kit's store, or the one `store` reads.
+    KFChatRoomViewController* openRoom(const QString& peerId = QString(),
+                                       const ChatStoreReader* store = nullptr) {
         if (!nav) {
             nav = new NavigationController(new ViewController());
             window->setRootViewController(nav);
         }
-        room = new KFChatRoomViewController();
+        room = store ? new KFChatRoomViewController(store) : new KFChatRoomViewController();
         room->setPeerId(peerId);
         room->setIsPush(true);
         nav->pushViewController(room, false);

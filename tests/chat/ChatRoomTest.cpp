@@ -1,8 +1,11 @@
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "ChatRoomFixture.h"
+#include "HeldStoreReader.h"
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/input/KFChatRoomMoreView.h"
@@ -11,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/EmojiLabel.h"
 #include "platform/Keyboard.h"
+#include "platform/MenuController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/RotatingImageView.h"
@@ -100,6 +104,109 @@ TEST_F(ChatRoomTest, ArrivalsDeletionsAndOlderPagesKeepTheRowsTrue) {
     ASSERT_EQ(room->dataNum(), 40);
     expectRowsShowTheStore();
     EXPECT_GT(room->chatTableView()->contentSize().height(), before);
+}
+
+// A read of the store made while the kit writes may take in a record stored after it took
+// the store's list of changes, so that the next list tells that record's insertion again: a
+// change the user makes to the record once it shows, told in that same list, shows too.
+TEST_F(ChatRoomTest, ARecordTakenInBeforeItsInsertionWasListedShowsWhatBecomesOfIt) {
+    ChatKit* kit = ChatKit::sharedInstance();
+    auto storedNewest = [kit](const QString& text) {
+        QString id;
+        EXPECT_TRUE(ui::waitUntil([&] {
+            const QList<ChatMessage> newest = kit->newestMessages(1);
+            id = !newest.isEmpty() && newest.first().text == text ? newest.first().id : QString();
+            return !id.isEmpty();
+        }));
+        return id;
+    };
+    auto cellOf = [&](const QString& id) -> KFChatRoomBaseCell* {
+        for (TableCell* cell : room->chatTableView()->visibleCells()) {
+            auto* chatCell = qobject_cast<KFChatRoomBaseCell*>(cell);
+            if (chatCell && chatCell->message().id == id) return chatCell;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        // Stores the record; returns its id.
+        std::function<QString()> store;
+        // Changes it once it shows.
+        std::function<void(const QString& id)> change;
+        // Whether the room shows it as it is now.
+        std::function<bool(const QString& id)> shownAsStored;
+    } cases[] = {
+        {"received, then deleted by the user",
+         [&] {
+             chat->pushMessage({{"kind", "text"}, {"text", "删我"}, {"time", "9000"}});
+             return storedNewest("删我");
+         },
+         [&](const QString& id) {
+             auto* cell = qobject_cast<KFChatRoomTextCell*>(cellOf(id));
+             ASSERT_NE(cell, nullptr);
+             const QPoint at = ui::frameInWindow(cell->textLabel()).center();
+             QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+             ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
+             QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+             ui::tapOnWindow(ui::findByText(window, "删除"));
+             ASSERT_NE(shownAlert(), nullptr);
+             ui::tapOnWindow(ui::findByText(shownAlert(), "确定"));
+             ASSERT_FALSE(kit->message(id));
+         },
+         [&](const QString& id) {
+             return std::none_of(room->dataArray().cbegin(), room->dataArray().cend(),
+                                 [&](const ChatMessage& m) { return m.id == id; }) &&
+                    !cellOf(id);
+         }},
+        {"sent, then taken by the service",
+         [&] {
+             chat->holdAnswers("send");
+             ui::type(field(), "sent");
+             QTest::keyClick(field(), Qt::Key_Return);
+             return storedNewest("sent");
+         },
+         [&](const QString& id) {
+             chat->releaseHeld();
+             ASSERT_TRUE(ui::waitUntil([&] {
+                 const std::optional<ChatMessage> stored = kit->message(id);
+                 return stored && stored->sendStatus == "0";
+             }));
+         },
+         [&](const QString& id) {
+             const KFChatRoomBaseCell* cell = cellOf(id);
+             return cell && cell->message().sendStatus == "0" && !ui::isShown(cell->sendStatus());
+         }},
+    };
+    // The kit tells each change of the store in a notice.
+    NotificationRecorder notices({ChatKit::kMsgReload});
+    auto everyChangeTold = [&, since = kit->storeRevision()] {
+        return quint64(notices.count(ChatKit::kMsgReload)) >= kit->storeRevision() - since;
+    };
+    receive({1000, 2000});
+    HeldStoreReader store(kit);
+    openRoom(QString(), &store);
+    ASSERT_EQ(rows(), 2);
+    qint64 time = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A record arrives; the room's read is held once it has taken the list of changes.
+        store.holdNextReadAt(HeldStoreReader::At::AfterChanges);
+        receive({time += 1000});
+        ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+        // The record is stored meanwhile and joins the rows; the next read is held before it
+        // takes its list.
+        store.holdNextReadAt(HeldStoreReader::At::BeforeChanges);
+        const QString id = c.store();
+        ASSERT_TRUE(ui::waitUntil(everyChangeTold));
+        store.goOn();
+        ASSERT_TRUE(ui::waitUntil([&] { return cellOf(id) != nullptr; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+        c.change(id);
+        ASSERT_TRUE(ui::waitUntil(everyChangeTold));
+        store.goOn();
+        EXPECT_TRUE(ui::waitUntil([&] { return c.shownAsStored(id); }));
+        expectRowsShowTheStore();
+    }
 }
 
 TEST_F(ChatRoomTest, ARoomOpenedAfterTheLastReloadShowsTheStoredRecords) {
