@@ -321,8 +321,6 @@ void MissionDetailViewController::getTheOrderAuditStandard() {
 }
 
 void MissionDetailViewController::jumpToOrderTable() {
-    NavigationController* navigation = navigationController();
-    if (!navigation) return;
     auto* form = new OrderTableViewController();
     Case sentBack;
     orderModel_.fillOrderHeaderModel(sentBack);
@@ -330,5 +328,6 @@ void MissionDetailViewController::jumpToOrderTable() {
     form->setAuditStandard(auditStandard_);
     form->setIsDealAgain(true);
     form->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(form, true);
+    // The review standard may come after the user went back: the form then opens nowhere.
+    pushOrDelete(form);
 }

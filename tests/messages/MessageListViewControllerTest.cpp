@@ -1,6 +1,4 @@
-#include <QDeadlineTimer>
 #include <QLabel>
-#include <QNetworkReply>
 
 #include "messages/MessageFixture.h"
 #include "messages/MsgListViewCell.h"
@@ -11,6 +9,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "support/Corners.h"
+#include "support/Leaving.h"
 #include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
 
@@ -396,13 +395,7 @@ TEST_F(MessageListViewControllerTest, AnAnswerAfterThePopOpensNothing) {
     backend->releaseHeld();
     // The answer lands before the event loop gets round to deleting the popped list (as when
     // it comes in the same turn as the back tap): only events other than deletions are run.
-    const auto answered = [] {
-        return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
-    };
-    const QDeadlineTimer deadline(10000);
-    while (!answered() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(ui::waitForRequestsKeepingDeletions(10000));
     ASSERT_TRUE(list) << "the popped list went before its answer came";
     ui::processEvents();
     EXPECT_EQ(navigation->topViewController(), root);

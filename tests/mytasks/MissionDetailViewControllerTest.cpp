@@ -16,6 +16,7 @@
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/Corners.h"
+#include "support/Leaving.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
 
@@ -334,4 +335,40 @@ TEST_F(MissionDetailViewControllerTest, LeavingWhileARedoLoadsOpensNoFormButStil
     ui::processEvents();
     EXPECT_EQ(navigation->topViewController(), list);
     EXPECT_EQ(window->findChild<OrderTableViewController*>(), nullptr);
+}
+
+// The user goes back while the review standard of a re-do loads, and its answer comes before
+// the event loop gets round to deleting the detail: no form opens over the list the user went
+// back to, whether the standard came, was refused or failed; a refusal still says why.
+TEST_F(MissionDetailViewControllerTest, AnAnswerAfterLeavingOpensNoForm) {
+    answers(QJsonValue(), QJsonValue());
+    const struct Case {
+        const char* name;
+        Response standard;
+        const char* toast;
+    } cases[] = {
+        {"standard", Response::envelope(0, "", QJsonObject{{"busiStandard", "照片清晰"}}), ""},
+        {"refused", Response::envelope(4, "任务已下线", QJsonObject{}), "任务已下线"},
+        {"server error", Response::bytes("", "text/plain", 500), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->holdBack("MobileBusi/getBusiInfo", c.standard);
+        open(caseWith("5"));
+        const QPointer<MissionDetailViewController> left(screen);
+        ui::tap(screen->redisposalBtn());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        ui::tapOnWindowKeepingDeletions(screen->customNavBar()->backButton());
+        ASSERT_EQ(navigation->topViewController(), list);
+        backend->releaseHeld();
+        ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+        ASSERT_TRUE(left) << "the detail went before its answer came";
+        ui::processEvents();
+        EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{list});
+        EXPECT_EQ(window->findChild<OrderTableViewController*>(), nullptr);
+        if (*c.toast) {
+            EXPECT_TRUE(ui::toasts().contains(c.toast));
+        }
+        EXPECT_TRUE(ui::waitUntil([&] { return left.isNull(); }));
+    }
 }

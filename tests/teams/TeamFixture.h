@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "services/VTAlertView.h"
 #include "support/AppTest.h"
+#include "support/Leaving.h"
 #include "teams/TeamDetailViewController.h"
 
 // A signed-in user with a plain screen under the team screens, as the "我的" tab pushes them.
@@ -86,11 +87,7 @@ protected:
     // A tap at the widget's place in its window: whatever lies on top there takes it.
     static void tapInWindow(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
-        QWidget* w = widget->window();
-        const QPoint at = widget->mapTo(w, widget->rect().center());
-        QWidget* target = w->childAt(at);
-        if (!target) target = w;
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(w, at));
+        ui::tapOnWindowKeepingDeletions(widget);
         ui::processEvents();
     }
 

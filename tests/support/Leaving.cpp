@@ -1,0 +1,35 @@
+#include "support/Leaving.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QTest>
+#include <QWidget>
+
+#include "services/VTNetworkingTool.h"
+
+namespace ui {
+void tapOnWindowKeepingDeletions(QWidget* widget) {
+    if (!widget) return;
+    QWidget* window = widget->window();
+    const QPoint pos = widget->mapTo(window, widget->rect().center());
+    QWidget* onTop = window->childAt(pos);
+    if (!onTop) onTop = window;
+    // Sent to the view, not through the window system: a deletion posted outside any event
+    // delivery waits until it is asked for by name.
+    QTest::mouseClick(onTop, Qt::LeftButton, Qt::NoModifier, onTop->mapFrom(window, pos));
+    QCoreApplication::processEvents();
+}
+
+bool waitForRequestsKeepingDeletions(int timeoutMs) {
+    const auto inFlight = [] {
+        return !VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
+    };
+    const QDeadlineTimer deadline(timeoutMs);
+    while (inFlight()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+}  // namespace ui

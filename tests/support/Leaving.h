@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// Leaving a screen while its answer is held back, and letting the answer in before the event
+// loop gets round to deleting the screen the user left, as when the answer comes in the same
+// turn as the tap that left.
+namespace ui {
+// A tap as tapOnWindow() gives it, to the view on top at the widget's centre, after which the
+// event loop runs what the tap posted except deletions: a screen the tap popped lives on.
+void tapOnWindowKeepingDeletions(QWidget* widget);
+// Pumps the event loop, deletions aside, until the request tool has no request in flight.
+bool waitForRequestsKeepingDeletions(int timeoutMs = 5000);
+}  // namespace ui
