@@ -5,6 +5,7 @@
 
 #include "platform/Animations.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationStack.h"
 #include "platform/TabBarController.h"
 
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
@@ -63,21 +64,18 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
-namespace {
-// Whether `screen`, or the screen of `navigation` that holds it, is on that navigation's stack:
-// a screen popped off lives on until the event loop deletes it, and an answer it waited for
-// may come before that.
-bool isOnStack(const ViewController* screen, const NavigationController* navigation) {
+bool isOnNavigationStack(const ViewController* screen) {
+    const NavigationController* navigation = screen ? screen->navigationController() : nullptr;
+    if (!navigation) return false;
     const QObject* held = screen;
     while (held && held->parent() != navigation) held = held->parent();
     const QList<ViewController*> stack = navigation->viewControllers();
     return std::find(stack.begin(), stack.end(), held) != stack.end();
 }
-}  // namespace
 
 bool ViewController::pushOrDelete(ViewController* next, int options) {
     NavigationController* navigation = navigationController();
-    if (!navigation || !isOnStack(this, navigation) ||
+    if (!navigation || !isOnNavigationStack(this) ||
         ((options & OnlyFromTop) && navigation->topViewController() != this)) {
         delete next;
         return false;

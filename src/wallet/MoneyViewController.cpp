@@ -11,6 +11,7 @@
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationStack.h"
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "services/AppKeys.h"
@@ -190,7 +191,8 @@ void MoneyViewController::uploadNewOrder(qint64 cashFen) {
         .failEvenIfGone([] { HUDTool::showErrorOnTheWindow(RequestError::kConnectionError, 1.0); })
         .done([this](const QJsonObject&) {
             sending_ = false;
-            if (navigationController()) navigationController()->popToRootViewController(true);
+            // Once the user went back to the wallet, the answer leaves it shown.
+            if (isOnNavigationStack(this)) navigationController()->popToRootViewController(true);
         })
         .refused([this](const QJsonObject&) { sending_ = false; })
         .fail([this] { sending_ = false; });

@@ -13,6 +13,7 @@
 #include "platform/TextField.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Leaving.h"
 #include "support/Toasts.h"
 #include "support/WarningRecorder.h"
 #include "wallet/MoneyViewController.h"
@@ -60,14 +61,21 @@ protected:
     }
 
     // Sends a withdrawal of 20 yuan whose answer is held back, and goes back to the wallet
-    // while it is on its way.
-    void withdrawAndGoBack(const Response& answer) {
+    // while it is on its way. The withdrawal is deleted before this returns unless `left` is
+    // given: then it lives on, as it does until the event loop gets round to deleting it.
+    void withdrawAndGoBack(const Response& answer, QPointer<MoneyViewController>* left = nullptr) {
         backend->holdBack("User/withdrawCash", answer);
         const QPointer<MoneyViewController> screen(open("100.00", "1000"));
         fill(screen, "20", "secret1");
         ui::tapOnWindow(screen->withdrawButton());
         ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
-        ui::tapOnWindow(screen->customNavBar()->findChild<QWidget*>("backTapArea"));
+        QWidget* back = screen->customNavBar()->findChild<QWidget*>("backTapArea");
+        if (left) {
+            *left = screen;
+            ui::tapOnWindowKeepingDeletions(back);
+            return;
+        }
+        ui::tapOnWindow(back);
         ASSERT_TRUE(ui::waitUntil([&] { return screen.isNull(); }));
     }
 
@@ -248,23 +256,32 @@ TEST_F(MoneyViewControllerTest, ARefusedOrFailedWithdrawalStaysAndCanBeTriedAgai
 }
 
 // The user may go back to the wallet while the withdrawal is on its way: whatever its answer,
-// it is still told over the screen then shown, and nothing comes back to the withdrawal.
+// it is still told over the screen then shown, and nothing comes back to the withdrawal nor
+// leaves the wallet, also when the answer comes before the withdrawal left is deleted.
 TEST_F(MoneyViewControllerTest, TheAnswerOfAWithdrawalLeftBeforeItCameIsStillTold) {
-    const QPair<Response, QString> cases[] = {
+    const QPair<Response, QString> answers[] = {
         {Response::envelope(0, ""), "提现成功!"},
         {Response::envelope(5, "余额不足"), "余额不足"},
         {Response::bytes("", "text/html", 502), "连接错误，请检查您的网络连接设置！"},
     };
-    for (const auto& [answer, toast] : cases) {
-        SCOPED_TRACE(toast.toStdString());
-        ASSERT_NO_FATAL_FAILURE(withdrawAndGoBack(answer));
-        ASSERT_EQ(navigation->topViewController(), wallet);
+    for (const bool beforeDeletion : {false, true}) {
+        for (const auto& [answer, toast] : answers) {
+            SCOPED_TRACE(toast.toStdString() + (beforeDeletion ? " before deletion" : ""));
+            QPointer<MoneyViewController> left;
+            ASSERT_NO_FATAL_FAILURE(withdrawAndGoBack(answer, beforeDeletion ? &left : nullptr));
+            ASSERT_EQ(navigation->topViewController(), wallet);
 
-        backend->releaseHeld();
-        EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
-        EXPECT_TRUE(ui::waitForRequestsToFinish());
-        EXPECT_EQ(navigation->topViewController(), wallet);
-        ui::forgetToasts();
+            backend->releaseHeld();
+            if (beforeDeletion) {
+                ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+                ASSERT_TRUE(left) << "the withdrawal went before its answer came";
+            }
+            EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(toast); }));
+            EXPECT_TRUE(ui::waitForRequestsToFinish());
+            EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{root, wallet}));
+            EXPECT_TRUE(ui::waitUntil([&] { return left.isNull(); }));
+            ui::forgetToasts();
+        }
     }
 }
 
