@@ -5,6 +5,7 @@
 
 #include "platform/CentredTextField.h"
 #include "platform/JsonValue.h"
+#include "platform/NavigationStack.h"
 #include "platform/Screen.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
@@ -73,6 +74,8 @@ void TextStepViewController::checkCompNameIfExist(const QString& name,
         })
         .done([this, free](const QJsonObject& answer) {
             checking_ = false;
+            // A step the user went back from goes no further with the name.
+            if (!isOnNavigationStack(this)) return;
             if (nameIsFree(answer))
                 free();
             else

@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "shell/RootViewController.h"
 #include "support/AppTest.h"
+#include "support/Leaving.h"
 
 // The window as the application delegate's, so that screens find it as the app's window.
 class RegistrationWindowDelegate : public ApplicationDelegate {
@@ -28,11 +29,7 @@ namespace regtest {
 // lies there (a view that takes no touches lets the tap through to what is beneath).
 inline void tapInWindow(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    const QPoint at = widget->mapTo(window, widget->rect().center());
-    QWidget* target = window->childAt(at);
-    if (!target) target = window;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, at));
+    ui::tapOnWindowKeepingDeletions(widget);
     ui::processEvents();
 }
 

@@ -31,6 +31,7 @@
 #include "shell/CustomNaviBar.h"
 #include "support/Corners.h"
 #include "support/FakeStorage.h"
+#include "support/Leaving.h"
 #include "support/SpinButtons.h"
 #include "support/Toasts.h"
 
@@ -147,7 +148,8 @@ TEST_F(WizardStepsTest, TheNameCheckDecidesWhetherTheNameIsSent) {
 }
 
 // The check runs without an overlay, so the user may go back with "上一步" before it answers:
-// what it says about the name is still told, over the step now in front, and nothing is sent.
+// what it says about the name is still told, over the step now in front, and nothing is sent
+// nor kept, also when the answer comes before the step left is deleted.
 TEST_F(WizardStepsTest, TheNameCheckIsToldAfterTheUserWentBack) {
     struct Case {
         const char* name;
@@ -158,34 +160,45 @@ TEST_F(WizardStepsTest, TheNameCheckIsToldAfterTheUserWentBack) {
         {"refused", Response::envelope("3", "名称含敏感词"), "名称含敏感词"},
         {"free", Response::envelope("0", "", "1"), QString()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui::forgetToasts();
-        backend->holdBack("Comp/checkCompName", c.check);
-        auto* first = present<PersonNameViewController>(1, stepRecordOf("compB"));
-        auto* step = new TeamNameViewController();
-        step->setID(1);
-        step->setIdentityModel(first->identityModel());
-        wizard->pushViewController(step, false);
-        ui::processEvents();
-        const QPointer<TeamNameViewController> watch(step);
-        regtest::edit(step->nameField(), "paste:星火团队");
-        regtest::tapInWindow(step->nextButton());
-        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
-        regtest::tapInWindow(step->customNavBar()->lastStepButton());
-        ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
-        EXPECT_EQ(wizard->topViewController(), first);
+    for (const bool beforeDeletion : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (beforeDeletion ? " before deletion" : ""));
+            ui::forgetToasts();
+            backend->holdBack("Comp/checkCompName", c.check);
+            auto* first = present<PersonNameViewController>(1, stepRecordOf("compB"));
+            auto* step = new TeamNameViewController();
+            step->setID(1);
+            step->setIdentityModel(first->identityModel());
+            wizard->pushViewController(step, false);
+            ui::processEvents();
+            const QPointer<TeamNameViewController> watch(step);
+            regtest::edit(step->nameField(), "paste:星火团队");
+            regtest::tapInWindow(step->nextButton());
+            ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+            if (beforeDeletion) {
+                ui::tapOnWindowKeepingDeletions(step->customNavBar()->lastStepButton());
+            } else {
+                regtest::tapInWindow(step->customNavBar()->lastStepButton());
+                ASSERT_TRUE(ui::waitUntil([&] { return watch.isNull(); }));
+            }
+            EXPECT_EQ(wizard->topViewController(), first);
 
-        backend->releaseHeld();
-        ASSERT_TRUE(ui::waitForRequestsToFinish());
-        if (c.toast.isEmpty()) {
-            EXPECT_TRUE(ui::toasts().isEmpty());
-        } else {
-            EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+            backend->releaseHeld();
+            if (beforeDeletion) {
+                ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+                ASSERT_TRUE(watch) << "the step went before its answer came";
+            }
+            ASSERT_TRUE(ui::waitForRequestsToFinish());
+            if (c.toast.isEmpty()) {
+                EXPECT_TRUE(ui::toasts().isEmpty());
+            } else {
+                EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+            }
+            EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+            EXPECT_TRUE(first->identityModel()->pdName().isNull());
+            EXPECT_EQ(wizard->viewControllers(), QList<ViewController*>{first});
+            backend->clearLog();
         }
-        EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
-        EXPECT_EQ(wizard->topViewController(), first);
-        backend->clearLog();
     }
 }
 
