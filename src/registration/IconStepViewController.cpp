@@ -4,6 +4,7 @@
 
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
+#include "platform/NavigationStack.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -68,6 +69,8 @@ void IconStepViewController::nextStep() {
     VTImageUploadTool* tool = VTImageUploadTool::sharedInstance();
     tool->setUploadCallBack(boundTo(this, [this](bool ok, const QString& key) {
         uploading_ = false;
+        // A step the user went back from goes no further with the picture.
+        if (!isOnNavigationStack(this)) return;
         if (!ok) {
             HUDTool::showErrorOnTheWindow("头像上传失败，请重试", 1.5);
             nextButtonFollowsInput();

@@ -67,11 +67,24 @@ protected:
         return step;
     }
     bool pushedFrom(ViewController* step) { return wizard->topViewController() != step; }
+    // A team's step pushed over the wizard's first step, which `first` then holds.
+    template <class Step>
+    Step* overFirstStep() {
+        first = present<PersonNameViewController>(1, stepRecordOf("compB"));
+        auto* step = new Step();
+        step->setID(1);
+        step->setIdentityModel(first->identityModel());
+        wizard->pushViewController(step, false);
+        ui::processEvents();
+        return step;
+    }
     VTAlertView* shownAlert(QWidget* root) {
         for (VTAlertView* alert : root->findChildren<VTAlertView*>())
             if (ui::isShown(alert)) return alert;
         return nullptr;
     }
+
+    PersonNameViewController* first = nullptr;
 };
 
 TEST_F(WizardStepsTest, NameLengthsCountUtf16UnitsFromThreeToEight) {
@@ -165,12 +178,7 @@ TEST_F(WizardStepsTest, TheNameCheckIsToldAfterTheUserWentBack) {
             SCOPED_TRACE(std::string(c.name) + (beforeDeletion ? " before deletion" : ""));
             ui::forgetToasts();
             backend->holdBack("Comp/checkCompName", c.check);
-            auto* first = present<PersonNameViewController>(1, stepRecordOf("compB"));
-            auto* step = new TeamNameViewController();
-            step->setID(1);
-            step->setIdentityModel(first->identityModel());
-            wizard->pushViewController(step, false);
-            ui::processEvents();
+            auto* step = overFirstStep<TeamNameViewController>();
             const QPointer<TeamNameViewController> watch(step);
             regtest::edit(step->nameField(), "paste:星火团队");
             regtest::tapInWindow(step->nextButton());
@@ -584,6 +592,33 @@ TEST_F(WizardStepsTest, AFailedUploadSendsNothingAndLetsTheUserTryAgain) {
     EXPECT_EQ(backend->lastApiBody("User/updateIdentityInfo").value("headPortrait"),
               storage.objects()[0].key);
     EXPECT_TRUE(qobject_cast<BusinessViewController*>(wizard->topViewController()));
+}
+
+// The upload runs without an overlay, so the user may go back with "上一步" while it runs:
+// when it ends before the event loop deletes the step left, the picture is neither kept nor
+// sent.
+TEST_F(WizardStepsTest, AnUploadEndingAfterTheUserWentBackSendsNothing) {
+    FakeStorage storage(*backend);
+    Response stored = Response::bytes(QByteArray(), QByteArray());
+    stored.held = true;
+    storage.failPuts(stored, 1);
+    auto* step = overFirstStep<TeamIconViewController>();
+    const QPointer<TeamIconViewController> watch(step);
+    ASSERT_NO_FATAL_FAILURE(wizardtest::pickAlbumPicture(step, Qt::blue));
+    regtest::tapInWindow(step->nextButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    ui::tapOnWindowKeepingDeletions(step->customNavBar()->lastStepButton());
+    EXPECT_EQ(wizard->topViewController(), first);
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntilKeepingDeletions([&] { return !watch || !watch->isUploading(); }));
+    ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+    ASSERT_TRUE(watch) << "the step went before its upload ended";
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(storage.puts().size(), 1);
+    EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 0);
+    EXPECT_TRUE(first->identityModel()->compHeadPortrait().isNull());
+    EXPECT_EQ(wizard->viewControllers(), QList<ViewController*>{first});
 }
 
 TEST_F(WizardStepsTest, TheTeamPictureMustBePickedFirst) {

@@ -21,15 +21,18 @@ void tapOnWindowKeepingDeletions(QWidget* widget) {
     QCoreApplication::processEvents();
 }
 
-bool waitForRequestsKeepingDeletions(int timeoutMs) {
-    const auto inFlight = [] {
-        return !VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty();
-    };
+bool waitUntilKeepingDeletions(const std::function<bool()>& condition, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (inFlight()) {
+    while (!condition()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+bool waitForRequestsKeepingDeletions(int timeoutMs) {
+    return waitUntilKeepingDeletions(
+        [] { return VTNetworkingTool::sharedInstance()->findChildren<QNetworkReply*>().isEmpty(); },
+        timeoutMs);
 }
 }  // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class QWidget;
 
@@ -9,6 +10,8 @@ namespace ui {
 // A tap as tapOnWindow() gives it, to the view on top at the widget's centre, after which the
 // event loop runs what the tap posted except deletions: a screen the tap popped lives on.
 void tapOnWindowKeepingDeletions(QWidget* widget);
+// Pumps the event loop, deletions aside, until `condition` holds or `timeoutMs` passes.
+bool waitUntilKeepingDeletions(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Pumps the event loop, deletions aside, until the request tool has no request in flight.
 bool waitForRequestsKeepingDeletions(int timeoutMs = 5000);
 }  // namespace ui
