@@ -59,50 +59,47 @@ QString VTImageUploadTool::imageName() {
 }
 
 void VTImageUploadTool::uploadIamge(const QImage& image) {
-    const QString key = imageName();
-    if (key.isEmpty()) {
+    // The upload reports to the blocks set for it, also when another screen has set its own
+    // for a later upload before this one ended.
+    const Upload upload{imageName(), uploadCallBack_, progressCallBack_};
+    if (upload.key.isEmpty()) {
         // Reported after the call returned, as every outcome is.
         QMetaObject::invokeMethod(
-            this, [this] { finishUpload(false, QString()); }, Qt::QueuedConnection);
+            this, [upload] { finishUpload(false, upload); }, Qt::QueuedConnection);
         return;
     }
     // Compressing a large photo takes a while: it runs on a worker so the call returns at once.
     auto* watcher = new QFutureWatcher<QByteArray>(this);
-    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, key] {
+    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, upload] {
         watcher->deleteLater();
         const QByteArray data = watcher->result();
         if (data.isEmpty()) {
             // A picture that cannot be encoded is never put as an empty object.
-            finishUpload(false, key);
+            finishUpload(false, upload);
             return;
         }
-        put(key, data);
+        put(upload, data);
     });
     watcher->setFuture(QtConcurrent::run(&VTImageUploadTool::compressImage, image, kMaxFileSize));
 }
 
-void VTImageUploadTool::put(const QString& key, const QByteArray& data) {
+void VTImageUploadTool::put(const Upload& upload, const QByteArray& data) {
     if (client_) client_->releaseWhenIdle();
     client_ = new ObjectStorageClient(storageConfiguration(), this);
 
     ObjectStorageClient::PutObjectRequest request;
     request.bucketName = Settings::storageBucket();
-    request.objectKey = key;
+    request.objectKey = upload.key;
     request.uploadingData = data;
-    request.uploadProgress = [this](qint64 sent, qint64 expected) {
-        if (progressCallBack_) progressCallBack_(double(sent) / double(expected));
+    request.uploadProgress = [progress = upload.progress](qint64 sent, qint64 expected) {
+        if (progress) progress(double(sent) / double(expected));
     };
-    client_->putObject(request,
-                       [this, key](const std::optional<ObjectStorageClient::Error>& error) {
-                           finishUpload(!error, key);
-                       });
+    client_->putObject(request, [upload](const std::optional<ObjectStorageClient::Error>& error) {
+        finishUpload(!error, upload);
+    });
 }
 
-void VTImageUploadTool::finishUpload(bool ok, const QString& key) {
-    if (uploadCallBack_) {
-        // A copy, so a block that sets a new block for its next upload stays alive.
-        const UploadCallBack callBack = uploadCallBack_;
-        callBack(ok, key);
-    }
+void VTImageUploadTool::finishUpload(bool ok, const Upload& upload) {
+    if (upload.done) upload.done(ok, upload.key);
     if (!ok) HUDTool::showErrorOnTheWindow(kFailureText, 1.0);
 }

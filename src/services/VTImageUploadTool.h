@@ -11,7 +11,8 @@
 
 // Compresses a photo to a JPEG of at most about one megabyte and puts it into the
 // object-storage bucket under a new key made from the date, the time and the user id.
-// Progress and the result reach the blocks on the GUI thread.
+// Progress and the result reach the blocks on the GUI thread: those that were set when the
+// upload began, so a screen's upload never tells another screen's blocks.
 class VTImageUploadTool : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +34,8 @@ public:
     ProgressCallBack progressCallBack() const { return progressCallBack_; }
     void setProgressCallBack(ProgressCallBack callBack) { progressCallBack_ = std::move(callBack); }
 
-    // Starts one upload and returns at once; uploadCallBack gets the outcome exactly once.
+    // Starts one upload and returns at once; the uploadCallBack set by then gets the outcome
+    // exactly once.
     void uploadIamge(const QImage& image);
 
     static QByteArray compressImage(const QImage& image, qint64 maxFileSize);
@@ -45,9 +47,15 @@ public:
     ObjectStorageClient* client() const { return client_; }
 
 private:
+    // One upload: its object key and the blocks it reports to.
+    struct Upload {
+        QString key;
+        UploadCallBack done;
+        ProgressCallBack progress;
+    };
     VTImageUploadTool() = default;
-    void put(const QString& key, const QByteArray& data);
-    void finishUpload(bool ok, const QString& key);
+    void put(const Upload& upload, const QByteArray& data);
+    static void finishUpload(bool ok, const Upload& upload);
 
     UploadCallBack uploadCallBack_;
     ProgressCallBack progressCallBack_;

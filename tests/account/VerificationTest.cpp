@@ -11,10 +11,13 @@
 #include "account/SignedInTabs.h"
 #include "account/TextInput.h"
 #include "account/UploadSuccessViewController.h"
+#include "account/UserInfoViewController.h"
+#include "kits/ObjectStorageClient.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "services/KRPhotoBrower.h"
 #include "services/Look.h"
+#include "services/VTImageUploadTool.h"
 #include "shell/CustomNaviBar.h"
 #include "support/Corners.h"
 #include "support/FakeStorage.h"
@@ -163,6 +166,44 @@ TEST_F(VerificationTest, UploadsOneAtATimeShowFailuresAndDeleteBringsTheSlotBack
     EXPECT_TRUE(ui::isShown(slot(9001)->findChild<QLabel*>("prompt")));
     EXPECT_TRUE(photos()->pathFront().isEmpty());
     EXPECT_TRUE(slot(9001)->pixmap().isNull());
+}
+
+// An identity photo still uploading when the user went back belongs to the gone screen: once
+// it is up it names no other picture, not the head picture uploaded meanwhile from the profile.
+TEST_F(VerificationTest, AnIdentityPhotoUpAfterTheUserLeftIsNotSavedAsTheHeadPicture) {
+    ASSERT_NO_FATAL_FAILURE(openIdentity(verificationProfile("0")));
+    Response held = Response::bytes("", "text/plain");
+    held.held = true;
+    storage->failPuts(held, 1);
+    tapSlot(9001);
+    ASSERT_TRUE(profilephotos::takePhoto(window));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    ui::tapOnWindow(photos()->customNavBar()->backButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return top() == my; }));
+
+    ui::tapOnWindow(my->userIcon());
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<UserInfoViewController*>(top()); }));
+    auto* profile = qobject_cast<UserInfoViewController*>(top());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(profile->view()); }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    ui::tapOnWindow(profile->infoList()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    ASSERT_TRUE(profilephotos::takePhoto(window));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(kProfileUpdate) == 1; }));
+    const QString head = backend->lastApiBody(kProfileUpdate).value("HeadPortrait").toString();
+    ASSERT_TRUE(storage->object("tk-image", head).has_value()) << head.toStdString();
+
+    // The identity photo's upload ends: its storage client goes once it has told its outcome.
+    const auto clients = [] {
+        return VTImageUploadTool::sharedInstance()->findChildren<ObjectStorageClient*>().size();
+    };
+    ASSERT_EQ(clients(), 2);
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntil([&] { return clients() == 1; }));
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 1);
+    EXPECT_EQ(backend->lastApiBody(kProfileUpdate).value("HeadPortrait").toString().toStdString(),
+              head.toStdString());
+    EXPECT_EQ(top(), profile);
 }
 
 TEST_F(VerificationTest, DetailsAreConfirmedEditedAndSubmittedForReview) {

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
+#include <memory>
 
 #include "platform/UserDefaults.h"
 #include "services/JpegCompressor.h"
@@ -44,17 +45,13 @@ protected:
     void upload(const QImage& image, VTImageUploadTool::ProgressCallBack progress = {}) {
         auto* tool = VTImageUploadTool::sharedInstance();
         tool->setProgressCallBack(std::move(progress));
-        bool returned = false;
-        tool->setUploadCallBack([this, &returned](bool ok, const QString& key) {
+        auto returned = std::make_shared<bool>(false);
+        tool->setUploadCallBack([this, returned](bool ok, const QString& key) {
             results.append({ok, key, QThread::currentThread()});
-            earlyResults += returned ? 0 : 1;
+            earlyResults += *returned ? 0 : 1;
         });
         tool->uploadIamge(image);
-        returned = true;
-        // The block must not keep a reference to the stack flag once the call returned.
-        tool->setUploadCallBack([this](bool ok, const QString& key) {
-            results.append({ok, key, QThread::currentThread()});
-        });
+        *returned = true;
     }
 
     bool waitForResults(int count, int timeoutMs = 10000) {
