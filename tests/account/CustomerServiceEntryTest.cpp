@@ -9,6 +9,7 @@
 #include "kits/ChatKit.h"
 #include "platform/ActivityIndicatorView.h"
 #include "platform/AlertController.h"
+#include "support/ChatTest.h"
 
 // The "联系客服" row of the "我的" tab against a chat service of the test's own.
 class CustomerServiceEntryTest : public SignedInTabsTest {
@@ -18,7 +19,7 @@ protected:
         chat = std::make_unique<backend::ChatService>();
         ASSERT_NE(chat->listenLocal(), 0);
         qputenv("VANTIRO_CHAT_URL", chat->url().toUtf8());
-        qputenv("VANTIRO_CHAT_TIMEOUT_MS", "1500");
+        chatAnswerWaits::setForNextKit(chatAnswerWaits::kPatientMs);
         backend->replyEnvelope("User/GetDetailUsrMsg", 0, "",
                                QJsonObject{{"usrName", "王小明"}, {"userId", "10001"}});
         install();
@@ -165,11 +166,14 @@ TEST_F(CustomerServiceEntryTest, AFailedSignInSaysSoAndTheNextTapWorks) {
 }
 
 TEST_F(CustomerServiceEntryTest, ASecondTapWhileSigningInIsIgnored) {
+    chatAnswerWaits::setForNextKit(chatAnswerWaits::kShortMs);
+    ChatKit::resetForTesting();
     chat->setFault(backend::ChatService::Fault::NoAnswer);
     startChat();
     startChat();
     ASSERT_TRUE(ui::waitUntil([&] { return chat->count("login") >= 1; }));
-    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("连接客服失败，请重试"); }));
+    ASSERT_TRUE(ui::waitUntil([] { return ui::toasts().contains("连接客服失败，请重试"); },
+                              chatAnswerWaits::kShortMs + 10000));
     EXPECT_EQ(chat->count("login"), 1);
 }
 

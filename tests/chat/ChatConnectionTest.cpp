@@ -179,8 +179,6 @@ TEST_F(ChatConnectionTest, AMessageSendingWhenTheAppIsKilledShowsFailedAndResend
     if (qEnvironmentVariableIsSet(kKilledHome)) {
         Home::setPath(qEnvironmentVariable(kKilledHome));
         qputenv("VANTIRO_CHAT_URL", qgetenv(kKilledUrl));
-        // No time-out fails the message before the kill.
-        qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
         ChatKit::resetForTesting();
         ASSERT_TRUE(signIn());
         nav = new NavigationController(new ViewController());

@@ -86,11 +86,14 @@ TEST_F(ChatGuestBookTest, ASubmittedMessageGoesOnceAndTheStackReturnsToItsRoot) 
 }
 
 TEST_F(ChatGuestBookTest, AFailedSubmissionKeepsTheFormForAnotherTry) {
+    useShortAnswerWaits();
+    ASSERT_TRUE(signIn());
     KFChatRoomGuestBookViewController* form = openForm();
     chat->setFault(backend::ChatService::Fault::NoAnswer);
     fill(form, "help", "12345678", "");
     ui::tap(form->submitBtn());
-    ASSERT_TRUE(ui::waitUntil([&] { return alertMessage() == "留言失败"; }, 5000));
+    ASSERT_TRUE(ui::waitUntil([&] { return alertMessage() == "留言失败"; },
+                              chatAnswerWaits::kShortMs + 10000));
     EXPECT_EQ(nav->topViewController(), form);
     EXPECT_EQ(form->messageTextView()->text(), "help");
     chat->setFault(backend::ChatService::Fault::None);

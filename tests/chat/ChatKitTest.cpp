@@ -95,13 +95,15 @@ TEST_F(ChatKitTest, SignInFailuresPostTheErrorNotice) {
         {"no service", [] { qputenv("VANTIRO_CHAT_URL", "ws://127.0.0.1:1/chat"); }, "42"},
         {"user id that is no number", [] {}, "../42"},
     };
+    useShortAnswerWaits();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         c.arrange();
         ChatKit::resetForTesting();
         NotificationRecorder recorder({ChatKit::kLoginSucceed, ChatKit::kLoginErrorUser});
         ChatKit::sharedInstance()->registerUser("id", "", c.userId);
-        ASSERT_TRUE(ui::waitUntil([&] { return !recorder.posts.isEmpty(); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return !recorder.posts.isEmpty(); },
+                                  chatAnswerWaits::kShortMs + 10000));
         EXPECT_EQ(recorder.count(ChatKit::kLoginErrorUser), 1);
         EXPECT_EQ(recorder.count(ChatKit::kLoginSucceed), 0);
         chat->setRefusesLogin(false);
@@ -132,6 +134,7 @@ TEST_F(ChatKitTest, ASentTextIsStoredAsSendingThenSent) {
 }
 
 TEST_F(ChatKitTest, AMessageTheServiceDidNotTakeIsMarkedFailedAndCanBeResent) {
+    useShortAnswerWaits();
     ASSERT_TRUE(signIn());
     chat->setRobotAnswers(false);
     const struct {
@@ -150,7 +153,7 @@ TEST_F(ChatKitTest, AMessageTheServiceDidNotTakeIsMarkedFailedAndCanBeResent) {
             reason = why;
             failed = true;
         });
-        ASSERT_TRUE(ui::waitUntil([&] { return failed; }, 5000));
+        ASSERT_TRUE(ui::waitUntil([&] { return failed; }, chatAnswerWaits::kShortMs + 10000));
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(newest().sendStatus, "1");
         chat->setRefusesMessages(false);

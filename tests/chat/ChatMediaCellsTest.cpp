@@ -38,15 +38,6 @@ protected:
         ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
         QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
     }
-    // Signs in again with a kit that waits for the service's answers as long as a test needs
-    // (also for answers the service holds back). A survey test needs it: the room asks for the
-    // survey's options as it opens, and an answer later than the fixture's short time-out
-    // (a busy machine) leaves them untold until the survey is next wanted.
-    void signInPatiently() {
-        qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
-        ChatKit::resetForTesting();
-        ASSERT_TRUE(signIn());
-    }
     // A sent voice message whose MP3 lies in Documents.
     void sendVoice(const QString& name, const QString& seconds) {
         QFile mp3(Home::documents() + "/" + name);
@@ -163,7 +154,6 @@ TEST_F(ChatMediaCellsTest, PicturesShowCutToTheBubbleAndOpenInTheViewer) {
 }
 
 TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
-    signInPatiently();
     QJsonArray options;
     for (int i = 1; i <= 5; ++i)
         options.append(
@@ -193,7 +183,6 @@ TEST_F(ChatMediaCellsTest, SurveySubmitsTheChosenOptionAndOnlyThenGoes) {
 
 // Only stars that choose an option show: with the service's four options, four stars.
 TEST_F(ChatMediaCellsTest, EveryShownStarChoosesAnOption) {
-    signInPatiently();
     struct Case {
         int options;
         QString shownAtFirst;  // empty: nothing chosen, "提交" waits for a star
@@ -235,7 +224,6 @@ TEST_F(ChatMediaCellsTest, EveryShownStarChoosesAnOption) {
 // With no options there is nothing to rate: no star shows and "提交" dismisses the
 // invitation without a rating.
 TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsNoStarAndIsDismissed) {
-    signInPatiently();
     chat->setSurveyOptions(QJsonArray());
     openRoom();
     chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
@@ -253,7 +241,6 @@ TEST_F(ChatMediaCellsTest, ASurveyWithoutOptionsShowsNoStarAndIsDismissed) {
 // the survey's options: it waits for them ("提交" cannot dismiss it unrated meanwhile), then
 // shows their stars and is rated.
 TEST_F(ChatMediaCellsTest, AnInvitationShownBeforeTheOptionsCameIsRatedOnceTheyCome) {
-    signInPatiently();
     enum class Late { Answer, AfterReconnect };
     for (Late late : {Late::Answer, Late::AfterReconnect}) {
         SCOPED_TRACE(int(late));
@@ -298,7 +285,6 @@ TEST_F(ChatMediaCellsTest, AnInvitationShownBeforeTheOptionsCameIsRatedOnceTheyC
 // The survey box is white behind its notice, its rating line and its stars, whatever
 // ground the room gives its rows.
 TEST_F(ChatMediaCellsTest, TheSurveyBoxIsWhiteBehindItsTexts) {
-    signInPatiently();
     openRoom();
     ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 4; }));
     chat->pushMessage({{"kind", "investigate"}, {"text", ""}});

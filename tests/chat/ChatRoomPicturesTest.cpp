@@ -111,10 +111,6 @@ TEST_F(ChatRoomPicturesTest, ACameraPictureIsKeptInTheAlbumAndSent) {
 // "注销" tapped while the service's answer to a picture just sent is on its way: the
 // service took the picture, and back in the room it shows sent, not failed.
 TEST_F(ChatRoomPicturesTest, APictureSentJustBeforeLoggingOutShowsSentOnReturn) {
-    // The kit waits for the held answer as long as the test needs.
-    qputenv("VANTIRO_CHAT_TIMEOUT_MS", "600000");
-    ChatKit::resetForTesting();
-    ASSERT_TRUE(signIn());
     takeCameraPicturesOf(QSize(90, 160));
     openRoom();
     openMore();

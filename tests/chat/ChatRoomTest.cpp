@@ -698,6 +698,8 @@ TEST_F(ChatRoomTest, ASurveyOpenedAfterItsOptionsWentUnansweredAsksForThemAgain)
                  {"the panel's item, covered by another screen", Opener::Panel, true},
                  {"a survey row", Opener::SurveyRow, false}};
     const QStringList offered = {"非常满意", "满意", "一般", "不满意", "取消"};
+    useShortAnswerWaits();
+    ASSERT_TRUE(signIn());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         chat->holdAnswers("surveyOptions");
@@ -709,7 +711,8 @@ TEST_F(ChatRoomTest, ASurveyOpenedAfterItsOptionsWentUnansweredAsksForThemAgain)
             {}, boundToGuiThread(window, [&](const QString& reason) {
                 probeTimedOut = reason == ChatKit::kNoAnswer;
             }));
-        ASSERT_TRUE(ui::waitUntil([&] { return probeTimedOut; }));
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return probeTimedOut; }, chatAnswerWaits::kShortMs + 10000));
         const int asked = chat->count("surveyOptions");
 
         KFChatRoomInvestigateCell* row = nullptr;

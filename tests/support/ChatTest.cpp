@@ -2,12 +2,16 @@
 
 #include "kits/ChatKit.h"
 
+void chatAnswerWaits::setForNextKit(int ms) {
+    qputenv("VANTIRO_CHAT_TIMEOUT_MS", QByteArray::number(ms));
+}
+
 void ChatTest::SetUp() {
     AppTest::SetUp();
     chat = std::make_unique<backend::ChatService>();
     ASSERT_NE(chat->listenLocal(), 0);
     qputenv("VANTIRO_CHAT_URL", chat->url().toUtf8());
-    qputenv("VANTIRO_CHAT_TIMEOUT_MS", "1500");
+    chatAnswerWaits::setForNextKit(chatAnswerWaits::kPatientMs);
 }
 
 void ChatTest::TearDown() {
@@ -15,6 +19,11 @@ void ChatTest::TearDown() {
     chat.reset();
     qunsetenv("VANTIRO_CHAT_URL");
     qunsetenv("VANTIRO_CHAT_TIMEOUT_MS");
+}
+
+void ChatTest::useShortAnswerWaits() {
+    chatAnswerWaits::setForNextKit(chatAnswerWaits::kShortMs);
+    ChatKit::resetForTesting();
 }
 
 bool ChatTest::signIn(const QString& userId) {
