@@ -5,11 +5,13 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
-#include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/WaitAtQuit.h"
 
@@ -96,19 +98,134 @@ void raiseTo(std::atomic<int>& value, int to) {
     }
 }
 
-constexpr int kBoundedTrials =
-    (JpegCompressor::kFirstQuality - JpegCompressor::kLastQuality) / JpegCompressor::kStep;
+constexpr int kQualities =
+    (JpegCompressor::kFirstQuality - JpegCompressor::kLastQuality) / JpegCompressor::kStep + 1;
+
+constexpr int qualityAt(int index) {
+    return JpegCompressor::kFirstQuality - index * JpegCompressor::kStep;
+}
 
 // The threads the trials of one compression share; compressions wait on them, never on the
 // pool they may run on themselves.
 QThreadPool& trialThreads() {
     static QThreadPool* pool = [] {
         auto* threads = new QThreadPool();
-        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kBoundedTrials));
+        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kQualities - 1));
         waitAtQuit(threads);
         return threads;
     }();
     return *pool;
+}
+
+// The sample the sizes are estimated from: runs of blocks spread over the picture, each run a
+// few of the largest blocks the encoder codes (16 x 16 pixels) side by side, so that every
+// block of the sample is coded as it is in the whole picture.
+constexpr int kBlock = 16;
+constexpr int kRunBlocks = 4;
+constexpr int kRunEveryBlocks = 32;  // across
+constexpr int kRowEveryBlocks = 8;   // down
+constexpr int kFewestRuns = 16;
+// An estimate errs by some percent either way. Erring high would begin qualities below the
+// one that fits, whose work is thrown away; erring low only leaves a lower one for later.
+constexpr double kEstimateRoom = 1.1;
+
+// The encoded length of a picture at each quality, estimated from an encoding of its sample.
+class SizeEstimate {
+public:
+    explicit SizeEstimate(const QImage& image)
+        : parts_(JpegCompressor::sampledParts(image.size())) {
+        if (parts_.isEmpty() || image.depth() < 8) return;
+        const int across = image.width() / (kRunEveryBlocks * kBlock);
+        const int runWidth = kRunBlocks * kBlock;
+        sample_ = QImage(across * runWidth, int(parts_.size()) / across * kBlock, image.format());
+        sample_.setColorTable(image.colorTable());
+        const int pixelBytes = image.depth() / 8;
+        for (int i = 0; i < parts_.size(); ++i) {
+            const QRect& part = parts_[i];
+            for (int y = 0; y < kBlock; ++y)
+                std::memcpy(
+                    sample_.scanLine(i / across * kBlock + y) +
+                        std::size_t(i % across) * runWidth * pixelBytes,
+                    image.constScanLine(part.top() + y) + std::size_t(part.left()) * pixelBytes,
+                    std::size_t(runWidth) * pixelBytes);
+        }
+        // One flat block: the headers, near enough.
+        headers_ = sample_.copy(0, 0, kBlock, kBlock);
+        headers_.fill(0);
+        scale_ =
+            double(image.width()) * image.height() / (double(sample_.width()) * sample_.height());
+    }
+    bool usable() const { return !sample_.isNull(); }
+    qint64 at(int quality) const {
+        const qint64 headers = JpegCompressor::encode(headers_, quality).size();
+        const qint64 sampled = JpegCompressor::encode(sample_, quality).size();
+        return headers + qint64(double(sampled - headers) * scale_);
+    }
+
+private:
+    QList<QRect> parts_;
+    QImage sample_;
+    QImage headers_;
+    double scale_ = 1;
+};
+
+// The index of the highest quality the estimate lets fit within the limit (with room for its
+// error), the last one if none does; the first when the picture is too small to sample.
+int likelyFit(const QImage& image, qint64 maxFileSize) {
+    const SizeEstimate estimate(image);
+    if (!estimate.usable()) return 0;
+    const double room = double(maxFileSize) * kEstimateRoom;
+    // The length falls with the quality: the first index that fits, found by halves.
+    int low = 0;
+    int high = kQualities - 1;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (double(estimate.at(qualityAt(middle))) <= room)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Tries the qualities of indexes `first` to `last` side by side, each stopped as soon as it is
+// too long or a higher one has ended the search (it fits, or encoding fails); the outcome is
+// what trying them one after the other gives, none if all are too long. The last quality of
+// all is kept whatever its length.
+std::optional<JpegCompressor::Result> sideBySide(const QImage& image, qint64 maxFileSize, int first,
+                                                 int last, int& encodings) {
+    std::atomic<int> ended{0};
+    std::atomic<int> begun{0};
+    const auto trial = [&image, &ended, &begun, maxFileSize](int quality) {
+        const auto wanted = [&ended, quality] { return ended.load() < quality; };
+        if (!wanted()) return Trial{};
+        ++begun;
+        const qint64 limit = quality == JpegCompressor::kLastQuality
+                                 ? std::numeric_limits<qint64>::max()
+                                 : maxFileSize;
+        Trial tried = encodeWithin(image, quality, limit, wanted);
+        if (tried.outcome == Outcome::Fits || tried.outcome == Outcome::Failed)
+            raiseTo(ended, quality);
+        return tried;
+    };
+    // The lowest, which takes longest when the estimate is right, runs on this thread.
+    std::vector<QFuture<Trial>> higher;
+    higher.reserve(std::size_t(last - first));
+    for (int index = first; index < last; ++index)
+        higher.push_back(QtConcurrent::run(&trialThreads(), trial, qualityAt(index)));
+    const Trial lowest = trial(qualityAt(last));
+    std::vector<Trial> trials;
+    trials.reserve(higher.size() + 1);
+    for (QFuture<Trial>& future : higher) trials.push_back(future.result());
+    trials.push_back(lowest);
+    encodings += begun;
+    for (int index = first; index <= last; ++index) {
+        const Trial& tried = trials[std::size_t(index - first)];
+        if (tried.outcome == Outcome::TooLong) continue;
+        // A picture that cannot be encoded at all ends the search with no data.
+        return JpegCompressor::Result{tried.data, qualityAt(index), index + 1, encodings};
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -123,41 +240,31 @@ QByteArray JpegCompressor::encode(const QImage& image, int quality) {
     return data;
 }
 
+QList<QRect> JpegCompressor::sampledParts(const QSize& size) {
+    const int across = size.width() / (kRunEveryBlocks * kBlock);
+    const int down = size.height() / (kRowEveryBlocks * kBlock);
+    if (across * down < kFewestRuns) return {};
+    QList<QRect> parts;
+    for (int row = 0; row < down; ++row)
+        for (int run = 0; run < across; ++run)
+            parts.append(
+                QRect(((run * kRunEveryBlocks) + (kRunEveryBlocks - kRunBlocks) / 2) * kBlock,
+                      (row * kRowEveryBlocks + kRowEveryBlocks / 2) * kBlock, kRunBlocks * kBlock,
+                      kBlock));
+    return parts;
+}
+
 JpegCompressor::Result JpegCompressor::compress(const QImage& image, qint64 maxFileSize) {
     installStopWarningFilter();
-    // The qualities 0.9 down to 0.2 are tried side by side, highest first, each stopped as
-    // soon as it is too long or a higher one has ended the search (it fits, or encoding
-    // fails); the answer is what trying them one after the other gives.
-    std::atomic<int> ended{0};
-    std::array<QFuture<Trial>, kBoundedTrials> trials;
-    for (int i = 0; i < kBoundedTrials; ++i) {
-        const int quality = kFirstQuality - i * kStep;
-        trials[i] = QtConcurrent::run(&trialThreads(), [&image, &ended, quality, maxFileSize] {
-            const auto wanted = [&ended, quality] { return ended.load() < quality; };
-            if (!wanted()) return Trial{};
-            Trial trial = encodeWithin(image, quality, maxFileSize, wanted);
-            if (trial.outcome == Outcome::Fits || trial.outcome == Outcome::Failed)
-                raiseTo(ended, quality);
-            return trial;
-        });
-    }
-    Result result;
+    // Trying the qualities in turn, each one above the one that fits must be found too long,
+    // and nothing below it is needed. So the qualities from the first down to the one the
+    // estimate expects to fit are tried side by side, then each lower one in turn; the last
+    // always decides.
+    int encodings = 0;
+    int first = 0;
+    int last = likelyFit(image, maxFileSize);
     std::optional<Result> decided;
-    for (int i = 0; i < kBoundedTrials; ++i) {
-        const Trial trial = trials[i].result();
-        if (decided) continue;
-        result.quality = kFirstQuality - i * kStep;
-        ++result.tries;
-        // A picture that cannot be encoded at all ends the search with no data.
-        if (trial.outcome != Outcome::TooLong) {
-            result.data = trial.data;
-            decided = result;
-        }
-    }
-    if (decided) return *decided;
-    // Nothing fits: the last quality's encoding is kept whole.
-    result.quality = kLastQuality;
-    ++result.tries;
-    result.data = encode(image, kLastQuality);
-    return result;
+    while (!(decided = sideBySide(image, maxFileSize, first, last, encodings)))
+        first = last = last + 1;
+    return *decided;
 }

@@ -25,6 +25,21 @@ QImage noise(int width, int height, quint32 seed = 1) {
     return image;
 }
 
+// A large photo-like picture: smooth light under grain.
+QImage grainy(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(40u)) - 20;
+            line[x] = qRgb(qBound(0, x * 255 / width + grain, 255),
+                           qBound(0, y * 255 / height + grain, 255), qBound(0, 120 + grain, 255));
+        }
+    }
+    return image;
+}
+
 struct UploadResult {
     bool ok = false;
     QString key;
@@ -154,7 +169,8 @@ TEST_F(VTImageUploadToolTest, CompressionGivesWhatTheStepByStepWalkGives) {
                     {"flat", flat},
                     {"gradient", gradient},
                     {"one pixel", dot},
-                    {"grey noise", noise(200, 300, 9).convertToFormat(QImage::Format_Grayscale8)}};
+                    {"grey noise", noise(200, 300, 9).convertToFormat(QImage::Format_Grayscale8)},
+                    {"large grain, sized from a sample", grainy(2048, 512)}};
     for (const auto& picture : pictures) {
         // Every size the walk meets, one byte either side, and limits nothing or all meets.
         QList<qint64> limits{0, 1, 1 << 30};
@@ -168,6 +184,67 @@ TEST_F(VTImageUploadToolTest, CompressionGivesWhatTheStepByStepWalkGives) {
             const auto result = JpegCompressor::compress(picture.image, limit);
             EXPECT_EQ(result.quality, quality) << picture.name << " within " << limit;
             EXPECT_EQ(result.data, data) << picture.name << " within " << limit;
+        }
+    }
+}
+
+// Noise where `noisy` holds for the part of the picture the sizes are estimated from, flat
+// grey elsewhere (or the other way round): a picture whose estimate misleads.
+QImage noiseOnlyWhereSampled(int width, int height, bool noisy) {
+    const QImage grain = noise(width, height, 4);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(128, 128, 128));
+    QImage sampled(width, height, QImage::Format_Mono);
+    sampled.fill(0);
+    for (const QRect& part : JpegCompressor::sampledParts(image.size()))
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x) sampled.setPixel(x, y, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((sampled.pixelIndex(x, y) == 1) == noisy) image.setPixel(x, y, grain.pixel(x, y));
+    return image;
+}
+
+int triesOf(int quality) {
+    return (JpegCompressor::kFirstQuality - quality) / JpegCompressor::kStep + 1;
+}
+
+// A large picture's qualities are tried side by side where that can save time, yet the
+// outcome is the walk's, and no quality below the kept one is begun unless the estimate of
+// the sizes misleads.
+TEST_F(VTImageUploadToolTest, LargePictureBeginsNoQualityBelowTheOneThatFits) {
+    const QImage photo = grainy(2048, 1024);
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    const QImage misleadsLow = noiseOnlyWhereSampled(2048, 1024, false);
+    const QImage misleadsHigh = noiseOnlyWhereSampled(2048, 1024, true);
+    EXPECT_FALSE(JpegCompressor::sampledParts(photo.size()).isEmpty());
+    const struct {
+        const char* name;
+        QImage image;
+        qint64 max;
+        bool onlyWhatTheWalkTries;
+    } cases[] = {
+        {"fits at once", photo, JpegCompressor::encode(photo, 90).size(), true},
+        {"fits at 0.5", photo, JpegCompressor::encode(photo, 50).size(), true},
+        {"grey, fits at 0.5", grey, JpegCompressor::encode(grey, 50).size(), true},
+        {"fits only at 0.1", photo, JpegCompressor::encode(photo, 10).size(), true},
+        {"never fits", photo, 1000, true},
+        {"sample flat, the rest noisy", misleadsLow, JpegCompressor::encode(misleadsLow, 50).size(),
+         true},
+        {"sample noisy, the rest flat", misleadsHigh,
+         JpegCompressor::encode(misleadsHigh, 90).size(), false},
+        {"sample noisy, the rest flat, fits at 0.3", misleadsHigh,
+         JpegCompressor::encode(misleadsHigh, 30).size(), false},
+    };
+    for (const auto& c : cases) {
+        const auto [quality, data] = walk(c.image, c.max);
+        const auto result = JpegCompressor::compress(c.image, c.max);
+        EXPECT_EQ(result.quality, quality) << c.name;
+        EXPECT_EQ(result.tries, triesOf(quality)) << c.name;
+        EXPECT_EQ(result.data, data) << c.name;
+        EXPECT_GE(result.encodings, result.tries) << c.name;
+        if (c.onlyWhatTheWalkTries) {
+            EXPECT_EQ(result.encodings, result.tries) << c.name;
         }
     }
 }
