@@ -18,7 +18,8 @@
 Q_LOGGING_CATEGORY(lcKits, "vantiro.kits")
 
 namespace {
-// Frames larger than this are refused by the socket (a picture or a file is one frame).
+// Frames larger than this are refused by the socket, and messages up to it go out in one
+// frame (a picture or a file is one frame).
 constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 // Files larger than this are not downloaded.
 constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
@@ -76,6 +77,9 @@ void ChatConnection::openSocket(const QUrl& url) {
     socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
     socket_->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+    // Each message goes out in one frame: a reader may refuse a text whose frames part a
+    // character between them (a Chinese text of megabytes would be cut inside characters).
+    socket_->setOutgoingFrameSize(kMaxFrameBytes);
     auto* guard = new QTimer(socket_);
     guard->setSingleShot(true);
     auto settle = [this](bool open) {

@@ -22,6 +22,10 @@
 
 class ChatRoomTest : public ChatRoomFixture {
 protected:
+    // How long a wait for a text of megabytes may take: it is built, sent, parsed, stored,
+    // read and laid out several times over, each many times slower under the sanitizers and
+    // on a loaded machine than a short text's few milliseconds.
+    static constexpr int kMegabyteTextMs = 30000;
     // Texts of many lengths, so that rows differ in height.
     static QString textNumber(int i) {
         return QString("消息%1 ").arg(i) + QString("长").repeated(i % 7 * 9);
@@ -449,6 +453,35 @@ TEST_F(ChatRoomTest, AVeryLongTextShowsWholeAtItsHeight) {
     auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(last));
     EXPECT_EQ(cell->textLabel()->height(), expected);
     EXPECT_EQ(cell->textLabel()->links(), label->links());
+}
+
+// Chinese texts of megabytes go whole both ways over the open room's connection: every
+// character takes three bytes, so a message cut into frames of a fixed size would part
+// characters between frames, and the reader at the other end closes the connection at a
+// frame that ends inside a character.
+TEST_F(ChatRoomTest, ChineseTextsOfMegabytesGoWholeBothWays) {
+    openRoom();
+    NotificationRecorder recorder({ChatKit::kDisconnected});
+    const QString received(360000, QChar(u'汉'));
+    chat->pushMessage({{"kind", "text"}, {"text", received}, {"time", "1700000900000"}});
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            return !room->dataArray().isEmpty() &&
+                   room->dataArray().first().textKey() == ChatMessage::keyOfText(received);
+        },
+        kMegabyteTextMs));
+    // The service takes a sent one whole, and refuses it as it refuses any text that long.
+    const QString sent(360000, QChar(u'字'));
+    field()->setText(sent);
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            return chat->count("send") == 1 &&
+                   ChatKit::sharedInstance()->newestMessages(1).value(0).sendStatus == "1";
+        },
+        kMegabyteTextMs));
+    EXPECT_EQ(chat->frames("send")[0].value("text").toString(), sent);
+    EXPECT_EQ(recorder.count(ChatKit::kDisconnected), 0);
 }
 
 // Long texts pasted and sent in the room: each row shows its own text whole, at its height,

@@ -68,6 +68,9 @@ void ChatService::accept() {
         socket->setParent(this);
         socket->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
         socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
+        // Each message goes out in one frame: the kits' reader refuses a text whose frames
+        // part a character between them.
+        socket->setOutgoingFrameSize(kMaxFrameBytes);
         sockets_.append(socket);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { handle(socket, text); });
