@@ -26,6 +26,26 @@ protected:
     // read and laid out several times over, each many times slower under the sanitizers and
     // on a loaded machine than a short text's few milliseconds.
     static constexpr int kMegabyteTextMs = 30000;
+
+    // What a text cell shows of `text` and the height of that, worked out once per text: a
+    // label lays a long text out in one document, which takes seconds under the sanitizers,
+    // on the thread that also runs the chat service.
+    struct Shown {
+        QString plain;
+        int height = 0;
+    };
+    const Shown& shownOf(const QString& text) {
+        auto it = shown_.find(text);
+        if (it == shown_.end()) {
+            std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
+            label->setEmojiText(text);
+            it = shown_.insert(text,
+                               {label->plainText(),
+                                label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height()});
+        }
+        return *it;
+    }
+    QHash<QString, Shown> shown_;
     // Texts of many lengths, so that rows differ in height.
     static QString textNumber(int i) {
         return QString("消息%1 ").arg(i) + QString("长").repeated(i % 7 * 9);
@@ -54,13 +74,12 @@ protected:
         for (const ChatMessage& m : newest) expected.append(m.id);
         ASSERT_EQ(ids.join(' ').toStdString(), expected.join(' ').toStdString());
         TableView* table = room->chatTableView();
-        std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
         qreal y = 0;
         for (int row = 0; row < rows(); ++row) {
             const ChatMessage& m = newest[newest.size() - 1 - row];
-            label->setEmojiText(m.textLeftOut ? ChatKit::sharedInstance()->message(m.id)->text
-                                              : m.text);
-            const int text = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+            const int text =
+                shownOf(m.textLeftOut ? ChatKit::sharedInstance()->message(m.id)->text : m.text)
+                    .height;
             const qreal height = qMax((room->showsTime(row) ? 45 : 15) + text + 21, 65);
             ASSERT_EQ(table->rectForRowAtIndexPath({0, row}).top(), y) << row;
             ASSERT_EQ(table->rectForRowAtIndexPath({0, row}).height(), height) << row;
@@ -500,27 +519,31 @@ TEST_F(ChatRoomTest, LongTextsSentFromTheRoomShowWholeInTheirRows) {
         QTest::keyClick(field(), Qt::Key_Return);
     }
     // The service takes no text that long: both are marked failed.
-    ASSERT_TRUE(ui::waitUntil([&] {
-        return rows() == 2 && room->dataArray()[0].sendStatus == "1" &&
-               room->dataArray()[1].sendStatus == "1";
-    }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            return rows() == 2 && room->dataArray()[0].sendStatus == "1" &&
+                   room->dataArray()[1].sendStatus == "1";
+        },
+        kMegabyteTextMs));
     EXPECT_EQ(chat->frames("send").size(), 2);
 
     TableView* table = room->chatTableView();
-    std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        label->setEmojiText(texts[row]);
-        const int text = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
+        const Shown& shown = shownOf(texts[row]);
+        const int text = shown.height;
         const IndexPath path = IndexPath::indexPathForRow(row, 0);
         const qreal height = (room->showsTime(row) ? 45 : 15) + text + 21;
         ASSERT_TRUE(
-            ui::waitUntil([&] { return table->rectForRowAtIndexPath(path).height() == height; }));
+            ui::waitUntil([&] { return table->rectForRowAtIndexPath(path).height() == height; },
+                          kMegabyteTextMs));
         table->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop, false);
-        ASSERT_TRUE(ui::waitUntil([&] {
-            auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
-            return cell && cell->textLabel()->plainText() == label->plainText();
-        }));
+        ASSERT_TRUE(ui::waitUntil(
+            [&] {
+                auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+                return cell && cell->textLabel()->plainText() == shown.plain;
+            },
+            kMegabyteTextMs));
         auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
         EXPECT_EQ(cell->textLabel()->height(), text);
         EXPECT_TRUE(ui::isShown(cell->sendStatus()));
@@ -543,7 +566,8 @@ TEST_F(ChatRoomTest, VeryLongTextsShowWholeOnEveryPageOfARoomOpenedAgain) {
         const auto stored = ChatKit::sharedInstance()->newestMessages(100).size();
         chat->pushMessage({{"kind", "text"}, {"text", text}, {"time", QString::number(time)}});
         ASSERT_TRUE(ui::waitUntil(
-            [&] { return ChatKit::sharedInstance()->newestMessages(100).size() == stored + 1; }));
+            [&] { return ChatKit::sharedInstance()->newestMessages(100).size() == stored + 1; },
+            kMegabyteTextMs));
     };
     receiveLong(older, 1700000000000);
     receiveTexts(0, 12, 1700000100000);
@@ -551,7 +575,6 @@ TEST_F(ChatRoomTest, VeryLongTextsShowWholeOnEveryPageOfARoomOpenedAgain) {
     receiveTexts(12, 3, 1700009100000);
 
     TableView* table = nullptr;
-    std::unique_ptr<EmojiLabel> label(KFChatRoomTextCell::makeTextLabel());
     // The row of `text` shows it whole, at its height.
     const auto expectShownWhole = [&](const QString& text) {
         const auto shown = std::find_if(
@@ -560,17 +583,20 @@ TEST_F(ChatRoomTest, VeryLongTextsShowWholeOnEveryPageOfARoomOpenedAgain) {
         ASSERT_NE(shown, room->dataArray().cend());
         const IndexPath path =
             IndexPath::indexPathForRow(int(room->dataArray().cend() - shown) - 1, 0);
-        label->setEmojiText(text);
-        const int height = label->sizeThatFits(KFChatRoomTextCell::maxTextWidth()).height();
-        ASSERT_TRUE(ui::waitUntil([&] {
-            return table->rectForRowAtIndexPath(path).height() ==
-                   (room->showsTime(path.row) ? 45 : 15) + height + 21;
-        }));
+        const Shown& whole = shownOf(text);
+        ASSERT_TRUE(ui::waitUntil(
+            [&] {
+                return table->rectForRowAtIndexPath(path).height() ==
+                       (room->showsTime(path.row) ? 45 : 15) + whole.height + 21;
+            },
+            kMegabyteTextMs));
         table->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop, false);
-        ASSERT_TRUE(ui::waitUntil([&] {
-            auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
-            return cell && cell->textLabel()->plainText() == label->plainText();
-        }));
+        ASSERT_TRUE(ui::waitUntil(
+            [&] {
+                auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+                return cell && cell->textLabel()->plainText() == whole.plain;
+            },
+            kMegabyteTextMs));
     };
 
     openRoom();
