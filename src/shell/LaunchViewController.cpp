@@ -15,7 +15,10 @@
 #include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
+#include "services/Fonts.h"
+#include "services/FontsAhead.h"
 #include "services/HUDTool.h"
+#include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
@@ -35,6 +38,16 @@ const QStringList kMainScreenPictures{
     "tab_3",     "tab_3_s",   "xiaoxi",         "sanjiao",
     "white",     "三角",      "shuaxin_1",      "shuaxin_2",
     "shuaxin_3", "shuaxin_4", "banner_defaule", "team_DefaultAvatar"};
+
+// The sizes of the texts of the main tab bar, its navigation bars and the market on its first
+// tab: the tab titles and tags, the task rows, the empty row, the location title and the bars.
+constexpr int kMainScreenFontSizes[] = {look::kTagFontSize,
+                                        look::kSmallFontSize,
+                                        look::kCaptionFontSize,
+                                        look::kBodyFontSize,
+                                        look::kTitleFontSize,
+                                        look::kHeadlineFontSize,
+                                        look::kNavigationTitleFontSize};
 
 QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
     auto* image = new QLabel(parent);
@@ -149,6 +162,10 @@ void LaunchViewController::signIn() {
                     RootScreens::showGuideWithLogin(message);
                 }),
         false);
+    // The fonts of the tab bar's texts load while the sign-in is under way.
+    QList<QFont> fonts;
+    for (const int size : kMainScreenFontSizes) fonts.append(Fonts::systemFont(size));
+    FontsAhead::load(this, fonts);
 }
 
 void LaunchViewController::requestCompanyImg() {
