@@ -13,6 +13,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Settings.h"
+#include "platform/TabBarController.h"
 #include "platform/Window.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
@@ -102,6 +103,10 @@ void CustomerServiceEntry::loginFaile() {
 void CustomerServiceEntry::showChatRoomViewController(const QString& peerId) {
     NavigationController* nav = screen_->navigationController();
     if (!nav) return;
+    // The user may have gone to another tab while the service answered: the room they asked
+    // for goes on this tab's stack, so this tab comes to the front.
+    if (TabBarController* tabs = nav->tabBarController())
+        tabs->setSelectedIndex(int(tabs->viewControllers().indexOf(nav)));
     auto* room = new KFChatRoomViewController();
     chatRoomViewController_ = room;
     room->setPeerId(peerId);

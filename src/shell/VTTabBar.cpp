@@ -73,16 +73,21 @@ void VTTabBar::layoutSubviews() {
 
 void VTTabBar::clickBtn(VTTabBarButton* button) {
     if (!button) return;
-    if (selectedBtn_) selectedBtn_->setSelected(false);
-    button->setSelected(true);
-    colourLabel(selectedBtn_, kTitleGrey);
-
+    const qint64 from = selectedBtn_ ? ViewTag::tag(selectedBtn_) : 0;
     const qint64 to = ViewTag::tag(button);
-    if (delegate_) delegate_->tabBar(this, selectedBtn_ ? ViewTag::tag(selectedBtn_) : 0, to);
+    showSelected(to);
+    if (delegate_) delegate_->tabBar(this, from, to);
+    countTap(to);
+}
 
+void VTTabBar::showSelected(qint64 index) {
+    VTTabBarButton* button = buttons().value(index);
+    if (!button || button == selectedBtn_) return;
+    if (selectedBtn_) selectedBtn_->setSelected(false);
+    colourLabel(selectedBtn_, kTitleGrey);
+    button->setSelected(true);
     selectedBtn_ = button;
     colourLabel(button, colorHex::colorWithHexString(look::kBrandOrange));
-    countTap(to);
 }
 
 void VTTabBar::colourLabel(VTTabBarButton* button, const QColor& colour) {

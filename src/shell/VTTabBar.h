@@ -27,6 +27,9 @@ public:
     // Button i of n takes (i*W/n, 0, W/n, H - 4) and its label (0, h - 12, w, 10).
     void layoutSubviews();
     void clickBtn(VTTabBarButton* button);
+    // Shows the button at `index` as the selected one, as a tap would, without telling the
+    // delegate or counting a tap: for a tab that the app brings to the front itself.
+    void showSelected(qint64 index);
     // Shows or hides the red dot of the button at `index`; other indices do nothing.
     void setBtnUnreadFlag(bool flag, qint64 index);
 

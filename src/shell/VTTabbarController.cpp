@@ -88,6 +88,9 @@ void VTTabbarController::viewDidLoad() {
     layout->addWidget(myView);
     myView->setGeometry(tabBar()->rect());
     myView_ = myView;
+    // A tab brought to the front by the app shows on the bar as if tapped.
+    connect(this, &TabBarController::selectionChanged, myView,
+            [myView](int index) { myView->showSelected(index); });
 
     for (qsizetype i = 0; i < viewControllers().size(); ++i) {
         const QString image = QString::fromUtf8(kTabs[i].image);

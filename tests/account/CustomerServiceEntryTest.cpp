@@ -196,3 +196,50 @@ TEST_F(CustomerServiceEntryTest, TheRoomOpensAgainAfterItWasLeftByAnyPath) {
     EXPECT_EQ(chat->count("login"), 3);
     EXPECT_TRUE(ui::isShown(openedRoom()->chatTableView()));
 }
+
+// The user may leave for another tab while the chat service signs them in: the room they
+// asked for is pushed on the "我的" stack, and that tab comes to the front to show it.
+struct TabChangeCase {
+    const char* name;
+    bool goesToTheMarket;
+    bool oneGroup;  // the room opens at once; otherwise the user chooses "售后服务"
+};
+const TabChangeCase kTabChangeCases[] = {
+    {"StayedOnMy", false, false},
+    {"WentToTheMarket", true, false},
+    {"WentToTheMarketWithOneGroup", true, true},
+};
+void PrintTo(const TabChangeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ServiceRoomAfterTabChangeTest : public CustomerServiceEntryTest,
+                                      public ::testing::WithParamInterface<TabChangeCase> {};
+
+TEST_P(ServiceRoomAfterTabChangeTest, TheRoomAskedForIsShown) {
+    const TabChangeCase& row = GetParam();
+    if (row.oneGroup)
+        chat->setAgentGroups(QJsonArray{QJsonObject{{"name", "客服"}, {"id", "2001"}}});
+    chat->holdAnswers("login");
+    startChat();
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("login") == 1; }));
+    VTTabBar* bar = tabs->myView();
+    if (row.goesToTheMarket) {
+        ui::tapOnWindow(bar->buttons().value(0));
+        ASSERT_EQ(tabs->selectedIndex(), 0);
+    }
+    chat->releaseHeld();
+    if (!row.oneGroup) {
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+        ui::tapOnWindow(ui::findByText(shownAlert(), "售后服务"));
+    }
+    ASSERT_TRUE(ui::waitUntil([&] { return openedRoom() != nullptr; }));
+    EXPECT_EQ(openedRoom()->peerId(), row.oneGroup ? "" : "1002");
+    EXPECT_EQ(tabs->selectedViewController(), navigation.data());
+    EXPECT_EQ(bar->selectedBtn(), bar->buttons().value(2));
+    EXPECT_TRUE(ui::waitUntil([&] { return ui::isShown(openedRoom()->chatTableView()); }));
+    EXPECT_TRUE(tabs->isTabBarHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ServiceRoomAfterTabChangeTest, ::testing::ValuesIn(kTabChangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
