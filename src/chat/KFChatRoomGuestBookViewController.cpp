@@ -1,5 +1,6 @@
 #include "chat/KFChatRoomGuestBookViewController.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include "platform/ImageView.h"
 #include "platform/Keyboard.h"
 #include "platform/NavigationController.h"
+#include "platform/NavigationStack.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -20,6 +22,7 @@
 #include "platform/TextView.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
+#include "services/HUDTool.h"
 #include "services/Look.h"
 
 namespace {
@@ -148,22 +151,34 @@ void KFChatRoomGuestBookViewController::submitAction() {
     // One form at a time: a second tap while the kit works submits nothing.
     if (submitting_) return;
     submitting_ = true;
+    // The outcome is told also to a user who went back before the kit answered: by the form
+    // while it is on its stack, else by the window.
+    auto onForm = boundTo(this, [this](const QString& text, bool succeeded, bool& told) {
+        if (!succeeded) submitting_ = false;
+        told = isOnNavigationStack(this);
+        if (!told) return;
+        showAlertViewControllerWithTitle(text);
+        // Back at the root a second later, unless the user left the form meanwhile.
+        if (succeeded)
+            QTimer::singleShot(kMessageMs, this, [this] {
+                if (isOnNavigationStack(this))
+                    navigationController()->popToRootViewController(true);
+            });
+    });
+    auto tell = [onForm](const QString& text, bool succeeded) mutable {
+        bool told = false;
+        onForm(text, succeeded, told);
+        if (!told) HUDTool::showErrorOnTheWindow(text, HUDTool::kToastSeconds);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
     ChatKit::sharedInstance()->leaveMessage(
         peerId_, phone, email, message,
-        boundToGuiThread(this,
-                         [this] {
-                             showAlertViewControllerWithTitle("留言成功");
-                             QTimer::singleShot(kMessageMs, this, [this] {
-                                 if (NavigationController* navigation = navigationController())
-                                     navigation->popToRootViewController(true);
-                             });
-                         }),
-        boundToGuiThread(this, [this](const QString& reason) {
-            submitting_ = false;
+        boundToGuiThread(app, [tell]() mutable { tell(QStringLiteral("留言成功"), true); }),
+        boundToGuiThread(app, [tell](const QString& reason) mutable {
             // A form that never reached the service says so.
-            showAlertViewControllerWithTitle(ChatKit::isUnreachable(reason)
-                                                 ? QStringLiteral("连接客服失败，留言未发出")
-                                                 : QStringLiteral("留言失败"));
+            tell(ChatKit::isUnreachable(reason) ? QStringLiteral("连接客服失败，留言未发出")
+                                                : QStringLiteral("留言失败"),
+                 false);
         }));
 }
 

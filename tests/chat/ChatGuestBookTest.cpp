@@ -1,8 +1,11 @@
 #include "ChatRoomFixture.h"
 #include "chat/KFChatRoomGuestBookViewController.h"
 #include "platform/Keyboard.h"
+#include "platform/NavigationBar.h"
 #include "platform/ScrollView.h"
 #include "platform/TextField.h"
+#include "support/Leaving.h"
+#include "support/Toasts.h"
 
 namespace {
 class ChatGuestBookTest : public ChatRoomFixture {
@@ -100,6 +103,59 @@ TEST_F(ChatGuestBookTest, AFailedSubmissionKeepsTheFormForAnotherTry) {
     ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }, 3000));
     ui::tap(form->submitBtn());
     ASSERT_TRUE(ui::waitUntil([&] { return alertMessage() == "留言成功"; }, 5000));
+}
+
+// The user taps "留  言", goes back to the room while the service holds the answer back, and
+// the answer comes before or after the left form is deleted: the user still learns whether
+// the message was left, and stays in the room.
+TEST_F(ChatGuestBookTest, TheOutcomeIsToldInTheRoomTheUserWentBackTo) {
+    struct Case {
+        const char* name;
+        bool refused;
+        const char* told;
+    } cases[] = {
+        {"left", false, "留言成功"},
+        {"refused", true, "留言失败"},
+    };
+    for (const bool beforeDeletion : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (beforeDeletion ? " before deletion" : ""));
+            ui::forgetToasts();
+            chat->setRefusesMessages(c.refused);
+            const QPointer<KFChatRoomGuestBookViewController> form(openForm());
+            fill(form, "help", "12345678", "");
+            const int sent = chat->count("leave");
+            chat->holdAnswers("leave");
+            ui::tapOnWindow(form->submitBtn());
+            ASSERT_TRUE(ui::waitUntil([&] { return chat->count("leave") == sent + 1; }));
+            auto* back = ui::findByName<QPushButton>(nav->navigationBar(), "NavigationBarBack");
+            if (beforeDeletion) {
+                ui::tapOnWindowKeepingDeletions(back);
+            } else {
+                ui::tapOnWindow(back);
+                ASSERT_TRUE(ui::waitUntil([&] { return form.isNull(); }));
+            }
+            ASSERT_EQ(nav->topViewController(), room.data());
+
+            chat->releaseHeld();
+            if (beforeDeletion) {
+                ASSERT_TRUE(
+                    ui::waitUntilKeepingDeletions([&] { return ui::toasts().contains(c.told); }));
+                ASSERT_TRUE(form) << "the form went before its answer came";
+                // Whatever the answer set off has run by the time its toast goes.
+                ASSERT_TRUE(ui::waitUntilKeepingDeletions(
+                    [&] { return ui::toastsOnScreen().isEmpty(); }, 4000));
+            }
+            ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.told); }));
+            EXPECT_EQ(ui::toasts(), QStringList{c.told});
+            EXPECT_EQ(nav->topViewController(), room.data());
+            EXPECT_EQ(shownAlert(), nullptr);
+
+            nav->popToRootViewController(false);
+            ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        }
+    }
+    chat->setRefusesMessages(false);
 }
 
 TEST_F(ChatGuestBookTest, KeyboardShrinksTheFormAndThePlaceholderComesBack) {

@@ -233,7 +233,12 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
         const bool complete = !request.value("message").toString().isEmpty() &&
                               (!request.value("phone").toString().isEmpty() ||
                                !request.value("email").toString().isEmpty());
-        reply(socket, request, complete, {}, complete ? QString() : QStringLiteral("incomplete"));
+        if (refusesMessages_ || !complete) {
+            reply(socket, request, false, {},
+                  complete ? QStringLiteral("message refused") : QStringLiteral("incomplete"));
+            return;
+        }
+        reply(socket, request, true);
     } else if (type == "download") {
         sendFileParts(socket, request);
     } else if (type == "transfer") {

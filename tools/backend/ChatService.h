@@ -72,7 +72,7 @@ public:
     void setFrameWriter(FrameWriter writer) { frameWriter_ = std::move(writer); }
     // Whether the robot answers texts and greets a new conversation (on by default).
     void setRobotAnswers(bool answers) { robotAnswers_ = answers; }
-    // Whether sent messages are refused (the kit then marks them failed).
+    // Whether messages sent or left are refused (the kit marks sent ones failed).
     void setRefusesMessages(bool refuses) { refusesMessages_ = refuses; }
     void setFault(Fault fault) { fault_ = fault; }
     // A request of `type`, and whatever its connection sends after it, waits unanswered
