@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/WorkerThreads.h"
+
 // Runs `work` on a thread of `pool` and hands its result to `then` on the GUI thread, unless
 // `owner` is gone by then: long work (decoding or drawing a large picture) that must not stall
 // the screen. `work` gets only values, never the owner.
@@ -21,8 +23,8 @@ void runOnWorker(QObject* owner, QThreadPool* pool, Work work, Then then) {
     watcher->setFuture(QtConcurrent::run(pool, std::move(work)));
 }
 
-// The same on a thread of the global pool.
+// The same on one of the app's worker threads.
 template <class Work, class Then>
 void runOnWorker(QObject* owner, Work work, Then then) {
-    runOnWorker(owner, QThreadPool::globalInstance(), std::move(work), std::move(then));
+    runOnWorker(owner, workerThreads(), std::move(work), std::move(then));
 }

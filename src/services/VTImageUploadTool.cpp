@@ -8,6 +8,7 @@
 #include "kits/ObjectStorageClient.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/WorkerThreads.h"
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/JpegCompressor.h"
@@ -80,7 +81,8 @@ void VTImageUploadTool::uploadIamge(const QImage& image) {
         }
         put(upload, data);
     });
-    watcher->setFuture(QtConcurrent::run(&VTImageUploadTool::compressImage, image, kMaxFileSize));
+    watcher->setFuture(
+        QtConcurrent::run(workerThreads(), &VTImageUploadTool::compressImage, image, kMaxFileSize));
 }
 
 void VTImageUploadTool::put(const Upload& upload, const QByteArray& data) {

@@ -9,6 +9,7 @@
 #include "services/VTImageUploadTool.h"
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
+#include "support/SharedPoolHeld.h"
 #include "support/Toasts.h"
 
 using backend::Response;
@@ -265,6 +266,17 @@ TEST_F(VTImageUploadToolTest, StoppedTrialsLogNothing) {
     EXPECT_TRUE(QImage::fromData(QByteArray("\xff\xd8\xff\xe0 broken"), "JPG").isNull());
     EXPECT_FALSE(jpegWarnings.isEmpty());
     qInstallMessageHandler(previous);
+}
+
+// The photo is compressed on the app's own workers: Qt's shared pool, which the GUI thread
+// waits on while it paints a large fill, may be busy all along.
+TEST_F(VTImageUploadToolTest, UploadNeedsNoThreadOfQtsSharedPool) {
+    const SharedPoolHeld busy;
+    ASSERT_TRUE(busy.held());
+    upload(noise(400, 300));
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_EQ(storage->objects().size(), 1);
 }
 
 TEST_F(VTImageUploadToolTest, FailedPutGivesNoWithTheKeyAndAToast) {

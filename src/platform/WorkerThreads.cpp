@@ -1,0 +1,14 @@
+#include "platform/WorkerThreads.h"
+
+#include <QThreadPool>
+
+#include "platform/WaitAtQuit.h"
+
+QThreadPool* workerThreads() {
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool();
+        waitAtQuit(threads);
+        return threads;
+    }();
+    return pool;
+}
