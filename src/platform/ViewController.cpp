@@ -70,7 +70,14 @@ bool isOnNavigationStack(const ViewController* screen) {
     const QObject* held = screen;
     while (held && held->parent() != navigation) held = held->parent();
     const QList<ViewController*> stack = navigation->viewControllers();
-    return std::find(stack.begin(), stack.end(), held) != stack.end();
+    if (std::find(stack.begin(), stack.end(), held) == stack.end()) return false;
+    // A dismissed stack (a closed wizard) keeps its screens until the event loop deletes it.
+    for (const QObject* p = navigation; p; p = p->parent()) {
+        const auto* shown = qobject_cast<const ViewController*>(p);
+        const ViewController* presenter = shown ? shown->presentingViewController() : nullptr;
+        if (presenter && presenter->presentedViewController() != shown) return false;
+    }
+    return true;
 }
 
 bool ViewController::pushOrDelete(ViewController* next, int options) {

@@ -28,6 +28,7 @@
 #include "shell/IDView.h"
 #include "shell/VTTabbarController.h"
 #include "support/FakeStorage.h"
+#include "support/Leaving.h"
 #include "teams/InviteWayViewController.h"
 
 using backend::Response;
@@ -429,6 +430,43 @@ TEST_F(WizardRoadsTest, AClosedWizardLeavesTheChoiceOpenForAnotherRole) {
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("isOnline"), "YES");
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("type"), "NO");
     expectScreensGone();
+}
+
+// The name goes without an overlay, so the user may close the wizard before its answer comes:
+// the closed wizard takes no further step, also when the answer comes before the event loop
+// deletes it, and the role choice opens a new wizard at its name.
+TEST_F(WizardRoadsTest, AWizardClosedBeforeTheNameIsAnsweredTakesNoFurtherStep) {
+    for (const bool beforeDeletion : {false, true}) {
+        SCOPED_TRACE(beforeDeletion ? "answered before the deletion" : "answered after it");
+        backend->holdBack("User/updateIdentityInfo", Response::envelope("0", ""));
+        regtest::tapInWindow(choice->identityView()->personView());
+        PersonNameViewController* person = reach<PersonNameViewController>();
+        ASSERT_NE(person, nullptr);
+        const QPointer<NavigationController> closed(person->navigationController());
+        typeAndGoOn(person, "李四");
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        auto* close = ui::findByName<QPushButton>(person->view(), "closeButton");
+        if (beforeDeletion) {
+            ui::tapOnWindowKeepingDeletions(close);
+        } else {
+            regtest::tapInWindow(close);
+            ASSERT_TRUE(ui::waitUntil([&] { return closed.isNull(); }));
+        }
+        EXPECT_EQ(choice->presentedViewController(), nullptr);
+
+        backend->releaseHeld();
+        if (beforeDeletion) {
+            ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+            ASSERT_TRUE(closed) << "the wizard went before its answer came";
+            EXPECT_EQ(closed->viewControllers(), QList<ViewController*>{person});
+        }
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_TRUE(ui::waitUntil([&] { return closed.isNull(); }));
+        EXPECT_EQ(backend->apiCount("User/updateIdentityInfo"), 1);
+        backend->clearLog();
+    }
+    regtest::tapInWindow(choice->identityView()->personView());
+    EXPECT_NE(reach<PersonNameViewController>(), nullptr);
 }
 
 // Over the main screens, the role prompt that the market's role check brings up starts the
