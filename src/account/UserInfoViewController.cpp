@@ -15,6 +15,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/NavigationStack.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -276,7 +277,8 @@ void UserInfoViewController::changeHeadImage() {
             // Shown only once it is uploaded and saved.
             uploader->setUploadCallBack(
                 boundTo(this, [this, image](bool ok, const QString& objectKey) {
-                    if (!ok) return;
+                    // A profile the user went back from saves nothing.
+                    if (!ok || !isOnNavigationStack(this)) return;
                     pendingHead_ = image;
                     saveHeadPortrait(objectKey);
                 }));

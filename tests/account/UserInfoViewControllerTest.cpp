@@ -14,6 +14,7 @@
 #include "services/AppImages.h"
 #include "shell/CustomNaviBar.h"
 #include "support/FakeStorage.h"
+#include "support/Leaving.h"
 
 using backend::Response;
 
@@ -240,4 +241,29 @@ TEST_F(UserInfoViewControllerTest, HeadImageShowsOnlyOnceUploadedAndSaved) {
     const QImage shown = headShown();
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::blue));
     EXPECT_EQ(top(), profile);
+}
+
+// The upload runs without an overlay, so the user may go back to the "我的" tab while it
+// runs: when it ends before the event loop deletes the profile left, nothing is saved.
+TEST_F(UserInfoViewControllerTest, AHeadImageUploadEndingAfterTheUserWentBackSavesNothing) {
+    profilephotos::useCamera(homePath(), Qt::blue);
+    FakeStorage storage(*backend);
+    Response stored = Response::bytes(QByteArray(), QByteArray());
+    stored.held = true;
+    storage.failPuts(stored, 1);
+    ASSERT_NO_FATAL_FAILURE(openProfile(fullProfile()));
+    const QPointer<UserInfoViewController> watch(profile);
+    tapRow(0, 0);
+    ASSERT_TRUE(profilephotos::takePhoto(window));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    ui::tapOnWindowKeepingDeletions(profile->customNavBar()->backButton());
+    EXPECT_EQ(top(), my.data());
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntilKeepingDeletions([&] { return storage.puts().size() == 1; }));
+    ASSERT_TRUE(ui::waitForRequestsKeepingDeletions());
+    ASSERT_TRUE(watch) << "the profile went before its upload ended";
+    ASSERT_TRUE(ui::waitForRequestsToFinish());
+    EXPECT_EQ(backend->apiCount(kProfileUpdate), 0);
+    EXPECT_EQ(top(), my.data());
 }
