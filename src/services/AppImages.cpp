@@ -63,9 +63,10 @@ QPixmap imageNamed(const QString& name) {
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap)) return pixmap;
     // The same pixels as loading the file here: QPixmap::load reads it with an image reader
-    // and makes the pixmap of that image.
-    const std::optional<QImage> ready = takePrepared(path);
-    pixmap = QPixmap::fromImage(ready ? *ready : decoded(path));
+    // and makes the pixmap of that image. The image is nobody else's, so the pixmap takes its
+    // pixels over instead of copying them into memory of its own.
+    std::optional<QImage> ready = takePrepared(path);
+    pixmap = QPixmap::fromImage(ready ? std::move(*ready) : decoded(path));
     if (!pixmap.isNull()) QPixmapCache::insert(path, pixmap);
     return pixmap;
 }

@@ -107,11 +107,16 @@ void LaunchViewController::viewDidLoad() {
     // stored.
     Reachability::shared().whenKnown(this, [this] { signInOrOpenTabBar(); });
     if (Window* window = RootScreens::appWindow())
-        window->afterFirstFrame(this, [this] { prepareTabBar(); });
+        window->afterFirstFrame(this, [this] {
+            drewFirstFrame_ = true;
+            prepareTabBar();
+        });
 }
 
+// The sign-in goes out first: the tab bar is made while its answer is awaited.
 void LaunchViewController::prepareTabBar() {
     const Window* window = RootScreens::appWindow();
+    if (!drewFirstFrame_ || !signInSent_) return;
     if (tabBar_ || !window || window->rootViewController() != this) return;
     tabBar_ = new VTTabbarController(this);
     tabBar_->prepareView();
@@ -162,6 +167,8 @@ void LaunchViewController::signIn() {
                     RootScreens::showGuideWithLogin(message);
                 }),
         false);
+    signInSent_ = true;
+    prepareTabBar();
     // The fonts of the tab bar's texts load while the sign-in is under way.
     QList<QFont> fonts;
     for (const int size : kMainScreenFontSizes) fonts.append(Fonts::systemFont(size));

@@ -43,12 +43,15 @@ protected:
 private:
     void signInOrOpenTabBar();
     void signIn();
-    // Makes the main tab bar's first screen while this screen waits for the network and the
-    // sign-in; it is shown (and asks for what it lists) only once it becomes the root.
+    // Makes the main tab bar's first screen once this screen has drawn its first frame and sent
+    // the sign-in, while the answer is awaited; it is shown (and asks for what it lists) only
+    // once it becomes the root.
     void prepareTabBar();
     void openTabBar();
     QPointer<QLabel> launchImg_;
     QPointer<VTTabbarController> tabBar_;
+    bool drewFirstFrame_ = false;
+    bool signInSent_ = false;
     QPointer<QLabel> companyImg_;
     VTNetworkingTool* networkingTool_ = nullptr;
     Sender api_;

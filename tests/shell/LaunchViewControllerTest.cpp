@@ -295,6 +295,41 @@ TEST_F(LaunchViewControllerTest, ShowsItsImageAndDecidesOnceTheNetworkStateIsRea
     }
 }
 
+// The launch screen makes the tab bar's first screen behind itself only once its sign-in has
+// gone out: a launch screen still waiting for the network's state after its first frame makes
+// nothing ahead, so the sign-in leaves as soon as the state is read. The screens made while the
+// sign-in's answer is awaited ask for nothing until the tab bar takes the launch screen's place.
+TEST_F(LaunchViewControllerTest, TheTabBarIsMadeAheadOnlyOnceTheSignInHasGoneOut) {
+    backend->holdBack("MobileUser/login", Response::envelope(0, "", 20002));
+    backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
+    storeSignedInUser();
+    delegate = std::make_unique<AppDelegate>();
+    Reachability::shared().holdStateForTesting();
+    Application::shared().setDelegate(delegate.get());
+    Application::shared().launch();
+    launch_ = qobject_cast<LaunchViewController*>(root());
+    ASSERT_NE(launch_, nullptr);
+    bool drawn = false;
+    QObject frame;
+    delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
+    ASSERT_TRUE(ui::waitUntil([&drawn] { return drawn; }));
+    settle();
+    EXPECT_EQ(launch_->findChild<VTTabbarController*>(), nullptr)
+        << "nothing is made ahead before the sign-in";
+
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    QPointer<VTTabbarController> madeAhead = launch_->findChild<VTTabbarController*>();
+    ASSERT_NE(madeAhead, nullptr);
+    settle();
+    EXPECT_EQ(launchAndMarketRequests(), QStringList{"MobileUser/login"});
+    EXPECT_EQ(shownViews(), (QList<QWidget*>{delegate->window(), launch_->view()}));
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    EXPECT_EQ(root(), madeAhead.data());
+}
+
 TEST_F(LaunchViewControllerTest, RefusedSignInLeadsToTheGuideWithSignIn) {
     struct Case {
         const char* name;
