@@ -11,9 +11,14 @@
 #include "platform/Screen.h"
 
 namespace {
+// A field that takes typing; a read-only one (a document's text, a fixed message body) is read,
+// not written, and brings up no keyboard.
 bool isTextInput(const QWidget* widget) {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget);
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
 }
 
 const char kInputViewProperty[] = "vantiroInputView";

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include "platform/ActivityViewController.h"
 #include "platform/DocumentInteractionController.h"
 #include "platform/Home.h"
+#include "platform/Keyboard.h"
 #include "services/KRPhotoBrower.h"
 #include "support/TestImages.h"
 #include "taskdetail/DetailFixture.h"
@@ -125,6 +127,24 @@ TEST_F(MaterialsTest, EachKindOfFileOpensItsOwnWayAndNamesStayInsideTheCaches) {
     // Nothing was written outside the caches folder.
     EXPECT_FALSE(QFile::exists(Home::path() + "/etc"));
     EXPECT_FALSE(QDir(Home::caches() + "/dir").exists());
+}
+
+// A document is read, not written: a finger on its text, to scroll or to select, brings up no
+// keyboard over its lower half.
+TEST_F(MaterialsTest, ATappedDocumentTextBringsUpNoKeyboard) {
+    openWith({QJsonObject{{"title", "任务说明.txt"}, {"url", url("guide.txt")}}});
+    tapDownload("任务说明.txt");
+    QPlainTextEdit* text = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        text = window->findChild<QPlainTextEdit*>("documentText");
+        return text && ui::isShown(text) && text->toPlainText() == "file body";
+    }));
+    NotificationRecorder keyboard({Keyboard::kWillShowNotification});
+    ui::tapInWindow(window, ui::frameInWindow(text).center());
+    ui::drag(text, text->rect().center(), text->rect().center() - QPoint(0, 80));
+    ui::processEvents();
+    EXPECT_EQ(keyboard.count(Keyboard::kWillShowNotification), 0);
+    EXPECT_EQ(Keyboard::visibleStandIn(), nullptr);
 }
 
 TEST_F(MaterialsTest, AFailedDownloadSaysSoAndStoresNothing) {

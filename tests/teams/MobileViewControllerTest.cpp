@@ -13,6 +13,7 @@
 #include "TeamFixture.h"
 #include "platform/AddressBook.h"
 #include "platform/AlertController.h"
+#include "platform/Keyboard.h"
 #include "platform/MessageComposeViewController.h"
 #include "services/ProgressHUD.h"
 #include "shell/CustomNaviBar.h"
@@ -239,6 +240,9 @@ TEST_F(MobileViewControllerTest, ChecksEachSectionInTurnAndShowsTheStates) {
     EXPECT_EQ(composer->recipients(), QStringList{"13900000001"});
     EXPECT_EQ(composer->body(), "快来加入团队 http://127.0.0.1/invite/team?p=AB%26C ,$SN$等你");
     EXPECT_EQ(ui::findAllByText<QLabel>(window, "收件人: 13900000001").size(), 1);
+    // The body is shown as it goes: a tap on it brings up no keyboard over the composer.
+    tapInWindow(composer->view()->findChild<QWidget*>("composeBody"));
+    EXPECT_EQ(Keyboard::visibleStandIn(), nullptr);
     tapInWindow(composer->sendButton());
     EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("邀请信息发送成功"); }));
     ASSERT_EQ(MessageComposeViewController::sentMessages().size(), 1);
