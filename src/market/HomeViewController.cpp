@@ -17,6 +17,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/FileWriteQueue.h"
+#include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
@@ -24,6 +25,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
 #include "platform/Screen.h"
+#include "platform/TextColor.h"
 #include "platform/ViewAlpha.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -485,13 +487,15 @@ qreal HomeViewController::heightForHeaderInSection(TableView*, int) {
 
 QWidget* HomeViewController::viewForHeaderInSection(TableView*, int) {
     const int w = Screen::width();
+    // Coloured through their palettes: the list makes its header again at every reload, and a
+    // style sheet would be parsed and matched against it each time.
     auto* header = new QWidget();
     header->setObjectName("sectionHeader");
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QString("#sectionHeader { background: %1; }").arg(look::kPageBackground));
+    fillBackground(header, colorHex::colorWithHexString(look::kPageBackground));
     header->resize(w, kTaskListHeaderHeight);
     QLabel* title = plainLabel(header, QRect(0, 10, w, 30), QStringLiteral("推荐任务"));
-    title->setStyleSheet(QString("background: white; color: %1;").arg(look::kGreyText));
+    fillBackground(title, Qt::white);
+    setTextColor(title, colorHex::colorWithHexString(look::kGreyText));
     return header;
 }
 
@@ -514,7 +518,7 @@ TableCell* HomeViewController::emptyCell(TableView* tableView) {
     cell->setBackgroundColor(Qt::white);
     QLabel* label = plainLabel(cell->contentView(), QRect(0, 35, Screen::width(), 20), emptyMsg_);
     label->setObjectName("emptyLabel");
-    label->setStyleSheet(QString("color: %1;").arg(look::kGreyText));
+    setTextColor(label, colorHex::colorWithHexString(look::kGreyText));
     label->show();
     return cell;
 }

@@ -28,7 +28,6 @@ JobCollectionViewCell::JobCollectionViewCell(const QString& reuseIdentifier, QWi
 }
 
 void JobCollectionViewCell::awakeFromNib() {
-    imageView_->setStyleSheet("background: transparent;");
     heightContrait_ = widthConstraint_ = Screen::width() * 40.0 / 375;
     setTextColor(skuTitle_, colorHex::colorWithHexString(look::kTitleText));
     layoutSubviews();
