@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -307,13 +308,14 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
             document->documentLayout()->documentSize();
         }
         const qreal top = height;
-        height += document->size().height();
+        const qreal pieceHeight = document->size().height();
+        height += pieceHeight;
         if (owner && owner != QThread::currentThread()) {
             forgetFontEngines(document.get());
             document->moveToThread(owner);
         }
         if (text.size() <= kShapesKept) keepShapes(document.get());
-        laidOut->pieces.push_back({std::move(document), top});
+        laidOut->pieces.push_back({std::move(document), top, pieceHeight});
     }
     if (!text.isEmpty()) laidOut->size = fittingSize(ideal, height, maxWidth);
     return laidOut;
@@ -327,11 +329,17 @@ void EmojiLabel::paintEvent(QPaintEvent* event) {
         document_->drawContents(&painter, QRectF(event->rect()));
         return;
     }
-    // Only the pieces within the rectangle are drawn.
+    // Only the pieces within the rectangle are drawn. They lie one under the other: the first
+    // of them is found by its bottom among the hundreds of pieces of a text of megabytes,
+    // without asking the others for anything.
     const QRectF rect(event->rect());
-    for (const LaidOutText::Piece& piece : laidOut_->pieces) {
-        const qreal height = piece.document->size().height();
-        if (piece.top + height < rect.top() || piece.top > rect.bottom()) continue;
+    const std::vector<LaidOutText::Piece>& pieces = laidOut_->pieces;
+    for (auto it = std::lower_bound(pieces.cbegin(), pieces.cend(), rect.top(),
+                                    [](const LaidOutText::Piece&piece, qreal top) {
+                                        return piece.top + piece.height < top;
+                                    });
+         it != pieces.cend() && it->top <= rect.bottom(); ++it) {
+        const LaidOutText::Piece& piece = *it;
         painter.save();
         painter.translate(0, piece.top);
         piece.document->drawContents(&painter, rect.translated(0, -piece.top));

@@ -21,8 +21,10 @@ struct LaidOutText {
 
     struct Piece {
         std::unique_ptr<QTextDocument> document;
-        // Where the piece's top is drawn.
+        // Where the piece's top is drawn, and its height (the document's, kept so that a
+        // paint finds the pieces it shows without asking every document for its size).
         qreal top = 0;
+        qreal height = 0;
     };
     std::vector<Piece> pieces;
     QString text;
