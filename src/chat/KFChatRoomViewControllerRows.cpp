@@ -10,6 +10,7 @@
 #include "chat/cells/KFChatRoomTextCell.h"
 #include "chat/cells/KFChatTextLayouts.h"
 #include "chat/cells/KFTransferProgress.h"
+#include "kits/ChatStoreReader.h"
 #include "platform/EmojiLabel.h"
 
 namespace {
@@ -46,6 +47,10 @@ TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
         // A survey row waits for the options; untold ones are asked for again.
         if (!investigateArray_) getInvestigateData();
     }
+    // A long text no longer kept laid out (others were laid out since it was measured) is
+    // laid out again for its cell, read from the room's store.
+    if (message.kind == ChatMessageKind::kText && KFChatTextLayouts::isLong(message))
+        KFChatTextLayouts::shared().textOf(message, *store_);
     cell->setData(message);
     if (message.kind == ChatMessageKind::kFile)
         cell->setProgress(KFTransferProgress::shared().fraction(message.id));
@@ -69,7 +74,7 @@ int KFChatRoomViewController::textHeight(const ChatMessage& message) {
     const auto kept = textHeights_.constFind(message.id);
     if (kept != textHeights_.constEnd() && kept->key == message.textKey()) return kept->height;
     // Until a worker has laid a long text out the row is as low as a row can be.
-    const auto laidOut = KFChatTextLayouts::shared().textOf(message);
+    const auto laidOut = KFChatTextLayouts::shared().textOf(message, *store_);
     if (!laidOut) return 0;
     const int height = laidOut->size.height();
     textHeights_.insert(message.id, {message.textKey(), height});

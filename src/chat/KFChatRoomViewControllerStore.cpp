@@ -1,5 +1,6 @@
 // The chat room's list of records kept up with the chat kit's store: the store's changes read
-// on a worker and applied as row inserts, deletes and reloads, older pages pulled in at the top.
+// on a thread of their own and applied as row inserts, deletes and reloads, older pages pulled
+// in at the top.
 #include <QSet>
 #include <QtConcurrent>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "kits/ChatStoreReader.h"
 #include "platform/EmojiLabel.h"
 #include "platform/RefreshHeader.h"
+#include "platform/WorkerThreads.h"
 
 namespace {
 // The store's notices within one frame make one update.
@@ -20,6 +22,15 @@ constexpr int kUpdateDelayMs = 16;
 // How many of the newest records are tried as the point after which new ones are read.
 constexpr int kNewestTried = 10;
 const QString kNoMore = QStringLiteral("没有更多消息");
+
+// The rooms' reads of the store, one after another (the store takes one at a time), on a
+// thread of their own: a read never waits behind long work, such as a text of megabytes
+// being laid out, which holds a worker thread for seconds (every one there is on a machine
+// of one processor).
+QThreadPool* storeReads() {
+    static QThreadPool* const thread = newSingleThread();
+    return thread;
+}
 }  // namespace
 
 void KFChatRoomViewController::getData() {
@@ -124,8 +135,8 @@ void KFChatRoomViewController::updateFromStore() {
     // (a burst comes in). It lays the new texts out too.
     const TextLayout layout{KFChatRoomTextCell::textStyle(), KFChatRoomTextCell::maxTextWidth(),
                             thread()};
-    reading_.setFuture(QtConcurrent::run(&KFChatRoomViewController::readStoreChanges, store_,
-                                         revision_, newestIds, dataNum_, layout));
+    reading_.setFuture(QtConcurrent::run(storeReads(), &KFChatRoomViewController::readStoreChanges,
+                                         store_, revision_, newestIds, dataNum_, layout));
 }
 
 void KFChatRoomViewController::storeRead() {

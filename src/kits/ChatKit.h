@@ -88,10 +88,8 @@ public:
     std::optional<ChatMessage> message(const QString& id) const override;
     std::optional<QList<ChatMessage>> messagesBefore(const QString& id, int count) const override;
     std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const override;
-    // A reader of the whole text of the record `id`, which the lists leave out of a long
-    // one (textLeftOut); none when there is no such record. It holds the store, so it may
-    // be called on any thread, also after the kit has gone.
-    std::function<std::optional<QString>()> textReader(const QString& id) const;
+    // It holds the store, so it may be called on any thread, also after the kit has gone.
+    std::function<std::optional<QString>()> textReader(const QString& id) const override;
     void removeMessage(const QString& id);
 
     void sendText(const QString& text, const Success& success, const Failure& failure);

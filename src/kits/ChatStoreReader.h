@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "kits/ChatMessage.h"
@@ -28,4 +29,8 @@ public:
     virtual std::optional<QList<ChatMessage>> messagesBefore(const QString& id,
                                                              int count) const = 0;
     virtual std::optional<QList<ChatMessage>> messagesAfter(const QString& id, int count) const = 0;
+    // A reader of the whole text of the record `id`, which the lists leave out of a long one
+    // (textLeftOut); none when there is no such record. It may be called on any thread, also
+    // after the reader that made it has gone.
+    virtual std::function<std::optional<QString>()> textReader(const QString& id) const = 0;
 };

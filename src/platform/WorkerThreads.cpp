@@ -12,3 +12,10 @@ QThreadPool* workerThreads() {
     }();
     return pool;
 }
+
+QThreadPool* newSingleThread() {
+    auto* thread = new QThreadPool();
+    thread->setMaxThreadCount(1);
+    waitAtQuit(thread);
+    return thread;
+}

@@ -10,7 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
-#include "platform/WaitAtQuit.h"
+#include "platform/WorkerThreads.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -32,13 +32,8 @@ constexpr int kContactLetterHeight = 30;
 // waits behind the pictures of the shared pool, and a screen opened again gets its book after
 // the read of the one before has ended.
 QThreadPool* bookReader() {
-    static QThreadPool* pool = [] {
-        auto* thread = new QThreadPool();
-        thread->setMaxThreadCount(1);
-        waitAtQuit(thread);
-        return thread;
-    }();
-    return pool;
+    static QThreadPool* const thread = newSingleThread();
+    return thread;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include "platform/RefreshHeader.h"
 #include "platform/RotatingImageView.h"
 #include "platform/Screen.h"
+#include "platform/WorkerThreads.h"
 
 class ChatRoomTest : public ChatRoomFixture {
 protected:
@@ -622,6 +624,57 @@ TEST_F(ChatRoomTest, VeryLongTextsShowWholeOnEveryPageOfARoomOpenedAgain) {
     const QList<ChatMessage> stored = ChatKit::sharedInstance()->newestMessages(20);
     EXPECT_EQ(ChatKit::sharedInstance()->message(stored[3].id)->text, newer);
     EXPECT_EQ(ChatKit::sharedInstance()->message(stored[16].id)->text, older);
+}
+
+// A text of megabytes takes a worker for seconds while it is laid out, and a machine of one
+// processor has one thread in each pool: what arrives meanwhile, and what the user sends,
+// shows at once, before the text is laid out; the text shows whole once it is.
+TEST_F(ChatRoomTest, WhatArrivesShowsWhileALongTextIsLaidOutOnAMachineOfOneProcessor) {
+    // Qt's shared pool and the app's worker threads as a machine of one processor has them.
+    const struct OneProcessor {
+        OneProcessor() {
+            for (QThreadPool* pool : pools) pool->setMaxThreadCount(1);
+        }
+        ~OneProcessor() {
+            for (int i = 0; i < 2; ++i) pools[i]->setMaxThreadCount(counts[i]);
+        }
+        QThreadPool* const pools[2] = {QThreadPool::globalInstance(), workerThreads()};
+        const int counts[2] = {pools[0]->maxThreadCount(), pools[1]->maxThreadCount()};
+    } machine;
+    QString text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QString("第%1行 www.example.com/%1 abcdefghij\n").arg(i);
+    chat->pushMessage({{"kind", "text"}, {"text", text}, {"time", "1700000000000"}});
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ChatKit::sharedInstance()->newestMessages(1).size() == 1; }, kMegabyteTextMs));
+
+    // The room opens with the text on its page; its worker waits for the text's read.
+    HeldStoreReader store(ChatKit::sharedInstance());
+    store.holdNextReadAt(HeldStoreReader::At::WholeText);
+    openRoom(QString(), &store);
+    ASSERT_EQ(rows(), 1);
+    ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+    const auto newestShown = [&](const QString& shown, int count) {
+        return ui::waitUntil(
+            [&] { return rows() == count && room->dataArray().first().text == shown; });
+    };
+    chat->pushMessage({{"kind", "text"}, {"text", "新消息"}, {"time", "1700000100000"}});
+    EXPECT_TRUE(newestShown("新消息", 2));
+    ui::tapOnWindow(field());
+    ui::type(field(), "thanks");
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_TRUE(newestShown("thanks", 3));
+    ASSERT_TRUE(store.holdsARead()) << "the text was being laid out all the while";
+
+    store.goOn();
+    const IndexPath first = IndexPath::indexPathForRow(0, 0);
+    const Shown& whole = shownOf(text);
+    EXPECT_TRUE(ui::waitUntil(
+        [&] {
+            return room->chatTableView()->rectForRowAtIndexPath(first).height() ==
+                   45 + whole.height + 21;
+        },
+        kMegabyteTextMs));
 }
 
 TEST_F(ChatRoomTest, AgentStatesInTheTitle) {

@@ -4,9 +4,10 @@
 #include <QtConcurrent>
 
 #include "chat/cells/KFChatRoomTextCell.h"
-#include "kits/ChatKit.h"
+#include "kits/ChatStoreReader.h"
 #include "platform/EmojiLabel.h"
 #include "platform/SingleInstance.h"
+#include "platform/WorkerThreads.h"
 
 namespace {
 // Texts longer than this (in UTF-16 units) are laid out on a worker.
@@ -34,7 +35,7 @@ bool KFChatTextLayouts::isLong(const ChatMessage& message) {
 }
 
 std::shared_ptr<const LaidOutText> KFChatTextLayouts::textOf(const ChatMessage& message) {
-    if (isLong(message)) return laidOut(message);
+    if (isLong(message)) return keptLong(message);
     const EmojiLabel::Style style = KFChatRoomTextCell::textStyle();
     const int width = KFChatRoomTextCell::maxTextWidth();
     // A text laid out for another width or font (the screen or the font has changed) is
@@ -48,13 +49,23 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::textOf(const ChatMessage& 
     return text;
 }
 
-std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage& message) {
+std::shared_ptr<const LaidOutText> KFChatTextLayouts::textOf(const ChatMessage& message,
+                                                             const ChatStoreReader& store) {
+    auto text = textOf(message);
+    if (!text && isLong(message) && !working_.contains(message.id)) layOutLong(message, store);
+    return text;
+}
+
+std::shared_ptr<const LaidOutText> KFChatTextLayouts::keptLong(const ChatMessage& message) {
     for (qsizetype i = 0; i < kept_.size(); ++i) {
         if (!kept_[i].isOf(message)) continue;
         kept_.move(i, 0);
         return kept_.first().text;
     }
-    if (working_.contains(message.id)) return nullptr;
+    return nullptr;
+}
+
+void KFChatTextLayouts::layOutLong(const ChatMessage& message, const ChatStoreReader& store) {
     working_.insert(message.id);
     auto* work = new QFutureWatcher<Kept>(this);
     connect(work, &QFutureWatcherBase::finished, this, [this, work] {
@@ -69,17 +80,19 @@ std::shared_ptr<const LaidOutText> KFChatTextLayouts::laidOut(const ChatMessage&
     });
     // A text the store left out of the record is read by the worker (a record gone
     // meanwhile, or a closed store, shows no text). It is kept by the record's key: a text
-    // changed meanwhile comes with a record of another key, laid out again.
-    auto read = message.textLeftOut ? ChatKit::sharedInstance()->textReader(message.id)
+    // changed meanwhile comes with a record of another key, laid out again. The work takes
+    // one of the app's worker threads for as long as a text of megabytes takes, never a
+    // thread of Qt's shared pool, which the GUI thread waits on when it paints.
+    auto read = message.textLeftOut ? store.textReader(message.id)
                                     : std::function<std::optional<QString>()>();
     work->setFuture(
-        QtConcurrent::run([id = message.id, key = message.textKey(), text = message.text,
+        QtConcurrent::run(workerThreads(),
+                          [id = message.id, key = message.textKey(), text = message.text,
                            read = std::move(read), style = KFChatRoomTextCell::textStyle(),
                            width = KFChatRoomTextCell::maxTextWidth(), owner = thread()]() -> Kept {
-            const QString whole = read ? read().value_or(QString()) : text;
-            return {id, key, EmojiLabel::layOutText(whole, style, width, owner)};
-        }));
-    return nullptr;
+                              const QString whole = read ? read().value_or(QString()) : text;
+                              return {id, key, EmojiLabel::layOutText(whole, style, width, owner)};
+                          }));
 }
 
 void KFChatTextLayouts::keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text) {

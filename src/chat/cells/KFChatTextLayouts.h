@@ -8,13 +8,14 @@
 
 #include "kits/ChatMessage.h"
 
+class ChatStoreReader;
 struct LaidOutText;
 
 // Chat texts laid out once per record: the room measures their rows by it and the text
 // cells draw it as it is, however often a cell shows the record again. A long text is
-// always laid out on a worker, so that a text of megabytes never holds the GUI thread;
-// shorter ones the room lays out on a worker in a burst of arrivals, and any other is laid
-// out here when it is first asked for. Used on the GUI thread.
+// always laid out on one of the app's worker threads, so that a text of megabytes never
+// holds the GUI thread; shorter ones the room lays out on a worker in a burst of arrivals,
+// and any other is laid out here when it is first asked for. Used on the GUI thread.
 class KFChatTextLayouts : public QObject {
     Q_OBJECT
 public:
@@ -25,12 +26,13 @@ public:
     static bool isLong(const ChatMessage& message);
     // The record's text laid out as the text cell shows it now (its width on the main
     // screen, its font): a shorter text kept for the record, or laid out now and kept; a
-    // long one as laidOut() gives it (none until a worker has laid it out).
+    // long one once a worker has laid it out (none before).
     std::shared_ptr<const LaidOutText> textOf(const ChatMessage& message);
-    // The record's text laid out as the text cell shows it, or none while a worker lays it
-    // out (reading it first when the store left it out of the record); `ready` tells when
-    // it is done.
-    std::shared_ptr<const LaidOutText> laidOut(const ChatMessage& message);
+    // The same, with a long text neither laid out nor under way given to a worker to lay
+    // out (reading it first from `store` when the store left it out of the record); `ready`
+    // tells when it is done.
+    std::shared_ptr<const LaidOutText> textOf(const ChatMessage& message,
+                                              const ChatStoreReader& store);
     // Keeps a shorter text laid out for the record.
     void keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text);
 
@@ -39,6 +41,9 @@ signals:
 
 private:
     KFChatTextLayouts() = default;
+    // A long text kept laid out, moved to the front of those kept; none when it is not.
+    std::shared_ptr<const LaidOutText> keptLong(const ChatMessage& message);
+    void layOutLong(const ChatMessage& message, const ChatStoreReader& store);
 
     // A record's text laid out, known by the record's id and the key of its text.
     struct Kept {
