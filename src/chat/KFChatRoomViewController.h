@@ -143,7 +143,8 @@ private:
     // Row heights and text layouts (...Rows.cpp).
     // The height of a text record's text, measured once per record and text by its layout.
     int textHeight(const ChatMessage& message);
-    // A long text has been laid out: its row takes its height.
+    // A long text has been laid out: its row takes its height and the room shows its end,
+    // unless the text was laid out again at the height its row has.
     void textLaidOut(const QString& messageId);
 
     // The keyboard, the panels and the typed text (...Input.cpp).

@@ -1,6 +1,7 @@
 // The chat room's rows: the cell of each record, its height (a text's measured once per
 // record and text) and its time line.
 #include <QLabel>
+#include <optional>
 
 #include "chat/KFChatRoomViewController.h"
 #include "chat/Util.h"
@@ -85,8 +86,18 @@ void KFChatRoomViewController::textLaidOut(const QString& messageId) {
     if (!chatTableView_) return;
     const int count = int(dataArray_.size());
     for (int index = 0; index < count; ++index) {
-        if (dataArray_[index].id != messageId) continue;
+        const ChatMessage& message = dataArray_.at(index);
+        if (message.id != messageId) continue;
+        // A text laid out again (the layouts kept no longer held it when the user scrolled
+        // back to it) keeps its row's height: its cell shows it, and the room stays where
+        // the user scrolled.
+        const auto measured = textHeights_.constFind(messageId);
+        const std::optional<int> before =
+            measured != textHeights_.cend() && measured->key == message.textKey()
+                ? std::optional<int>(measured->height)
+                : std::nullopt;
         textHeights_.remove(messageId);
+        if (before && textHeight(message) == *before) return;
         chatTableView_->updateRowsInSection(0, {}, {}, {count - 1 - index});
         scrollToEnd();
         return;

@@ -677,6 +677,56 @@ TEST_F(ChatRoomTest, WhatArrivesShowsWhileALongTextIsLaidOutOnAMachineOfOneProce
         kMegabyteTextMs));
 }
 
+// More long texts than are kept laid out, in one room: each row shows its own text whole
+// whenever the user scrolls back to it, also after the others were laid out since, and the
+// room stays where the user scrolled while a text is laid out again.
+TEST_F(ChatRoomTest, EveryLongTextShowsWholeWhereTheUserScrollsBackToIt) {
+    QStringList texts;
+    for (QChar mark : {'A', 'B', 'C', 'D'}) {
+        QString text;
+        for (int i = 0; text.size() < 20000; ++i)
+            text += QString("%1第%2行 www.example.com/%2\n").arg(mark).arg(i);
+        texts.append(text);
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        chat->pushMessage({{"kind", "text"},
+                           {"text", texts[i]},
+                           {"time", QString::number(1700000000000 + i * 1000000)}});
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return ChatKit::sharedInstance()->newestMessages(10).size() == texts.size(); },
+        kMegabyteTextMs));
+    openRoom();
+    ASSERT_EQ(rows(), texts.size());
+    TableView* table = room->chatTableView();
+    const auto rowHeight = [&](int row) {
+        return table->rectForRowAtIndexPath(IndexPath::indexPathForRow(row, 0)).height();
+    };
+    // Every row has its text's height once the texts are laid out.
+    ASSERT_TRUE(ui::waitUntil(
+        [&] {
+            for (int row = 0; row < texts.size(); ++row)
+                if (rowHeight(row) != 45 + shownOf(texts[row]).height + 21) return false;
+            return true;
+        },
+        kMegabyteTextMs));
+    for (int row : {3, 2, 1, 0, 3, 0}) {
+        SCOPED_TRACE(row);
+        const Shown& whole = shownOf(texts[row]);
+        const IndexPath path = IndexPath::indexPathForRow(row, 0);
+        table->scrollToRowAtIndexPath(path, TableView::ScrollPositionTop, false);
+        const QPointF scrolled = table->contentOffset();
+        EXPECT_TRUE(ui::waitUntil(
+            [&] {
+                auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(path));
+                return cell && cell->textLabel()->plainText() == whole.plain &&
+                       cell->textLabel()->height() == whole.height;
+            },
+            kMegabyteTextMs));
+        EXPECT_EQ(table->contentOffset(), scrolled);
+        EXPECT_EQ(rowHeight(row), 45 + whole.height + 21);
+    }
+}
+
 TEST_F(ChatRoomTest, AgentStatesInTheTitle) {
     openRoom();
     EXPECT_EQ(room->titleView()->nameLabel()->text(), "客服");
