@@ -11,16 +11,6 @@
 #include "platform/Screen.h"
 
 namespace {
-// A field that takes typing; a read-only one (a document's text, a fixed message body) is read,
-// not written, and brings up no keyboard.
-bool isTextInput(const QWidget* widget) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
-    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return !plain->isReadOnly();
-    return false;
-}
-
 const char kInputViewProperty[] = "vantiroInputView";
 
 QPointer<QWidget>& shownInputView() {
@@ -86,7 +76,7 @@ void tieTo(QWidget* field) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [dying] {
-                if (dying == tie && !isTextInput(QApplication::focusWidget()))
+                if (dying == tie && !Keyboard::takesTyping(QApplication::focusWidget()))
                     Keyboard::postWillHide();
             },
             Qt::QueuedConnection);
@@ -105,14 +95,22 @@ void post(const QString& name, double duration, int height = Keyboard::kHeight) 
 }  // namespace
 
 namespace Keyboard {
+bool takesTyping(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
 void watchFocus() {
     static bool watching = false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (watching || !app) return;
     watching = true;
     QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* old, QWidget* now) {
-        const bool wasUp = isTextInput(old);
-        const bool isUp = isTextInput(now);
+        const bool wasUp = Keyboard::takesTyping(old);
+        const bool isUp = Keyboard::takesTyping(now);
         // Moving from one text input to another shows the keyboard again, as the phone does.
         if (isUp)
             postWillShow();
@@ -123,7 +121,7 @@ void watchFocus() {
 
 void postWillShow(double duration) {
     QWidget* focused = QApplication::focusWidget();
-    QWidget* field = isTextInput(focused) ? focused : nullptr;
+    QWidget* field = Keyboard::takesTyping(focused) ? focused : nullptr;
     tieTo(field);
     post(kWillShowNotification, duration, showInputViewFor(field));
 }

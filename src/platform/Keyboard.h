@@ -23,6 +23,9 @@ inline const QString kAnimationDurationUserInfoKey =
     QStringLiteral("UIKeyboardAnimationDurationUserInfoKey");
 constexpr int kHeight = 216;
 constexpr double kDuration = 0.25;
+// Whether the widget is a field that takes typing; a read-only one (a document's text, a fixed
+// message body) is read, not written, and brings up no keyboard.
+bool takesTyping(const QWidget* widget);
 
 // Starts watching the focus of the application (once; later calls do nothing).
 void watchFocus();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Animations.h"
+#include "platform/ContentTouches.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
 
@@ -25,6 +26,7 @@ ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
+    ContentTouches::install();
 }
 
 ScrollView::~ScrollView() = default;

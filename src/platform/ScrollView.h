@@ -66,6 +66,8 @@ public:
     bool bounces() const { return bounces_; }
     void setBounces(bool bounces) { bounces_ = bounces; }
     bool isScrollEnabled() const { return scrollEnabled_; }
+    // Whether a finger put down on the view (not on a control in it) is being followed.
+    bool isTrackingFinger() const { return gesture_ != Gesture::None; }
     void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }

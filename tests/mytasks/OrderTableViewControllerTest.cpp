@@ -258,6 +258,38 @@ TEST_F(OrderTableViewControllerTest, GrowingTextMovesTheLaterWidgetsAndTheKeyboa
     EXPECT_EQ(form->keyboardTopView()->y(), 667);
 }
 
+// A finger laid on a field, a choice or a photo box and moved up scrolls the form, as it does
+// from a label: nothing is typed into, chosen or taken on the way. A tap still does each.
+TEST_F(OrderTableViewControllerTest, AFingerMovedFromAFieldOrAButtonScrollsTheForm) {
+    serveForm(*backend, everyWidget());
+    open();
+    const struct {
+        const char* id;
+        std::function<QWidget*(WidgetView*)> part;
+    } starts[] = {
+        {"1", [](WidgetView* w) -> QWidget* { return w->textView()->viewport(); }},
+        {"2", [](WidgetView* w) -> QWidget* { return w->choiceButton(); }},
+        {"6", [](WidgetView* w) -> QWidget* { return w->findChild<QPushButton*>(); }},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.id);
+        form->scrollView()->setContentOffset(QPointF(0, 0));
+        QWidget* part = start.part(widget(start.id));
+        ASSERT_NE(part, nullptr);
+        const QPoint from = part->rect().center();
+        ui::drag(part, from, from - QPoint(0, 100), 10);
+        EXPECT_GE(form->scrollView()->contentOffset().y(), 60);
+        EXPECT_FALSE(widget(start.id)->textView() && widget(start.id)->textView()->hasFocus());
+        EXPECT_EQ(Keyboard::visibleStandIn(), nullptr);
+        EXPECT_EQ(window->findChild<Multiselect*>(), nullptr);
+        EXPECT_EQ(window->findChild<AlertController*>(), nullptr);
+    }
+    form->scrollView()->setContentOffset(QPointF(0, 0));
+    tapThroughWindow(widget("1")->textView());
+    EXPECT_TRUE(widget("1")->textView()->hasFocus());
+    EXPECT_NE(Keyboard::visibleStandIn(), nullptr);
+}
+
 TEST_F(OrderTableViewControllerTest, ChoicesWriteIdsAndTextsAndSetTheAmount) {
     serveForm(*backend, everyWidget());
     open();
