@@ -1,9 +1,13 @@
+#include <QLabel>
+#include <algorithm>
+
 #include "kits/MapView.h"
 #include "support/Gallery.h"
 #include "support/TestImages.h"
 #include "taskdetail/DetailFixture.h"
 #include "taskdetail/MapViewController.h"
 #include "taskdetail/OrderStepCell.h"
+#include "taskdetail/StepDetailCell.h"
 
 namespace {
 QString steps() {
@@ -51,7 +55,18 @@ TEST_F(TaskDetailGalleryTest, MarketModeDescriptionStepsAndMaterials) {
     ui::waitForRequestsToFinish();
     EXPECT_FALSE(saveToGallery(window, "taskdetail_market").isEmpty());
     scrollPastHeader(detail);
-    ui::waitUntil([] { return false; }, 300);
+    // The steps' pictures come from the image loader after the rows show.
+    ASSERT_TRUE(ui::waitUntil([&] {
+        const QList<StepDetailCell*> steps = detail->view()->findChildren<StepDetailCell*>();
+        return std::any_of(steps.begin(), steps.end(), ui::isShown) &&
+               std::all_of(steps.begin(), steps.end(), [](const StepDetailCell* step) {
+                   const QList<QLabel*> pictures = step->pictureViews();
+                   return !ui::isShown(step) ||
+                          std::none_of(pictures.begin(), pictures.end(),
+                                       [](const QLabel* p) { return p->pixmap().isNull(); });
+               });
+    }));
+    ui::processEvents();
     EXPECT_FALSE(saveToGallery(window, "taskdetail_steps").isEmpty());
     ASSERT_TRUE(tapText("资料下载"));
     ui::processEvents();

@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "kits/ShareKit.h"
 #include "platform/AlertController.h"
@@ -82,7 +83,11 @@ TEST_F(ShareAndLinksTest, TheShareTextsAreFetchedOnceAndEachChannelSharesItsEntr
     ASSERT_TRUE(ui::waitUntil([&] { return sheet() != nullptr; }));
     ui::tap(sheet()->channelButtons()[1]);
     ASSERT_TRUE(ui::waitUntil([&] { return ShareKit::shares().size() == 3; }));
-    ui::waitUntil([] { return false; }, 100);
+    // The kit reports the share's end through the event queue: what is queued after it runs
+    // after that report.
+    bool reported = false;
+    QTimer::singleShot(0, [&reported] { reported = true; });
+    ASSERT_TRUE(ui::waitUntil([&] { return reported; }));
     EXPECT_FALSE(shows("分享成功"));
 }
 
