@@ -7,8 +7,6 @@
 #include "platform/ScrollView.h"
 
 namespace {
-// As far as a finger may move and still tap (the scroll view's own threshold).
-constexpr int kTapSlop = 8;
 // Where a taken-back press is released: outside every control.
 const QPoint kFarAway(-100000, -100000);
 
@@ -78,7 +76,7 @@ bool ContentTouches::moved(const QMouseEvent* mouse) {
         send(scrollView_->viewport(), QEvent::MouseMove, global, Qt::NoButton, Qt::LeftButton);
         return true;
     }
-    if ((global - pressGlobal_).manhattanLength() < kTapSlop) return deferred_;
+    if ((global - pressGlobal_).manhattanLength() < ScrollView::kDragThreshold) return deferred_;
     if (scrollView_->isTrackingFinger()) {
         // The press fell through to the scroll view itself, which moves on its own.
         reset();

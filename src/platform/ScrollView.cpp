@@ -14,7 +14,6 @@
 #include "platform/RefreshHeader.h"
 
 namespace {
-constexpr int kDragThreshold = 8;
 constexpr int kSettleMs = 250;
 constexpr qreal kWheelStep = 60.0;
 // Past the edges the content follows the finger at half speed.

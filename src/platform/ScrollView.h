@@ -44,6 +44,9 @@ class ScrollView : public QAbstractScrollArea {
     Q_OBJECT
     Q_PROPERTY(QPointF contentOffset READ contentOffset WRITE setContentOffset)
 public:
+    // As far as a finger may move and still tap; beyond it the content follows the finger.
+    static constexpr int kDragThreshold = 8;
+
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
 
