@@ -339,14 +339,17 @@ void TeamDetailViewController::joinTheTeam() {
     QJsonObject parameters = teamParameters();
     parameters.insert("type", joinType_);
     parameters.insert("mobile", storedText(StoredKey::kUserAccount));
-    // The answer is told also after the page went; the page's changes and its opener's callback
-    // are left.
+    // The answer is told, and a join or an application taken is told to the opener (whose list
+    // has changed), also after the page went; the page's own changes are left then.
     api_.post("Comp/joinComp", parameters)
         .detached()
         .overlay()
-        .doneEvenIfGone([joinType = joinType_](const QJsonObject& answer) {
-            toastUnlessEmpty(joinToast(resultOf(answer), joinType));
-        })
+        .doneEvenIfGone(
+            [joinType = joinType_, changed = detailCallBack_](const QJsonObject& answer) {
+                const QString result = resultOf(answer);
+                toastUnlessEmpty(joinToast(result, joinType));
+                if (result == QStringLiteral("1") && changed) changed();
+            })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
             handleJoin(answer);
@@ -367,7 +370,6 @@ void TeamDetailViewController::handleJoin(const QJsonObject& answer) {
             insideType_ = QStringLiteral("2");
             changeFooterView();
         }
-        if (detailCallBack_) detailCallBack_();
     }
 }
 
@@ -388,13 +390,16 @@ void TeamDetailViewController::leaveTeam() {
 void TeamDetailViewController::exitTheTeam() {
     if (busy_ || !teamIds::isId(teamID_)) return;
     busy_ = true;
-    // The answer is told also after the page went; the warnings, the pop and the opener's
-    // callback are the page's.
+    // The answer is told, and a leave is told to the opener (whose list has changed), also after
+    // the page went; the warnings and the pop are the page's.
     api_.post("Comp/exitComp", teamParameters())
         .detached()
         .overlay()
-        .doneEvenIfGone(
-            [](const QJsonObject& answer) { toastUnlessEmpty(exitToast(resultOf(answer))); })
+        .doneEvenIfGone([changed = detailCallBack_](const QJsonObject& answer) {
+            const QString result = resultOf(answer);
+            toastUnlessEmpty(exitToast(result));
+            if (result == QStringLiteral("1") && changed) changed();
+        })
         .done([this](const QJsonObject& answer) {
             busy_ = false;
             handleExit(answer);
@@ -408,9 +413,7 @@ void TeamDetailViewController::handleExit(const QJsonObject& answer) {
     if (result == QStringLiteral("1")) {
         // The page is done: no further tap may reach it while it slides away.
         busy_ = true;
-        const QPointer<TeamDetailViewController> self(this);
-        if (detailCallBack_) detailCallBack_();
-        if (self && navigationController() && navigationController()->topViewController() == this)
+        if (navigationController() && navigationController()->topViewController() == this)
             navigationController()->popViewController(true);
     } else if (result == QStringLiteral("2")) {
         showWarning(QStringLiteral("您无法退出该团队，您是该团队创建者。"));

@@ -45,7 +45,8 @@ public:
     // Opened from a task's detail: no join or leave footer.
     bool isFromOrderDetail() const { return isFromOrderDetail_; }
     void setIsFromOrderDetail(bool value) { isFromOrderDetail_ = value; }
-    // Run after a successful join, application or leave.
+    // Run after a successful join, application or leave, also when the page went before the
+    // answer came: it must not hold the page.
     std::function<void()> detailCallBack() const { return detailCallBack_; }
     void setDetailCallBack(std::function<void()> block) { detailCallBack_ = std::move(block); }
 

@@ -269,8 +269,8 @@ TEST_F(TeamDetailViewControllerTest, LeavingAnswersEachResult) {
 }
 
 // A page closed by the app while its join or leave is on its way (the user cannot reach it under
-// the busy overlay): the answer is still told, and the opener, which hears of the page only
-// while it is there, is not called.
+// the busy overlay): the answer is still told, and the opener still hears of a join or a leave,
+// since its list has changed all the same.
 TEST_F(TeamDetailViewControllerTest, AJoinOrALeaveAnsweredAfterThePageClosedIsStillTold) {
     struct Case {
         const char* name;
@@ -279,13 +279,14 @@ TEST_F(TeamDetailViewControllerTest, AJoinOrALeaveAnsweredAfterThePageClosedIsSt
         QString answerIn;  // the alert's button that sends
         Response answer;
         QString toast;
+        int callbacks;
     } cases[] = {
-        {"joined", false, "Comp/joinComp", "加入", Response::envelope(0, "", "1"), "加入成功"},
+        {"joined", false, "Comp/joinComp", "加入", Response::envelope(0, "", "1"), "加入成功", 1},
         {"applied before", false, "Comp/joinComp", "加入", Response::envelope(0, "", "2"),
-         "您已提交申请，请勿重复操作"},
-        {"left", true, "Comp/exitComp", "我要退出", Response::envelope(0, "", "1"), "退出成功"},
+         "您已提交申请，请勿重复操作", 0},
+        {"left", true, "Comp/exitComp", "我要退出", Response::envelope(0, "", "1"), "退出成功", 1},
         {"not left", true, "Comp/exitComp", "我要退出", Response::envelope(0, "", "0"),
-         "退出失败，请重试！"},
+         "退出失败，请重试！", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +303,7 @@ TEST_F(TeamDetailViewControllerTest, AJoinOrALeaveAnsweredAfterThePageClosedIsSt
         backend->releaseHeld();
         EXPECT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
         EXPECT_TRUE(ui::waitForRequestsToFinish());
-        EXPECT_EQ(callbacks, 0);
+        EXPECT_EQ(callbacks, c.callbacks);
         ui::forgetToasts();
     }
 }

@@ -4,6 +4,7 @@
 #include "kits/AnalyticsKit.h"
 #include "platform/TextField.h"
 #include "shell/CustomNaviBar.h"
+#include "support/Toasts.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamListCell.h"
 #include "teams/TeamListViewController.h"
@@ -139,6 +140,52 @@ TEST_F(TeamListViewControllerTest, LeavingATeamBringsTheListBackWithoutIt) {
     ui::waitForRequestsToFinish();
     ASSERT_EQ(list->teamListArray().size(), 1);
     EXPECT_EQ(row(list->teamListTableView(), 0)->teamNameLabel()->text(), "蓝海推广");
+}
+
+// The team's page closed by the app while the leave is on its way (the user cannot reach it
+// under the busy overlay): a team left is gone from the list all the same.
+TEST_F(TeamListViewControllerTest, ATeamLeftAfterItsPageClosedLeavesTheList) {
+    const struct Case {
+        const char* name;
+        QString result;
+        QString toast;
+        int listRequests;
+        QStringList teamsAfter;
+    } cases[] = {
+        {"left", "1", "退出成功", 2, {"蓝海推广"}},
+        {"not left", "0", "退出失败，请重试！", 1, {"星火团队", "蓝海推广"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->clearLog();
+        ui::forgetToasts();
+        backend->replyEnvelope("Comp/getCompList", 0, "",
+                               QJsonArray{entry(301, "星火团队"), entry(302, "蓝海推广")});
+        backend->replyEnvelope("Comp/getCompInfo", 0, "", team());
+        backend->holdBack("Comp/exitComp", Response::envelope(0, "", c.result));
+        openList();
+        tapInWindow(row(list->teamListTableView(), 0));
+        QPointer<TeamDetailViewController> page = top<TeamDetailViewController>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return page->footerButton() != nullptr; }));
+        tapFooterButton(page);
+        answerAlert("我要退出");
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return page.isNull(); }));
+
+        backend->replyEnvelope("Comp/getCompList", 0, "", QJsonArray{entry(302, "蓝海推广")});
+        backend->releaseHeld();
+        // The toast comes with the answer, after which the list's own request is on its way.
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains(c.toast); }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(backend->apiCount("Comp/getCompList"), c.listRequests);
+        ASSERT_EQ(list->teamListArray().size(), c.teamsAfter.size());
+        for (int i = 0; i < c.teamsAfter.size(); ++i)
+            EXPECT_EQ(row(list->teamListTableView(), i)->teamNameLabel()->text(), c.teamsAfter[i]);
+        navigation->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return list.isNull(); }));
+    }
 }
 
 TEST_F(TeamListViewControllerTest, RefusedAndOddListsKeepOrEmptyTheRows) {
