@@ -32,6 +32,15 @@ constexpr int kNotificationTypes = 1 | 2 | 4;
 UserDefaults& defaults() {
     return UserDefaults::standardUserDefaults();
 }
+
+// The stored sign-in that a background sign-in is sent for.
+struct StoredSignIn {
+    QString online = storedText(StoredKey::kIsOnline);
+    QString account = storedText(StoredKey::kUserAccount);
+    QString digest = CredentialStore::passwordDigest();
+
+    bool operator==(const StoredSignIn&) const = default;
+};
 }  // namespace
 
 AppDelegate::AppDelegate() {
@@ -138,22 +147,24 @@ void AppDelegate::networkChanged() {
 }
 
 void AppDelegate::loginInBackGround() {
-    const QString account = storedText(StoredKey::kUserAccount);
-    const QString digest = CredentialStore::passwordDigest();
-    if (storedText(StoredKey::kIsOnline) == "NO") return;
+    const StoredSignIn sent;
+    if (sent.online == "NO") return;
+    // The answer counts only for the sign-in it was sent for: the user may have signed out
+    // (which forgets the credential), or in anew, while it was on its way.
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
-        account, digest,
+        sent.account, sent.digest,
         boundTo(this,
-                [this](const QString&) {
+                [this, sent](const QString&) {
+                    if (StoredSignIn() != sent) return;
                     defaults().setObject("YES", StoredKey::kIsOnline);
                     defaults().synchronize();
                     setNotikAlias(true);
                 }),
         boundTo(this,
-                [this](const QString& message) {
+                [this, sent](const QString& message) {
                     // Not reaching the back end keeps the user signed in; only a refusal
                     // signs out.
-                    if (message == VTLoginTool::kConnectError) return;
+                    if (message == VTLoginTool::kConnectError || StoredSignIn() != sent) return;
                     defaults().setObject("NO", StoredKey::kIsOnline);
                     CredentialStore::clear();
                     setNotikAlias(false);

@@ -1,12 +1,17 @@
 #include <QFile>
 #include <QWindow>
 
+#include "account/MyViewController.h"
+#include "account/SettingViewController.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/PushKit.h"
 #include "kits/ShareKit.h"
+#include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "services/VTCheckUpgrade.h"
 #include "shell/AppDelegateFixture.h"
+#include "shell/VTTabBar.h"
+#include "shell/VTTabbarController.h"
 #include "support/Toasts.h"
 
 using backend::Response;
@@ -203,6 +208,68 @@ TEST_F(AppDelegateTest, BackgroundSignInKeepsTheUserOnSuccessAndOnTransportFailu
         if (success) {
             EXPECT_EQ(PushKit::shared().alias(), QString("10001"));
         }
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+        backend->clearLog();
+    }
+}
+
+// The network comes back, and the user signs out on the settings screen while the background
+// sign-in is still on its way: whatever it answers then is for a sign-in that has ended. It
+// neither signs the user in again (nor gives the device their push alias back) nor sends them
+// to the sign-in screen, and after a restart no sign-in is tried for them.
+TEST_F(AppDelegateTest, ABackgroundSignInAnsweredAfterTheUserSignedOutChangesNothing) {
+    const struct Case {
+        const char* name;
+        Response answer;
+    } cases[] = {
+        {"accepted", Response::envelope(0, "", 10001)},
+        {"refused", Response::envelope(1, "密码错误")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeSignedInUser();
+        UserDefaults::standardUserDefaults().setObject("master", "type");
+        launchAndSettle(false);
+        backend->holdBack("MobileUser/login", c.answer);
+        Reachability::shared().setReachableForTesting(true);
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+
+        auto* tabs = qobject_cast<VTTabbarController*>(root());
+        ASSERT_NE(tabs, nullptr);
+        ui::tapOnWindow(tabs->myView()->buttons().value(2));
+        auto* myStack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
+        ASSERT_NE(myStack, nullptr);
+        auto* my = qobject_cast<MyViewController*>(myStack->topViewController());
+        ASSERT_NE(my, nullptr);
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 2}));
+        auto* settings = qobject_cast<SettingViewController*>(myStack->topViewController());
+        ASSERT_NE(settings, nullptr);
+        ui::forgetToasts();
+        ui::tapOnWindow(settings->logoutButton());
+        ViewController* guide = root();
+        ASSERT_NE(qobject_cast<NavigationController*>(guide), nullptr);
+
+        backend->releaseHeld();
+        settle();
+        EXPECT_EQ(stored("isOnline"), "NO");
+        EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty());
+        EXPECT_EQ(PushKit::shared().alias(), QString(""));
+        EXPECT_EQ(root(), guide);
+        EXPECT_EQ(qobject_cast<NavigationController*>(root())->viewControllers().size(), 1);
+        EXPECT_TRUE(ui::toasts().isEmpty());
+
+        // The next run starts on the guide and tries no sign-in when the network comes back.
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+        backend->clearLog();
+        backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+        launchAndSettle(false);
+        EXPECT_TRUE(root()->inherits("NavigationController"));
+        Reachability::shared().setReachableForTesting(true);
+        settle();
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), 0);
+        EXPECT_EQ(stored("isOnline"), "NO");
         Application::shared().setDelegate(nullptr);
         delegate.reset();
         backend->clearLog();
