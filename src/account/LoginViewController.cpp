@@ -8,6 +8,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/CredentialStore.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
@@ -42,7 +43,7 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QString& placeh
     field->setObjectName(name);
     field->setPlaceholderText(placeholder);
     field->setFont(Fonts::systemFont(look::kTitleFontSize));
-    field->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(field);
     field->setFrame(false);
     QPalette palette = field->palette();
     palette.setColor(QPalette::PlaceholderText, colorHex::colorWithHexString(look::kLightGreyText));

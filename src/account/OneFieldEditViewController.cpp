@@ -6,6 +6,7 @@
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
 #include "platform/BoundTo.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/ColorHex.h"
@@ -44,7 +45,7 @@ void OneFieldEditViewController::viewDidLoad() {
     field_->setFont(Fonts::systemFont(look::kTitleFontSize));
     field_->setStyleSheet(QString("QLineEdit { color: %1; background: transparent; border: none; }")
                               .arg(look::kTitleText));
-    field_->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(field_);
     field_->setText(value_);
     field_->show();
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/ClearButtonWhileEditing.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -35,7 +36,7 @@ void PWEditCell::awakeFromNib() {
     pwTextField_->setStyleSheet(
         QString("QLineEdit { color: %1; background: transparent; }").arg(look::kStrongText));
     pwTextField_->setEchoMode(QLineEdit::Password);
-    pwTextField_->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(pwTextField_);
     pwTitle_->setStyleSheet(QString("color: %1;").arg(look::kDarkText));
     secuButton_->setIcon(AppImages::imageNamed("login-visible"));
 }

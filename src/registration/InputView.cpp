@@ -5,6 +5,7 @@
 #include <QValidator>
 
 #include "platform/BoundTo.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/FillBackground.h"
 #include "platform/LogCategories.h"
 #include "platform/RepeatingTimer.h"
@@ -74,7 +75,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     textField_->setFrame(false);
     textField_->setStyleSheet(
         QString("QLineEdit { color: %1; background: transparent; }").arg(look::kBodyText));
-    textField_->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(textField_);
     // Focus comes from a touch or from the row itself, never from the window opening.
     textField_->setFocusPolicy(Qt::ClickFocus);
     textField_->setGeometry(0, 30, w - rightInset(type), 20);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/CentredTextField.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/JsonValue.h"
 #include "platform/NavigationStack.h"
 #include "platform/Screen.h"
@@ -30,7 +31,7 @@ void TextStepViewController::setUI() {
     field->setObjectName("nameField");
     field->setGeometry(fieldInset(), row->y(), Screen::width() - 2 * fieldInset(), 50);
     field->setPlaceholderText(placeholder());
-    field->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(field);
     field->setFrame(false);
     field->setFocusPolicy(Qt::ClickFocus);
     field->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: none; }")

@@ -16,6 +16,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/Gestures.h"
 #include "platform/Screen.h"
 #include "platform/ShownText.h"
@@ -214,7 +215,7 @@ int VTAlertView::buildCodeEntry(int top) {
     codeTextField_->setObjectName("codeTextField");
     codeTextField_->setFont(Fonts::systemFont(look::kBodyFontSize));
     codeTextField_->setFrame(false);
-    codeTextField_->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(codeTextField_);
     codeTextField_->setStyleSheet("background: transparent;");
     codeTextField_->setGeometry(10, 1, codeImgView_->x() - 10 - 10, box.height() - 2);
 

@@ -7,6 +7,7 @@
 
 #include "kits/AnalyticsKit.h"
 #include "platform/BoundTo.h"
+#include "platform/ClearButtonWhileEditing.h"
 #include "platform/CredentialStore.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
@@ -40,7 +41,7 @@ TextField* field(QWidget* parent, const QString& placeholder, int y) {
     auto* edit = new TextField(parent);
     edit->setPlaceholderText(placeholder);
     edit->setFrame(false);
-    edit->setClearButtonEnabled(true);
+    showClearButtonWhileEditing(edit);
     edit->setStyleSheet("background: white;");
     edit->setGeometry(10, y, Screen::width() - 20, 40);
     return edit;

@@ -20,6 +20,7 @@
 #include "shell/GuiderViewController.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "support/ClearButton.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
 
@@ -81,6 +82,12 @@ protected:
     std::unique_ptr<AppDelegate> delegate;
     QPointer<LoginViewController> login;
 };
+
+TEST_F(LoginViewControllerTest, OnlyTheFieldBeingEditedShowsItsClearButton) {
+    ASSERT_NO_FATAL_FAILURE(launchToLogin());
+    expectClearButtonOnlyWhileEditing(login->phoneNum(), "13800138000", login->passWord(),
+                                      "vantiro123");
+}
 
 TEST_F(LoginViewControllerTest, SignsInKeepsTheStateShowsTheStartPictureAndInstallsTheTabBar) {
     ASSERT_NO_FATAL_FAILURE(launchToLogin());

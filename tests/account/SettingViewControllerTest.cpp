@@ -20,6 +20,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/GuiderViewController.h"
 #include "shell/URLViewController.h"
+#include "support/ClearButton.h"
 #include "support/Toasts.h"
 
 using backend::Response;
@@ -117,6 +118,11 @@ protected:
 
     QPointer<PWEditViewController> edit;
 };
+
+TEST_F(PWEditViewControllerTest, OnlyTheFieldBeingEditedShowsItsClearButton) {
+    expectClearButtonOnlyWhileEditing(edit->oldTextFild(), "vantiro123", edit->newTextField(),
+                                      "newpass1");
+}
 
 TEST_F(PWEditViewControllerTest, LocalChecksSendNothing) {
     EXPECT_EQ(edit->customNavBar()->titleLabel()->text(), "修改密码");

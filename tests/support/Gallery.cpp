@@ -1,12 +1,12 @@
 #include "support/Gallery.h"
 
-#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
+#include "support/ClearButton.h"
 #include "support/Ui.h"
 
 namespace {
@@ -15,14 +15,9 @@ namespace {
 // at a point that depends on the machine's speed.
 bool clearButtonsSettled(const QWidget* widget) {
     for (const QLineEdit* edit : widget->findChildren<QLineEdit*>()) {
-        if (!edit->isClearButtonEnabled()) continue;
-        const qreal settled = edit->text().isEmpty() ? 0 : 1;
-        for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
-            const QAction* action = button->defaultAction();
-            if (action && action->objectName() == QLatin1String("_q_qlineeditclearaction") &&
-                button->property("opacity").toReal() != settled)
-                return false;
-        }
+        const QToolButton* button = clearButtonOf(edit);
+        if (button && button->property("opacity").toReal() != (edit->text().isEmpty() ? 0 : 1))
+            return false;
     }
     return true;
 }
