@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QTest>
+
 #include "account/SignedInTabs.h"
 #include "platform/TableCell.h"
 #include "platform/TableView.h"
@@ -38,4 +41,29 @@ TEST_F(WithdrawalClearButtonsTest, OnlyTheFieldBeingEditedShowsItsClearButton) {
     ASSERT_NE(screen, nullptr);
     expectClearButtonOnlyWhileEditing(screen->textField1(), "100.5", screen->textField2(),
                                       "secret1");
+}
+
+// The edit menu opened over a field takes the focus only while it is up: the field stays the
+// one being edited, with its button, and the other field's button does not come back.
+TEST_F(WithdrawalClearButtonsTest, TheEditMenuKeepsTheButtonOfTheFieldBeingEdited) {
+    MoneyViewController* screen = openWithdrawal();
+    ASSERT_NE(screen, nullptr);
+    TextField* amount = screen->textField1();
+    TextField* password = screen->textField2();
+    ui::tapOnWindow(password);
+    ui::type(password, "secret1");
+    ui::tapOnWindow(amount);
+    ui::type(amount, "100.5");
+    ASSERT_TRUE(ui::waitUntil([&] { return clearButtonShown(amount); }));
+
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      ui::frameInWindow(amount).center());
+    ASSERT_TRUE(ui::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    EXPECT_TRUE(clearButtonShown(amount));
+    EXPECT_FALSE(clearButtonShown(password));
+
+    QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(ui::waitUntil([&] { return amount->hasFocus(); }));
+    EXPECT_TRUE(clearButtonShown(amount));
+    EXPECT_FALSE(clearButtonShown(password));
 }
