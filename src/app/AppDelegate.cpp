@@ -58,7 +58,8 @@ AppDelegate* AppDelegate::current() {
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     defaults().setObject("0", StoredKey::kColorEggCount);
-    // A first start is a signed-out one; both values reach the disk in one write (each
+    setNetStatusChangedNotification();
+    // A first start is a signed-out one. The start's values reach the disk in one write (each
     // rewrite of the file costs the start a rename over it).
     if (storedText(StoredKey::kIsOnline).isEmpty())
         defaults().setObject("NO", StoredKey::kIsOnline);
@@ -66,19 +67,19 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
                           !storedText(StoredKey::kUserAccount).isEmpty() &&
                           !CredentialStore::passwordDigest().isEmpty();
-    // The system's network state is read on a thread of its own while the window and the
-    // launch screen are made; the launch screen decides on it once it is stored. The guide
-    // shows nothing of it, so its reading starts after the guide's first frame.
-    if (signedIn) storeNetStatusWhenKnown();
 
     window_ = new Window();
     setPushWithOptions(options);
 
+    // The system's network information is loaded once the start has ended: when the launch
+    // screen gives way, or after the guide's first frame.
+    const auto watchNetwork = [] { Reachability::shared().watchSystem(); };
     if (signedIn) {
         window_->setRootViewController(new LaunchViewController());
+        connect(window_, &Window::rootChanged, this, watchNetwork, Qt::SingleShotConnection);
     } else {
         window_->setRootViewController(RootScreens::makeGuideRoot());
-        window_->afterFirstFrame(this, [this] { storeNetStatusWhenKnown(); });
+        window_->afterFirstFrame(this, watchNetwork);
     }
     window_->makeKeyAndVisible();
 
@@ -119,13 +120,9 @@ bool AppDelegate::handleOpenURL(const QUrl& url) {
     return ShareKit::handleOpenURL(url);
 }
 
-void AppDelegate::storeNetStatusWhenKnown() {
-    Reachability::shared().whenKnown(this, [this] { setNetStatusChangedNotification(); });
-}
-
+// Stores the state for the launch to write with its other values.
 void AppDelegate::setNetStatusChangedNotification() {
     defaults().setObject(currentNetStatus() ? "YES" : "NO", StoredKey::kNetStatus);
-    defaults().synchronize();
     Reachability& reachability = Reachability::shared();
     connect(&reachability, &Reachability::reachabilityChanged, this, &AppDelegate::networkChanged,
             Qt::UniqueConnection);

@@ -53,7 +53,6 @@ public:
 
 private:
     // Network state and background sign-in.
-    void storeNetStatusWhenKnown();
     void setNetStatusChangedNotification();
     void checkVersion();
     bool currentNetStatus() const;

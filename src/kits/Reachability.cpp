@@ -1,16 +1,13 @@
 #include "kits/Reachability.h"
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QNetworkInformation>
 #include <QThread>
-#include <QWaitCondition>
 
+#include "kits/RouteTable.h"
 #include "platform/SingleInstance.h"
 
 namespace {
-constexpr int kForcedHeld = -2;
-
 bool reachableIn(QNetworkInformation::Reachability state) {
     return state == QNetworkInformation::Reachability::Online ||
            state == QNetworkInformation::Reachability::Site ||
@@ -18,133 +15,101 @@ bool reachableIn(QNetworkInformation::Reachability state) {
            state == QNetworkInformation::Reachability::Unknown;
 }
 
+// The folder of tables a test gave in place of the kernel's; empty for the kernel's own.
+QString& testRouteFolder() {
+    static QString folder;
+    return folder;
+}
+
+void tell(bool reachable) {
+    QMetaObject::invokeMethod(
+        qApp, [reachable] { Reachability::systemRead(reachable); }, Qt::QueuedConnection);
+}
+
 // The system's network information, loaded on a thread of its own that keeps it (and the
-// backend's own notifications) for the life of the application. The last state read is kept
-// here for the GUI thread.
+// backend's own notifications) for the life of the application; each reading is told to the
+// GUI thread.
 class SystemNetwork {
 public:
-    static SystemNetwork& shared() {
-        // Made on the GUI thread; its thread ends with the application.
-        static SystemNetwork* value = [] {
-            auto* made = new SystemNetwork();
-            qAddPostRoutine([] {
-                value->thread_.quit();
-                value->thread_.wait();
-            });
-            return made;
-        }();
-        return *value;
-    }
-
-    bool known() const {
-        const QMutexLocker lock(&mutex_);
-        return state_ >= 0;
-    }
-    bool reachable() const {
-        QMutexLocker lock(&mutex_);
-        while (state_ < 0) read_.wait(&mutex_);
-        return state_ == 1;
+    // Made on the GUI thread, the first time the system is watched; its thread ends with the
+    // application.
+    static void watch() {
+        static SystemNetwork* value = nullptr;
+        if (value) return;
+        value = new SystemNetwork();
+        qAddPostRoutine([] {
+            value->thread_.quit();
+            value->thread_.wait();
+        });
     }
 
 private:
     SystemNetwork() {
         thread_.setObjectName(QStringLiteral("network information"));
         anchor_.moveToThread(&thread_);
-        thread_.start();
+        // It waits for no one: a processor left idle is enough for it.
+        thread_.start(QThread::IdlePriority);
         QMetaObject::invokeMethod(
             &anchor_, [this] { load(); }, Qt::QueuedConnection);
     }
 
-    // On the thread: the backend loaded, its state kept and told to the GUI thread.
+    // On the thread: the backend loaded and its readings told.
     void load() {
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         QNetworkInformation* info = QNetworkInformation::instance();
-        // Without a system backend the network counts as present.
-        keep(info ? reachableIn(info->reachability()) : true);
-        QMetaObject::invokeMethod(qApp, &Reachability::systemRead, Qt::QueuedConnection);
+        // Without a system backend the kernel's answer stands.
         if (!info) return;
+        tell(reachableIn(info->reachability()));
         QObject::connect(info, &QNetworkInformation::reachabilityChanged, &anchor_,
-                         [this](QNetworkInformation::Reachability state) {
-                             keep(reachableIn(state));
-                             QMetaObject::invokeMethod(qApp, &Reachability::systemChanged,
-                                                       Qt::QueuedConnection);
-                         });
-    }
-
-    void keep(bool reachable) {
-        const QMutexLocker lock(&mutex_);
-        state_ = reachable ? 1 : 0;
-        read_.wakeAll();
+                         [](QNetworkInformation::Reachability state) { tell(reachableIn(state)); });
     }
 
     QThread thread_;
     QObject anchor_;
-    mutable QMutex mutex_;
-    mutable QWaitCondition read_;
-    int state_ = -1;
 };
 }  // namespace
 
+Reachability::Reachability()
+    : system_(testRouteFolder().isEmpty() ? RouteTable::readHasDefaultRoute()
+                                          : RouteTable::readHasDefaultRoute(testRouteFolder())) {}
+
 Reachability& Reachability::shared() {
-    return *SingleInstance<Reachability>::get([] { return new Reachability(); });
+    return *SingleInstance<Reachability>::get([] { return new Reachability(); },
+                                              &Reachability::resetForTesting);
 }
 
 void Reachability::resetForTesting() {
     SingleInstance<Reachability>::reset();
+    testRouteFolder().clear();
 }
 
-void Reachability::whenKnown(QObject* context, std::function<void()> then) {
-    const bool known = forced_ == -1 ? SystemNetwork::shared().known() : forced_ >= 0;
-    if (known && waiting_.empty() && !runningWaiting_) {
-        then();
-        return;
-    }
-    waiting_.push_back({context, std::move(then)});
+void Reachability::readRoutesFromForTesting(const QString& folder) {
+    SingleInstance<Reachability>::reset();
+    testRouteFolder() = folder;
+    Singletons::registerReset(&Reachability::resetForTesting);
 }
 
 bool Reachability::isReachable() const {
-    if (forced_ >= 0) return forced_ == 1;
-    return SystemNetwork::shared().reachable();
+    return forced_ >= 0 ? forced_ == 1 : system_;
 }
 
 void Reachability::startNotifier() {
-    if (notifying_) return;
     notifying_ = true;
-    if (forced_ == -1) SystemNetwork::shared();
 }
 
-void Reachability::systemRead() {
+void Reachability::watchSystem() {
+    watchesSystem_ = true;
+    if (forced_ == -1 && testRouteFolder().isEmpty()) SystemNetwork::watch();
+}
+
+void Reachability::systemRead(bool reachable) {
     Reachability* reachability = SingleInstance<Reachability>::existing();
-    if (reachability && reachability->forced_ == -1) reachability->runWaiting();
-}
-
-void Reachability::systemChanged() {
-    Reachability* reachability = SingleInstance<Reachability>::existing();
-    if (reachability && reachability->forced_ == -1 && reachability->notifying_)
-        emit reachability->reachabilityChanged(reachability->isReachable());
-}
-
-void Reachability::runWaiting() {
-    // A caller that asks while these run waits for its turn after them.
-    runningWaiting_ = true;
-    while (!waiting_.empty()) {
-        Waiting entry = std::move(waiting_.front());
-        waiting_.erase(waiting_.begin());
-        if (entry.context) entry.then();
-    }
-    runningWaiting_ = false;
+    if (!reachability || reachability->forced_ != -1 || reachability->system_ == reachable) return;
+    reachability->system_ = reachable;
+    if (reachability->notifying_) emit reachability->reachabilityChanged(reachable);
 }
 
 void Reachability::setReachableForTesting(bool reachable) {
-    const bool wasHeld = forced_ == kForcedHeld;
     forced_ = reachable ? 1 : 0;
-    if (wasHeld) {
-        runWaiting();
-        return;
-    }
     if (notifying_) emit reachabilityChanged(reachable);
-}
-
-void Reachability::holdStateForTesting() {
-    forced_ = kForcedHeld;
 }

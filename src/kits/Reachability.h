@@ -1,56 +1,48 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <functional>
-#include <vector>
 
 // Network reachability: whether the device has a data network, and a signal on each change.
-// The default reads the system's network information on a thread of its own (loading the
-// system's backend takes tens of milliseconds, which the GUI thread spends meanwhile on its
-// first screen); tests set the state directly.
+// The state is the kernel's routing tables' answer, read at once, until the system's network
+// information is watched: loading it takes tens of milliseconds, so the app asks for it once
+// its start has ended, and it is loaded then on a thread of its own, at idle priority. Tests
+// set the state directly.
 class Reachability : public QObject {
     Q_OBJECT
 public:
     static Reachability& shared();
     static void resetForTesting();
 
-    // Runs `then` once the state is known: at once when it is, else on this object's thread
-    // when the first reading ends, unless `context` is gone by then. Callers run in the order
-    // they asked.
-    void whenKnown(QObject* context, std::function<void()> then);
-    // The state; waits for the first reading when it has not ended yet.
     bool isReachable() const;
     void setPingHost(const QString& host) { pingHost_ = host; }
     QString pingHost() const { return pingHost_; }
     // Starts reporting changes (reachabilityChanged).
     void startNotifier();
     bool isNotifying() const { return notifying_; }
+    // Loads the system's network information (once): its readings give the state from then
+    // on, each reported as a change when it differs from the state known, the first one too.
+    void watchSystem();
+    // Whether the system was asked to be watched (under a test double nothing is loaded).
+    bool watchesSystem() const { return watchesSystem_; }
 
-    // Test double: fixes the state and reports the change when notifying. A state held back
-    // is not known until it is fixed; those waiting for it then run, and no change is reported.
+    // Test doubles. The first fixes the state and reports the change when notifying; the
+    // second makes the next instance read the kernel's tables from `folder`. Neither watches
+    // the system.
     void setReachableForTesting(bool reachable);
-    void holdStateForTesting();
+    static void readRoutesFromForTesting(const QString& folder);
 
-    // Called on the GUI thread by the system's reading: after its first reading, and after
-    // each change it reports.
-    static void systemRead();
-    static void systemChanged();
+    // Called on the GUI thread with each reading of the system's network information.
+    static void systemRead(bool reachable);
 
 signals:
     void reachabilityChanged(bool reachable);
 
 private:
-    Reachability() = default;
-    void runWaiting();
+    Reachability();
 
-    struct Waiting {
-        QPointer<QObject> context;
-        std::function<void()> then;
-    };
-    std::vector<Waiting> waiting_;
     QString pingHost_;
-    bool runningWaiting_ = false;
     bool notifying_ = false;
-    int forced_ = -1;  // -1: ask the system; -2: held back
+    bool watchesSystem_ = false;
+    bool system_;
+    int forced_ = -1;  // -1: the system's state
 };

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "kits/ImageLoader.h"
-#include "kits/Reachability.h"
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
@@ -103,14 +102,12 @@ void LaunchViewController::viewDidLoad() {
     AppImages::prepare(kMainScreenPictures);
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
-    // The network's state is read on a thread of its own: this screen decides once it is
-    // stored.
-    Reachability::shared().whenKnown(this, [this] { signInOrOpenTabBar(); });
     if (Window* window = RootScreens::appWindow())
         window->afterFirstFrame(this, [this] {
             drewFirstFrame_ = true;
             prepareTabBar();
         });
+    signInOrOpenTabBar();
 }
 
 // The sign-in goes out first: the tab bar is made while its answer is awaited.

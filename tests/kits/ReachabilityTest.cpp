@@ -1,45 +1,84 @@
-#include <QObject>
-#include <memory>
-#include <vector>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "kits/Reachability.h"
+#include "kits/RouteTable.h"
 #include "support/AppTest.h"
+#include "support/RouteTables.h"
 
 using ReachabilityTest = AppTest;
 
-// The system's state is read on a thread of its own: whoever waits for it is told on the GUI
-// thread once the reading has ended, and the state then reads at once.
-TEST_F(ReachabilityTest, TheSystemsReadingReachesThoseWaiting) {
-    Reachability& reachability = Reachability::shared();
-    bool told = false;
-    QObject context;
-    reachability.whenKnown(&context, [&told] { told = true; });
-    ASSERT_TRUE(ui::waitUntil([&told] { return told; }));
-    bool again = false;
-    reachability.whenKnown(&context, [&again] { again = true; });
-    EXPECT_TRUE(again) << "a state already known is told at once";
-    reachability.isReachable();
+using namespace routeTables;
+
+namespace {
+const QByteArray kIpv6Default =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+    "fd000000000000000000000000000001 00000400 00000002 00000000 00000003     eth0\n";
+// Every table has it: the refusal of whatever no other route takes, on loopback.
+const QByteArray kIpv6LoopbackRefusal =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+    "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200       lo\n";
+const QByteArray kIpv6LinkLocal =
+    "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 "
+    "00000000000000000000000000000000 00000100 00000002 00000000 00000001     eth0\n";
+}  // namespace
+
+// The kernel's tables tell at once whether the device has a data network: a default route that
+// is up, leads somewhere and leaves through an interface other than loopback.
+TEST(RouteTableTest, ANetworkIsADefaultRouteThatLeavesTheDevice) {
+    QByteArray ipv4DefaultOnLoopback = kIpv4Default;
+    ipv4DefaultOnLoopback.replace("eth0", "lo");
+    QByteArray ipv4DefaultDown = kIpv4Default;
+    ipv4DefaultDown.replace("\t0003\t", "\t0002\t");
+    QByteArray ipv4DefaultRefused = kIpv4Default;
+    ipv4DefaultRefused.replace("\t0003\t", "\t0201\t");
+    struct Case {
+        const char* name;
+        QByteArray ipv4;
+        QByteArray ipv6;
+        bool network;
+    };
+    const Case cases[] = {
+        {"empty tables", "", "", false},
+        {"headings and loopback's refusal", kIpv4Headings, kIpv6LoopbackRefusal, false},
+        {"a local network without a default route", kIpv4Headings + kIpv4Subnet,
+         kIpv6LinkLocal + kIpv6LoopbackRefusal, false},
+        {"an IPv4 default route", kIpv4Headings + kIpv4Subnet + kIpv4Default, "", true},
+        {"an IPv6 default route", kIpv4Headings, kIpv6LinkLocal + kIpv6Default, true},
+        {"a default route through loopback", kIpv4Headings + ipv4DefaultOnLoopback, "", false},
+        {"a default route that is down", kIpv4Headings + ipv4DefaultDown, "", false},
+        {"a refusing default route", kIpv4Headings + ipv4DefaultRefused, "", false},
+        {"a cut line", kIpv4Headings + kIpv4Default.left(20), kIpv6Default.left(40), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RouteTable::hasDefaultRoute(c.ipv4, c.ipv6), c.network);
+    }
 }
 
-// Those waiting are told in the order they asked, one that asks while they are told after
-// them, and one whose context went is not told.
-TEST_F(ReachabilityTest, ThoseWaitingAreToldInTurnWhileTheirContextLives) {
-    Reachability& reachability = Reachability::shared();
-    reachability.holdStateForTesting();
-    std::vector<int> told;
-    QObject first;
-    QObject second;
-    auto gone = std::make_unique<QObject>();
-    reachability.whenKnown(&first, [&] {
-        told.push_back(1);
-        reachability.whenKnown(&first, [&told] { told.push_back(4); });
-    });
-    reachability.whenKnown(gone.get(), [&told] { told.push_back(2); });
-    reachability.whenKnown(&second, [&told] { told.push_back(3); });
-    gone.reset();
-    EXPECT_TRUE(told.empty());
+// Tables that cannot be read leave nothing to go by: the network counts as present, as without
+// the system's network information; one table read is enough.
+TEST(RouteTableTest, ReadsTheTablesOfAFolder) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(RouteTable::readHasDefaultRoute(folder.path()));
+    routeTables::write(folder.path(), "ipv6_route", kIpv6LoopbackRefusal);
+    EXPECT_FALSE(RouteTable::readHasDefaultRoute(folder.path()));
+    routeTables::write(folder.path(), "route", kIpv4Headings + kIpv4Default);
+    EXPECT_TRUE(RouteTable::readHasDefaultRoute(folder.path()));
+}
 
-    reachability.setReachableForTesting(false);
-    EXPECT_EQ(told, (std::vector<int>{1, 3, 4}));
-    EXPECT_FALSE(reachability.isReachable());
+// Once the notifier runs, a reading of the system's network information is reported when it
+// differs from the state known, so that its first reading after the kernel's answer changes
+// nothing unless it disagrees.
+TEST_F(ReachabilityTest, TheSystemsReadingsAreReportedWhenTheyChangeTheState) {
+    Reachability& reachability = Reachability::shared();
+    const bool atStart = reachability.isReachable();
+    QSignalSpy changes(&reachability, &Reachability::reachabilityChanged);
+    reachability.startNotifier();
+    Reachability::systemRead(atStart);
+    EXPECT_EQ(changes.count(), 0);
+    Reachability::systemRead(!atStart);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toBool(), !atStart);
+    EXPECT_EQ(reachability.isReachable(), !atStart);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "account/LoginViewController.h"
 #include "kits/PushKit.h"
@@ -17,6 +18,7 @@
 #include "shell/VTTabbarController.h"
 #include "support/AnalyticsEvents.h"
 #include "support/ClockedAnimations.h"
+#include "support/RouteTables.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
 
@@ -247,80 +249,60 @@ TEST_F(LaunchViewControllerTest, MissingOrBadStartImageGoesStraightToTheTabBar) 
     }
 }
 
-// The network's state is read on a thread of its own while the launch screen shows: the
-// screen draws its launch image and asks nothing until the state is known, then signs in or
-// opens the tab bar as the state says.
-TEST_F(LaunchViewControllerTest, ShowsItsImageAndDecidesOnceTheNetworkStateIsRead) {
+// The launch screen decides as it loads, on the state the kernel's routing tables give: with a
+// default route it signs in; without one the tab bar takes its place at once and tells the user,
+// and nothing is asked of the back end.
+TEST_F(LaunchViewControllerTest, DecidesOnTheKernelsRoutesAsItLoads) {
+    using namespace routeTables;
     struct Case {
         const char* name;
+        QByteArray routes;
         bool reachable;
-        int signIns;
         const char* toast;
     };
-    const Case cases[] = {{"with a network", true, 1, nullptr},
-                          {"without a network", false, 0, "网络连接已断开"}};
+    const Case cases[] = {
+        {"with a default route", kIpv4Headings + kIpv4Subnet + kIpv4Default, true, nullptr},
+        {"without one", kIpv4Headings + kIpv4Subnet, false, "网络连接已断开"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::forgetToasts();
-        UserDefaults::standardUserDefaults().removeObjectForKey("kNetStatus");
+        backend->clearLog();
         backend->reply("MobileUser/login", Response::envelope("0", "", "30003"));
         backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
-        const int signInsBefore = backend->apiCount("MobileUser/login");
+        QTemporaryDir tables;
+        routeTables::write(tables.path(), "route", c.routes);
+        Reachability::readRoutesFromForTesting(tables.path());
         storeSignedInUser();
         delegate = std::make_unique<AppDelegate>();
-        Reachability::shared().holdStateForTesting();
         Application::shared().setDelegate(delegate.get());
         Application::shared().launch();
         ASSERT_NE(qobject_cast<LaunchViewController*>(root()), nullptr);
-        bool drawn = false;
-        QObject frame;
-        delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
-        ASSERT_TRUE(ui::waitUntil([&drawn] { return drawn; }));
-        settle();
-        auto* launch = qobject_cast<LaunchViewController*>(root());
-        ASSERT_NE(launch, nullptr) << "the launch screen waits for the network's state";
-        EXPECT_TRUE(launch->launchImg()->isVisible());
-        EXPECT_EQ(backend->apiCount("MobileUser/login"), signInsBefore);
-        EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey("kNetStatus"));
-
-        Reachability::shared().setReachableForTesting(c.reachable);
-        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
         EXPECT_EQ(stored("kNetStatus"), c.reachable ? "YES" : "NO");
-        EXPECT_EQ(backend->apiCount("MobileUser/login"), signInsBefore + c.signIns);
-        if (c.toast) {
-            EXPECT_TRUE(ui::toasts().contains(c.toast));
-        }
+
+        ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+        settle();
+        EXPECT_EQ(backend->apiCount("MobileUser/login"), c.reachable ? 1 : 0);
+        EXPECT_EQ(ui::toasts(), c.toast ? QStringList{c.toast} : QStringList());
+        EXPECT_EQ(stored("isOnline"), "YES");
         Application::shared().setDelegate(nullptr);
         delegate.reset();
     }
 }
 
-// The launch screen makes the tab bar's first screen behind itself only once its sign-in has
-// gone out: a launch screen still waiting for the network's state after its first frame makes
-// nothing ahead, so the sign-in leaves as soon as the state is read. The screens made while the
-// sign-in's answer is awaited ask for nothing until the tab bar takes the launch screen's place.
-TEST_F(LaunchViewControllerTest, TheTabBarIsMadeAheadOnlyOnceTheSignInHasGoneOut) {
+// The launch screen makes the tab bar's first screen behind itself once it has drawn its first
+// frame, its sign-in having gone out as it loaded. The screens made while the sign-in's answer
+// is awaited ask for nothing until the tab bar takes the launch screen's place.
+TEST_F(LaunchViewControllerTest, TheTabBarIsMadeAheadWhileTheSignInIsAwaited) {
     backend->holdBack("MobileUser/login", Response::envelope(0, "", 20002));
     backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
-    storeSignedInUser();
-    delegate = std::make_unique<AppDelegate>();
-    Reachability::shared().holdStateForTesting();
-    Application::shared().setDelegate(delegate.get());
-    Application::shared().launch();
-    launch_ = qobject_cast<LaunchViewController*>(root());
+    launchSignedIn();
     ASSERT_NE(launch_, nullptr);
-    bool drawn = false;
-    QObject frame;
-    delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
-    ASSERT_TRUE(ui::waitUntil([&drawn] { return drawn; }));
-    settle();
     EXPECT_EQ(launch_->findChild<VTTabbarController*>(), nullptr)
-        << "nothing is made ahead before the sign-in";
+        << "nothing is made ahead before the launch screen's first frame";
 
-    Reachability::shared().setReachableForTesting(true);
-    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return backend->heldCount() == 1 && launch_->findChild<VTTabbarController*>(); }));
     QPointer<VTTabbarController> madeAhead = launch_->findChild<VTTabbarController*>();
-    ASSERT_NE(madeAhead, nullptr);
     settle();
     EXPECT_EQ(launchAndMarketRequests(), QStringList{"MobileUser/login"});
     EXPECT_EQ(shownViews(), (QList<QWidget*>{delegate->window(), launch_->view()}));
