@@ -39,9 +39,34 @@ QString keyOf(const QUrl& url) {
     return QString::fromUtf8(url.toEncoded());
 }
 
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+// The picture in the format the screen's pixmaps keep: opaque pixels without an alpha channel,
+// the others premultiplied. Made so on the worker, its pixmap on the GUI thread shares its
+// pixels instead of looking at each for transparency and converting or copying them.
+QImage readyForScreen(QImage image) {
+    if (image.isNull()) return image;
+    if (!image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_RGB32);
+        return image;
+    }
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 ImageLoader::Decoder currentDecoder() {
-    if (testDecoder()) return testDecoder();
-    return [](const QByteArray& data) { return QImage::fromData(data); };
+    const ImageLoader::Decoder decode = testDecoder() ? testDecoder() : [](const QByteArray& data) {
+        return QImage::fromData(data);
+    };
+    return [decode](const QByteArray& data) { return readyForScreen(decode(data)); };
 }
 
 // Writes the cache file whole: QSaveFile writes a temporary file of its own and renames it

@@ -120,6 +120,49 @@ TEST_F(ImageLoaderTest, LoadsIntoTheViewAndServesRepeatsFromTheDiskCacheOffTheGu
     EXPECT_EQ(decodedOn->count(), 2);
 }
 
+// A picture comes in the format the screen draws from, its opaque pixels without an alpha
+// channel and the others premultiplied, from the network as from the disk: making its pixmap
+// on the GUI thread then neither converts it nor looks at every pixel for transparency.
+TEST_F(ImageLoaderTest, PicturesComeReadyForTheScreen) {
+    QImage opaqueWithAlpha(6, 4, QImage::Format_ARGB32);
+    opaqueWithAlpha.fill(Qt::red);
+    QImage translucent(6, 4, QImage::Format_ARGB32);
+    translucent.fill(QColor(0, 0, 255, 128));
+    QImage opaque(6, 4, QImage::Format_RGB32);
+    opaque.fill(Qt::green);
+    struct Case {
+        const char* name;
+        QImage picture;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"opaque with an alpha channel", opaqueWithAlpha, QImage::Format_RGB32},
+        {"translucent", translucent, QImage::Format_ARGB32_Premultiplied},
+        {"opaque", opaque, QImage::Format_RGB32},
+        {"of a palette", opaque.convertToFormat(QImage::Format_Indexed8), QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString("images/%1.png").arg(QString(c.name).replace(' ', '-'));
+        const QByteArray bytes = testImages::pngBytes(c.picture);
+        backend->route("/" + path,
+                       [bytes](const Request&) { return Response::bytes(bytes, "image/png"); });
+        for (const char* from : {"network", "disk"}) {
+            SCOPED_TRACE(from);
+            ImageLoader::shared().clearMemory();
+            QObject owner;
+            QImage loaded;
+            ImageLoader::shared().load(&owner, url(path),
+                                       [&loaded](const QImage& image) { loaded = image; });
+            ASSERT_TRUE(ui::waitUntil([&loaded] { return !loaded.isNull(); }));
+            EXPECT_EQ(loaded.format(), c.format);
+            EXPECT_EQ(loaded.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      c.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        EXPECT_EQ(backend->requests("/" + path).size(), 1);
+    }
+}
+
 TEST_F(ImageLoaderTest, AnAnswerStillInAWorkerGoesOnlyToALiveOwnerThatAskedNothingSince) {
     backend->route("/images/red.png", [](const Request&) { return png(Qt::red); });
     backend->route("/images/blue.png", [](const Request&) { return png(Qt::blue); });
