@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <atomic>
 
@@ -7,6 +8,7 @@
 #include "chat/KFChatTileView.h"
 #include "chat/cells/KFTransferProgress.h"
 #include "kits/ChatKit.h"
+#include "platform/Clock.h"
 #include "platform/Home.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -21,6 +23,15 @@ TEST_F(ChatFileRowsGalleryTest, FileAndVoiceRows) {
     Window* window = makeWindow();
     ASSERT_TRUE(signIn());
     chat->setRobotAnswers(false);
+    // The clock stands still and the service's messages carry its time, so the rows show
+    // the same age in every run.
+    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    chat->setFrameWriter([stamp = QString::number(Clock::now().toMSecsSinceEpoch())](
+                             const QJsonObject& frame, const QString&) {
+        QJsonObject written = frame;
+        if (written.value("type") == "message") written.insert("time", stamp);
+        return QString::fromUtf8(QJsonDocument(written).toJson(QJsonDocument::Compact));
+    });
     chat->pushFile("季度报告.pdf", QByteArray(12 * 1024, 'a'));
     chat->pushVoice(QByteArray("ID3") + QByteArray(600, '\0'), 6);
     ASSERT_TRUE(ui::waitUntil([] {

@@ -22,7 +22,9 @@ protected:
         window = makeWindow();
         ASSERT_TRUE(signIn());
         chat->setRobotAnswers(false);
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        // The clock stands still, so each message shows the same age in every run.
+        Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+        const qint64 now = Clock::now().toMSecsSinceEpoch();
         const QJsonObject received[] = {
             {{"kind", "text"},
              {"text", "您好，我是机器人客服:微笑:，详情见 www.example.com"},

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "kits/MapView.h"
+#include "platform/Clock.h"
 #include "support/Gallery.h"
 #include "support/TestImages.h"
 #include "taskdetail/DetailFixture.h"
@@ -74,10 +75,10 @@ TEST_F(TaskDetailGalleryTest, MarketModeDescriptionStepsAndMaterials) {
 }
 
 TEST_F(TaskDetailGalleryTest, GrabbedModeAndShareSheet) {
-    auto model = grabbedTask(QDateTime::currentDateTime()
-                                 .addDays(2)
-                                 .addSecs(3 * 3600 + 300)
-                                 .toString("yyyy/MM/dd HH:mm:ss"));
+    // The clock stands still, so the time left reads the same in every run.
+    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
+    auto model = grabbedTask(
+        Clock::now().addDays(2).addSecs(3 * 3600 + 300).toString("yyyy/MM/dd HH:mm:ss"));
     open(model, richDescription());
     EXPECT_FALSE(saveToGallery(window, "taskdetail_grabbed").isEmpty());
     backend->replyEnvelope(

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "platform/Clock.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
 #include "registration/AgeViewController.h"
@@ -57,6 +58,9 @@ protected:
 };
 
 TEST_F(WizardStepsGalleryTest, EveryStepOfEveryBranch) {
+    // The clock stands still, so the birth step's date, ten years before now, reads the same
+    // in every run.
+    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(12, 0, 0)));
     backend->replyEnvelope("Frame/GetAllSku", "0", "", wizardtest::categories());
     for (const QSize& size : kStepSizes) {
         window = makeWindow(size);
