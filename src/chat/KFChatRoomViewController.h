@@ -246,4 +246,6 @@ private:
     QString agentState_;
     // Whether a recording runs that a release (or the time limit) ends.
     bool recording_ = false;
+    // Whether the finger holding the talk button has slid off it.
+    bool fingerOffButton_ = false;
 };

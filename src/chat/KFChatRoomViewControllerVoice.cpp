@@ -41,21 +41,27 @@ void KFChatRoomViewController::RecordBtnBegin() {
     audio.setRecordUpdateImage(boundTo(overlay, [overlay] {
         overlay->updateImageWithPower(KFAudioManager::sharedInstance().pickMaxRecordPower());
     }));
-    // At the time limit the recording is sent as a release would send it.
+    // At the time limit the recording is sent as a release on the button would send it; off
+    // the button, where a release cancels, the release still chooses.
     audio.setRecordTimeOutAction(boundTo(this, [this] {
-        if (recording_) RecordBtnEnd();
+        if (recording_ && !fingerOffButton_) RecordBtnEnd();
     }));
     recording_ = true;
+    fingerOffButton_ = false;
     audio.beginRecordWithFileName(QUuid::createUuid().toString(QUuid::WithoutBraces));
     audio.startTimer();
 }
 
 void KFChatRoomViewController::RecordBtnExit() {
-    if (recording_) indicatorView_->dragAction(true);
+    if (!recording_) return;
+    fingerOffButton_ = true;
+    indicatorView_->dragAction(true);
 }
 
 void KFChatRoomViewController::RecordBtnEnter() {
-    if (recording_) indicatorView_->dragAction(false);
+    if (!recording_) return;
+    fingerOffButton_ = false;
+    indicatorView_->dragAction(false);
 }
 
 void KFChatRoomViewController::cancelRecord() {

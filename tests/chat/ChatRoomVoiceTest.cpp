@@ -104,6 +104,31 @@ TEST_F(ChatRoomVoiceTest, TheSixtySecondLimitSendsTheRecording) {
     EXPECT_EQ(chat->count("send"), 1);
 }
 
+TEST_F(ChatRoomVoiceTest, TheLimitReachedWithTheFingerOffTheButtonLeavesTheReleaseToChoose) {
+    const QPoint outside(button->width() / 2, -80);
+    press();
+    moveTo(outside);
+    RepeatingTimer::advanceClock(60.5);
+    // The hint still says that letting go cancels, and letting go there does.
+    EXPECT_TRUE(overlayShown());
+    EXPECT_EQ(button->text(), "松开    发送");
+    QTest::mouseRelease(button, Qt::LeftButton, {}, outside);
+    EXPECT_FALSE(overlayShown());
+
+    // Back on the button, the release sends what was recorded up to the limit.
+    press();
+    moveTo(outside);
+    RepeatingTimer::advanceClock(60.5);
+    moveTo(button->rect().center());
+    releaseInside();
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("send") == 1; }));
+    const int seconds = chat->frames("send")[0].value("duration").toString().toInt();
+    EXPECT_GE(seconds, 60);
+    EXPECT_LE(seconds, 61);
+    ui::processEvents();
+    EXPECT_EQ(chat->count("send"), 1);
+}
+
 TEST_F(ChatRoomVoiceTest, ASourceThatIsNoSoundSendsNothing) {
     QFile junk(homePath() + "/mic.wav");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
