@@ -17,6 +17,7 @@
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
@@ -102,7 +103,7 @@ void MyViewController::viewDidLoad() {
 
 void MyViewController::creatUserInfoView() {
     const int w = Screen::width();
-    infoImageView_ = new QLabel();
+    infoImageView_ = new Label();
     infoImageView_->setObjectName("infoImageView");
     infoImageView_->setGeometry(0, 0, w, w * 300 / 720);
     infoImageView_->setScaledContents(true);
@@ -116,7 +117,7 @@ void MyViewController::creatUserInfoView() {
     userIcon_->setPixmap(AppImages::imageNamed("touxiang"));
     Gestures::onTap(userIcon_, [this] { iconImageClick(); });
 
-    nameLabel_ = new QLabel("---（--）", infoImageView_);
+    nameLabel_ = new Label("---（--）", infoImageView_);
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setGeometry(0, userIcon_->geometry().bottom() + 1 + 5, w, 20);
     nameLabel_->setAlignment(Qt::AlignCenter);

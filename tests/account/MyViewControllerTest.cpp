@@ -17,6 +17,7 @@
 #include "services/MessagStateRequestTool.h"
 #include "shell/IDView.h"
 #include "support/AnalyticsEvents.h"
+#include "support/HostileTexts.h"
 #include "support/TestImages.h"
 #include "teams/TeamListViewController.h"
 #include "wallet/WalletViewController.h"
@@ -128,6 +129,19 @@ TEST_F(MyViewControllerTest, ProfileFillsTheHeaderAndTheRowTexts) {
         EXPECT_EQ(detail(0, 0), c.wallet);
         EXPECT_EQ(detail(1, 0), c.identity);
         EXPECT_EQ(stored("userName"), c.name.isString() ? c.name.toString() : QString(""));
+    }
+}
+
+TEST_F(MyViewControllerTest, TheNicknameIsShownAsItIsNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        QJsonObject answer = balanceProfile(12.5, "1");
+        answer.insert("usrName", c.text);
+        ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
+        ASSERT_TRUE(ui::waitUntil([&] { return hostile::showsLabel(window, c.text); }));
+        hostile::expectShownAsText(window, c.text);
+        EXPECT_FALSE(reads.anyRead());
     }
 }
 
