@@ -141,7 +141,10 @@ TEST(LaidOutLabelTest, DrawsAsALabelUnderAStyleSheetAndWhereItLeavesTheLabelToDr
                   label.setText("5.00<span style=\"color:#545454\">/单</span>");
               })},
         {"rich text under a style sheet", "QLabel { color: #545454; }",
-         [](QLabel& label) { label.setText("5.00<span style=\"font-size:12px\">/单</span>"); }},
+         [](QLabel& label) {
+             label.setTextFormat(Qt::RichText);
+             label.setText("5.00<span style=\"font-size:12px\">/单</span>");
+         }},
         {"a link", "",
          then(centred,
               [](QLabel& label) {
