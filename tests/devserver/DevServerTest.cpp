@@ -512,8 +512,9 @@ protected:
     // Has the agent say something to a user of the chat; returns the HTTP status.
     int agentSays(const QJsonObject& body) { return agent("POST", "/say", body).status; }
 
-    // Writes a counter file of the data folder, or deletes it when there is nothing to write.
-    void setCounter(const QString& name, const std::optional<QByteArray>& content) {
+    // Writes a file of the data folder (a counter, a store), or deletes it when there is
+    // nothing to write.
+    void setDataFile(const QString& name, const std::optional<QByteArray>& content) {
         QFile file(dataDir + "/" + name);
         if (!content) {
             file.remove();
@@ -660,6 +661,119 @@ TEST_F(DevServerTest, EverythingItWritesIsOwnerOnly) {
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(modeOf(path), ownerOnly(false));
     }
+}
+
+// The files it keeps outlive kills in the middle of writing them: after each kill during a
+// stream of withdrawals and feedback texts the wallet and the feedback read whole, every
+// feedback text it accepted is kept, and the back end started again goes on with the wallet
+// as the withdrawals left it, never with the demo wallet.
+TEST_F(DevServerTest, KillsDuringWritesLeaveTheWalletAndTheFeedbackWhole) {
+    ASSERT_TRUE(signInDemoUser());
+    constexpr qint64 kDemoBalanceFen = 1234567;
+    constexpr qint64 kWithdrawalFen = 1000;
+    constexpr int kRounds = 5;
+    constexpr int kRequestsPerKind = 30;
+    // Long texts, so that the feedback file grows large and takes a while to write.
+    const QString text(8 * 1024, QChar(0x597D));
+    const auto readWhole = [&](const char* name) {
+        QFile file(dataDir + '/' + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << name << " reads whole";
+        return document;
+    };
+    QSet<QString> accepted;
+    qint64 withdrawnFen = 0;
+    qint64 askedFen = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // Each reply with the feedback text's mark, or none for a withdrawal.
+        QList<QPair<QNetworkReply*, QString>> replies;
+        const auto post = [&](const QString& method, const QJsonObject& body) {
+            QNetworkRequest request(QUrl(baseUrl + "API/" + method));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            return network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        };
+        for (int i = 0; i < kRequestsPerKind; ++i) {
+            const QString mark = QString("round %1 text %2:").arg(round).arg(i);
+            replies.append(
+                {post("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", mark + text}}),
+                 mark});
+            replies.append({post("User/withdrawCash", {{"userID", 10001},
+                                                       {"passWord", demoDigest()},
+                                                       {"cash", kWithdrawalFen / 100}}),
+                            QString()});
+        }
+        askedFen += kRequestsPerKind * kWithdrawalFen;
+        const auto answered = [&] {
+            return std::count_if(replies.cbegin(), replies.cend(),
+                                 [](const auto& sent) { return sent.first->isFinished(); });
+        };
+        // Killed with some of the answers given and others still being written.
+        ASSERT_TRUE(ui::waitUntil([&] { return answered() >= 6 + 9 * round; }, 60000));
+        stop();
+        ASSERT_TRUE(ui::waitUntil([&] { return answered() == replies.size(); }, 30000));
+        for (const auto& [reply, mark] : replies) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            if (reply->error() == QNetworkReply::NoError && answer.value("retCode") == 0 &&
+                !mark.isEmpty())
+                accepted.insert(mark);
+            delete reply;
+        }
+
+        EXPECT_TRUE(readWhole("wallet.json").isObject());
+        QSet<QString> kept;
+        for (const QJsonValue& entry : readWhole("feedback.json").array())
+            kept.insert(entry.toObject().value("content").toString().section(':', 0, 0) + ':');
+        for (const QString& mark : accepted)
+            EXPECT_TRUE(kept.contains(mark)) << "accepted and lost: " << mark.toStdString();
+
+        start();
+        const qint64 balance = api("User/getWalletInfo", {{"userId", 10001}})
+                                   .value("retObj")
+                                   .toObject()
+                                   .value("feeMoney")
+                                   .toInteger();
+        // Withdrawals written but not answered before the kill count too.
+        EXPECT_LE(balance, kDemoBalanceFen - withdrawnFen);
+        EXPECT_GE(balance, kDemoBalanceFen - askedFen);
+        withdrawnFen = kDemoBalanceFen - balance;
+    }
+    EXPECT_GT(withdrawnFen, 0);
+    EXPECT_FALSE(accepted.isEmpty());
+}
+
+// A file found torn (as one written in place by an earlier program may be) is kept aside
+// next to it and the demo world is not laid over it: the demo user's wallet reads empty, not
+// as the demo wallet, and the feedback goes on in a file of its own.
+TEST_F(DevServerTest, AFileFoundTornIsKeptAsideAndNoDemoDataTakesItsPlace) {
+    stop();
+    const QByteArray tornWallet = R"({"10001": {"feeMoney": 868567, "comm": [)";
+    setDataFile("wallet.json", tornWallet);
+    setDataFile("feedback.json", QByteArray());
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    const QJsonObject wallet =
+        api("User/getWalletInfo", {{"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(wallet.value("feeMoney").toInteger(), 0) << "not the demo wallet";
+    ASSERT_EQ(
+        api("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", "好用"}}).value("retCode"),
+        0);
+
+    const QDir folder(dataDir);
+    for (const auto& [name, torn] : {QPair<QString, QByteArray>{"wallet.json", tornWallet},
+                                     QPair<QString, QByteArray>{"feedback.json", {}}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList aside = folder.entryList({name + ".unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(folder.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), torn);
+    }
+    QFile feedback(dataDir + "/feedback.json");
+    ASSERT_TRUE(feedback.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(feedback.readAll()).array().size(), 1);
 }
 
 TEST_F(DevServerTest, AForgottenPasswordIsResetOnlyWithTheTextedCodeAndSignsInNext) {
@@ -1039,7 +1153,7 @@ TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept
     for (qsizetype i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].name);
         stop();
-        setCounter("invite-counter", damages[i].content);
+        setDataFile("invite-counter", damages[i].content);
         start();
         const Invitation& invitation = invitations[i];
         const QString key = invitation.byOther ? shortParamAs(other, "10002", invitation.team)
@@ -1080,7 +1194,7 @@ TEST_F(DevServerTest, ACaseCounterThatIsDamagedGoesOnAboveEveryCaseKept) {
         ASSERT_GT(grab(), 0);
         const qint64 highest = highestKept();
         stop();
-        setCounter("case-counter", damage.content);
+        setDataFile("case-counter", damage.content);
         start();
         EXPECT_GT(grab(), highest);
     }
@@ -1091,8 +1205,8 @@ TEST_F(DevServerTest, ACaseCounterThatIsDamagedGoesOnAboveEveryCaseKept) {
 TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
     const QByteArray last = QByteArray::number(std::numeric_limits<qint64>::max());
     stop();
-    setCounter("invite-counter", last);
-    setCounter("case-counter", last);
+    setDataFile("invite-counter", last);
+    setDataFile("case-counter", last);
     start();
     ASSERT_TRUE(signInDemoUser());
     EXPECT_EQ(shortParam("10001", "301"), "");

@@ -1,16 +1,13 @@
 #include "DevCases.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
+#include "backend/FileStore.h"
 
 namespace {
 // Ids the counter starts above (the seeded cases use 90001 to 90032).
@@ -75,27 +72,16 @@ QJsonArray seededCases() {
     return cases;
 }
 
-bool write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
+constexpr char kCasesFile[] = "cases.json";
 }  // namespace
 
 namespace DevCases {
 QJsonArray load(const QString& dataDir) {
-    QFile file(dataDir + "/cases.json");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray cases = seededCases();
-    save(dataDir, cases);
-    return cases;
+    return backend::FileStore(dataDir).readArray(kCasesFile, seededCases);
 }
 
 bool save(const QString& dataDir, const QJsonArray& cases) {
-    QDir().mkpath(dataDir);
-    return write(dataDir + "/cases.json", QJsonDocument(cases).toJson());
+    return backend::FileStore(dataDir).write(kCasesFile, cases);
 }
 
 void moveToFront(QJsonArray& cases, qsizetype index, const QJsonObject& entry) {
@@ -128,7 +114,7 @@ QString nextInstanceId(const QString& dataDir) {
     qint64 last = kFirstCounterValue;
     for (const QJsonValue& entry : load(dataDir))
         last = std::max(last, DevCases::idOf(entry.toObject()).toLongLong());
-    const std::optional<qint64> next = nextCount(dataDir + "/case-counter", last);
+    const std::optional<qint64> next = nextCount(dataDir, "case-counter", last);
     return next ? QString::number(*next) : QString();
 }
 }  // namespace DevCases

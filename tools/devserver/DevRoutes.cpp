@@ -1,12 +1,12 @@
 #include "DevRoutes.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 #include <vector>
+
+#include "backend/FileStore.h"
 
 namespace {
 constexpr int kFreeWrongPasswords = 5;
@@ -26,12 +26,11 @@ QHash<QString, WrongPasswords>& wrongPasswords() {
     return value;
 }
 
-// The value a counter file holds: decimal digits alone, as many as a qint64 takes.
-std::optional<qint64> storedCount(const QString& path) {
+// The value of a counter file's text: decimal digits alone, as many as a qint64 takes.
+std::optional<qint64> countIn(const QByteArray& stored) {
     constexpr qint64 kMaxDigits = 19;
-    QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly) || stored.size() > kMaxDigits + 2) return std::nullopt;
-    const QByteArray text = stored.readAll().trimmed();
+    if (stored.size() > kMaxDigits + 2) return std::nullopt;
+    const QByteArray text = stored.trimmed();
     const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(),
                                                        [](char c) { return c >= '0' && c <= '9'; });
     bool ok = false;
@@ -89,14 +88,13 @@ void passwordRight(const backend::Request& request, const QString& mobile) {
     wrongPasswords().remove(counted(request, mobile));
 }
 
-std::optional<qint64> nextCount(const QString& path, qint64 atLeast) {
-    const qint64 last = std::max(atLeast, storedCount(path).value_or(0));
+std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
+    const backend::FileStore files(dataDir);
+    const backend::FileStore::Contents stored =
+        files.read(name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); });
+    const qint64 last = std::max(atLeast, countIn(stored.bytes).value_or(0));
     if (last == std::numeric_limits<qint64>::max()) return std::nullopt;
     const qint64 next = last + 1;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArray::number(next));
-        file.commit();
-    }
+    files.write(name, QByteArray::number(next));
     return next;
 }

@@ -37,11 +37,12 @@ void passwordRight(const backend::Request& request, const QString& mobile);
 // What a client that must wait is told.
 inline constexpr char kPasswordWaitMessage[] = "密码错误次数过多，请稍后再试";
 
-// The next value of a counter kept in the file at `path`: past `atLeast` (the highest value
-// in use) and past the value the file holds, which it then becomes, so that no value is given
-// twice across restarts. A file that holds anything but one non-negative number is not
-// believed: the count then goes on from `atLeast` alone. Nothing when no value is left.
-std::optional<qint64> nextCount(const QString& path, qint64 atLeast = 0);
+// The next value of a counter kept in the data folder's file `name`: past `atLeast` (the
+// highest value in use) and past the value the file holds, which it then becomes, so that no
+// value is given twice across restarts. A file that holds anything but one non-negative
+// number is not believed (it is kept aside, see backend::FileStore): the count then goes on
+// from `atLeast` alone. Nothing when no value is left.
+std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast = 0);
 
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);

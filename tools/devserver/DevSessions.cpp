@@ -2,16 +2,15 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
+#include <optional>
 
 #include "DevRoutes.h"
+#include "backend/FileStore.h"
 
 namespace {
 constexpr int kTokenBytes = 32;
@@ -24,8 +23,10 @@ struct Session {
     qint64 startedAt = 0;
 };
 
+constexpr char kSessionsFile[] = "sessions.json";
+
 struct SessionStore {
-    QString path;
+    std::optional<backend::FileStore> files;
     // By the SHA-256 digest of the token, in hex.
     QHash<QByteArray, Session> sessions;
 
@@ -34,10 +35,7 @@ struct SessionStore {
         for (auto it = sessions.begin(); it != sessions.end(); ++it)
             all.insert(QString::fromLatin1(it.key()),
                        QJsonObject{{"userId", it->userId}, {"startedAt", it->startedAt}});
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return;
-        file.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
-        file.commit();
+        if (files) files->write(kSessionsFile, all);
     }
 
     bool live(const Session& session, qint64 now) const {
@@ -90,11 +88,9 @@ QByteArray randomHex(int bytes) {
 
 void open(const QString& dataDir) {
     SessionStore& s = store();
-    s.path = dataDir + "/sessions.json";
+    s.files.emplace(dataDir);
     s.sessions.clear();
-    QFile file(s.path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject all = s.files->readObject(kSessionsFile, [] { return QJsonObject(); });
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject kept = it.value().toObject();
         s.sessions.insert(it.key().toLatin1(),

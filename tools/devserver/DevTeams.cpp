@@ -1,15 +1,11 @@
 #include "DevTeams.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
 #include "DevCategories.h"
+#include "backend/FileStore.h"
 
 namespace DevTeams {
 QJsonObject member(qint64 userId, const QString& name) {
@@ -118,25 +114,18 @@ QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonAr
     return team;
 }
 
-TeamStore::TeamStore(const QString& dataDir) : path_(dataDir + "/teams.json") {}
+namespace {
+constexpr char kTeamsFile[] = "teams.json";
+}  // namespace
+
+TeamStore::TeamStore(const QString& dataDir) : dataDir_(dataDir) {}
 
 QJsonArray TeamStore::load() const {
-    QFile file(path_);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray made = initialTeams();
-    save(made);
-    return made;
+    return backend::FileStore(dataDir_).readArray(kTeamsFile, initialTeams);
 }
 
-void TeamStore::save(const QJsonArray& teams) const {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QJsonDocument(teams).toJson());
-    file.commit();
+bool TeamStore::save(const QJsonArray& teams) const {
+    return backend::FileStore(dataDir_).write(kTeamsFile, teams);
 }
 
 qsizetype indexOf(const QJsonArray& teams, qint64 compId) {

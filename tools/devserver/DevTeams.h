@@ -11,10 +11,11 @@ class TeamStore {
 public:
     explicit TeamStore(const QString& dataDir);
     QJsonArray load() const;
-    void save(const QJsonArray& teams) const;
+    // False when the store could not be written.
+    bool save(const QJsonArray& teams) const;
 
 private:
-    QString path_;
+    QString dataDir_;
 };
 
 QJsonObject member(qint64 userId, const QString& name);

@@ -6,13 +6,11 @@
 #include <qrencode.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -22,6 +20,7 @@
 #include "DevTeams.h"
 #include "DevUsers.h"
 #include "InviteShare.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -145,11 +144,10 @@ constexpr qsizetype kMaxShortParamField = 32;
 
 class ShortParams {
 public:
-    explicit ShortParams(const QString& dataDir)
-        : path_(dataDir + "/invitation-keys.json"), counterPath_(dataDir + "/invite-counter") {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) return;
-        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+    explicit ShortParams(const QString& dataDir) : dataDir_(dataDir) {
+        const QJsonArray kept =
+            backend::FileStore(dataDir_).readArray(kKeysFile, [] { return QJsonArray(); });
+        for (const QJsonValue& value : kept) {
             const QJsonObject entry = value.toObject();
             const QString inviter = entry.value("invitecode").toString();
             const QString team = entry.value("compId").toString();
@@ -172,7 +170,7 @@ public:
             return *known;
         qint64 highest = 0;
         for (const QString& key : order_) highest = std::max(highest, numberOf(key));
-        const std::optional<qint64> number = nextCount(counterPath_, highest);
+        const std::optional<qint64> number = nextCount(dataDir_, "invite-counter", highest);
         if (!number) return std::nullopt;
         const QString key = QString::number(*number, 36).toUpper().rightJustified(6, '0');
         remember(key, inviter, team);
@@ -206,15 +204,11 @@ private:
             entry.insert("key", key);
             entries.append(entry);
         }
-        QSaveFile file(path_);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-            file.commit();
-        }
+        backend::FileStore(dataDir_).write(kKeysFile, entries);
     }
 
-    QString path_;
-    QString counterPath_;
+    static constexpr char kKeysFile[] = "invitation-keys.json";
+    QString dataDir_;
     QHash<QString, QJsonObject> issued_;
     QHash<QString, QString> keyOfInvitation_;  // "<inviter>/<team>" -> key
     QStringList order_;                        // oldest first

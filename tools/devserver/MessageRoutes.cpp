@@ -1,16 +1,12 @@
 // The messages of the demo world: notices of every type for each user, paged newest first
 // by a time-stamp cursor, read and deleted; team invitations answered; the unread count.
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "DevMessages.h"
 #include "DevRoutes.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -49,32 +45,10 @@ QJsonArray demoMessages() {
     return list;
 }
 
-class JsonFile {
-public:
-    JsonFile(const QString& dataDir, const char* name) : path_(dataDir + "/" + name) {}
-    QJsonObject load(const std::function<QJsonObject()>& initial) const {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            if (document.isObject()) return document.object();
-        }
-        const QJsonObject made = initial();
-        save(made);
-        return made;
-    }
-    bool save(const QJsonObject& object) const {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        QSaveFile file(path_);
-        return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0 &&
-               file.commit();
-    }
-
-private:
-    QString path_;
-};
-
 // messages.json: each user's messages, newest first; invitations.json: the state of each
 // invitation record.
+constexpr char kMessagesFile[] = "messages.json";
+constexpr char kInvitationsFile[] = "invitations.json";
 QJsonObject initialMessages() {
     return {{"10001", demoMessages()}};
 }
@@ -82,12 +56,14 @@ QJsonObject initialInvitations() {
     return {{"7001", kOpen}, {"7002", kOpen}};
 }
 
+// Every user's messages, by user id.
+QJsonObject allMessages(const QString& dataDir) {
+    return backend::FileStore(dataDir).readObject(kMessagesFile, initialMessages);
+}
+
 // Whether one of the user's messages invites them by the invitation record `id`.
 bool invites(const QString& dataDir, qint64 userId, const QString& id) {
-    const QJsonArray messages = JsonFile(dataDir, "messages.json")
-                                    .load(initialMessages)
-                                    .value(QString::number(userId))
-                                    .toArray();
+    const QJsonArray messages = allMessages(dataDir).value(QString::number(userId)).toArray();
     return std::any_of(messages.begin(), messages.end(), [&id](const QJsonValue& entry) {
         const QJsonObject message = entry.toObject();
         const QString type = message.value("type").toString();
@@ -118,8 +94,7 @@ QJsonObject notice(qint64 ts, const QString& type, const QString& title, const Q
 
 bool post(const QString& dataDir, qint64 userId, const QString& type, const QString& title,
           const QString& content, const QString& extraId) {
-    JsonFile store(dataDir, "messages.json");
-    QJsonObject all = store.load(initialMessages);
+    QJsonObject all = allMessages(dataDir);
     QJsonArray list = all.value(QString::number(userId)).toArray();
     // Newest first, and no two with one time stamp (the stamp is the message's id).
     qint64 ts = QDateTime::currentMSecsSinceEpoch();
@@ -128,7 +103,7 @@ bool post(const QString& dataDir, qint64 userId, const QString& type, const QStr
     entry.insert("userId", QString::number(userId));
     list.prepend(entry);
     all.insert(QString::number(userId), list);
-    return store.save(all);
+    return backend::FileStore(dataDir).write(kMessagesFile, all);
 }
 }  // namespace DevMessages
 
@@ -139,10 +114,7 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         const qint64 cursor = request.json.value("ts").toInteger();
-        const QJsonArray all = JsonFile(dataDir, "messages.json")
-                                   .load(initialMessages)
-                                   .value(QString::number(userId))
-                                   .toArray();
+        const QJsonArray all = allMessages(dataDir).value(QString::number(userId)).toArray();
         QJsonArray page;
         for (const QJsonValue& entry : all) {
             if (page.size() == kPageSize) break;
@@ -157,18 +129,15 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         int unread = 0;
-        for (const QJsonValue& entry : JsonFile(dataDir, "messages.json")
-                                           .load(initialMessages)
-                                           .value(QString::number(userId))
-                                           .toArray())
+        for (const QJsonValue& entry :
+             allMessages(dataDir).value(QString::number(userId)).toArray())
             unread += entry.toObject().value("readflag").toString() == "0";
         return Response::envelope(0, "", QJsonObject{{"unreadNum", unread}});
     });
 
     // Reading and deleting change the user's stored list.
     const auto change = [dataDir](qint64 userId, const QString& newsId, bool remove) {
-        JsonFile store(dataDir, "messages.json");
-        QJsonObject all = store.load(initialMessages);
+        QJsonObject all = allMessages(dataDir);
         QJsonArray list = all.value(QString::number(userId)).toArray();
         QJsonObject found;
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -184,7 +153,7 @@ DEV_ROUTES(messageRoutes) {
             break;
         }
         all.insert(QString::number(userId), list);
-        store.save(all);
+        backend::FileStore(dataDir).write(kMessagesFile, all);
         return found;
     };
 
@@ -212,7 +181,7 @@ DEV_ROUTES(messageRoutes) {
         if (userId == 0) return notSignedIn();
         if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
         const QJsonValue state =
-            JsonFile(dataDir, "invitations.json").load(initialInvitations).value(id);
+            backend::FileStore(dataDir).readObject(kInvitationsFile, initialInvitations).value(id);
         if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
         const int code = state.toInt();
         return Response::envelope(code, code == kOpen      ? ""
@@ -225,12 +194,12 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
         if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
-        JsonFile store(dataDir, "invitations.json");
-        QJsonObject all = store.load(initialInvitations);
+        const backend::FileStore files(dataDir);
+        QJsonObject all = files.readObject(kInvitationsFile, initialInvitations);
         if (!all.contains(id)) return Response::envelope(2, "邀请不存在");
         if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");
         all.insert(id, request.json.value("stat").toInteger() == 1 ? kAccepted : kRefused);
-        store.save(all);
+        files.write(kInvitationsFile, all);
         return Response::envelope(0, "");
     });
 }

@@ -3,12 +3,7 @@
 // user's own teams, the search by name, phone or id, joining (directly or by application)
 // and leaving change the store for later requests. Every request that names a user must
 // come from that user's session; team pictures are served as images.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 
 #include "DevPictures.h"
 #include "DevRoutes.h"

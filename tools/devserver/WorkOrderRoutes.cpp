@@ -4,10 +4,8 @@
 // worker's wallet), sends back or refuses a case under review:
 // GET /dev/review?instanceId=<id>&result=pass|change|fail.
 #include <QDateTime>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "DevCases.h"
@@ -15,6 +13,7 @@
 #include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevWallets.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -121,11 +120,10 @@ const char* doorSample() {
 
 // The sample pictures lie in the image store, under the image address of the forms.
 void writeSamples(const QString& dataDir) {
-    const QString folder = dataDir + "/storage/" +
-                           qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image") + "/samples";
-    QDir().mkpath(folder);
-    QSaveFile file(folder + "/door.svg");
-    if (file.open(QIODevice::WriteOnly) && file.write(doorSample()) > 0) file.commit();
+    backend::FileStore(dataDir).write(
+        "storage/" + qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image") +
+            "/samples/door.svg",
+        doorSample());
 }
 
 // Only for the session's user, whose own cases alone come with their answers.
