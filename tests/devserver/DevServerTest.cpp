@@ -90,6 +90,7 @@ public:
         return request(
             {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
     }
+    bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // The texts and the ids of the messages pushed so far.
     QStringList texts() const { return messages("text"); }
     QStringList ids() const { return messages("id"); }
@@ -2039,4 +2040,61 @@ TEST_F(DevServerTest, WrongPasswordsSlowTheirClientAndNotTheOwner) {
             .value("retCode"),
         0)
         << "a third client";
+}
+
+// A password changed on one phone ends the user's sessions on the others: they are asked to
+// sign in for the wallet, the profile and the messages, and write nothing, and their chat
+// connection ends; the phone that changed it goes on, chat and all. A reset by a texted code
+// ends every session of the user, and the chat signs none of them in again.
+TEST_F(DevServerTest, APasswordChangeEndsTheOtherPhonesSessionsAndAResetEndsThemAll) {
+    const QString mobile = "13800138000";
+    QNetworkAccessManager otherPhone;
+    ASSERT_TRUE(signInDemoUser());
+    ASSERT_EQ(
+        apiAs(otherPhone, "MobileUser/login", {{"mobile", mobile}, {"passWord", demoDigest()}})
+            .value("retCode"),
+        0);
+    ChatClient thisChat(chatUrl(), cookiesOf(network));
+    ChatClient otherChat(chatUrl(), cookiesOf(otherPhone));
+    ASSERT_TRUE(thisChat.login("10001"));
+    ASSERT_TRUE(otherChat.login("10001"));
+    const QJsonObject demo{{"userId", 10001}};
+    const QList<QPair<QString, QJsonObject>> routes{
+        {"User/getWalletInfo", demo},
+        {"User/GetDetailUsrMsg", demo},
+        {"News/list", demo},
+        {"User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "另一部手机的店"}}},
+    };
+    const auto refused = [&](QNetworkAccessManager& phone) {
+        QStringList methods;
+        for (const auto& [method, body] : routes)
+            if (apiAs(phone, method, body).value("retMsg") == "请先登录") methods.append(method);
+        return methods.join(' ').toStdString();
+    };
+    QStringList routeNames;
+    for (const auto& route : routes) routeNames.append(route.first);
+    const std::string all = routeNames.join(' ').toStdString();
+    ASSERT_EQ(refused(otherPhone), "");
+    ASSERT_EQ(code("User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "我的店"}}), "0");
+
+    ASSERT_EQ(code("User/changePassword", {{"userId", 10001},
+                                           {"passWord", demoDigest()},
+                                           {"newPassword", DevUsers::md5("changed88")}}),
+              "0");
+    EXPECT_EQ(refused(otherPhone), all) << "the other phone";
+    EXPECT_EQ(api("User/GetDetailUsrMsg", demo).value("retObj").toObject().value("storeName"),
+              "我的店");
+    EXPECT_EQ(refused(network), "") << "the phone that changed it";
+    EXPECT_TRUE(ui::waitUntil([&] { return !otherChat.isOpen(); })) << "the other phone's chat";
+    EXPECT_TRUE(thisChat.request({{"type", "groups"}})) << "this phone's chat is signed in";
+
+    ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
+              "0");
+    ASSERT_EQ(
+        code("User/forgotPassword", {{"mobile", mobile}, {"passWord", DevUsers::md5("reset88")}}),
+        "0");
+    EXPECT_EQ(refused(network), all) << "a reset ends every session";
+    EXPECT_TRUE(ui::waitUntil([&] { return !thisChat.isOpen(); })) << "and the chat's";
+    ChatClient again(chatUrl(), cookiesOf(network));
+    EXPECT_FALSE(again.login("10001"));
 }

@@ -372,6 +372,17 @@ void ChatService::dropConnections() {
     for (QWebSocket* socket : sockets) socket->abort();
 }
 
+void ChatService::signOut(const QString& userId,
+                          const std::function<bool(const QNetworkRequest& handshake)>& keeps) {
+    const auto sockets = sockets_;
+    for (QWebSocket* socket : sockets) {
+        if (userId.isEmpty() || users_.value(socket) != userId) continue;
+        if (keeps && keeps(socket->request())) continue;
+        users_.remove(socket);
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("signed out"));
+    }
+}
+
 QList<QJsonObject> ChatService::frames(const QString& type) const {
     QList<QJsonObject> list;
     for (const Entry& entry : log_)

@@ -99,6 +99,11 @@ public:
     void endSession(const QString& userId = QString());
     // Closes every connection.
     void dropConnections();
+    // Signs the user out: closes their signed-in connections, but those whose opening
+    // request (with the cookies the client sent) `keeps` takes. A kit that connects again
+    // signs in only as the login check lets it.
+    void signOut(const QString& userId,
+                 const std::function<bool(const QNetworkRequest& handshake)>& keeps = {});
 
     // What the users' kits sent, oldest first, and those of one request type.
     QList<Entry> log() const { return log_; }

@@ -62,6 +62,12 @@ DEV_ROUTES(chatRoutes) {
     auto* chat = new backend::ChatService(&ctx.server);
     chat->setKeepsLog(false);
     chat->setLoginCheck(mayChat);
+    // Sessions ended by a password change or reset end their chat sign-ins too.
+    DevSessions::whenEnded(chat, [chat](qint64 userId) {
+        chat->signOut(QString::number(userId), [userId](const QNetworkRequest& handshake) {
+            return DevSessions::userOfCookies(handshake.rawHeader("Cookie")) == userId;
+        });
+    });
     if (chat->listenLocal(ctx.chatPort) == 0)
         std::fprintf(stderr, "cannot listen for the chat on 127.0.0.1:%u\n",
                      unsigned(ctx.chatPort));

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <optional>
@@ -29,6 +30,18 @@ struct SessionStore {
     std::optional<backend::FileStore> files;
     // By the SHA-256 digest of the token, in hex.
     QHash<QByteArray, Session> sessions;
+    // Told of the users whose sessions were ended, while their owners live.
+    QList<QPair<QPointer<QObject>, std::function<void(qint64)>>> endedListeners;
+
+    // Ends the sessions of `userId` but the one of `kept` (a digest), and tells the listeners.
+    void end(qint64 userId, const QByteArray& kept) {
+        sessions.removeIf([&](const auto& entry) {
+            return entry.value().userId == userId && entry.key() != kept;
+        });
+        save();
+        endedListeners.removeIf([](const auto& listener) { return !listener.first; });
+        for (const auto& listener : std::as_const(endedListeners)) listener.second(userId);
+    }
 
     void save() const {
         QJsonObject all;
@@ -129,6 +142,19 @@ qint64 userOfCookies(const QByteArray& cookieHeader) {
     const SessionStore& s = store();
     const Session session = s.sessions.value(digestOf(token));
     return s.live(session, QDateTime::currentSecsSinceEpoch()) ? session.userId : 0;
+}
+
+void endOthers(const backend::Request& request, qint64 userId) {
+    const QByteArray carried = tokenIn(request.header("Cookie"));
+    store().end(userId, carried.isEmpty() ? QByteArray() : digestOf(carried));
+}
+
+void endAll(qint64 userId) {
+    store().end(userId, QByteArray());
+}
+
+void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended) {
+    store().endedListeners.append({owner, std::move(ended)});
 }
 }  // namespace DevSessions
 

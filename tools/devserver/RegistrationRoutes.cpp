@@ -413,6 +413,7 @@ DEV_ROUTES(registrationRoutes) {
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.
+    // Every session of the user ends, the chat's sign-ins with them.
     ctx.api("User/forgotPassword", [dataDir, desk](const Request& request) {
         static const QRegularExpression digest("^[0-9a-f]{32}$");
         const QString mobile = text(request, "mobile");
@@ -426,6 +427,7 @@ DEV_ROUTES(registrationRoutes) {
         user.insert("passWord", password);
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
+        DevSessions::endAll(user.value("userId").toInteger());
         desk->numbers.remove(mobile);
         desk->note(QString("password of %1 reset").arg(mobile));
         return Response::envelope("0");
