@@ -513,6 +513,38 @@ protected:
     // Has the agent say something to a user of the chat; returns the HTTP status.
     int agentSays(const QJsonObject& body) { return agent("POST", "/say", body).status; }
 
+    // Makes the users members of the teams (the teams of the store, and new ones of those ids
+    // named "团队<id>"), with the back end stopped; starts it again.
+    void makeMembers(const QList<qint64>& users, const QList<qint64>& teams) {
+        ASSERT_EQ(code("Comp/searchComp", {{"myValue", "301"}}), "0") << "the teams are made";
+        stop();
+        QFile file(dataDir + "/teams.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonArray all = QJsonDocument::fromJson(file.readAll()).array();
+        file.close();
+        for (const qint64 id : teams) {
+            qsizetype at = 0;
+            while (at < all.size() && all.at(at).toObject().value("compId").toInteger() != id) ++at;
+            if (at == all.size())
+                all.append(QJsonObject{{"compId", id},
+                                       {"compName", QString("团队%1").arg(id)},
+                                       {"members", QJsonArray()}});
+            QJsonObject team = all.at(at).toObject();
+            QJsonArray members = team.value("members").toArray();
+            for (const qint64 user : users) {
+                const bool member = std::any_of(members.begin(), members.end(), [&](const auto& m) {
+                    return m.toObject().value("userId").toInteger() == user;
+                });
+                if (!member)
+                    members.append(QJsonObject{{"userId", user}, {"name", QString::number(user)}});
+            }
+            team.insert("members", members);
+            all.replace(at, team);
+        }
+        setDataFile("teams.json", QJsonDocument(all).toJson());
+        start();
+    }
+
     // Writes a file of the data folder (a counter, a store), or deletes it when there is
     // nothing to write.
     void setDataFile(const QString& name, const std::optional<QByteArray>& content) {
@@ -1091,18 +1123,36 @@ TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
     EXPECT_TRUE(renderer.isValid());
 }
 
-// The tables that grow with requests keep a bound: the short parameters (one per invitation,
-// the newest thousand) and the SMS desk (the newest thousand numbers).
+// The tables that grow with requests keep a bound: the short parameters (one per invitation
+// of a member to their team, each inviter's newest hundred, so that nobody's keys push out
+// another's) and the SMS desk (the newest thousand numbers).
 TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
     const auto page = [&](const QString& key) { return invitationPage(key); };
-    ASSERT_TRUE(signInDemoUser());
+    QNetworkAccessManager other;
+    signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
     const QString first = shortParam("10001", "301");
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(shortParam("10001", "301"), first) << "the same invitation, the same key";
     EXPECT_EQ(shortParam("10001", QString(100000, '1')), "");
     EXPECT_TRUE(page(first).contains("邀请您加入星火团队"));
-    for (int i = 0; i < 1000; ++i) shortParam("10001", QString::number(20000 + i));
-    EXPECT_TRUE(page(first).contains("邀请已失效"));
+
+    // Keys only for a member of the team.
+    EXPECT_EQ(shortParam("10001", "302"), "") << "a team the user is not in";
+    EXPECT_EQ(shortParam("10001", "20000"), "") << "no such team";
+    EXPECT_EQ(shortParamAs(other, "10002", "301"), "") << "a user of no team";
+
+    // Another user of a hundred and one teams mints a key for each.
+    QList<qint64> many;
+    for (int i = 0; i < 101; ++i) many.append(20000 + i);
+    makeMembers({10002}, many);
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList keys;
+    for (const qint64 team : many) keys.append(shortParamAs(other, "10002", QString::number(team)));
+    EXPECT_FALSE(keys.contains(QString()));
+    EXPECT_TRUE(page(keys.first()).contains("邀请已失效")) << "the inviter's oldest makes room";
+    EXPECT_TRUE(page(keys.last()).contains("邀请您加入团队20100"));
+    EXPECT_TRUE(page(first).contains("邀请您加入星火团队")) << "another inviter's key stays";
 
     const QString mobile = "13900000100";
     ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
@@ -1125,10 +1175,10 @@ TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
 
     stop();
     start();
-    const QString after = shortParam("10001", "302");
+    const QString after = shortParam("10001", "305");
     ASSERT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
-    EXPECT_TRUE(page(after).contains("蓝海推广"));
+    EXPECT_TRUE(page(after).contains("演示推广团队"));
     EXPECT_TRUE(page(before).contains("星火团队")) << "the old link opens its team still";
 }
 
@@ -1149,6 +1199,8 @@ TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept
     ASSERT_EQ(damages.size(), qsizetype(std::size(invitations)));
     QNetworkAccessManager other;
     signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
+    makeMembers({10001, 10002}, {301, 302, 303, 304});
     ASSERT_FALSE(HasFatalFailure());
     QHash<QString, QString> teamOfKey{{shortParam("10001", "301"), "星火团队"}};
     for (qsizetype i = 0; i < damages.size(); ++i) {
