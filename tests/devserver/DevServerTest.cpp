@@ -2150,3 +2150,67 @@ TEST_F(DevServerTest, APasswordChangeEndsTheOtherPhonesSessionsAndAResetEndsThem
     ChatClient again(chatUrl(), cookiesOf(network));
     EXPECT_FALSE(again.login("10001"));
 }
+
+// An accepted invitation makes the user a member of the team, whatever the team's join rule:
+// "我的团队" lists it, also after a restart, and the team's page counts the user in. The demo
+// invitations are to a team that takes members after the creator's check and to one that
+// takes them only by invitation.
+TEST_F(DevServerTest, AnAcceptedInvitationIsAMembership) {
+    ASSERT_TRUE(signInDemoUser());
+    const auto myTeams = [&] {
+        QStringList names;
+        for (const QJsonValue& team :
+             api("Comp/getCompList", {{"userId", 10001}}).value("retObj").toArray())
+            names.append(team.toObject().value("compName").toString());
+        return names.join(' ').toStdString();
+    };
+    QHash<QString, QString> teamOfInvitation;
+    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
+                                       .value("retObj")
+                                       .toObject()
+                                       .value("result")
+                                       .toArray()) {
+        const QJsonObject message = value.toObject();
+        if (message.value("type") == "305" || message.value("type") == "103")
+            teamOfInvitation.insert(message.value("extraId").toString(),
+                                    message.value("compId").toString());
+    }
+    ASSERT_EQ(teamOfInvitation.size(), 2);
+    ASSERT_EQ(QSet<QString>(teamOfInvitation.cbegin(), teamOfInvitation.cend()),
+              (QSet<QString>{"303", "304"}));
+    ASSERT_EQ(myTeams(), "星火团队 演示推广团队");
+
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7001}, {"stat", 1}}), "0");
+    EXPECT_EQ(code("User/ConfirmUserDept", {{"id", 7001}}), "126");
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队");
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", 303}, {"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(page.value("insideType").toInt(), 1);
+    EXPECT_EQ(page.value("userCount").toInt(), 2);
+
+    // Refused: no membership.
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7002}, {"stat", -1}}), "0");
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队");
+
+    stop();
+    start();
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队") << "after a restart";
+}
+
+// The team that takes members only by invitation gets one through an accepted invitation.
+TEST_F(DevServerTest, ATeamOfInvitationsOnlyGetsTheMemberWhoAcceptsOne) {
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_EQ(code("Comp/joinComp", {{"userId", 10001}, {"compId", 304}}), "4");
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7002}, {"stat", 1}}), "0");
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", 304}, {"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(page.value("joinType").toInt(), 3);
+    EXPECT_EQ(page.value("insideType").toInt(), 1);
+    const QJsonArray members = api("User/getCompUserList", {{"compId", 304}, {"userId", 10001}})
+                                   .value("retObj")
+                                   .toObject()
+                                   .value("userList")
+                                   .toArray();
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members.first().toObject().value("name"), "演示用户");
+}

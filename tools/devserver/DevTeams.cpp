@@ -134,6 +134,25 @@ qsizetype indexOf(const QJsonArray& teams, qint64 compId) {
     return -1;
 }
 
+bool join(const QString& dataDir, qint64 compId, const QJsonObject& user) {
+    const TeamStore store(dataDir);
+    QJsonArray teams = store.load();
+    const qsizetype at = indexOf(teams, compId);
+    if (at < 0) return false;
+    const qint64 userId = user.value("userId").toInteger();
+    QJsonObject team = teams.at(at).toObject();
+    QJsonArray members = team.value("members").toArray();
+    if (containsUser(members, userId)) return true;
+    members.append(member(userId, user.value("nickName").toString()));
+    team.insert("members", members);
+    QJsonArray applicants = team.value("applicants").toArray();
+    for (qsizetype i = applicants.size() - 1; i >= 0; --i)
+        if (applicants.at(i).toInteger() == userId) applicants.removeAt(i);
+    team.insert("applicants", applicants);
+    teams.replace(at, team);
+    return store.save(teams);
+}
+
 bool containsUser(const QJsonArray& people, qint64 userId) {
     for (const QJsonValue& person : people)
         if ((person.isObject() ? person.toObject().value("userId") : person).toInteger() == userId)

@@ -6,6 +6,8 @@
 
 #include "DevMessages.h"
 #include "DevRoutes.h"
+#include "DevTeams.h"
+#include "DevUsers.h"
 #include "backend/FileStore.h"
 
 using backend::Request;
@@ -20,7 +22,8 @@ constexpr int kAccepted = 126;
 using DevMessages::notice;
 
 // The demo user's notices, one a day back from now, of every type; the invitations are to
-// teams the demo user is not in.
+// teams the demo user is not in: one that takes members after its creator's check, one that
+// takes them only by invitation.
 QJsonArray demoMessages() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
@@ -32,8 +35,8 @@ QJsonArray demoMessages() {
         notice(now - 4 * day, "305", "团队邀请", "晨光地推邀请您加入团队。", "7001", "303",
                "晨光地推"),
         notice(now - 5 * day, "103", "入队邀请",
-               "蓝海推广邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
-               "302", "蓝海推广"),
+               "城市先锋邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
+               "304", "城市先锋"),
         notice(now - 6 * day, "101", "系统公告",
                "Tavik 新版本已发布，更新内容请访问 https://example.com/news 查看。", "0"),
         notice(now - 7 * day, "3042", "工单已撤回", "您撤回了一份工单。", "90001"),
@@ -61,14 +64,16 @@ QJsonObject allMessages(const QString& dataDir) {
     return backend::FileStore(dataDir).readObject(kMessagesFile, initialMessages);
 }
 
-// Whether one of the user's messages invites them by the invitation record `id`.
-bool invites(const QString& dataDir, qint64 userId, const QString& id) {
-    const QJsonArray messages = allMessages(dataDir).value(QString::number(userId)).toArray();
-    return std::any_of(messages.begin(), messages.end(), [&id](const QJsonValue& entry) {
+// The user's message that invites them by the invitation record `id` (naming the team under
+// "compId"), or an empty object.
+QJsonObject invitation(const QString& dataDir, qint64 userId, const QString& id) {
+    for (const QJsonValue& entry : allMessages(dataDir).value(QString::number(userId)).toArray()) {
         const QJsonObject message = entry.toObject();
         const QString type = message.value("type").toString();
-        return (type == "305" || type == "103") && message.value("extraId").toString() == id;
-    });
+        if ((type == "305" || type == "103") && message.value("extraId").toString() == id)
+            return message;
+    }
+    return QJsonObject();
 }
 }  // namespace
 
@@ -179,7 +184,7 @@ DEV_ROUTES(messageRoutes) {
         const QString id = request.json.value("id").toVariant().toString();
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
-        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
+        if (invitation(dataDir, userId, id).isEmpty()) return Response::envelope(2, "邀请不存在");
         const QJsonValue state =
             backend::FileStore(dataDir).readObject(kInvitationsFile, initialInvitations).value(id);
         if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
@@ -189,17 +194,26 @@ DEV_ROUTES(messageRoutes) {
                                                            : "已接受");
     });
 
+    // An accepted invitation makes the user a member of the team, whatever its join rule.
     ctx.api("User/UpdateUserDept", [dataDir](const Request& request) {
         const QString id = request.json.value("id").toVariant().toString();
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
-        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
+        const QJsonObject message = invitation(dataDir, userId, id);
+        if (message.isEmpty()) return Response::envelope(2, "邀请不存在");
         const backend::FileStore files(dataDir);
         QJsonObject all = files.readObject(kInvitationsFile, initialInvitations);
         if (!all.contains(id)) return Response::envelope(2, "邀请不存在");
         if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");
-        all.insert(id, request.json.value("stat").toInteger() == 1 ? kAccepted : kRefused);
-        files.write(kInvitationsFile, all);
+        const bool accepted = request.json.value("stat").toInteger() == 1;
+        const qint64 compId = message.value("compId").toString().toLongLong();
+        if (accepted && DevTeams::indexOf(DevTeams::TeamStore(dataDir).load(), compId) < 0)
+            return Response::envelope(2, "团队不存在");
+        if (accepted &&
+            !DevTeams::join(dataDir, compId, DevUsers::findById(DevUsers::load(dataDir), userId)))
+            return Response::envelope(9, "保存失败");
+        all.insert(id, accepted ? kAccepted : kRefused);
+        if (!files.write(kInvitationsFile, all)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "");
     });
 }
