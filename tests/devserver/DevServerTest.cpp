@@ -2214,3 +2214,24 @@ TEST_F(DevServerTest, ATeamOfInvitationsOnlyGetsTheMemberWhoAcceptsOne) {
     ASSERT_EQ(members.size(), 1);
     EXPECT_EQ(members.first().toObject().value("name"), "演示用户");
 }
+
+// Wrong passwords from ever new addresses are counted for the number too: after twenty in a
+// row every try of the number waits a little, the right one from yet another address and the
+// owner's own among them, and the owner's right password goes through once the wait is over.
+TEST_F(DevServerTest, WrongPasswordsFromEverNewAddressesSlowTheNumberWithoutLockingItsOwnerOut) {
+    const QString wrong = QString(32, '0');
+    const auto signInFrom = [&](int address, const QString& digest) {
+        return apiFrom(QString("127.0.%1.%2").arg(1 + address / 200).arg(1 + address % 200),
+                       "MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}})
+            .value("retMsg")
+            .toString();
+    };
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(signInFrom(i, wrong), "手机号或密码错误") << i;
+    EXPECT_EQ(signInFrom(20, wrong), kPasswordWaitMessage);
+    EXPECT_EQ(signInFrom(21, demoDigest()), kPasswordWaitMessage);
+    EXPECT_FALSE(signInDemoUser()) << "the owner waits too";
+    // The owner gets through once the number's short wait is over: tries during it are
+    // refused unchecked and count for nothing.
+    EXPECT_TRUE(ui::waitUntil([&] { return signInDemoUser(); }, 30000));
+    EXPECT_EQ(signInFrom(22, wrong), "手机号或密码错误") << "a right one started anew";
+}

@@ -30,7 +30,11 @@ struct DevContext {
 // Wrong passwords of a registered number, at sign-in, when changing it and when
 // withdrawing, counted per client (its address, "X-Real-IP") and number: after five in a row that
 // client must wait before its next try of the number, from half a minute, doubling with every
-// further wrong one up to 15 minutes; others are not held up. A right one starts anew.
+// further wrong one up to 15 minutes; others are not held up. They are counted per number too,
+// whichever clients give them (a guesser may come from ever new addresses): after twenty in a
+// row every try of the number waits, from five seconds, doubling up to a minute, so that its
+// owner still gets through after the wait. A right one starts both anew. A try made while it
+// must wait is refused unchecked and not counted.
 bool passwordWaits(const backend::Request& request, const QString& mobile);
 void passwordWrong(const backend::Request& request, const QString& mobile);
 void passwordRight(const backend::Request& request, const QString& mobile);
