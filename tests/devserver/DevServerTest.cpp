@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QWebSocket>
 #include <limits>
 
+#include "devserver/DevCases.h"
 #include "devserver/DevRoutes.h"
 #include "devserver/DevUsers.h"
 #include "kits/ObjectStorageClient.h"
@@ -2234,4 +2236,204 @@ TEST_F(DevServerTest, WrongPasswordsFromEverNewAddressesSlowTheNumberWithoutLock
     // refused unchecked and count for nothing.
     EXPECT_TRUE(ui::waitUntil([&] { return signInDemoUser(); }, 30000));
     EXPECT_EQ(signInFrom(22, wrong), "手机号或密码错误") << "a right one started anew";
+}
+
+// The demo worker's cases are of tasks the market no longer offers, under the names their
+// pages show: every market task is free to grab for him, the recommended one among them.
+TEST_F(DevServerTest, TheDemoWorkerGrabsTheMarketsTasksAndHisCasesAreTheirTasks) {
+    ASSERT_TRUE(signInDemoUser());
+    // The recommendation leads to a task he may grab.
+    QString recommended;
+    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
+                                       .value("retObj")
+                                       .toObject()
+                                       .value("result")
+                                       .toArray())
+        if (value.toObject().value("title") == "新任务推荐")
+            recommended = value.toObject().value("extraId").toString();
+    const QJsonArray task = api("MobileBusi/recommendList", {{"cpId", recommended.toLongLong()}})
+                                .value("retObj")
+                                .toArray();
+    ASSERT_EQ(task.size(), 1);
+    const qint64 recommendedTask = task.first().toObject().value("pid").toInteger();
+    QList<qint64> tasks{1003, 1007, 1009, 1011, 1013};
+    if (!tasks.contains(recommendedTask)) tasks.prepend(recommendedTask);
+    for (const qint64 pid : tasks)
+        EXPECT_EQ(api("Case/grabCase", {{"pid", pid}, {"userId", 10001}})
+                      .value("retObj")
+                      .toObject()
+                      .value("code")
+                      .toInt(-99),
+                  0)
+            << pid;
+
+    for (int type = 1; type <= 4; ++type)
+        for (const QJsonValue& value :
+             api("Case/getMyCase", {{"userId", 10001}, {"type", type}, {"index", 0}, {"count", 40}})
+                 .value("retObj")
+                 .toObject()
+                 .value("caseList")
+                 .toArray()) {
+            const QJsonObject entry = value.toObject();
+            SCOPED_TRACE(entry.value("busiName").toString().toStdString());
+            const QJsonObject page =
+                api("MobileBusi/getBusiInfo", {{"pid", entry.value("pid").toString().toLongLong()}})
+                    .value("retObj")
+                    .toObject();
+            EXPECT_TRUE(page.value("busiProfile")
+                            .toString()
+                            .startsWith(entry.value("busiName").toString() + "："));
+        }
+}
+
+// The demo worker's messages of cases tell of cases in the state they speak of, with their
+// times: the one sent back for changes and the one taken back show when they were handled,
+// the paid one is finished and pays what its message says.
+TEST_F(DevServerTest, TheDemoWorkersCaseMessagesTellOfCasesInTheirState) {
+    ASSERT_TRUE(signInDemoUser());
+    struct Told {
+        const char* type;
+        int list;
+        const char* node;
+    };
+    const Told told[] = {{"3041", 1, "5"}, {"3040", 3, "0"}, {"3042", 1, "2"}};
+    const QJsonArray messages = api("News/list", {{"userId", 10001}, {"ts", 0}})
+                                    .value("retObj")
+                                    .toObject()
+                                    .value("result")
+                                    .toArray();
+    for (const Told& t : told) {
+        SCOPED_TRACE(t.type);
+        QString instanceId;
+        for (const QJsonValue& value : messages)
+            if (value.toObject().value("type") == t.type)
+                instanceId = value.toObject().value("extraId").toString();
+        // The message opens its case as the message list asks for it.
+        const QJsonArray opened = api("Case/getMyCase", {{"userId", 10001},
+                                                         {"type", 1},
+                                                         {"index", 0},
+                                                         {"count", 1},
+                                                         {"instanceId", instanceId}})
+                                      .value("retObj")
+                                      .toObject()
+                                      .value("caseList")
+                                      .toArray();
+        ASSERT_EQ(opened.size(), 1);
+        const QJsonObject entry = opened.first().toObject();
+        EXPECT_EQ(entry.value("type").toInt(), t.list);
+        EXPECT_EQ(entry.value("NId").toString(), t.node);
+        const QString format = DevCases::kTimeFormat;
+        EXPECT_TRUE(
+            QDateTime::fromString(entry.value("lastModifyTime").toString(), format).isValid());
+        if (t.list == 3) {
+            EXPECT_TRUE(
+                QDateTime::fromString(entry.value("completeTime").toString(), format).isValid());
+        }
+        // Its detail shows the answers it was handled with.
+        const QJsonObject form =
+            api("Case/getCaseJsons",
+                {{"instanceid", instanceId}, {"pid", entry.value("pid").toString().toLongLong()}})
+                .value("retObj")
+                .toObject();
+        EXPECT_FALSE(QJsonDocument::fromJson(form.value("caseJson").toString().toUtf8())
+                         .object()
+                         .value("201")
+                         .toString()
+                         .isEmpty());
+    }
+}
+
+// What a worker answers in the role wizard for the time and the places they take orders in
+// is their profile's.
+TEST_F(DevServerTest, ANewWorkersTimeAndPlacesFromTheWizardAreTheProfiles) {
+    const QString mobile = "13900000303";
+    const qint64 userId = registerNewUser(mobile);
+    ASSERT_GT(userId, 0);
+    const QJsonObject worker{{"userId", userId}, {"mobile", mobile}, {"type", "master"}};
+    QJsonObject time = worker;
+    time.insert("workTime", "2");
+    ASSERT_EQ(code("User/updateIdentityInfo", time), "0");
+    QJsonObject saved = worker;
+    saved.insert("userName", "新人");
+    saved.insert("workTime", 2);
+    saved.insert("cityList", "1,3");
+    ASSERT_EQ(code("User/saveIdentityInfo", saved), "0");
+    const QJsonObject profile =
+        api("User/GetDetailUsrMsg", {{"userId", userId}}).value("retObj").toObject();
+    EXPECT_EQ(profile.value("jdTime").toInt(), 2);
+    EXPECT_EQ(profile.value("userJdAddress").toArray(),
+              (QJsonArray{QJsonObject{{"cityCode", 131}, {"cityName", "北京市"}},
+                          QJsonObject{{"cityCode", 257}, {"cityName", "广州市"}}}));
+}
+
+// The amount the form shows for the answers is what the review pays: a shop type's amount in
+// the long form, the task's commission in the short one.
+TEST_F(DevServerTest, TheReviewPaysTheAmountTheFormShowed) {
+    ASSERT_TRUE(signInDemoUser());
+    const auto balance = [&] {
+        return api("User/getWalletInfo", {{"userId", 10001}})
+            .value("retObj")
+            .toObject()
+            .value("feeMoney")
+            .toInteger();
+    };
+    const auto formOf = [&](qint64 pid) {
+        return QJsonDocument::fromJson(api("Case/getCaseJsons", {{"instanceid", ""}, {"pid", pid}})
+                                           .value("retObj")
+                                           .toObject()
+                                           .value("formJosn")
+                                           .toString()
+                                           .toUtf8())
+            .array();
+    };
+    struct Paid {
+        qint64 pid;
+        const char* answers;
+        qint64 fen;
+    };
+    const QJsonObject shortTask = api("MobileBusi/recommendList", {{"cpId", 5001}})
+                                      .value("retObj")
+                                      .toArray()
+                                      .first()
+                                      .toObject();
+    const qint64 commissionFen =
+        DevCases::fenOf(shortTask.value("commdesc").toString()).value_or(-1);
+    ASSERT_GT(commissionFen, 0);
+    const Paid paid[] = {
+        // The long form: 便利店 (id 2) pays 8 yuan.
+        {1002, R"({"101":"小店","102":"2","106":"2026-01-01"})", 800},
+        {1001, R"({"201":"门口"})", commissionFen},
+    };
+    for (const QJsonValue& widget : formOf(1001)) {
+        if (widget.toObject().value("type") == "ispay") {
+            EXPECT_EQ(widget.toObject().value("payMoney"), shortTask.value("commdesc"));
+        }
+    }
+    for (const Paid& p : paid) {
+        SCOPED_TRACE(p.pid);
+        const QString instanceId = api("Case/grabCase", {{"pid", p.pid}, {"userId", 10001}})
+                                       .value("retObj")
+                                       .toObject()
+                                       .value("instanceId")
+                                       .toString();
+        ASSERT_FALSE(instanceId.isEmpty());
+        ASSERT_EQ(code("Case/subCase", {{"instanceId", instanceId}, {"caseJson", p.answers}}), "0");
+        const qint64 before = balance();
+        ASSERT_EQ(
+            send("GET", QString("dev/review?instanceId=%1&result=pass").arg(instanceId), {}).status,
+            200);
+        EXPECT_EQ(balance() - before, p.fen);
+        const QJsonObject entry = api("Case/getMyCase", {{"userId", 10001},
+                                                         {"type", 1},
+                                                         {"index", 0},
+                                                         {"count", 1},
+                                                         {"instanceId", instanceId}})
+                                      .value("retObj")
+                                      .toObject()
+                                      .value("caseList")
+                                      .toArray()
+                                      .first()
+                                      .toObject();
+        EXPECT_EQ(entry.value("comm").toString().toLongLong(), p.fen);
+    }
 }

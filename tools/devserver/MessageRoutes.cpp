@@ -23,14 +23,15 @@ using DevMessages::notice;
 
 // The demo user's notices, one a day back from now, of every type; the invitations are to
 // teams the demo user is not in: one that takes members after its creator's check, one that
-// takes them only by invitation.
+// takes them only by invitation. The notices of cases tell of seeded cases in the state they
+// speak of (DevCases): one sent back for changes, one finished and paid, one taken back.
 QJsonArray demoMessages() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
     QJsonArray list{
         notice(now - 1 * day, "3041", "工单审核未通过",
-               "您提交的工单未通过审核，请修改后重新提交。", "90001"),
-        notice(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90001"),
+               "您提交的工单未通过审核，请修改后重新提交。", "90006"),
+        notice(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90010"),
         notice(now - 3 * day, "301", "新任务推荐", "有一个适合您的新任务，快来看看吧。", "5003"),
         notice(now - 4 * day, "305", "团队邀请", "晨光地推邀请您加入团队。", "7001", "303",
                "晨光地推"),
