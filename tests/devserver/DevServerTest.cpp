@@ -313,6 +313,44 @@ protected:
         return QJsonDocument::fromJson(answer.body).object();
     }
 
+    // API routes, each with a body to send.
+    using Routes = QList<QPair<QString, QJsonObject>>;
+    // The routes that refuse `phone` for want of a session, as one text of their names.
+    std::string refusing(QNetworkAccessManager& phone, const Routes& routes) {
+        QStringList refused;
+        for (const auto& [method, body] : routes)
+            if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
+        return refused.join(' ').toStdString();
+    }
+    // The names of all the routes, as refusing() gives them.
+    static std::string namesOf(const Routes& routes) {
+        QStringList names;
+        for (const auto& route : routes) names.append(route.first);
+        return names.join(' ').toStdString();
+    }
+
+    // The newest page of the user's messages.
+    QJsonArray messagesOf(qint64 userId) {
+        return api("News/list", {{"userId", userId}, {"ts", 0}})
+            .value("retObj")
+            .toObject()
+            .value("result")
+            .toArray();
+    }
+    // The user's case with the id as a message opens it: by its id, from the first list,
+    // whatever list it is in.
+    QJsonArray caseOpenedByMessage(qint64 userId, const QString& instanceId) {
+        return api("Case/getMyCase", {{"userId", userId},
+                                      {"type", 1},
+                                      {"index", 0},
+                                      {"count", 1},
+                                      {"instanceId", instanceId}})
+            .value("retObj")
+            .toObject()
+            .value("caseList")
+            .toArray();
+    }
+
     // The Cookie header `client` sends to the back end.
     QByteArray cookiesOf(QNetworkAccessManager& client) {
         QByteArray header;
@@ -1741,25 +1779,13 @@ TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
                  QString("dev/review?instanceId=%1&result=%2").arg(instanceId, review.result), {})
                 .status,
             200);
-        const QJsonArray messages = api("News/list", {{"userId", userId}, {"ts", 0}})
-                                        .value("retObj")
-                                        .toObject()
-                                        .value("result")
-                                        .toArray();
+        const QJsonArray messages = messagesOf(userId);
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.first().toObject().value("type"), review.type);
         EXPECT_EQ(messages.first().toObject().value("extraId"), instanceId);
         // The message opens its case as the message list asks for it: by its id, from the
         // first list, whatever list the review moved it to.
-        const QJsonArray opened = api("Case/getMyCase", {{"userId", userId},
-                                                         {"type", 1},
-                                                         {"index", 0},
-                                                         {"count", 1},
-                                                         {"instanceId", instanceId}})
-                                      .value("retObj")
-                                      .toObject()
-                                      .value("caseList")
-                                      .toArray();
+        const QJsonArray opened = caseOpenedByMessage(userId, instanceId);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.first().toObject().value("instanceId"), instanceId);
     }
@@ -1851,11 +1877,7 @@ TEST_F(DevServerTest, TheDemoTeamsAndInvitationsTellOneStory) {
         }
 
     int invitations = 0;
-    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
-                                       .value("retObj")
-                                       .toObject()
-                                       .value("result")
-                                       .toArray()) {
+    for (const QJsonValue& value : messagesOf(10001)) {
         const QJsonObject message = value.toObject();
         if (message.value("type") != "305" && message.value("type") != "103") continue;
         ++invitations;
@@ -1958,15 +1980,8 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
         {"User/saveIdentityInfo", {{"userId", 10001}, {"mobile", "13800138000"}, {"x", 1}}},
     };
     // The routes that refuse the phone, as one text.
-    const auto answers = [&](QNetworkAccessManager& phone) {
-        QStringList refused;
-        for (const auto& [method, body] : routes)
-            if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
-        return refused.join(' ').toStdString();
-    };
-    QStringList routeNames;
-    for (const auto& route : routes) routeNames.append(route.first);
-    const std::string all = routeNames.join(' ').toStdString();
+    const auto answers = [&](QNetworkAccessManager& phone) { return refusing(phone, routes); };
+    const std::string all = namesOf(routes);
 
     QNetworkAccessManager stranger;
     EXPECT_EQ(answers(network), all) << "nobody signed in";
@@ -2113,21 +2128,14 @@ TEST_F(DevServerTest, APasswordChangeEndsTheOtherPhonesSessionsAndAResetEndsThem
     ASSERT_TRUE(thisChat.login("10001"));
     ASSERT_TRUE(otherChat.login("10001"));
     const QJsonObject demo{{"userId", 10001}};
-    const QList<QPair<QString, QJsonObject>> routes{
+    const Routes routes{
         {"User/getWalletInfo", demo},
         {"User/GetDetailUsrMsg", demo},
         {"News/list", demo},
         {"User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "另一部手机的店"}}},
     };
-    const auto refused = [&](QNetworkAccessManager& phone) {
-        QStringList methods;
-        for (const auto& [method, body] : routes)
-            if (apiAs(phone, method, body).value("retMsg") == "请先登录") methods.append(method);
-        return methods.join(' ').toStdString();
-    };
-    QStringList routeNames;
-    for (const auto& route : routes) routeNames.append(route.first);
-    const std::string all = routeNames.join(' ').toStdString();
+    const auto refused = [&](QNetworkAccessManager& phone) { return refusing(phone, routes); };
+    const std::string all = namesOf(routes);
     ASSERT_EQ(refused(otherPhone), "");
     ASSERT_EQ(code("User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "我的店"}}), "0");
 
@@ -2167,11 +2175,7 @@ TEST_F(DevServerTest, AnAcceptedInvitationIsAMembership) {
         return names.join(' ').toStdString();
     };
     QHash<QString, QString> teamOfInvitation;
-    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
-                                       .value("retObj")
-                                       .toObject()
-                                       .value("result")
-                                       .toArray()) {
+    for (const QJsonValue& value : messagesOf(10001)) {
         const QJsonObject message = value.toObject();
         if (message.value("type") == "305" || message.value("type") == "103")
             teamOfInvitation.insert(message.value("extraId").toString(),
@@ -2244,11 +2248,7 @@ TEST_F(DevServerTest, TheDemoWorkerGrabsTheMarketsTasksAndHisCasesAreTheirTasks)
     ASSERT_TRUE(signInDemoUser());
     // The recommendation leads to a task he may grab.
     QString recommended;
-    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
-                                       .value("retObj")
-                                       .toObject()
-                                       .value("result")
-                                       .toArray())
+    for (const QJsonValue& value : messagesOf(10001))
         if (value.toObject().value("title") == "新任务推荐")
             recommended = value.toObject().value("extraId").toString();
     const QJsonArray task = api("MobileBusi/recommendList", {{"cpId", recommended.toLongLong()}})
@@ -2297,11 +2297,7 @@ TEST_F(DevServerTest, TheDemoWorkersCaseMessagesTellOfCasesInTheirState) {
         const char* node;
     };
     const Told told[] = {{"3041", 1, "5"}, {"3040", 3, "0"}, {"3042", 1, "2"}};
-    const QJsonArray messages = api("News/list", {{"userId", 10001}, {"ts", 0}})
-                                    .value("retObj")
-                                    .toObject()
-                                    .value("result")
-                                    .toArray();
+    const QJsonArray messages = messagesOf(10001);
     for (const Told& t : told) {
         SCOPED_TRACE(t.type);
         QString instanceId;
@@ -2309,15 +2305,7 @@ TEST_F(DevServerTest, TheDemoWorkersCaseMessagesTellOfCasesInTheirState) {
             if (value.toObject().value("type") == t.type)
                 instanceId = value.toObject().value("extraId").toString();
         // The message opens its case as the message list asks for it.
-        const QJsonArray opened = api("Case/getMyCase", {{"userId", 10001},
-                                                         {"type", 1},
-                                                         {"index", 0},
-                                                         {"count", 1},
-                                                         {"instanceId", instanceId}})
-                                      .value("retObj")
-                                      .toObject()
-                                      .value("caseList")
-                                      .toArray();
+        const QJsonArray opened = caseOpenedByMessage(10001, instanceId);
         ASSERT_EQ(opened.size(), 1);
         const QJsonObject entry = opened.first().toObject();
         EXPECT_EQ(entry.value("type").toInt(), t.list);
@@ -2423,17 +2411,7 @@ TEST_F(DevServerTest, TheReviewPaysTheAmountTheFormShowed) {
             send("GET", QString("dev/review?instanceId=%1&result=pass").arg(instanceId), {}).status,
             200);
         EXPECT_EQ(balance() - before, p.fen);
-        const QJsonObject entry = api("Case/getMyCase", {{"userId", 10001},
-                                                         {"type", 1},
-                                                         {"index", 0},
-                                                         {"count", 1},
-                                                         {"instanceId", instanceId}})
-                                      .value("retObj")
-                                      .toObject()
-                                      .value("caseList")
-                                      .toArray()
-                                      .first()
-                                      .toObject();
+        const QJsonObject entry = caseOpenedByMessage(10001, instanceId).first().toObject();
         EXPECT_EQ(entry.value("comm").toString().toLongLong(), p.fen);
     }
 }

@@ -152,8 +152,9 @@ std::optional<qint64> fenOf(const QString& yuan) {
 }
 
 std::optional<SeededTask> seededTask(qint64 pid) {
+    if (pid <= kFirstSeededTask || pid > seededTaskId(kLastFinished)) return std::nullopt;
     const qint64 n = (pid - kFirstSeededTask - 1) / 2;
-    const bool seeded = pid > kFirstSeededTask && (pid - kFirstSeededTask) % 2 == 1 &&
+    const bool seeded = (pid - kFirstSeededTask) % 2 == 1 &&
                         (std::any_of(std::begin(kSeeds), std::end(kSeeds),
                                      [n](const Seed& seed) { return seed.n == n; }) ||
                          (n >= kFirstFinished && n <= kLastFinished));

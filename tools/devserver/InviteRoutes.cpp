@@ -2,7 +2,7 @@
 // towards a team, the share records of the invitation channels, the short parameter that
 // names the inviting user and team in an invitation link, the invitation page such a link
 // opens, and the QR code of a link (made with libqrencode). Contact look-ups answer only
-// numbers and states, and only to members of the team.
+// numbers and states, and, like the short parameters, only to members of the team.
 #include <qrencode.h>
 
 #include <QBuffer>
