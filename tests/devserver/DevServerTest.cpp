@@ -20,8 +20,10 @@
 #include <QSvgRenderer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QWebSocket>
 #include <limits>
+#include <memory>
 
 #include "devserver/DevCases.h"
 #include "devserver/DevRoutes.h"
@@ -75,11 +77,15 @@ public:
         EXPECT_TRUE(
             ui::waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }));
     }
-    // Sends the request and returns whether its reply was "ok".
-    bool request(QJsonObject frame) {
+    // Sends a request without waiting for its reply (a "logout" gets none).
+    void post(QJsonObject frame) {
         frame.insert("seq", ++seq_);
         socket_.sendTextMessage(
             QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+    // Sends the request and returns whether its reply was "ok".
+    bool request(QJsonObject frame) {
+        post(std::move(frame));
         QJsonObject reply;
         EXPECT_TRUE(ui::waitUntil([&] {
             for (const QJsonObject& f : frames_)
@@ -97,6 +103,21 @@ public:
     QStringList texts() const { return messages("text"); }
     QStringList ids() const { return messages("id"); }
 
+    // The agent states pushed so far.
+    QStringList states() const {
+        QStringList names;
+        for (const QJsonObject& f : frames_)
+            if (f.value("type") == "state") names.append(f.value("name").toString());
+        return names;
+    }
+    // Sends a text message; returns whether the service took it.
+    bool say(const QString& text) {
+        return request({{"type", "send"},
+                        {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                        {"kind", "text"},
+                        {"text", text}});
+    }
+
 private:
     QStringList messages(const char* key) const {
         QStringList list;
@@ -109,6 +130,20 @@ private:
     QList<QJsonObject> frames_;
     int seq_ = 0;
 };
+
+const QJsonObject& chatBegin() {
+    static const QJsonObject frame{{"type", "begin"}, {"peerId", "1001"}};
+    return frame;
+}
+const QJsonObject& chatTransfer() {
+    static const QJsonObject frame{{"type", "transfer"}};
+    return frame;
+}
+// A request answered in its turn, after whatever the service does for those before it.
+const QJsonObject& chatGroups() {
+    static const QJsonObject frame{{"type", "groups"}};
+    return frame;
+}
 
 // A WebSocket text frame as a client sends it (masked).
 QByteArray clientFrame(quint8 opcode, const QByteArray& payload) {
@@ -548,6 +583,15 @@ protected:
     // The page an invitation link with the key opens.
     QString invitationPage(const QString& key) {
         return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
+    }
+
+    // A chat client of the user signed in to the back end on `phone`, signed in to the chat
+    // and in a conversation.
+    std::unique_ptr<ChatClient> enterChat(QNetworkAccessManager& phone, const QString& userId) {
+        auto client = std::make_unique<ChatClient>(chatUrl(), cookiesOf(phone));
+        EXPECT_TRUE(client->login(userId));
+        EXPECT_TRUE(client->request(chatBegin()));
+        return client;
     }
 
     // Has the agent say something to a user of the chat; returns the HTTP status.
@@ -1535,6 +1579,90 @@ TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce)
     ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "重启后"}}), 200);
     ASSERT_TRUE(ui::waitUntil([&] { return chat.texts().contains("重启后"); }));
     for (const QString& id : chat.ids()) EXPECT_FALSE(before.contains(id)) << id.toStdString();
+}
+
+// Each user's conversation is their own: another user entering the chat, asking for the
+// agent or signing out leaves the user whom the human agent serves with the agent (the
+// robot stays silent).
+TEST_F(DevServerTest, AnotherChatUserLeavesTheConversationWithTheAgentAlone) {
+    QNetworkAccessManager otherPhone;
+    signInDemoAndOther(otherPhone);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto demo = enterChat(network, "10001");
+    ASSERT_TRUE(demo->request(chatTransfer()));
+    ChatClient other(chatUrl(), cookiesOf(otherPhone));
+    ASSERT_TRUE(other.login("10002"));
+    struct Step {
+        const char* what;
+        QJsonObject frame;
+    };
+    const Step steps[] = {{"the other user enters the chat", chatBegin()},
+                          {"the other user asks for the agent", chatTransfer()},
+                          {"the other user signs out", {{"type", "logout"}}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        other.post(step.frame);
+        other.request(chatGroups());
+        const qsizetype before = demo->texts().size();
+        ASSERT_TRUE(demo->say("还在吗"));
+        // The service writes to a connection in order: a robot's answer would come first.
+        ASSERT_TRUE(demo->request(chatGroups()));
+        EXPECT_EQ(demo->texts().mid(before), QStringList()) << "the robot answered";
+    }
+    EXPECT_EQ(demo->states(), (QStringList{"robotService", "CustomOnline", "customClaim"}));
+}
+
+// A restart of the chat service goes on with each conversation: the human agent still
+// serves the user it served (asked again, as the app does after a reconnect, it greets no
+// second time), and the robot greets no user it has greeted.
+TEST_F(DevServerTest, TheChatGoesOnWithEachConversationAfterARestart) {
+    ASSERT_TRUE(signInDemoUser());
+    {
+        const auto chat = enterChat(network, "10001");
+        ASSERT_TRUE(chat->request(chatTransfer()));
+        ASSERT_TRUE(chat->request(chatGroups()));
+        ASSERT_EQ(chat->texts().size(), 2) << "the robot's and the agent's greetings";
+    }
+    stop();
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    ChatClient chat(chatUrl(), cookiesOf(network));
+    ASSERT_TRUE(chat.login("10001"));
+    ASSERT_TRUE(chat.say("还在吗"));
+    ASSERT_TRUE(chat.request(chatTransfer())) << "asked again";
+    ASSERT_TRUE(chat.request(chatBegin())) << "the room entered again";
+    ASSERT_TRUE(chat.request(chatGroups()));
+    EXPECT_EQ(chat.texts(), QStringList()) << "neither a robot's answer nor a second greeting";
+    EXPECT_EQ(chat.states(), (QStringList{"CustomOnline", "customClaim", "robotService"}));
+}
+
+// A file the agent sent one user is that user's alone: another user who knows its id, or
+// counts ids from that of his own greeting, downloads nothing.
+TEST_F(DevServerTest, AChatFileIsDownloadedOnlyByTheUserItWasSentTo) {
+    QNetworkAccessManager otherPhone;
+    signInDemoAndOther(otherPhone);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto demo = enterChat(network, "10001");
+    ASSERT_EQ(agent("POST", "/file",
+                    {{"userId", 10001},
+                     {"name", "账单.pdf"},
+                     {"data", QString::fromLatin1(QByteArray("private").toBase64())}})
+                  .status,
+              200);
+    ASSERT_TRUE(ui::waitUntil([&] { return demo->texts().contains("账单.pdf"); }));
+    const QString fileId = demo->ids().last();
+
+    const auto other = enterChat(otherPhone, "10002");
+    ASSERT_TRUE(ui::waitUntil([&] { return !other->ids().isEmpty(); }));
+    QStringList guesses{fileId};
+    const QString own = other->ids().first();
+    const auto number = QRegularExpression("(\\d+)$").match(own);
+    for (int step = -5; number.hasMatch() && step <= 5; ++step)
+        guesses.append(own.left(number.capturedStart(1)) +
+                       QString::number(number.captured(1).toLongLong() + step));
+    for (const QString& id : guesses)
+        EXPECT_FALSE(other->request({{"type", "download"}, {"id", id}})) << id.toStdString();
+    EXPECT_TRUE(demo->request({{"type", "download"}, {"id", fileId}}));
 }
 
 // A client that leaves its downloads unread for a while gets every part of each once it
