@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QSettings>
 #include <QSvgRenderer>
@@ -410,6 +412,61 @@ TEST_F(WizardStepsTest, AFocusedEmptyTextStepShowsItsRule) {
         regtest::edit(field, "⌫");
         EXPECT_GT(inkedWidth(field), 100);
     }
+}
+
+// A word being composed by the input method takes the rule's place: the rule goes with the
+// first composed letter and comes back when the composition is dropped with nothing typed.
+TEST_F(WizardStepsTest, AWordBeingComposedHidesTheRule) {
+    const std::pair<const char*, std::function<TextStepViewController*()>> cases[] = {
+        {"name", [&] { return present<PersonNameViewController>(0, stepRecordOf("master")); }},
+        {"team name", [&] { return present<TeamNameViewController>(1, stepRecordOf("compB")); }},
+    };
+    const auto compose = [](QLineEdit* field, const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(field, &event);
+        ui::processEvents();
+    };
+    for (const auto& [name, show] : cases) {
+        SCOPED_TRACE(name);
+        TextStepViewController* step = show();
+        QLineEdit* field = step->nameField();
+        ASSERT_TRUE(ui::waitUntil([&] { return field->hasFocus(); }));
+        const int rule = inkedWidth(field);
+        ASSERT_GT(rule, 100);
+
+        compose(field, "xinya", QString());
+        EXPECT_TRUE(field->text().isEmpty());
+        const int composing = inkedWidth(field);
+        EXPECT_LT(composing, rule - 40) << "only the composed letters, no rule under them";
+        compose(field, QString(), QString());
+        EXPECT_GT(inkedWidth(field), 100) << "nothing composed: the rule again";
+        compose(field, "xin", QString());
+        compose(field, QString(), "新");
+        EXPECT_EQ(field->text(), "新");
+        EXPECT_LT(inkedWidth(field), 30) << "one character, no rule";
+    }
+}
+
+// In a focused empty field the caret stands where the typed text will begin: before the
+// rule, not in its middle.
+TEST_F(WizardStepsTest, TheCaretOfAnEmptyFieldStandsBeforeTheRule) {
+    auto* step = present<TeamNameViewController>(1, stepRecordOf("compB"));
+    QLineEdit* field = step->nameField();
+    ASSERT_TRUE(ui::waitUntil([&] { return field->hasFocus(); }));
+    ui::processEvents();
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // The rule's ink, the caret's columns left aside.
+    const QImage picture = field->grab().toImage();
+    int ruleLeft = picture.width();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() - 40; ++x)
+            if ((x < caret.left() - 1 || x > caret.right() + 1) &&
+                picture.pixelColor(x, y).lightness() < 235)
+                ruleLeft = std::min(ruleLeft, x);
+    ASSERT_LT(ruleLeft, picture.width()) << "the rule is drawn";
+    EXPECT_LE(caret.center().x(), ruleLeft) << "the caret is inside the rule";
+    EXPECT_LT(ruleLeft - caret.center().x(), 8) << "the caret is far from the rule";
 }
 
 TEST_F(WizardStepsTest, TheBusinessListShowsFirstLevelRowsAndTicksInOrder) {
