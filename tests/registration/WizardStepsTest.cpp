@@ -756,7 +756,7 @@ TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
     const int oneLine = step->offsetheight();
     EXPECT_GT(oneLine, 0);
     EXPECT_EQ(step->putView()->height(), oneLine + 10);
-    EXPECT_EQ(step->scrollView()->contentOffset().y(), oneLine);
+    EXPECT_EQ(step->scrollView()->contentOffset().y(), 0) << "the row fits: nothing moves up";
     EXPECT_FALSE(step->holderLabel()->isVisible());
     EXPECT_TRUE(usable(step->nextButton()));
     for (int line = 0; line < 5; ++line) QTest::keyClick(step->textView(), Qt::Key_Return);
@@ -779,6 +779,31 @@ TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
     EXPECT_TRUE(step->holderLabel()->isVisible());
     EXPECT_FALSE(usable(step->nextButton()));
     EXPECT_EQ(step->putView()->height(), oneLine + 10);
+}
+
+// Four lines of demand with the keyboard open: the question stays in sight under the bar and
+// the input row above "下一步", which rides on the keyboard.
+TEST_F(WizardStepsTest, AFourLineDemandKeepsTheQuestionAndTheRowInSight) {
+    auto* step = present<ToDoViewController>(2, stepRecordOf("compA"));
+    ASSERT_TRUE(ui::waitUntil([&] { return step->textView()->hasFocus(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return step->nextButton()->y() < 667 - 50; }));
+    QTest::keyClicks(step->textView(), "a");
+    for (int line = 0; line < 3; ++line) QTest::keyClick(step->textView(), Qt::Key_Return);
+    QTest::keyClicks(step->textView(), "b");
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return step->offsetheight() == step->textView()->contentHeight(4); }));
+    auto* question = step->view()->findChild<QLabel*>("questionLabel");
+    ASSERT_NE(question, nullptr);
+    const auto inSight = [&] {
+        return ui::frameInWindow(question).top() >= ui::frameInWindow(step->scrollView()).top() &&
+               ui::frameInWindow(step->putView()).bottom() <
+                   ui::frameInWindow(step->nextButton()).top();
+    };
+    EXPECT_TRUE(ui::waitUntil(inSight))
+        << "question at " << ui::frameInWindow(question).top() << " under a bar ending at "
+        << ui::frameInWindow(step->scrollView()).top() << "; row ending at "
+        << ui::frameInWindow(step->putView()).bottom() << " over a button at "
+        << ui::frameInWindow(step->nextButton()).top();
 }
 
 TEST_F(WizardStepsTest, TheTeamIsSavedOnlyWithADecimalTeamId) {
