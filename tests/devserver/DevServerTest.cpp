@@ -648,6 +648,15 @@ protected:
     QNetworkAccessManager network;
 };
 
+// The page behind the "我的" tab's hidden counter names the app as every other screen does.
+TEST_F(DevServerTest, TheColourEggPageNamesTheApp) {
+    const Answer page = send("GET", "web/qa/coloerEgg.html", {});
+    ASSERT_EQ(page.status, 200);
+    const QString html = QString::fromUtf8(page.body);
+    EXPECT_TRUE(html.contains(">Tavik</h1>")) << qPrintable(html);
+    EXPECT_FALSE(html.contains("Vantiro")) << qPrintable(html);
+}
+
 TEST_F(DevServerTest, PagesFarOutOfRangeAreEmptyAndTheServerLives) {
     const qint64 huge = qint64(1) << 62;
     const qint64 max = std::numeric_limits<qint64>::max();

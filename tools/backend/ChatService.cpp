@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <utility>
 
 namespace backend {
@@ -355,8 +356,10 @@ void ChatService::sendPendingParts(QWebSocket* socket) {
 void ChatService::pushFile(const QString& name, const QByteArray& data, const QString& userId) {
     const QString id = newMessageId();
     files_.insert(id, {recipient(userId), data});
+    // A file with anything in it reads at least "1 KB".
+    const double kilobytes = data.isEmpty() ? 0.0 : std::max(data.size() / 1024.0, 1.0);
     const QString size = data.size() < 1024 * 1024
-                             ? QString::asprintf("%.f KB", data.size() / 1024.0)
+                             ? QString::asprintf("%.f KB", kilobytes)
                              : QString::asprintf("%.1f MB", data.size() / (1024.0 * 1024.0));
     pushMessage(
         {{"id", id}, {"kind", "file"}, {"text", name}, {"fileName", name}, {"fileSize", size}},
