@@ -35,5 +35,9 @@ int main(int argc, char** argv) {
     Application::shared().setDelegate(&delegate);
     Application::shared().launch();
     Application::shared().followWindowSystem();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Work still running past the wait at quit would use what the delegate and the
+    // application take with them: the process then ends here, its lock with it.
+    leaveIfWorkGoesOn(code);
+    return code;
 }
