@@ -1,14 +1,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QThreadPool>
-#include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
 #include "platform/FontConfiguration.h"
+#include "platform/Home.h"
 #include "platform/HomeLock.h"
+#include "platform/StartRefusal.h"
 #include "platform/WaitAtQuit.h"
 
 int main(int argc, char** argv) {
@@ -19,10 +20,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The shared workers (texts laid out, pictures made, files read) end with the event loop.
     waitAtQuit(QThreadPool::globalInstance());
-    // One process at a time on a home: a second start leaves the home to the first.
-    const HomeLock home;
+    // One process at a time on a home: a second start leaves the home to the first, once the
+    // person has read why.
+    const HomeLock home(Home::path());
     if (!home.isHeld()) {
-        std::fprintf(stderr, "%s\n", qPrintable(home.refusal()));
+        showStartRefusal(home.refusal());
+        QApplication::exec();
         return 1;
     }
     QApplication::setFont(QFont("WenQuanYi Micro Hei"));
@@ -32,5 +35,9 @@ int main(int argc, char** argv) {
     Application::shared().setDelegate(&delegate);
     Application::shared().launch();
     Application::shared().followWindowSystem();
-    return app.exec();
+    const int code = QApplication::exec();
+    // Work still running past the wait at quit would use what the delegate and the
+    // application take with them: the process then ends here, its lock with it.
+    leaveIfWorkGoesOn(code);
+    return code;
 }
