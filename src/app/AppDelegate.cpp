@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include <QTimer>
+#include <optional>
 
 #include "app/SessionKeeper.h"
 #include "app/StoredSignIn.h"
@@ -34,6 +35,16 @@ constexpr int kNotificationTypes = 1 | 2 | 4;
 UserDefaults& defaults() {
     return UserDefaults::standardUserDefaults();
 }
+
+// The sign-in an earlier run left, when it is a whole one: signed in, with an account and a
+// password (whose store is read only then).
+std::optional<StoredSignIn> signedInEarlier() {
+    if (storedText(StoredKey::kIsOnline) != "YES" || storedText(StoredKey::kUserAccount).isEmpty())
+        return std::nullopt;
+    StoredSignIn stored;
+    if (stored.digest.isEmpty()) return std::nullopt;
+    return stored;
+}
 }  // namespace
 
 AppDelegate::AppDelegate() : session_(new SessionKeeper([this] { loginInBackGround(); }, this)) {
@@ -57,13 +68,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     if (storedText(StoredKey::kIsOnline).isEmpty())
         defaults().setObject("NO", StoredKey::kIsOnline);
     defaults().synchronize();
-    const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
-                          !storedText(StoredKey::kUserAccount).isEmpty() &&
-                          !CredentialStore::passwordDigest().isEmpty();
+    const std::optional<StoredSignIn> carriedOver = signedInEarlier();
+    const bool signedIn = carriedOver.has_value();
 
     window_ = new Window();
     setPushWithOptions(options);
-    if (signedIn) session_->launchedSignedIn();
+    if (carriedOver) session_->launchedSignedIn(*carriedOver);
 
     // The system's network information is loaded once the start has ended: when the launch
     // screen gives way, or after the guide's first frame.

@@ -13,8 +13,8 @@ SessionKeeper::SessionKeeper(std::function<void()> signIn, QObject* parent)
     connect(&retry_, &QTimer::timeout, this, &SessionKeeper::retry);
 }
 
-void SessionKeeper::launchedSignedIn() {
-    withoutSession_ = StoredSignIn();
+void SessionKeeper::launchedSignedIn(const StoredSignIn& carriedOver) {
+    withoutSession_ = carriedOver;
     VTLoginTool* tool = VTLoginTool::shareLoginTool();
     connect(tool, &VTLoginTool::accepted, this, &SessionKeeper::heardAcceptance,
             Qt::UniqueConnection);
@@ -36,10 +36,13 @@ void SessionKeeper::tryNow() {
     retry();
 }
 
+// The cheap questions first: at launch the launch screen's sign-in is on its way, or there is
+// no network, and the stored password is not read.
 void SessionKeeper::retry() {
-    if (!signedInWithoutSession() || !Reachability::shared().isReachable() ||
+    if (!withoutSession_ ||
         Application::shared().applicationState() == Application::State::Background ||
-        VTLoginTool::shareLoginTool()->isSigningIn())
+        !Reachability::shared().isReachable() || VTLoginTool::shareLoginTool()->isSigningIn() ||
+        !signedInWithoutSession())
         return;
     signIn_();
 }
@@ -53,8 +56,8 @@ void SessionKeeper::heardAcceptance(const QString& account, const QString& diges
 }
 
 void SessionKeeper::heardUnreached() {
-    if (!signedInWithoutSession() || !Reachability::shared().isReachable() ||
-        Application::shared().applicationState() == Application::State::Background)
+    if (Application::shared().applicationState() == Application::State::Background ||
+        !Reachability::shared().isReachable() || !signedInWithoutSession())
         return;
     retry_.start(delayMs_);
     delayMs_ = std::min(delayMs_ * 2, kLongestRetryMs);

@@ -24,10 +24,8 @@ public:
     // `signIn` sends the background sign-in.
     SessionKeeper(std::function<void()> signIn, QObject* parent);
 
-    // The launch of a user signed in on an earlier run.
-    void launchedSignedIn();
-    // Whether the stored sign-in has no session of the back end.
-    bool signedInWithoutSession() const;
+    // The launch of a user signed in on an earlier run, with the sign-in it left.
+    void launchedSignedIn(const StoredSignIn& carriedOver);
     // A new chance to reach the back end (the app became active, the network came back): the
     // intervals between retries start again from the first.
     void startIntervalsAgain();
@@ -36,6 +34,8 @@ public:
     void tryNow();
 
 private:
+    // Whether the stored sign-in has no session of the back end.
+    bool signedInWithoutSession() const;
     void heardAcceptance(const QString& account, const QString& digest);
     void heardUnreached();
     void retry();
