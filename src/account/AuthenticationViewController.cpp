@@ -3,6 +3,7 @@
 #include "account/AccountBar.h"
 #include "account/DetailSureViewController.h"
 #include "platform/BoundTo.h"
+#include "platform/Label.h"
 #include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
@@ -35,7 +36,7 @@ void fill(QWidget* view, const char* color) {
 
 QLabel* textLabel(QWidget* parent, const QString& text, int size, const char* color,
                   const QRect& frame, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setGeometry(frame);
     label->setFont(Fonts::systemFont(size));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(color));
@@ -120,14 +121,14 @@ QLabel* AuthenticationViewController::makeSlot(QWidget* parent, const QRect& fra
                                                const QRect& placeholderFrame,
                                                const QString& placeholder, const QString& prompt,
                                                int tag) {
-    auto* slot = new QLabel(parent);
+    auto* slot = new Label(parent);
     slot->setObjectName(QString("slot%1").arg(tag));
     slot->setGeometry(frame);
     fill(slot, "#6C6C6C");
     // The corners also cut the photo and the upload strip along the bottom edge.
     RoundedCornersEffect::round(slot, kIdPhotoSlotRadius);
 
-    auto* placeholderView = new QLabel(slot);
+    auto* placeholderView = new Label(slot);
     placeholderView->setObjectName("placeholder");
     placeholderView->setGeometry(placeholderFrame);
     placeholderView->setAlignment(Qt::AlignCenter);

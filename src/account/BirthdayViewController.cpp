@@ -1,12 +1,11 @@
 #include "account/BirthdayViewController.h"
 
-#include <QLabel>
-
 #include "account/AccountBar.h"
 #include "account/ProfileUpdate.h"
 #include "platform/BoundTo.h"
 #include "platform/Clock.h"
 #include "platform/DatePicker.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
@@ -25,7 +24,7 @@ void BirthdayViewController::viewDidLoad() {
     AccountBar::creatWithBack(this, "出生年月");
     customNavBar()->creatSaveButtonWithBlock(boundTo(this, [this] { saveBirthday(); }));
 
-    infoLabel_ = new QLabel(view());
+    infoLabel_ = new Label(view());
     infoLabel_->setObjectName("infoLabel");
     infoLabel_->setGeometry(-2, look::kNavigationBarHeight + 20, Screen::width() + 4, 50);
     infoLabel_->setAlignment(Qt::AlignCenter);

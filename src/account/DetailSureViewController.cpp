@@ -1,7 +1,6 @@
 #include "account/DetailSureViewController.h"
 
 #include <QJsonObject>
-#include <QLabel>
 
 #include "account/AccountBar.h"
 #include "account/AccountList.h"
@@ -12,6 +11,7 @@
 #include "account/UploadSuccessViewController.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/AppKeys.h"
@@ -90,7 +90,7 @@ qreal DetailSureViewController::heightForHeaderInSection(TableView*, int) {
 }
 
 QWidget* DetailSureViewController::viewForHeaderInSection(TableView*, int) {
-    auto* label = new QLabel("请确认以下信息是否与提供认证资料一致？");
+    auto* label = new Label("请确认以下信息是否与提供认证资料一致？");
     label->setObjectName("detailHeader");
     label->resize(Screen::width(), kNoticeHeight);
     label->setAlignment(Qt::AlignCenter);

@@ -1,10 +1,10 @@
 #include "account/FeedbackViewController.h"
 
 #include <QJsonObject>
-#include <QLabel>
 
 #include "account/AccountBar.h"
 #include "platform/BoundTo.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TextView.h"
@@ -55,7 +55,7 @@ void FeedbackViewController::setupCommonUI() {
     textView_->setDidChange(boundTo(this, [this] { textViewDidChange(); }));
     textView_->show();
 
-    placeHolderLabel_ = new QLabel("请输入您的反馈信息", textView_);
+    placeHolderLabel_ = new Label("请输入您的反馈信息", textView_);
     placeHolderLabel_->setObjectName("placeHolderLabel");
     placeHolderLabel_->setGeometry(8, 5, textView_->width() - 8, 20);
     placeHolderLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));

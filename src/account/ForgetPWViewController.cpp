@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QJsonObject>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -12,6 +11,7 @@
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -86,20 +86,19 @@ void ForgetPWViewController::buildMessageView() {
     message->setObjectName("messageView");
     const int width = Screen::width() - 60;
     message->setGeometry(30, static_cast<int>(messageViewY_), width, kMessageHeight);
-    auto* heading = new QLabel("忘记了密码？", message);
+    auto* heading = new Label("忘记了密码？", message);
     heading->setGeometry(0, 0, width, 20);
     heading->setFont(Fonts::boldSystemFont(look::kTitleFontSize));
     heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
-    auto* body = new QLabel(message);
+    auto* body = new Label(message);
     body->setObjectName("messageBody");
     body->setGeometry(0, 20, width, 60);
     body->setFont(Fonts::systemFont(look::kBodyFontSize));
     body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    body->setTextFormat(Qt::RichText);
     // 6 points between the lines.
-    body->setText(
+    body->setMarkup(
         "<div style='line-height: 20px;'>没关系，只要手机在您身旁随时可找回您的密码</div>");
     message->show();
     messageView_ = message;

@@ -12,6 +12,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
@@ -90,7 +91,7 @@ void LoginViewController::setUI() {
     QWidget* root = view();
     const int w = Screen::width();
 
-    logoView_ = new QLabel(root);
+    logoView_ = new Label(root);
     logoView_->setObjectName("logoView");
     logoView_->setGeometry((w - 87) / 2, 100, 87, 87);
     logoView_->setScaledContents(true);
@@ -203,7 +204,7 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
     defaults.synchronize();
     setNotikAlias(true);
 
-    defaultImgView_ = new QLabel(view());
+    defaultImgView_ = new Label(view());
     defaultImgView_->setObjectName("defaultImgView");
     defaultImgView_->setScaledContents(true);
     defaultImgView_->setGeometry(QRect(-view()->pos(), Screen::size()));
@@ -226,7 +227,7 @@ void LoginViewController::showComanyImg(const QString& address) {
         pauseThenSwitch();
         return;
     }
-    companyImgView_ = new QLabel(view());
+    companyImgView_ = new Label(view());
     companyImgView_->setObjectName("companyImgView");
     companyImgView_->setScaledContents(true);
     companyImgView_->setStyleSheet("background-color: white;");

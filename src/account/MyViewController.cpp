@@ -18,6 +18,7 @@
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
@@ -103,7 +104,7 @@ void MyViewController::viewDidLoad() {
 
 void MyViewController::creatUserInfoView() {
     const int w = Screen::width();
-    infoImageView_ = new QLabel();
+    infoImageView_ = new Label();
     infoImageView_->setObjectName("infoImageView");
     infoImageView_->setGeometry(0, 0, w, w * 300 / 720);
     infoImageView_->setScaledContents(true);

@@ -1,6 +1,7 @@
 #include "account/NoticeViews.h"
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -24,7 +25,7 @@ QWidget* NoticeViews::pushedPage(RootViewController* screen, const QString& titl
 }
 
 QLabel* NoticeViews::finishedMark(QWidget* root) {
-    auto* mark = new QLabel(root);
+    auto* mark = new Label(root);
     mark->setObjectName("stateImage");
     mark->setGeometry((Screen::width() - 80) / 2, 110, 80, 80);
     mark->setScaledContents(true);
@@ -49,7 +50,7 @@ QWidget* NoticeViews::naviBar(QWidget* parent, const QString& title) {
 
 QLabel* NoticeViews::label(QWidget* parent, const QString& name, int fontSize, const char* color,
                            const QRect& frame) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(name);
     label->setFont(Fonts::systemFont(fontSize));
     label->setStyleSheet(QString("color: %1;").arg(color));

@@ -1,8 +1,7 @@
 #include "account/PWEditCell.h"
 
-#include <QLabel>
-
 #include "platform/ClearButtonWhileEditing.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -15,7 +14,7 @@ constexpr int kToggleWidth = 40;
 
 PWEditCell::PWEditCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
-    pwTitle_ = new QLabel(contentView());
+    pwTitle_ = new Label(contentView());
     pwTitle_->setObjectName("pwTitle");
     pwTitle_->setFont(Fonts::systemFont(look::kRowFontSize));
     pwTextField_ = new TextFieldNoPast(contentView());

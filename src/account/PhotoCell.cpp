@@ -1,6 +1,5 @@
 #include "account/PhotoCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 
@@ -9,6 +8,7 @@
 #include "platform/FillImageView.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -27,7 +27,7 @@ PhotoCell::PhotoCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
 
 void PhotoCell::initUI() {
     const int side = (Screen::width() - 135) / 3;
-    nameLabel_ = new QLabel("门店照片", contentView());
+    nameLabel_ = new Label("门店照片", contentView());
     nameLabel_->setObjectName("photoNameLabel");
     nameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     nameLabel_->setStyleSheet(QString("color: %1;").arg(look::kTitleText));

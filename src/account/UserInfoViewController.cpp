@@ -1,6 +1,5 @@
 #include "account/UserInfoViewController.h"
 
-#include <QLabel>
 #include <QUrl>
 
 #include "account/AccountBar.h"
@@ -15,6 +14,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationStack.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
@@ -177,7 +177,7 @@ void UserInfoViewController::decorate(TableCell* cell, const QString& title, int
         iconView->show();
         iconImgView_ = iconView;
     } else if (title == QStringLiteral("可接单地点") && !jobCities_.isEmpty()) {
-        auto* dot = new QLabel(cell->contentView());
+        auto* dot = new Label(cell->contentView());
         dot->setObjectName(kDecoration);
         dot->setGeometry(contentRight - 8 - kDotSide, (rowHeight - kDotSide) / 2, kDotSide,
                          kDotSide);

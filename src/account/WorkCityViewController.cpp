@@ -1,7 +1,6 @@
 #include "account/WorkCityViewController.h"
 
 #include <QJsonObject>
-#include <QLabel>
 #include <QUrl>
 #include <algorithm>
 
@@ -86,7 +85,7 @@ void WorkCityViewController::sortCities(const QList<WorkCityModel>& cities) {
 void WorkCityViewController::setupUI() {
     selectArray_ = cityArray_;
     listShown_ = true;
-    titleLabel_ = new QLabel(view());
+    titleLabel_ = new Label(view());
     titleLabel_->setObjectName("countLabel");
     titleLabel_->setGeometry(0, look::kNavigationBarHeight, Screen::width(), kCountHeight);
     titleLabel_->setAlignment(Qt::AlignCenter);
@@ -126,8 +125,7 @@ void WorkCityViewController::setTitleWithString(const QString& text) {
         html = text.left(at).toHtmlEscaped() +
                QString("<span style=\"color:%1;\">").arg(look::kBrandOrange) + count + "</span>" +
                text.mid(at + count.size()).toHtmlEscaped();
-    titleLabel_->setTextFormat(Qt::RichText);
-    titleLabel_->setText(html);
+    titleLabel_->setMarkup(html);
 }
 
 int WorkCityViewController::selectedIndexOf(const WorkCityModel& city) const {
@@ -175,7 +173,7 @@ QWidget* WorkCityViewController::viewForHeaderInSection(TableView*, int section)
     // Wider than the screen by a point on each side, so only the top and bottom borders show.
     auto* holder = new QWidget();
     holder->resize(Screen::width(), kCityLetterHeight);
-    auto* label = new QLabel("    " + sectionArray_.value(section - 1), holder);
+    auto* label = new Label("    " + sectionArray_.value(section - 1), holder);
     label->setGeometry(-1, 0, Screen::width() + 2, kCityLetterHeight);
     label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("QLabel { background: %1; color: %2; border: 1px solid %3; }")

@@ -1,12 +1,12 @@
 #pragma once
 #include <QJsonArray>
-#include <QLabel>
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 
 #include "market/WorkCityModel.h"
+#include "platform/Label.h"
 #include "platform/TableView.h"
 #include "services/Sender.h"
 #include "shell/RootViewController.h"
@@ -67,7 +67,7 @@ private:
     bool listShown_ = false;
     QMap<QString, QList<WorkCityModel>> cityDic_;
     QStringList sectionArray_;
-    QPointer<QLabel> titleLabel_;
+    QPointer<Label> titleLabel_;
     QPointer<TableView> tableView_;
     Sender api_;
 };

@@ -1,10 +1,10 @@
 #include "cases/DetailViews.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/ColorView.h"
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/TextColor.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -12,8 +12,7 @@
 
 namespace DetailViews {
 QLabel* label(QWidget* parent, int size, const QString& hex, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new Label(text, parent);
     label->setFont(Fonts::systemFont(size));
     setTextColor(label, colorHex::colorWithHexString(hex));
     return label;
@@ -24,7 +23,7 @@ QWidget* filled(QWidget* parent, const QString& hex) {
 }
 
 QLabel* image(QWidget* parent, const QString& name) {
-    auto* view = new QLabel(parent);
+    auto* view = new Label(parent);
     view->setAlignment(Qt::AlignCenter);
     view->setPixmap(AppImages::imageNamed(name));
     return view;

@@ -1,11 +1,11 @@
 #include "cases/OrderDetailCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/DetailViews.h"
 #include "cases/LinkDetection.h"
 #include "cases/OrderDetailCellDelegate.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -24,7 +24,7 @@ OrderDetailCell::OrderDetailCell(CellStyle style, const QString& reuseIdentifier
     : TableCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    itemIcon_ = new QLabel(content);
+    itemIcon_ = new Label(content);
     itemIcon_->setScaledContents(true);
     itemTitleLabel_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText);
     itemTitleLabel_->setObjectName("itemTitleLabel");

@@ -1,7 +1,6 @@
 #include "chat/KFChatRoomGuestBookViewController.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationStack.h"
 #include "platform/NotificationCenter.h"
@@ -30,7 +30,7 @@ const char* kMessagePlaceholder = "请留言 ~";
 constexpr int kMessageMs = 1000;
 
 QLabel* hintLabel(QWidget* parent, const QString& text, const QRect& frame) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setGeometry(frame);
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet("color: black; background: transparent;");
@@ -102,7 +102,7 @@ void KFChatRoomGuestBookViewController::createUI() {
     emailTextField_ = contactField(content, "邮箱 ~", QRect(60, 275, w - 80, 35));
     emailTextField_->setObjectName("emailTextField");
 
-    textLabel_ = new QLabel(kMessagePlaceholder, content);
+    textLabel_ = new Label(kMessagePlaceholder, content);
     textLabel_->setObjectName("textLabel");
     textLabel_->setGeometry(20 + 5, 60, w - 40 - 5, 35);
     textLabel_->setFont(Fonts::systemFont(look::kRowFontSize));

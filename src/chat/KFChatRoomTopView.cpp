@@ -1,7 +1,6 @@
 #include "chat/KFChatRoomTopView.h"
 
-#include <QLabel>
-
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -20,7 +19,7 @@ void KFChatRoomTopView::setUI() {
     backView_->setGeometry(0, 0, Screen::width(), kHeight);
     backView_->setAttribute(Qt::WA_StyledBackground);
     backView_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
-    hintLabel_ = new QLabel(this);
+    hintLabel_ = new Label(this);
     hintLabel_->setGeometry(0, 0, Screen::width(), kHeight);
     hintLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     hintLabel_->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "chat/KFChatTileView.h"
 
-#include <QLabel>
-
+#include "platform/Label.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
 
@@ -9,7 +8,7 @@ namespace {
 constexpr int kTileNameHeight = 26;
 
 QLabel* whiteCentredLabel(QWidget* parent, int pointSize) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setFont(Fonts::systemFont(pointSize));

@@ -1,6 +1,5 @@
 #include "kits/AlbumViewController.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +8,7 @@
 #include "kits/PhotoLibrary.h"
 #include "kits/PictureButtonCell.h"
 #include "kits/PictureReader.h"
+#include "platform/Label.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
@@ -54,7 +54,7 @@ void AlbumViewController::loadView() {
     runOnWorker(this, &PhotoAlbum::pictures, [this, grid](const QStringList& pictures) {
         pictures_ = pictures;
         if (pictures_.isEmpty()) {
-            auto* empty = new QLabel("无照片", grid->contentView());
+            auto* empty = new Label("无照片", grid->contentView());
             empty->setAlignment(Qt::AlignCenter);
             empty->move(kSpacing, kSpacing);
             empty->adjustSize();

@@ -1,12 +1,12 @@
 #include "kits/CameraViewController.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "kits/Camera.h"
 #include "kits/ImagePickerController.h"
+#include "platform/Label.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
@@ -24,7 +24,7 @@ void CameraViewController::loadView() {
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);
 
-    auto* preview = new QLabel(root);
+    auto* preview = new Label(root);
     preview->setObjectName("CameraPreview");
     preview->setAlignment(Qt::AlignCenter);
     // What the camera sees is decoded aside at the preview's size; it shows when it is ready.

@@ -1,13 +1,13 @@
 #include "kits/MultiImagePickerController.h"
 
 #include <QImageReader>
-#include <QLabel>
 #include <QPushButton>
 
 #include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
 #include "kits/PickerMark.h"
 #include "kits/PictureButtonCell.h"
+#include "platform/Label.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
 
@@ -76,7 +76,7 @@ void MultiImagePickerController::loadView() {
         finishing_ = false;
         dismissViewController(true);
     });
-    countLabel_ = new QLabel(bar);
+    countLabel_ = new Label(bar);
     countLabel_->setAlignment(Qt::AlignCenter);
     countLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 17px;"));
     countLabel_->setGeometry(80, 20, w - 160, 44);

@@ -9,7 +9,7 @@ const QColor kChosen(0x1A, 0xAD, 0x19);
 constexpr qreal kRing = 2;
 }  // namespace
 
-PickerMark::PickerMark(QWidget* parent) : QLabel(parent) {
+PickerMark::PickerMark(QWidget* parent) : Label(parent) {
     setObjectName(QStringLiteral("mark"));
     setAttribute(Qt::WA_TranslucentBackground);
 }

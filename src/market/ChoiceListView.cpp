@@ -1,8 +1,7 @@
 #include "market/ChoiceListView.h"
 
-#include <QLabel>
-
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/Fonts.h"
@@ -54,7 +53,7 @@ TableCell* ChoiceListView::cellForRowAtIndexPath(TableView* tableView, const Ind
     line->setAttribute(Qt::WA_StyledBackground, true);
     line->setStyleSheet(QString("background-color: %1;").arg(look::kFaintSeparator));
     line->setGeometry(0, 0, Screen::width(), 1);
-    auto* label = new QLabel(array_.value(indexPath.row), cell->contentView());
+    auto* label = new Label(array_.value(indexPath.row), cell->contentView());
     ViewTag::setTag(label, kTextTag);
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;")

@@ -1,6 +1,5 @@
 #include "market/EmptySkuCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/Screen.h"
@@ -23,11 +22,11 @@ EmptySkuCell::EmptySkuCell(CellStyle style, const QString& reuseIdentifier, QWid
 void EmptySkuCell::buildViews() {
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    topImageView_ = new QLabel(content);
+    topImageView_ = new Label(content);
     topImageView_->setObjectName("topImageView");
     topImageView_->setScaledContents(true);
     topImageView_->setPixmap(AppImages::imageNamed("empty_task"));
-    messageLabel_ = new QLabel(content);
+    messageLabel_ = new Label(content);
     messageLabel_->setObjectName("messageLabel");
     messageLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     messageLabel_->setWordWrap(true);
@@ -44,8 +43,7 @@ void EmptySkuCell::awakeFromNib() {
     recomBtnH_ = Screen::width() == 320 ? 35 : 40;
     recommendBtn_->hide();
     imageH_ = imageW_ = w * 90 / 375;
-    messageLabel_->setTextFormat(Qt::RichText);
-    messageLabel_->setText(
+    messageLabel_->setMarkup(
         "<p align=\"center\" style=\"-qt-line-height-type: line-distance; line-height: 8px\">" +
         messageLabel_->text().toHtmlEscaped() + "</p>");
     messageLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

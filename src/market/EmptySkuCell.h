@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
 
+#include "platform/Label.h"
 #include "platform/TableCell.h"
 
-class QLabel;
 class QPushButton;
 
 // The row a category's task list shows while it has no task: a picture, a centred
@@ -33,7 +33,7 @@ private:
     void awakeFromNib();
 
     QLabel* topImageView_ = nullptr;
-    QLabel* messageLabel_ = nullptr;
+    Label* messageLabel_ = nullptr;
     QPushButton* recommendBtn_ = nullptr;
     qreal imageY_ = 0;
     qreal imageW_ = 90;

@@ -30,12 +30,10 @@ constexpr int kProgressHeight = 14;
 constexpr int kTrackInset = 123;
 const char kTeamPlaceholder[] = "team_DefaultAvatar";
 
-QLabel* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* colour) {
+Label* newLabel(QWidget* parent, const QRect& frame, int fontSize, const char* colour) {
     auto* label = new LaidOutLabel(parent);
     label->setGeometry(frame);
     label->setFont(Fonts::systemFont(fontSize));
-    // Texts of the back end are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
     if (colour) setTextColor(label, colorHex::colorWithHexString(colour));
     return label;
 }
@@ -161,7 +159,6 @@ void HomeOrderCell::fillMoney() {
         orderModel_.commdesc.isEmpty() ? QStringLiteral("--") : orderModel_.commdesc;
     const QString& unit = orderModel_.unit;
     if (unit.isEmpty()) {
-        moneyLabel_->setTextFormat(Qt::PlainText);
         moneyLabel_->setText(money);
         return;
     }
@@ -176,8 +173,7 @@ void HomeOrderCell::fillMoney() {
                          tail.toHtmlEscaped() + "</span>" +
                          full.mid(at + tail.size()).toHtmlEscaped();
     moneyLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
-    moneyLabel_->setTextFormat(Qt::RichText);
-    moneyLabel_->setText(html);
+    moneyLabel_->setMarkup(html);
 }
 
 void HomeOrderCell::fillTeam() {
@@ -241,7 +237,6 @@ int HomeOrderCell::addTag(const QString& text, int x, int width) {
     // Tags of the task shown before are reused in order; only a longer row makes more.
     if (usedTags_ == tags_.size()) {
         auto* tag = new BoxedLabel(tagLook(), 1, flagView_);
-        tag->setTextFormat(Qt::PlainText);
         setTextColor(tag, colorHex::colorWithHexString(look::kBodyText));
         tag->setFont(Fonts::systemFont(look::kTagFontSize));
         tag->setAlignment(Qt::AlignCenter);

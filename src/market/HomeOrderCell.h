@@ -6,6 +6,7 @@
 #include "market/WorkCityModel.h"
 #include "platform/BoxView.h"
 #include "platform/BoxedLabel.h"
+#include "platform/Label.h"
 #include "platform/TableCell.h"
 
 class QLabel;
@@ -68,7 +69,7 @@ private:
     HomeOrderModel orderModel_;
     QList<WorkCityModel> cityArray_;
     QLabel* pnameLabel_ = nullptr;
-    QLabel* moneyLabel_ = nullptr;
+    Label* moneyLabel_ = nullptr;
     QWidget* flagView_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QLabel* dateLabel_ = nullptr;

@@ -1,10 +1,10 @@
 #include "market/HomeTitleView.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -19,17 +19,16 @@ void HomeTitleView::initCustomUI() {
     titleBgView_->setObjectName("titleBgView");
     titleBgView_->setAttribute(Qt::WA_StyledBackground);
     setBackgroundAlpha(0.5);
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setObjectName("titleLabel");
-    titleLabel_->setTextFormat(Qt::PlainText);
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     titleLabel_->setStyleSheet("color: white; background: transparent;");
-    rightImageView_ = new QLabel(this);
+    rightImageView_ = new Label(this);
     rightImageView_->setPixmap(AppImages::imageNamed("sanjiao").scaled(15, 10, Qt::KeepAspectRatio,
                                                                        Qt::SmoothTransformation));
     rightImageView_->setAlignment(Qt::AlignCenter);
-    leftImageView_ = new QLabel(this);
+    leftImageView_ = new Label(this);
     leftImageView_->setScaledContents(true);
     leftImageView_->setPixmap(AppImages::imageNamed("white"));
 }

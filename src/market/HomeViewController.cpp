@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -21,6 +20,7 @@
 #include "platform/Gestures.h"
 #include "platform/Home.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshHeader.h"
@@ -65,8 +65,7 @@ bool networkDown() {
 }
 
 QLabel* plainLabel(QWidget* parent, const QRect& frame, const QString& text) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new Label(parent);
     label->setGeometry(frame);
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "market/JobCollectionViewCell.h"
 
-#include <QLabel>
-
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TextColor.h"
 #include "services/ColorHex.h"
@@ -16,12 +15,11 @@ constexpr int kTitleHeight = 16;
 
 JobCollectionViewCell::JobCollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
     : CollectionCell(reuseIdentifier, parent),
-      imageView_(new QLabel(contentView())),
-      skuTitle_(new QLabel(contentView())) {
+      imageView_(new Label(contentView())),
+      skuTitle_(new Label(contentView())) {
     imageView_->setObjectName("imageView");
     imageView_->setScaledContents(true);
     skuTitle_->setObjectName("skuTitle");
-    skuTitle_->setTextFormat(Qt::PlainText);
     skuTitle_->setAlignment(Qt::AlignCenter);
     skuTitle_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     awakeFromNib();

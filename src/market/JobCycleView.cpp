@@ -1,11 +1,11 @@
 #include "market/JobCycleView.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
 
 #include "kits/AnalyticsKit.h"
 #include "kits/ImageLoader.h"
+#include "platform/Label.h"
 #include "platform/PageControl.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
@@ -40,7 +40,7 @@ JobCycleView::JobCycleView(const QRect& frame, const QStringList& imageURls, QWi
 
 QLabel* JobCycleView::makeImageView(int column) {
     const int s = Screen::width();
-    auto* view = new QLabel(scroll_->contentView());
+    auto* view = new Label(scroll_->contentView());
     view->setScaledContents(true);
     view->setGeometry(column * s, 0, s, height());
     view->show();

@@ -2,13 +2,13 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPushButton>
 #include <QTextLayout>
 #include <cmath>
 
 #include "market/LocationTool.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Singletons.h"
 #include "services/AppImages.h"
@@ -128,7 +128,7 @@ void LoctionPopView::makeParts() {
         refreshImage_->show();
     }
     if (!addressLabel_) {
-        addressLabel_ = new QLabel(this);
+        addressLabel_ = new Label(this);
         addressLabel_->setObjectName("addressLabel");
         addressLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
         addressLabel_->setStyleSheet("color: white; background: transparent;");

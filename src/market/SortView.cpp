@@ -1,7 +1,6 @@
 #include "market/SortView.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 
 #include "market/AreaSortView.h"
 #include "market/ClassSortView.h"
@@ -9,6 +8,7 @@
 #include "market/OrderSortView.h"
 #include "platform/Animations.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -82,10 +82,10 @@ void SortView::creatToolBar() {
         entry->setStyleSheet("background-color: white;");
         entry->setGeometry(int(w * i), 0, int(w), kStripHeight);
         ViewTag::setTag(entry, 1000 + i);
-        auto* label = new QLabel(defaultArray_[i], entry);
+        auto* label = new Label(defaultArray_[i], entry);
         label->setFont(Fonts::systemFont(look::kBodyFontSize));
         ViewTag::setTag(label, 2000 + i);
-        auto* arrow = new QLabel(entry);
+        auto* arrow = new Label(entry);
         arrow->setScaledContents(true);
         ViewTag::setTag(arrow, 3000 + i);
         Gestures::onTap(entry, [this, i] { didTapItem(i); });

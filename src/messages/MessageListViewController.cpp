@@ -1,7 +1,6 @@
 #include "messages/MessageListViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 
 #include "cases/OrderModel.h"
 #include "market/HomeOrderModel.h"
@@ -10,6 +9,7 @@
 #include "platform/BoundTo.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
 #include "platform/RefreshHeader.h"
@@ -148,12 +148,12 @@ TableCell* MessageListViewController::emptyCell(TableView* tableView) {
     fillBackground(content, colorHex::colorWithHexString(look::kPaleBackground));
     const int w = Screen::width();
     const int h = Screen::height();
-    auto* image = new QLabel(content);
+    auto* image = new Label(content);
     image->setObjectName("EmptyMessageImage");
     image->setScaledContents(true);
     image->setPixmap(AppImages::imageNamed("kong_info"));
     image->setGeometry(w / 2 - 45, h / 2 - 200, 90, 90);
-    auto* label = new QLabel("还没有消息哦~", content);
+    auto* label = new Label("还没有消息哦~", content);
     label->setObjectName("EmptyMessageLabel");
     label->setFont(Fonts::systemFont(look::kRowFontSize));
     label->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "messages/MsgContentViewController.h"
 
 #include <QDateTime>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -11,6 +10,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RoundedCornersEffect.h"
@@ -35,10 +35,9 @@ constexpr int kContentSide = 15;
 constexpr int kInset = 20;
 constexpr int kMessageCardRadius = 12;
 
-QLabel* cardLabel(QWidget* parent, const QString& text, int size, const char* colour,
-                  bool wraps = true) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+Label* cardLabel(QWidget* parent, const QString& text, int size, const char* colour,
+                 bool wraps = true) {
+    auto* label = new Label(parent);
     label->setText(text);
     label->setFont(Fonts::systemFont(size));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(colour));
@@ -85,12 +84,11 @@ public:
         y_ += 1;
     }
     // A key of a fixed width and its value, which wraps unless `oneLine`.
-    QLabel* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
+    Label* row(const QString& key, int keyWidth, const QString& value, bool oneLine = false) {
         y_ += rows_++ == 0 ? 20 : 6;
         QLabel* keyLabel = cardLabel(card_, key, look::kBodyFontSize, look::kBodyText, false);
         keyLabel->setGeometry(kInset, y_, keyWidth, keyLabel->sizeHint().height());
-        QLabel* valueLabel =
-            cardLabel(card_, value, look::kBodyFontSize, look::kBodyText, !oneLine);
+        Label* valueLabel = cardLabel(card_, value, look::kBodyFontSize, look::kBodyText, !oneLine);
         const int left = kInset + keyWidth + 5;
         const int w = width_ - left - kInset;
         const int h = oneLine ? valueLabel->sizeHint().height() : valueLabel->heightForWidth(w);
@@ -247,7 +245,7 @@ void MsgContentViewController::finishCard(CardBuilder& builder, int bottomMargin
 }
 
 void MsgContentViewController::finishLinkCard(CardBuilder& builder, int tag) {
-    auto* arrow = new QLabel(card_);
+    auto* arrow = new Label(card_);
     arrow->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     arrow->setGeometry(builder.width() - 14 - 7, builder.lineY() + 65, 7, 14);
@@ -273,13 +271,12 @@ void MsgContentViewController::setOrderModel(const OrderModel& model) {
     builder.row("提交时间 :", 70, model.subTime);
     builder.row("处理时间 :", 70, paid ? model.completeTime : model.lastModifyTime);
     if (paid) {
-        QLabel* income = builder.row("任务收入 :", 70, QString());
+        Label* income = builder.row("任务收入 :", 70, QString());
         income->setObjectName("IncomeLabel");
-        income->setTextFormat(Qt::RichText);
-        income->setText(QString("<span style=\"color:%1\">+%2元</span>"
-                                "<span style=\"color:%3\">,已发放到您的钱包中</span>")
-                            .arg(QString::fromLatin1(look::kWarningRed).toLower(),
-                                 amount.toHtmlEscaped(), QLatin1String(look::kBodyText)));
+        income->setMarkup(QString("<span style=\"color:%1\">+%2元</span>"
+                                  "<span style=\"color:%3\">,已发放到您的钱包中</span>")
+                              .arg(QString::fromLatin1(look::kWarningRed).toLower(),
+                                   amount.toHtmlEscaped(), QLatin1String(look::kBodyText)));
     } else {
         builder.row("任务编号", 70, model.caseNbr, true);
     }

@@ -1,10 +1,10 @@
 #include "messages/MsgListViewCell.h"
 
-#include <QLabel>
 #include <QRegion>
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/Label.h"
 #include "platform/RoundPictureLabel.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -26,11 +26,11 @@ MsgListViewCell::MsgListViewCell(CellStyle style, const QString& reuseIdentifier
     msgIcon->setFill(QColor(look::kTileGrey));
     msgIcon_ = msgIcon;
     msgIcon_->setObjectName("msgIcon");
-    nameLabel_ = new QLabel(contentView());
+    nameLabel_ = new Label(contentView());
     nameLabel_->setObjectName("nameLabel");
-    msgTitleLabel_ = new QLabel(contentView());
+    msgTitleLabel_ = new Label(contentView());
     msgTitleLabel_->setObjectName("msgTitleLabel");
-    dateLabel_ = new QLabel(contentView());
+    dateLabel_ = new Label(contentView());
     dateLabel_->setObjectName("dateLabel");
     auto* readFlag = new RoundPictureLabel(contentView());
     readFlag->setFill(QColor(look::kWarningRed));

@@ -1,6 +1,5 @@
 #include "mytasks/ExmplePicView.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QUrl>
@@ -9,6 +8,7 @@
 #include "mytasks/WidgetModel.h"
 #include "mytasks/WidgetView.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -29,7 +29,7 @@ ExmplePicView::ExmplePicView(QWidget* parent) : QWidget(parent) {
     exmpleImageView_->setObjectName("exmpleImageView");
     exmpleImageView_->setContentMode(ImageView::AspectFill);
 
-    empleText_ = new QLabel(this);
+    empleText_ = new Label(this);
     empleText_->setObjectName("empleText");
     empleText_->setWordWrap(true);
     empleText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

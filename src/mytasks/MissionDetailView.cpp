@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegion>
 #include <QUrl>
@@ -59,7 +58,7 @@ void MissionDetailView::setUI() {
     teamImage_->setScaledContents(true);
     teamImage_->resize(MissionOrder::kLogoSize, MissionOrder::kLogoSize);
     teamImage_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
-    stateImage_ = new QLabel(this);
+    stateImage_ = new Label(this);
     stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stateImage_->setPixmap(AppImages::imageNamed("task-cansubmit"));
     gapViewOne_ = bar(this, look::kPageBackground, "gapViewOne");
@@ -109,10 +108,8 @@ void MissionDetailView::setModel(const OrderModel& model) {
     titleLabel_->setText(model.busiName);
     teamLabel_->setText(model.compName);
     if (!model.unit.isEmpty()) {
-        priceLabel_->setTextFormat(Qt::RichText);
-        priceLabel_->setText(priceString(code));
+        priceLabel_->setMarkup(priceString(code));
     } else {
-        priceLabel_->setTextFormat(Qt::PlainText);
         priceLabel_->setFont(Fonts::systemFont(look::kLargeFontSize));
         viewStyle::setTextColor(priceLabel_, colorHex::colorWithHexString(viewStyle::kPriceColor));
         priceLabel_->setText(QStringLiteral("¥%1").arg(MoneyFormat::yuanTextOfFenText(model.comm)));
@@ -188,7 +185,6 @@ void MissionDetailView::fillState(qint64 code) {
             showReason(QStringLiteral("不通过原因:"), 100);
             break;
         case 0:
-            priceLabel_->setTextFormat(Qt::PlainText);
             priceLabel_->setFont(Fonts::systemFont(look::kLargeFontSize));
             viewStyle::setTextColor(priceLabel_,
                                     colorHex::colorWithHexString(viewStyle::kPriceColor));

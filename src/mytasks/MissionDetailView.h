@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "cases/OrderModel.h"
+#include "platform/Label.h"
 
 class QLabel;
 class QPushButton;
@@ -59,7 +60,7 @@ private:
     OrderModel model_;
     QLabel* titleLabel_;
     QLabel* stateLabel_;
-    QLabel* priceLabel_;
+    Label* priceLabel_;
     QLabel* teamLabel_;
     QLabel* timelabel_;
     QLabel* countdownLabel_;

@@ -1,7 +1,6 @@
 #include "mytasks/MissionDetailViewController.h"
 
 #include <QJsonDocument>
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/Case.h"
@@ -15,6 +14,7 @@
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RoundedCornersEffect.h"
@@ -221,7 +221,7 @@ void MissionDetailViewController::addDetails() {
         next = bottom + 15;
         const QString key = temArray_.at(i);
         if (key.isEmpty()) continue;
-        auto* photo = new QLabel(content);
+        auto* photo = new Label(content);
         photo->setObjectName("photo");
         ViewTag::setTag(photo, i);
         fillBackground(photo, Qt::white);

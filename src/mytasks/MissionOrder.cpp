@@ -1,6 +1,5 @@
 #include "mytasks/MissionOrder.h"
 
-#include <QLabel>
 #include <QRegion>
 #include <QUrl>
 #include <algorithm>
@@ -49,7 +48,7 @@ QLabel* MissionOrder::stateLabel() {
     return stateLabel_;
 }
 
-QLabel* MissionOrder::priceLabel() {
+Label* MissionOrder::priceLabel() {
     if (!priceLabel_) priceLabel_ = viewStyle::label(this, look::kLargeFontSize);
     return priceLabel_;
 }
@@ -59,7 +58,7 @@ QLabel* MissionOrder::teamLabel() {
     return teamLabel_;
 }
 
-QLabel* MissionOrder::timelabel() {
+Label* MissionOrder::timelabel() {
     if (!timelabel_) timelabel_ = viewStyle::label(this, look::kSmallFontSize, look::kBodyText);
     return timelabel_;
 }
@@ -83,7 +82,7 @@ QLabel* MissionOrder::teamImage() {
 QLabel* MissionOrder::stateImage() {
     if (!stateImage_) {
         // The picture keeps its own size, on the right of a wider frame.
-        stateImage_ = new QLabel(this);
+        stateImage_ = new Label(this);
         stateImage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     return stateImage_;
@@ -142,9 +141,8 @@ void MissionOrder::setModel(const OrderModel& model) {
 }
 
 void MissionOrder::fillPrice(qint64 code) {
-    QLabel* price = priceLabel();
+    Label* price = priceLabel();
     if (code == 0 || model_.unit.isEmpty()) {
-        price->setTextFormat(Qt::PlainText);
         price->setFont(Fonts::systemFont(look::kLargeFontSize));
         viewStyle::setTextColor(price, colorHex::colorWithHexString(viewStyle::kPriceColor));
         if (code == 0)
@@ -156,8 +154,7 @@ void MissionOrder::fillPrice(qint64 code) {
             price->setText(QStringLiteral("¥%1").arg(MoneyFormat::yuanTextOfFenText(model_.comm)));
         return;
     }
-    price->setTextFormat(Qt::RichText);
-    price->setText(priceString(code));
+    price->setMarkup(priceString(code));
 }
 
 QString MissionOrder::priceString(qint64 code) const {
@@ -196,9 +193,8 @@ void MissionOrder::fillState(qint64 code) {
 
     timelabel()->setVisible(state.timeLineShown);
     if (state.timeLineShown) {
-        timelabel()->setTextFormat(Qt::RichText);
         timelabel()->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-        timelabel()->setText(timeInfo(code));
+        timelabel()->setMarkup(timeInfo(code));
     }
     countdownLabel()->setText(state.countInfo);
     countdownLabel()->setVisible(state.countInfoShown);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "cases/OrderModel.h"
+#include "platform/Label.h"
 
 class QLabel;
 
@@ -33,9 +34,9 @@ public:
 
     QLabel* titleLabel();
     QLabel* stateLabel();
-    QLabel* priceLabel();
+    Label* priceLabel();
     QLabel* teamLabel();
-    QLabel* timelabel();
+    Label* timelabel();
     QLabel* countdownLabel();
     QLabel* teamImage();
     QLabel* stateImage();
@@ -54,9 +55,9 @@ private:
     OrderModel model_;
     QLabel* titleLabel_ = nullptr;
     QLabel* stateLabel_ = nullptr;
-    QLabel* priceLabel_ = nullptr;
+    Label* priceLabel_ = nullptr;
     QLabel* teamLabel_ = nullptr;
-    QLabel* timelabel_ = nullptr;
+    Label* timelabel_ = nullptr;
     QLabel* countdownLabel_ = nullptr;
     QLabel* teamImage_ = nullptr;
     QLabel* stateImage_ = nullptr;

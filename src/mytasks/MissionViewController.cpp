@@ -1,7 +1,6 @@
 #include "mytasks/MissionViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/Case.h"
@@ -14,6 +13,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RefreshFooter.h"
@@ -407,7 +407,7 @@ TableCell* MissionViewController::emptyCell(TableView* tableView) {
     auto* strip = new QWidget(content);
     strip->setGeometry(0, 0, w, 8);
     fillBackground(strip, colorHex::colorWithHexString(kGround));
-    auto* image = new QLabel(content);
+    auto* image = new Label(content);
     image->setObjectName("emptyImage");
     image->setScaledContents(true);
     image->setPixmap(AppImages::imageNamed("kong_task"));

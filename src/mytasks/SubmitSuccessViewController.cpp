@@ -1,7 +1,6 @@
 #include "mytasks/SubmitSuccessViewController.h"
 
 #include <QJsonObject>
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/BussinessDetailModel.h"
@@ -13,6 +12,7 @@
 #include "platform/BoundTo.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
@@ -94,7 +94,7 @@ QWidget* SubmitSuccessViewController::makeHeaderView() {
     header->setObjectName("headerView");
     header->resize(w, kSuccessHeaderHeight);
 
-    auto* image = new QLabel(header);
+    auto* image = new Label(header);
     image->setObjectName("finishedImage");
     image->setScaledContents(true);
     image->setPixmap(AppImages::imageNamed(QStringLiteral("finished")));

@@ -1,6 +1,5 @@
 #include "mytasks/ViewStyle.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -72,9 +71,8 @@ QPushButton* iconButton(QWidget* parent, const QIcon& icon, const QSize& iconSiz
     return button;
 }
 
-QLabel* label(QWidget* parent, int size, const QString& hex) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+Label* label(QWidget* parent, int size, const QString& hex) {
+    auto* label = new Label(parent);
     label->setFont(Fonts::systemFont(size));
     if (!hex.isEmpty()) setTextColor(label, colorHex::colorWithHexString(hex));
     return label;

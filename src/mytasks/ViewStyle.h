@@ -4,9 +4,9 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/Label.h"
 #include "platform/TextColor.h"
 
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -20,7 +20,7 @@ inline constexpr char kPriceColor[] = "#fe7200";
 QString priceMarkup(const QString& price, const QString& unit);
 // A plain-text label (texts of the back end are never taken as markup) in the system
 // font of `size`, in the colour `hex` when one is given.
-QLabel* label(QWidget* parent, int size, const QString& hex = QString());
+Label* label(QWidget* parent, int size, const QString& hex = QString());
 using ::setTextColor;
 QColor textColor(const QWidget* view);
 // A plain view that paints itself in one colour (bars, lines, gaps), also where it is

@@ -1,7 +1,6 @@
 #include "mytasks/WidgetView.h"
 
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
@@ -101,7 +100,7 @@ void WidgetView::setDataModel(std::shared_ptr<WidgetModel> model) {
 }
 
 void WidgetView::buildTitle(double titleWidth) {
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setGeometry(15, 0, static_cast<int>(titleWidth), 50);
     titleLabel_->setWordWrap(true);
@@ -109,18 +108,16 @@ void WidgetView::buildTitle(double titleWidth) {
     setTextColor(titleLabel_, kTitleColor);
     const QString& title = dataModel_->title1;
     if (!dataModel_->isnull) {
-        titleLabel_->setTextFormat(Qt::PlainText);
         titleLabel_->setText(title);
         return;
     }
     // The first "*" of the whole text is the red one.
     const QString full = title + "*";
     const qsizetype star = full.indexOf('*');
-    titleLabel_->setTextFormat(Qt::RichText);
-    titleLabel_->setText(full.left(star).toHtmlEscaped() +
-                         QString("<span style=\"color:%1\">*</span>")
-                             .arg(QString::fromLatin1(look::kWarningRed).toLower()) +
-                         full.mid(star + 1).toHtmlEscaped());
+    titleLabel_->setMarkup(full.left(star).toHtmlEscaped() +
+                           QString("<span style=\"color:%1\">*</span>")
+                               .arg(QString::fromLatin1(look::kWarningRed).toLower()) +
+                           full.mid(star + 1).toHtmlEscaped());
 }
 
 void WidgetView::buildText(int x, int width) {
@@ -135,7 +132,7 @@ void WidgetView::buildText(int x, int width) {
     textView_->setPalette(palette);
     if (dataModel_->type == "txtnum") textView_->setInputMethodHints(Qt::ImhDigitsOnly);
 
-    placeholderLabel_ = new QLabel(textView_);
+    placeholderLabel_ = new Label(textView_);
     placeholderLabel_->setObjectName("placeholderLabel");
     ViewTag::setTag(placeholderLabel_, kPlaceholderTag);
     placeholderLabel_->setGeometry(8, 1, width, 30);
@@ -168,7 +165,7 @@ QPushButton* WidgetView::addButtonWithLabel(int x, int width, bool multiline) {
     button->setObjectName("controlButton");
     button->setGeometry(x, 10, width, 30);
     button->setFocusPolicy(Qt::NoFocus);
-    displayLabel_ = new QLabel(button);
+    displayLabel_ = new Label(button);
     displayLabel_->setObjectName("displayLabel");
     ViewTag::setTag(displayLabel_, kDisplayLabelTag);
     displayLabel_->setGeometry(8, 0, width - 8, 30);

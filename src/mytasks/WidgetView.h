@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Label.h"
+
 class ImageView;
 class QFont;
 class QLabel;
@@ -102,7 +104,7 @@ private:
     QList<qint64> currentSelectIndexs_;
 
     QWidget* bottomLine_ = nullptr;
-    QLabel* titleLabel_ = nullptr;
+    Label* titleLabel_ = nullptr;
     TextView* textView_ = nullptr;
     QLabel* placeholderLabel_ = nullptr;
     QPushButton* choiceButton_ = nullptr;

@@ -1,9 +1,9 @@
 #include "platform/ActivityViewController.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 
 ActivityViewController::ActivityViewController(const QUrl& item, QObject* parent)
@@ -17,7 +17,7 @@ void ActivityViewController::loadView() {
     auto* panel = new QWidget(view);
     fillBackground(panel, QColor("#F7F7F7"));
     panel->setGeometry(0, Screen::height() - 150, Screen::width(), 150);
-    auto* name = new QLabel(item_.fileName(), panel);
+    auto* name = new Label(item_.fileName(), panel);
     name->setObjectName("activityItemName");
     name->setAlignment(Qt::AlignCenter);
     name->setGeometry(10, 20, Screen::width() - 20, 40);

@@ -1,12 +1,12 @@
 #include "platform/AlertController.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 
 #include "platform/Application.h"
+#include "platform/Label.h"
 #include "platform/ShownText.h"
 #include "platform/Window.h"
 
@@ -16,7 +16,7 @@ constexpr int kRowHeight = 44;
 constexpr int kSheetMargin = 8;
 
 QLabel* textLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -3,9 +3,10 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QWidget>
+
+#include "platform/Label.h"
 
 namespace {
 struct BoxKey {
@@ -30,7 +31,7 @@ constexpr qsizetype kKeptBytes = 16 * 1024 * 1024;
 QImage madeBox(const BoxKey& key) {
     QWidget holder;
     holder.setStyleSheet(QStringLiteral("#box { %1 }").arg(key.declarations));
-    QWidget* box = key.kind == BoxOf::Label ? new QLabel(&holder) : new QWidget(&holder);
+    QWidget* box = key.kind == BoxOf::Label ? new Label(&holder) : new QWidget(&holder);
     box->setObjectName(QStringLiteral("box"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->resize(key.size);

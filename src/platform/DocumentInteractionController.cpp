@@ -1,11 +1,11 @@
 #include "platform/DocumentInteractionController.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/DocumentView.h"
+#include "platform/Label.h"
 #include "platform/ViewController.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
         auto* done = new QPushButton(QStringLiteral("完成"), bar);
         done->setObjectName("previewDoneButton");
         done->setFlat(true);
-        auto* title = new QLabel(name_, bar);
+        auto* title = new Label(name_, bar);
         title->setObjectName("previewTitle");
         title->setAlignment(Qt::AlignCenter);
         barLayout->addWidget(done);

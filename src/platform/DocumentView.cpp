@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 #include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
 #include <QStringDecoder>
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 
 namespace {
 QString decodeText(const QByteArray& bytes) {
@@ -23,8 +23,8 @@ DocumentView::DocumentView(QWidget* parent)
     : QWidget(parent),
       stack_(new QStackedLayout(this)),
       textView_(new QPlainTextEdit(this)),
-      pictureView_(new QLabel(this)),
-      noteLabel_(new QLabel(this)) {
+      pictureView_(new Label(this)),
+      noteLabel_(new Label(this)) {
     fillBackground(this, Qt::white);
     textView_->setObjectName("documentText");
     textView_->setReadOnly(true);

@@ -3,9 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 
-ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-}
+ElidingLabel::ElidingLabel(QWidget* parent) : Label(parent) {}
 
 QRect ElidingLabel::textRect() const {
     const int m = margin();

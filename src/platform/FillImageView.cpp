@@ -4,7 +4,7 @@
 
 #include "platform/ImageView.h"
 
-FillImageView::FillImageView(QWidget* parent) : QLabel(parent) {}
+FillImageView::FillImageView(QWidget* parent) : Label(parent) {}
 
 void FillImageView::paintEvent(QPaintEvent*) {
     const QPixmap picture = pixmap();

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-FitImageView::FitImageView(QWidget* parent) : QLabel(parent) {
+FitImageView::FitImageView(QWidget* parent) : Label(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

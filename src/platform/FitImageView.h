@@ -1,9 +1,10 @@
 #pragma once
-#include <QLabel>
+
+#include "platform/Label.h"
 
 // An image view that draws its picture as large as fits its bounds, centred, keeping the
 // picture's proportions; the rest stays clear.
-class FitImageView : public QLabel {
+class FitImageView : public Label {
     Q_OBJECT
 public:
     explicit FitImageView(QWidget* parent = nullptr);

@@ -4,8 +4,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
+
+namespace {
+// The most characters a text holds between two places where a line may break for its lines
+// to break between words. Laid out so, a run that fits no line is measured to its end again
+// for every line it fills: a line of a megabyte would hold the window for minutes. A text
+// with a longer run breaks its lines anywhere.
+constexpr qsizetype kLongestRunBetweenWords = 1024;
+
+bool hasRunLongerThanALine(const QString& text) {
+    if (text.size() <= kLongestRunBetweenWords) return false;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - last > kLongestRunBetweenWords) return true;
+        last = at;
+    }
+    return false;
+}
+}  // namespace
 
 HyperlinkLabel::HyperlinkLabel(QWidget* parent) : QWidget(parent) {
     document_.setDocumentMargin(0);
@@ -14,6 +34,10 @@ HyperlinkLabel::HyperlinkLabel(QWidget* parent) : QWidget(parent) {
 
 void HyperlinkLabel::setText(const QString& text, const QColor& color, const QFont& font,
                              qreal lineSpacing) {
+    QTextOption option = document_.defaultTextOption();
+    option.setWrapMode(hasRunLongerThanALine(text) ? QTextOption::WrapAnywhere
+                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document_.setDefaultTextOption(option);
     document_.setPlainText(text);
     document_.setDefaultFont(font);
     QTextCursor cursor(&document_);

@@ -53,8 +53,7 @@ QTextDocument* laidOutDocument(const QString& text, const QFont& font, Qt::Align
 }  // namespace
 
 bool LaidOutLabel::isRichText() const {
-    const Qt::TextFormat format = textFormat();
-    return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text()));
+    return textFormat() == Qt::RichText;
 }
 
 bool LaidOutLabel::drawsItself() const {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QFont>
-#include <QLabel>
 #include <QTextLayout>
+
+#include "platform/Label.h"
 
 // A label that keeps its text laid out: a text of one line of plain text is laid out when
 // the text or font changes and drawn from that layout at every paint, where a QLabel shapes
@@ -10,9 +11,9 @@
 // laid out. It draws the pixels a QLabel draws; what it does not draw so (pictures, several
 // lines of plain text, tabs, wrapping, a margin, an indent, text read right to left, links,
 // rich text under a style sheet, a disabled label) the QLabel draws.
-class LaidOutLabel : public QLabel {
+class LaidOutLabel : public Label {
 public:
-    explicit LaidOutLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit LaidOutLabel(QWidget* parent = nullptr) : Label(parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;

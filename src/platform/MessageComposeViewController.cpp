@@ -1,9 +1,9 @@
 #include "platform/MessageComposeViewController.h"
 
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Singletons.h"
@@ -41,7 +41,7 @@ void MessageComposeViewController::viewDidLoad() {
     bar->setStyleSheet(
         "QWidget#composeBar { background: #F7F7F7; border-bottom: 1px solid #D0D0D0; }");
     bar->setGeometry(0, 0, width, kBarHeight);
-    auto* title = new QLabel(navigationTitle_, bar);
+    auto* title = new Label(navigationTitle_, bar);
     title->setObjectName("composeTitle");
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(
@@ -69,9 +69,8 @@ void MessageComposeViewController::viewDidLoad() {
         finish(Result::Sent);
     });
 
-    auto* to = new QLabel(QStringLiteral("收件人: ") + recipients_.join(", "), root);
+    auto* to = new Label(QStringLiteral("收件人: ") + recipients_.join(", "), root);
     to->setObjectName("composeRecipients");
-    to->setTextFormat(Qt::PlainText);
     to->setStyleSheet(
         "color: #323232; background: transparent; font-size: 15px; "
         "border-bottom: 1px solid #E0E0E0; padding-left: 12px;");

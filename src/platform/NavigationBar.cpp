@@ -1,7 +1,8 @@
 #include "platform/NavigationBar.h"
 
-#include <QLabel>
 #include <QPushButton>
+
+#include "platform/Label.h"
 
 NavigationBar::Appearance& NavigationBar::appearance() {
     static Appearance value;
@@ -13,7 +14,7 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     const Appearance& look = appearance();
     setAttribute(Qt::WA_StyledBackground, true);
     setBarTintColor(look.barTint);
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setAlignment(Qt::AlignCenter);
     titleLabel_->setFont(look.titleFont);
     titleLabel_->setStyleSheet(QString("color: %1;").arg(look.titleColor.name()));

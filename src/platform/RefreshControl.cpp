@@ -1,14 +1,14 @@
 #include "platform/RefreshControl.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/Label.h"
 #include "platform/ScrollView.h"
 #include "platform/TextColor.h"
 
 RefreshControl::RefreshControl(std::function<void()> refreshingBlock, QWidget* parent)
-    : QWidget(parent), stateLabel_(new QLabel(this)), refreshingBlock_(std::move(refreshingBlock)) {
+    : QWidget(parent), stateLabel_(new Label(this)), refreshingBlock_(std::move(refreshingBlock)) {
     stateLabel_->setAlignment(Qt::AlignCenter);
     QFont font = stateLabel_->font();
     font.setPixelSize(14);

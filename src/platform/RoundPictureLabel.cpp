@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTransform>
 
-RoundPictureLabel::RoundPictureLabel(QWidget* parent) : QLabel(parent) {}
+RoundPictureLabel::RoundPictureLabel(QWidget* parent) : Label(parent) {}
 
 void RoundPictureLabel::setFill(const QColor& fill) {
     fill_ = fill;

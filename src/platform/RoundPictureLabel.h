@@ -1,13 +1,14 @@
 #pragma once
 #include <QColor>
-#include <QLabel>
 #include <QPixmap>
+
+#include "platform/Label.h"
 
 // A label that shows its picture stretched over its bounds and cut to the circle inside
 // them, with smooth (antialiased) edges at the screen's pixel ratio; a fill colour, when
 // given, shows through the circle where the picture is transparent or missing. Corners
 // outside the circle show what lies behind the label.
-class RoundPictureLabel : public QLabel {
+class RoundPictureLabel : public Label {
     Q_OBJECT
 public:
     explicit RoundPictureLabel(QWidget* parent = nullptr);

@@ -1,10 +1,10 @@
 #include "platform/TableCell.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "platform/Label.h"
 #include "platform/TextColor.h"
 
 namespace {
@@ -26,7 +26,7 @@ TableCell::TableCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
 }
 
 QLabel* TableCell::makeLabel() {
-    auto* label = new QLabel(contentView_);
+    auto* label = new Label(contentView_);
     label->show();
     return label;
 }

@@ -7,9 +7,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-}
+WrappingLabel::WrappingLabel(QWidget* parent) : Label(parent) {}
 
 QString WrappingLabel::wrapped(const QString& text, const QFont& font, int width) {
     QStringList lines;

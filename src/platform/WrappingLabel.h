@@ -1,12 +1,13 @@
 #pragma once
 #include <QFont>
-#include <QLabel>
 #include <QString>
+
+#include "platform/Label.h"
 
 // A label of plain text whose lines break between words, and inside a word that is longer
 // than a line, as the phone's labels wrap; heightForText measures a text the same way, so a
 // row sized by it holds every line the label draws.
-class WrappingLabel : public QLabel {
+class WrappingLabel : public Label {
     Q_OBJECT
 public:
     explicit WrappingLabel(QWidget* parent = nullptr);

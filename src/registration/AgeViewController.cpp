@@ -1,6 +1,5 @@
 #include "registration/AgeViewController.h"
 
-#include <QLabel>
 #include <QLocale>
 
 #include "platform/Animations.h"
@@ -9,6 +8,7 @@
 #include "platform/DatePicker.h"
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "registration/HeadIconViewController.h"
 #include "services/ColorHex.h"
@@ -56,7 +56,7 @@ void AgeViewController::setUI() {
     QLabel* question = creatQuestionLabel(ageQuestionFor(ID()), isCompact() ? 95 : 115);
     const int top = question->geometry().bottom() + 1 + (isCompact() ? 25 : 36);
     underline(view(), top);
-    auto* label = new QLabel(view());
+    auto* label = new Label(view());
     label->setObjectName("dateLabel");
     label->setGeometry(0, top + 1, W, 50);
     label->setFont(Fonts::systemFont(look::kTitleFontSize));

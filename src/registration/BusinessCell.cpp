@@ -2,6 +2,7 @@
 
 #include "kits/ImageLoader.h"
 #include "platform/ElidingLabel.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -21,7 +22,7 @@ BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWid
         QString("#bottomView { background: white; border: 1px solid %1; border-radius: %2px; }")
             .arg(look::kSeparator)
             .arg(look::kSmallCornerRadius));
-    iconImageView_ = new QLabel(bottomView_);
+    iconImageView_ = new Label(bottomView_);
     iconImageView_->setObjectName("iconImageView");
     iconImageView_->setScaledContents(true);
     titleLabel_ = new ElidingLabel(bottomView_);
@@ -34,7 +35,7 @@ BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWid
     subTitleLabel_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     subTitleLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kLightGreyText));
-    selectImageView_ = new QLabel(bottomView_);
+    selectImageView_ = new Label(bottomView_);
     selectImageView_->setObjectName("selectImageView");
     selectImageView_->setAlignment(Qt::AlignCenter);
     selectImageView_->setStyleSheet("background: transparent; border: none;");

@@ -1,6 +1,5 @@
 #include "registration/BusinessViewController.h"
 
-#include <QLabel>
 #include <QUrl>
 
 #include "platform/Application.h"
@@ -36,7 +35,7 @@ void BusinessViewController::setUI() {
 }
 
 void BusinessViewController::headerBuilt(QWidget* header, QLabel* question) {
-    auto* label = new QLabel(kNoTicks, header);
+    auto* label = new Label(kNoTicks, header);
     label->setObjectName("quantityLabel");
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
@@ -76,16 +75,15 @@ void BusinessViewController::didSelectRowAtIndexPath(TableView* tableView,
 
 void BusinessViewController::showCount() {
     if (mark_ == 0) {
-        quantityLabel_->setTextFormat(Qt::PlainText);
         quantityLabel_->setText(kNoTicks);
         return;
     }
     // "(已选 N/3 项)" with the count digit (index 4) in blue.
     const QString text = QString("(已选 %1/3 项)").arg(mark_);
-    quantityLabel_->setTextFormat(Qt::RichText);
-    quantityLabel_->setText(QString("%1<span style=\"color:%4\">%2</span>%3")
-                                .arg(text.left(4).toHtmlEscaped(), text.mid(4, 1),
-                                     text.mid(5).toHtmlEscaped(), QLatin1String(look::kLinkBlue)));
+    quantityLabel_->setMarkup(QString("%1<span style=\"color:%4\">%2</span>%3")
+                                  .arg(text.left(4).toHtmlEscaped(), text.mid(4, 1).toHtmlEscaped(),
+                                       text.mid(5).toHtmlEscaped(),
+                                       QLatin1String(look::kLinkBlue)));
 }
 
 void BusinessViewController::nextStep() {

@@ -1,7 +1,7 @@
 #pragma once
-#include <QLabel>
 #include <QStringList>
 
+#include "platform/Label.h"
 #include "registration/BusinessListViewController.h"
 
 // What the individual worker or the team is good at: one to three categories ticked, sent
@@ -38,7 +38,7 @@ private:
     void send();
 
     qint64 mark_ = 0;
-    QPointer<QLabel> quantityLabel_;
+    QPointer<Label> quantityLabel_;
     QStringList submitArray_;
     bool prompting_ = false;
 };

@@ -1,8 +1,7 @@
 #include "registration/ChoiceCardView.h"
 
-#include <QLabel>
-
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -10,7 +9,7 @@
 
 namespace {
 QLabel* cardPicture(QWidget* parent, const QString& name, int side) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setPixmap(AppImages::imageNamed(name).scaled(side, side, Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation));
     label->setAlignment(Qt::AlignCenter);
@@ -30,7 +29,7 @@ ChoiceCardView::ChoiceCardView(QWidget* parent, int tag, const QString& text, co
                       .arg(objectName(), look::kWhite, look::kSeparator)
                       .arg(look.cornerRadius));
     if (!look.icon.isEmpty()) icon_ = cardPicture(this, look.icon, look.iconSide);
-    textLabel_ = new QLabel(text, this);
+    textLabel_ = new Label(text, this);
     textLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));
     textLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));

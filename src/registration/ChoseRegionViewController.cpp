@@ -1,7 +1,6 @@
 #include "registration/ChoseRegionViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QUrl>
 
 #include "market/LocationTool.h"
@@ -47,7 +46,7 @@ void ChoseRegionViewController::setUI() {
     QWidget* header = greyView(W, 140);
     QLabel* question =
         creatListQuestion(header, "发布任务时会有地点限制,请告诉我您可以接受任务的地点?");
-    auto* counter = new QLabel("最多选2项", header);
+    auto* counter = new Label("最多选2项", header);
     counter->setObjectName("quantityLabel");
     counter->setFont(Fonts::systemFont(look::kBodyFontSize));
     counter->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
@@ -117,7 +116,7 @@ qreal ChoseRegionViewController::heightForHeaderInSection(TableView*, int sectio
 QWidget* ChoseRegionViewController::viewForHeaderInSection(TableView*, int section) {
     const QString title = dataSourceArray_.value(section).title;
     if (title.isEmpty()) return nullptr;
-    auto* header = new QLabel(title);
+    auto* header = new Label(title);
     header->setObjectName("sectionHeader");
     header->setFont(Fonts::boldSystemFont(look::kBodyFontSize));
     header->setContentsMargins(15, 0, 0, 0);
@@ -162,7 +161,7 @@ void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexP
         } else {
             mark_ = 0;
             setNextButtonEnabled(false);
-            quantityLabel_->setText(
+            quantityLabel_->setMarkup(
                 QString("<span style='color:%1; font-size:%2px'>(最多选2项)</span>")
                     .arg(look::kBodyText)
                     .arg(look::kBodyFontSize));
@@ -179,7 +178,7 @@ void ChoseRegionViewController::didSelectRowAtIndexPath(TableView*, const IndexP
 }
 
 void ChoseRegionViewController::showCount() {
-    quantityLabel_->setText(countText(mark_));
+    quantityLabel_->setMarkup(countText(mark_));
 }
 
 void ChoseRegionViewController::submit() {

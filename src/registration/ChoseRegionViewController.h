@@ -1,12 +1,11 @@
 #pragma once
 #include <QPointer>
 
+#include "platform/Label.h"
 #include "platform/TableView.h"
 #include "registration/CityModel.h"
 #include "registration/RegionModel.h"
 #include "registration/WizardStepViewController.h"
-
-class QLabel;
 
 // The individual's last wizard step: the service's cities as an indexed list (a fixed
 // "以手机定位为准" row, the hot cities, then one section per initial letter) of which the
@@ -56,7 +55,7 @@ private:
     void showCount();
 
     QPointer<TableView> tableView_;
-    QPointer<QLabel> quantityLabel_;
+    QPointer<Label> quantityLabel_;
     QList<Section> dataSourceArray_;
     QStringList submitArray_;
     qint64 mark_ = 0;

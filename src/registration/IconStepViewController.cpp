@@ -1,9 +1,8 @@
 #include "registration/IconStepViewController.h"
 
-#include <QLabel>
-
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/NavigationStack.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
@@ -32,7 +31,7 @@ void IconStepViewController::setUI() {
     iconView_ = icon;
     showImage(firstImage((QSizeF(icon->size()) * icon->devicePixelRatioF()).toSize()));
 
-    auto* badge = new QLabel(view());
+    auto* badge = new Label(view());
     badge->setObjectName("cameraBadge");
     badge->setPixmap(AppImages::imageNamed("xiangji").scaled(30, 30, Qt::KeepAspectRatio,
                                                              Qt::SmoothTransformation));

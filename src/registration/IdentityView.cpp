@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 
 #include "platform/BoundTo.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "registration/IdentityViewDelegate.h"
 #include "services/AppImages.h"
@@ -30,7 +31,7 @@ private:
 };
 
 QLabel* label(const QString& text, int size, const char* colour, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new Label(text, parent);
     l->setFont(Fonts::systemFont(size));
     l->setStyleSheet(QString("color: %1; background: transparent;").arg(colour));
     l->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -39,7 +40,7 @@ QLabel* label(const QString& text, int size, const char* colour, QWidget* parent
 }
 
 QLabel* image(const QString& name, int side, QWidget* parent) {
-    auto* view = new QLabel(parent);
+    auto* view = new Label(parent);
     view->setObjectName(name);
     view->setScaledContents(true);
     view->setPixmap(AppImages::imageNamed(name));

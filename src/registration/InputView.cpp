@@ -7,6 +7,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClearButtonWhileEditing.h"
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/LogCategories.h"
 #include "platform/RepeatingTimer.h"
 #include "services/AppImages.h"
@@ -63,7 +64,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     fillBackground(this, colorHex::colorWithHexString(look::kWhite));
     const int w = frame.width();
 
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setObjectName("inputTitle");
     titleLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
     titleLabel_->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
@@ -93,7 +94,7 @@ InputView::InputView(const QRect& frame, qint32 type, QWidget* parent)
     setUnderline(bottomLine_, look::kLightGreyText);
     bottomLine_->setGeometry(origin.x() - 10, origin.y() + 55, w + 20, 1);
 
-    resultLabel_ = new QLabel(host);
+    resultLabel_ = new Label(host);
     resultLabel_->setObjectName("inputResult");
     resultLabel_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     resultLabel_->setStyleSheet("color: red;");

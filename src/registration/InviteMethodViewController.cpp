@@ -1,13 +1,13 @@
 #include "registration/InviteMethodViewController.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QLabel>
 #include <QLoggingCategory>
 
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/LogCategories.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
@@ -46,7 +46,7 @@ void InviteMethodViewController::setUI() {
     table->setDataSource(this);
     table->setDelegate(this);
     QWidget* header = greyView(W, isCompact() ? 80 : 120);
-    auto* label = new QLabel("最后一步，请您设置下团队成员加入方式", header);
+    auto* label = new Label("最后一步，请您设置下团队成员加入方式", header);
     label->setObjectName("questionLabel");
     label->setFont(Fonts::systemFont(look::kQuestionFontSize));
     label->setStyleSheet(QString("color: %1;").arg(look::kBodyText));
@@ -89,12 +89,12 @@ TableCell* InviteMethodViewController::cellForRowAtIndexPath(TableView* tableVie
     grey.setAlphaF(0.8);
     shadow->setColor(grey);
     card->setGraphicsEffect(shadow);
-    auto* text = new QLabel(dataArray_.at(indexPath.row), card);
+    auto* text = new Label(dataArray_.at(indexPath.row), card);
     text->setFont(Fonts::systemFont(look::kTitleFontSize));
     text->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
     text->setGeometry(30, (70 - 30) / 2, card->width() - 30 - 70, 30);
-    auto* arrow = new QLabel(card);
+    auto* arrow = new Label(card);
     arrow->setPixmap(AppImages::imageNamed("Arrow").scaled(28, 28, Qt::KeepAspectRatio,
                                                            Qt::SmoothTransformation));
     arrow->setStyleSheet("background: transparent; border: none;");

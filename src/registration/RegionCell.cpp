@@ -1,6 +1,7 @@
 #include "registration/RegionCell.h"
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -14,10 +15,10 @@ void paintLine(QWidget* line) {
 
 RegionCell::RegionCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : TableCell(style, reuseIdentifier, parent) {
-    regionLabel_ = new QLabel(contentView());
+    regionLabel_ = new Label(contentView());
     regionLabel_->setObjectName("regionLabel");
     regionLabel_->setFont(Fonts::systemFont(look::kRowFontSize));
-    selectImage_ = new QLabel(contentView());
+    selectImage_ = new Label(contentView());
     selectImage_->setObjectName("selectImage");
     selectImage_->setScaledContents(true);
     grayLine_ = new QWidget(contentView());

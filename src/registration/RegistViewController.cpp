@@ -1,7 +1,6 @@
 #include "registration/RegistViewController.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QRandomGenerator>
 #include <QTextDocument>
 
@@ -11,6 +10,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -73,19 +73,18 @@ void RegistViewController::buildMessageView() {
     message->setObjectName("messageView");
     const int width = Screen::width() - 60;
     message->setGeometry(30, int(messageViewY_), width, 100);
-    auto* heading = new QLabel("注册成功后，您可以得到", message);
+    auto* heading = new Label("注册成功后，您可以得到", message);
     heading->setFont(Fonts::boldSystemFont(look::kTitleFontSize));
     heading->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
     heading->setGeometry(0, 0, width, 20);
-    auto* body = new QLabel(message);
+    auto* body = new Label(message);
     body->setObjectName("messageBody");
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    body->setTextFormat(Qt::RichText);
     body->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kGreyText));
     body->setFont(Fonts::systemFont(look::kBodyFontSize));
     // Three lines with 6 points between them.
-    body->setText(
+    body->setMarkup(
         "<div style='line-height: 20px;'>1.查看当前市场发布的任务<br>"
         "2.接受任务，按任务完成情况获得报酬<br>3.提取您任务的报酬</div>");
     body->setGeometry(0, 20, width, 80);

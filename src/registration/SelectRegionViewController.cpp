@@ -1,10 +1,10 @@
 #include "registration/SelectRegionViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "registration/CityModel.h"
 #include "registration/ProvinceModel.h"
@@ -137,7 +137,7 @@ QWidget* SelectRegionViewController::viewForHeaderInSection(TableView*, int sect
     header->setObjectName("sectionHeader");
     header->setAttribute(Qt::WA_StyledBackground, true);
     header->setStyleSheet("#sectionHeader { background-color: #cdcdcd; }");
-    auto* label = new QLabel(dataSourceArray_.value(section).title, header);
+    auto* label = new Label(dataSourceArray_.value(section).title, header);
     label->setStyleSheet("color: black;");
     label->setGeometry(15, 2, 90, 22);
     return header;

@@ -1,9 +1,9 @@
 #include "registration/StepView.h"
 
-#include <QLabel>
 #include <algorithm>
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr qint64 kMostSteps = 64;
 
 QLabel* imageLabel(const QString& image, const QRect& frame, QWidget* parent) {
-    auto* view = new QLabel(parent);
+    auto* view = new Label(parent);
     view->setObjectName(image);
     view->setScaledContents(true);
     view->setPixmap(AppImages::imageNamed(image));
@@ -61,7 +61,7 @@ void StepView::creatSubView() {
         const int circleY = (H - 26) / 2;
         imageLabel(reached ? "circle_o" : "circle", QRect(circleX, circleY, 26, 26), column);
         // The title spans the whole column, reaching past the container on both sides.
-        auto* title = new QLabel(withTitles ? titleArray_.at(int(i)) : QString(), content_);
+        auto* title = new Label(withTitles ? titleArray_.at(int(i)) : QString(), content_);
         title->setObjectName(QString("stepTitle%1").arg(i));
         title->setFont(Fonts::systemFont(look::kSmallFontSize));
         title->setAlignment(Qt::AlignCenter);

@@ -1,10 +1,10 @@
 #include "registration/SuccessViewController.h"
 
-#include <QLabel>
 #include <QUrl>
 
 #include "platform/Application.h"
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -20,7 +20,7 @@
 namespace {
 QLabel* text(const QString& content, int size, const char* colour, QWidget* parent,
              int width = -1) {
-    auto* label = new QLabel(content, parent);
+    auto* label = new Label(content, parent);
     label->setFont(Fonts::systemFont(size));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(colour));
     if (width > 0) {
@@ -33,7 +33,7 @@ QLabel* text(const QString& content, int size, const char* colour, QWidget* pare
 }
 
 QLabel* picture(const QString& name, const QSize& size, QWidget* parent) {
-    auto* view = new QLabel(parent);
+    auto* view = new Label(parent);
     view->setObjectName(name);
     view->setScaledContents(true);
     view->setPixmap(AppImages::imageNamed(name));

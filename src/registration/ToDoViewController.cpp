@@ -1,12 +1,12 @@
 #include "registration/ToDoViewController.h"
 
-#include <QLabel>
 #include <algorithm>
 
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
 #include "platform/GrowingTextView.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ScrollView.h"
 #include "registration/SelectRegionViewController.h"
@@ -50,7 +50,7 @@ void ToDoViewController::setUI() {
     background->setGeometry(0, 0, W, H - look::kNavigationBarHeight);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto* question = new QLabel("请告诉我们您想做的事情,方便我们为您服务", content);
+    auto* question = new Label("请告诉我们您想做的事情,方便我们为您服务", content);
     question->setObjectName("questionLabel");
     question->setFont(Fonts::systemFont(look::kQuestionFontSize));
     question->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
@@ -66,7 +66,7 @@ void ToDoViewController::setUI() {
     putView_ = row;
     QWidget* upper = plainView(row, "upperLine", look::kSeparator);
     upper->setGeometry(0, 0, W, 1);
-    auto* label = new QLabel("我想要做:", row);
+    auto* label = new Label("我想要做:", row);
     label->setObjectName("doSomething");
     label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
@@ -88,7 +88,7 @@ void ToDoViewController::setUI() {
     input->setDidChange(boundTo(this, [this] { textfieldChange(); }));
     textView_ = input;
 
-    auto* holder = new QLabel("请输入想做的事", row);
+    auto* holder = new Label("请输入想做的事", row);
     holder->setObjectName("holderLabel");
     holder->setFont(Fonts::systemFont(look::kRowFontSize));
     holder->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kLightGreyText));

@@ -1,7 +1,6 @@
 #include "registration/WizardStepViewController.h"
 
 #include <QEvent>
-#include <QLabel>
 
 #include "platform/Animations.h"
 #include "platform/Application.h"
@@ -9,6 +8,7 @@
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
 #include "platform/Keyboard.h"
+#include "platform/Label.h"
 #include "platform/LogCategories.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
@@ -127,7 +127,7 @@ QWidget* WizardStepViewController::creatContentBackground() {
 }
 
 QLabel* WizardStepViewController::creatQuestionLabel(const QString& text, int top) {
-    auto* label = new QLabel(text, view());
+    auto* label = new Label(text, view());
     label->setObjectName("questionLabel");
     label->setFont(Fonts::systemFont(look::kQuestionFontSize));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
@@ -181,7 +181,7 @@ QWidget* WizardStepViewController::greyView(int width, int height) {
 }
 
 QLabel* WizardStepViewController::creatListQuestion(QWidget* header, const QString& text) {
-    auto* question = new QLabel(text, header);
+    auto* question = new Label(text, header);
     question->setObjectName("questionLabel");
     question->setFont(Fonts::systemFont(look::kQuestionFontSize));
     question->setStyleSheet(QString("color: %1;").arg(look::kBodyText));

@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 
+#include "platform/Label.h"
 #include "platform/ViewTag.h"
 #include "services/Fonts.h"
 
@@ -74,7 +74,7 @@ void showSuperscript(QAbstractButton* button, qint64 count) {
     if (!button) return;
     delete trackerOf(button);
 
-    auto* badge = new QLabel();
+    auto* badge = new Label();
     badge->setObjectName("Superscript");
     ViewTag::setTag(badge, kBadgeTag);
     badge->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
 #include "services/Fonts.h"
@@ -66,7 +67,7 @@ void KRMultiplePhotoBrower::setupView() {
     connect(collectionView_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int offset) { scrollViewDidScroll(offset); });
 
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setObjectName("KRMultiplePhotoBrowerTitle");
     titleLabel_->setGeometry(0, 20, W, 44);
     titleLabel_->setAlignment(Qt::AlignCenter);

@@ -1,7 +1,6 @@
 #include "services/PopUpPanel.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "platform/Animations.h"
 #include "platform/Application.h"
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/RoundedCornersEffect.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
@@ -50,7 +50,7 @@ PopUpPanel::PopUpPanel(const QString& name, QWidget* parent) : QWidget(parent) {
     maskOpacity_ = new QGraphicsOpacityEffect(maskView_);
     maskView_->setGraphicsEffect(maskOpacity_);
 
-    headerView_ = new QLabel(this);
+    headerView_ = new Label(this);
     headerView_->setObjectName(name + "Header");
     cancelBtn_ = new QPushButton(this);
     cancelBtn_->setObjectName(name + "Cancel");

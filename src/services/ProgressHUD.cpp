@@ -1,12 +1,12 @@
 #include "services/ProgressHUD.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 
 #include "platform/Animations.h"
+#include "platform/Label.h"
 #include "platform/ShownText.h"
 #include "services/Look.h"
 
@@ -16,7 +16,7 @@ constexpr int kSpinnerSize = 37;
 
 ProgressHUD::ProgressHUD(QWidget* host) : QWidget(host) {
     setObjectName("ProgressHUD");
-    label_ = new QLabel(this);
+    label_ = new Label(this);
     label_->setObjectName("ProgressHUDLabel");
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);

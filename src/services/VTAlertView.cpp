@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "platform/BoundTo.h"
 #include "platform/ClearButtonWhileEditing.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ShownText.h"
 #include "platform/ViewTag.h"
@@ -61,10 +61,10 @@ Qt::Alignment messageAlignmentOf(qint64 textAlignment) {
 
 // A label whose wrapped text keeps 5 points between lines, stands vertically centred in
 // the label's height and is cut off below it.
-class SpacedLabel : public QLabel {
+class SpacedLabel : public Label {
 public:
     SpacedLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
-        : QLabel(text, parent), alignment_(alignment) {
+        : Label(text, parent), alignment_(alignment) {
         setFont(Fonts::systemFont(look::kBodyFontSize));
     }
     int heightForWidth(int width) const override {
@@ -116,7 +116,7 @@ QWidget* line(QWidget* parent, const QRect& frame) {
 
 QLabel* hintLabel(const QString& text, Qt::Alignment alignment, const QRect& frame,
                   QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setFont(Fonts::systemFont(look::kSmallFontSize));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setStyleSheet("color: red; background: transparent;");
@@ -204,7 +204,7 @@ int VTAlertView::buildCodeEntry(int top) {
     const QRect box(15, top, cardWidth - 30, 45);
     codeView_->setGeometry(box);
 
-    codeImgView_ = new QLabel(codeView_);
+    codeImgView_ = new Label(codeView_);
     codeImgView_->setObjectName("codeImgView");
     codeImgView_->setScaledContents(true);
     codeImgView_->setAutoFillBackground(true);
@@ -270,7 +270,7 @@ void VTAlertView::buildButtons(int rowTop, int rowHeight) {
 
 void VTAlertView::buildTitle() {
     const int cardWidth = contentView_->width();
-    titleLabel_ = new QLabel(title_, contentView_);
+    titleLabel_ = new Label(title_, contentView_);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setFont(Fonts::boldSystemFont(look::kLargeFontSize));
     titleLabel_->setAlignment(Qt::AlignCenter);

@@ -1,9 +1,9 @@
 #include "shell/CustomNaviBar.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
@@ -23,7 +23,7 @@ CustomNaviBar::CustomNaviBar(const QRect& frame, QWidget* parent) : QWidget(pare
     fillBackground(this, colorHex::colorWithHexString(look::kBrandOrange));
 
     const int width = Screen::width();
-    titleLabel_ = new QLabel(this);
+    titleLabel_ = new Label(this);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setGeometry(80, 32, width - 160, 20);
     titleLabel_->setFont(Fonts::systemFont(look::kNavigationTitleFontSize));

@@ -1,11 +1,11 @@
 #include "shell/GuiderViewController.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 #include "kits/ImageLoader.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/PageControl.h"
 #include "platform/Screen.h"
@@ -29,10 +29,10 @@ QString sizeText(int height) {
 }
 
 // A picture that fills its frame, over a background colour that shows where it does not.
-class GuidePicture : public QLabel {
+class GuidePicture : public Label {
 public:
     GuidePicture(const QPixmap& picture, const QColor& background, QWidget* parent)
-        : QLabel(parent) {
+        : Label(parent) {
         // A style sheet, as the window's own style sheet would otherwise paint over a palette.
         setStyleSheet(QString("QLabel { background-color: %1; }").arg(background.name()));
         setPixmap(picture);
@@ -105,12 +105,11 @@ void GuiderViewController::viewDidLoad() {
     // The title is a label laid on the button, which draws no text of its own.
     nibLoginButton_->setFont(Fonts::systemFont(look::kBodyFontSize));
     nibLoginButton_->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    auto* title = new QLabel(nibLoginButton_);
+    auto* title = new Label(nibLoginButton_);
     title->setObjectName("nibLoginButtonTitle");
-    title->setTextFormat(Qt::RichText);
     title->setFont(Fonts::systemFont(look::kBodyFontSize));
-    title->setText(QString("<span style=\"color:%1\">已有Tavik账号，<u>直接登录</u></span>")
-                       .arg(look::kWhite));
+    title->setMarkup(QString("<span style=\"color:%1\">已有Tavik账号，<u>直接登录</u></span>")
+                         .arg(look::kWhite));
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QHBoxLayout(nibLoginButton_);

@@ -1,11 +1,11 @@
 #include "shell/IDView.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -33,7 +33,7 @@ constexpr int kArrowSide = 25;
 
 QLabel* text(QWidget* parent, const QString& content, int size, const char* colour,
              const char* name) {
-    auto* label = new QLabel(content, parent);
+    auto* label = new Label(content, parent);
     label->setObjectName(name);
     label->setFont(Fonts::systemFont(size));
     label->setStyleSheet(QString("color: %1; background: transparent; border: none;").arg(colour));
@@ -43,7 +43,7 @@ QLabel* text(QWidget* parent, const QString& content, int size, const char* colo
 }
 
 QLabel* picture(QWidget* parent, const QString& name, int side) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(name);
     label->setPixmap(AppImages::imageNamed(name).scaled(side, side, Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation));

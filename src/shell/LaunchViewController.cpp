@@ -1,7 +1,6 @@
 #include "shell/LaunchViewController.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QTimer>
 
 #include "kits/ImageLoader.h"
@@ -9,6 +8,7 @@
 #include "platform/BoundTo.h"
 #include "platform/CredentialStore.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
@@ -49,7 +49,7 @@ constexpr int kMainScreenFontSizes[] = {look::kTagFontSize,
                                         look::kNavigationTitleFontSize};
 
 QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
-    auto* image = new QLabel(parent);
+    auto* image = new Label(parent);
     image->setObjectName(name);
     image->setGeometry(Screen::bounds());
     image->setScaledContents(true);

@@ -1,10 +1,10 @@
 #include "shell/VTTabBar.h"
 
-#include <QLabel>
 #include <cmath>
 
 #include "kits/AnalyticsKit.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/Saturating.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
@@ -40,7 +40,7 @@ void VTTabBar::addButtonWithImage(const QPixmap& image, const QPixmap& selectedI
     button->setSelectedImage(selectedImage);
     connect(button, &QAbstractButton::clicked, this, [this, button] { clickBtn(button); });
 
-    auto* label = new QLabel(title, button);
+    auto* label = new Label(title, button);
     setTextColour(label, kTitleGrey);
     ViewTag::setTag(label, static_cast<int>(index) + kLabelTagOffset);
     label->setFont(Fonts::systemFont(11));

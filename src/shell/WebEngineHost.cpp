@@ -1,7 +1,6 @@
 #include "shell/WebEngineHost.h"
 
-#include <QLabel>
-
+#include "platform/Label.h"
 #include "services/Look.h"
 #include "shell/WebEngineSurface.h"
 
@@ -13,7 +12,7 @@ void WebEngineHost::host(WebEngineSurface* surface) {
     if (surface) {
         engine_ = content = surface->widget();
     } else {
-        message_ = new QLabel(QStringLiteral("网页无法打开"), this);
+        message_ = new Label(QStringLiteral("网页无法打开"), this);
         message_->setObjectName("webUnavailable");
         message_->setAlignment(Qt::AlignCenter);
         message_->setStyleSheet(

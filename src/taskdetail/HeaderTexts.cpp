@@ -1,8 +1,8 @@
 #include "taskdetail/HeaderTexts.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 
+#include "platform/Label.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -14,7 +14,7 @@ int nameHeight(const QString& name, int width) {
     return std::min(box.height(), 50);
 }
 
-void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
+void setPrice(Label* label, const QString& commdesc, const QString& unit) {
     const QString price = commdesc.isEmpty() ? QStringLiteral("--") : commdesc;
     QString html = QStringLiteral("<span style=\"font-size:%1px;color:%2\">%3</span>")
                        .arg(look::kHeadlineFontSize)
@@ -23,8 +23,7 @@ void setPrice(QLabel* label, const QString& commdesc, const QString& unit) {
         html += QStringLiteral("<span style=\"font-size:%1px;color:%2\">/%3</span>")
                     .arg(look::kSmallFontSize)
                     .arg(QLatin1String(look::kBodyText), unit.toHtmlEscaped());
-    label->setTextFormat(Qt::RichText);
-    label->setText(html);
+    label->setMarkup(html);
 }
 
 bool judgeInCircle(const QString& inside, const QString& havegrid) {

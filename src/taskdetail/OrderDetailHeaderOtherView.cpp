@@ -1,7 +1,5 @@
 #include "taskdetail/OrderDetailHeaderOtherView.h"
 
-#include <QLabel>
-
 #include "cases/DetailViews.h"
 #include "cases/OrderModel.h"
 #include "kits/ImageLoader.h"
@@ -66,7 +64,7 @@ void OrderDetailHeaderOtherView::resetSelf() {
     stateLabel_->setGeometry(w - 14 - 50, 14, 50, 25);
 
     const int priceTop = h1 - 42 - 25;
-    priceLabel_ = new QLabel(sectionOne_);
+    priceLabel_ = new Label(sectionOne_);
     priceLabel_->setObjectName("priceLabel");
     HeaderTexts::setPrice(priceLabel_, m.commdesc, m.unit);
     priceLabel_->setGeometry(14, priceTop, w / 2, 25);
@@ -76,7 +74,7 @@ void OrderDetailHeaderOtherView::resetSelf() {
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countLabel_->setGeometry(w - 14 - w / 2, priceTop, w / 2, 25);
 
-    auto* logo = new QLabel(sectionOne_);
+    auto* logo = new Label(sectionOne_);
     logo->setObjectName("teamLogo");
     logo->setScaledContents(true);
     logo->setGeometry(14, h1 - 13 - 20, 20, 20);

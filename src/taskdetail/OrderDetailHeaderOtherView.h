@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/Label.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 class MapView;
@@ -47,7 +48,7 @@ private:
     QWidget* sectionOne_ = nullptr;
     TaskMapBlock* sectionTwo_ = nullptr;
     QLabel* stateLabel_ = nullptr;
-    QLabel* priceLabel_ = nullptr;
+    Label* priceLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QLabel* rightImgView_ = nullptr;
     QString stateImageName_;

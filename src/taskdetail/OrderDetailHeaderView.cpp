@@ -1,7 +1,6 @@
 #include "taskdetail/OrderDetailHeaderView.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -63,7 +62,7 @@ void OrderDetailHeaderView::resetSelf() {
     sectionOne_ = new QWidget(this);
     sectionTwo_ = new QWidget(this);
     sectionTwo_->setObjectName("teamRow");
-    auto* avatar = new QLabel(sectionTwo_);
+    auto* avatar = new Label(sectionTwo_);
     avatar->setObjectName("teamAvatar");
     avatar->setScaledContents(true);
     avatar->setGeometry(look::kCardMargin, 14, 32, 32);
@@ -73,7 +72,7 @@ void OrderDetailHeaderView::resetSelf() {
     else
         ImageLoader::shared().setImage(avatar, QUrl(orderModel_->headportrait), placeholder);
     // The arrow's picture is drawn larger than its place: it is scaled to fit whole.
-    auto* arrow = new QLabel(sectionTwo_);
+    auto* arrow = new Label(sectionTwo_);
     arrow->setObjectName("teamArrow");
     arrow->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(7, 14, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -111,7 +110,7 @@ void OrderDetailHeaderView::creatDefaultTypeUI() {
         stop->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         stop->setGeometry(w - look::kCardMargin - 50, 14, 50, 25);
     }
-    priceLabel_ = new QLabel(sectionOne_);
+    priceLabel_ = new Label(sectionOne_);
     priceLabel_->setObjectName("priceLabel");
     HeaderTexts::setPrice(priceLabel_, m.commdesc, m.unit);
     const int priceTop = 14 + nameHeight + 8;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "market/WorkCityModel.h"
+#include "platform/Label.h"
 #include "taskdetail/OrderHeaderModel.h"
 
 class MapView;
@@ -56,7 +57,7 @@ private:
     QWidget* sectionTwo_ = nullptr;
     TaskMapBlock* sectionThree_ = nullptr;
     QWidget* flagView_ = nullptr;
-    QLabel* priceLabel_ = nullptr;
+    Label* priceLabel_ = nullptr;
     QLabel* totalLabel_ = nullptr;
     QLabel* remainLabel_ = nullptr;
     QLabel* percentLabel_ = nullptr;

@@ -1,9 +1,9 @@
 #include "taskdetail/OrderStepCell.h"
 
 #include <QJsonDocument>
-#include <QLabel>
 
 #include "cases/DetailViews.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Look.h"
@@ -14,7 +14,7 @@ OrderStepCell::OrderStepCell(CellStyle style, const QString& reuseIdentifier, QW
     : TableCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    iconView_ = new QLabel(content);
+    iconView_ = new Label(content);
     iconView_->setScaledContents(true);
     iconView_->setPixmap(AppImages::imageNamed("taskIntro-step"));
     itemTitle_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText);

@@ -1,9 +1,9 @@
 #include "taskdetail/OrderVedioCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "cases/DetailViews.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Look.h"
 
@@ -11,7 +11,7 @@ OrderVedioCell::OrderVedioCell(CellStyle style, const QString& reuseIdentifier, 
     : TableCell(style, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyleNone);
     QWidget* content = contentView();
-    icon_ = new QLabel(content);
+    icon_ = new Label(content);
     icon_->setScaledContents(true);
     icon_->setPixmap(AppImages::imageNamed("taskIntro_video"));
     itemTitle_ = DetailViews::label(content, look::kRowFontSize, look::kTitleText,

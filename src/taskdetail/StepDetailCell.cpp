@@ -1,11 +1,10 @@
 #include "taskdetail/StepDetailCell.h"
 
-#include <QLabel>
-
 #include "cases/DetailViews.h"
 #include "cases/LinkDetection.h"
 #include "kits/ImageLoader.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TappableRangeLabel.h"
 #include "services/AppKeys.h"
@@ -78,7 +77,7 @@ void StepDetailCell::buildPictures(const QString& attachments) {
     }
     imgView_->show();
     const auto makePicture = [this](int index) {
-        auto* picture = new QLabel(imgView_);
+        auto* picture = new Label(imgView_);
         picture->setObjectName("stepPicture");
         picture->setScaledContents(true);
         Gestures::onTap(picture, [this, index] { imgViewClick(index); });

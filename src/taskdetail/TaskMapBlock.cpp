@@ -1,11 +1,11 @@
 #include "taskdetail/TaskMapBlock.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include "kits/LocationService.h"
 #include "kits/MapView.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
@@ -18,8 +18,8 @@ TaskMapBlock::TaskMapBlock(QWidget* parent, bool inRange, int badgeFontSize)
     mapView_->setObjectName("headerMapView");
     mapView_->setZoomLevel(17);
     mapView_->setShowsUserLocation(true);
-    badge_ = new QLabel(inRange ? QStringLiteral("在推广范围内") : QStringLiteral("不在推广范围内"),
-                        mapView_);
+    badge_ = new Label(inRange ? QStringLiteral("在推广范围内") : QStringLiteral("不在推广范围内"),
+                       mapView_);
     badge_->setObjectName("rangeBadge");
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setFont(Fonts::systemFont(badgeFontSize));

@@ -1,8 +1,8 @@
 #include "teams/AreaCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -19,7 +19,7 @@ AreaCell::AreaCell(CellStyle style, const QString& reuseIdentifier, QWidget* par
 }
 
 void AreaCell::setupAreaCellUI() {
-    areaTitle_ = new QLabel(QStringLiteral("团队覆盖服务区域"), contentView());
+    areaTitle_ = new Label(QStringLiteral("团队覆盖服务区域"), contentView());
     areaTitle_->setObjectName("areaTitle");
     areaTitle_->setFont(Fonts::systemFont(look::kBodyFontSize));
     areaTitle_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
@@ -40,9 +40,8 @@ int AreaCell::placeCount() {
 }
 
 QLabel* AreaCell::addTag(int place, const QString& text) {
-    auto* tag = new QLabel(text, contentView());
+    auto* tag = new Label(text, contentView());
     tag->setObjectName("areaTag");
-    tag->setTextFormat(Qt::PlainText);
     tag->setFont(Fonts::systemFont(look::kCaptionFontSize));
     tag->setAlignment(Qt::AlignCenter);
     tag->setStyleSheet(

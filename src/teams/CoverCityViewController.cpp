@@ -43,7 +43,6 @@ TableCell* CoverCityViewController::cellForRowAtIndexPath(TableView* tableView,
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kCoverCityCellIdentifier);
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     cell->textLabel()->setFont(Fonts::systemFont(look::kBodyFontSize));
-    cell->textLabel()->setTextFormat(Qt::PlainText);
     cell->textLabel()->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     cell->textLabel()->setText(indexPath.row < coverCities_.size() ? coverCities_.at(indexPath.row)

@@ -1,9 +1,9 @@
 #include "teams/GoodAtCell.h"
 
-#include <QLabel>
 #include <cmath>
 
 #include "platform/Animations.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -28,7 +28,7 @@ int GoodAtCell::heightForCount(qsizetype count) {
 void GoodAtCell::setupGoodAtCellUI() {
     for (QWidget* child : contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
-    titleLabel_ = new QLabel(QStringLiteral("团队擅长业务占比"), contentView());
+    titleLabel_ = new Label(QStringLiteral("团队擅长业务占比"), contentView());
     titleLabel_->setObjectName("goodAtTitle");
     titleLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     titleLabel_->setStyleSheet(
@@ -66,9 +66,8 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
                                  .arg(look::kButtonCornerRadius));
         track->setGeometry(15, y, trackLength, kTrackHeight);
 
-        auto* name = new QLabel(good.title, detailView_);
+        auto* name = new Label(good.title, detailView_);
         name->setObjectName("goodAtName");
-        name->setTextFormat(Qt::PlainText);
         name->setFont(Fonts::systemFont(look::kBodyFontSize));
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
         name->setGeometry(w - 85, y, kSkillNameWidth, 20);
@@ -80,9 +79,8 @@ void GoodAtCell::setGoodsArray(const QList<TeamGoodAtModel>& goods) {
             QString("#goodAtFill { background: %1; border-radius: 4px; }").arg(look::kBrandOrange));
         fill->setGeometry(0, 0, 1, kTrackHeight);
 
-        auto* shareLabel = new QLabel(good.percentStr + "%", fill);
+        auto* shareLabel = new Label(good.percentStr + "%", fill);
         shareLabel->setObjectName("goodAtShare");
-        shareLabel->setTextFormat(Qt::PlainText);
         shareLabel->setFont(Fonts::systemFont(10));
         shareLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         shareLabel->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kWhite));

@@ -1,12 +1,12 @@
 #include "teams/InviteWayViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
@@ -66,7 +66,7 @@ void InviteWayViewController::setUI() {
     scrollView_ = scroll;
     QWidget* content = scroll->contentView();
 
-    auto* prompt = new QLabel("您的团队需要成员,请邀请您的团队成员加入进来吧", content);
+    auto* prompt = new Label("您的团队需要成员,请邀请您的团队成员加入进来吧", content);
     prompt->setObjectName("promptLabel");
     prompt->setFont(Fonts::systemFont(look::kQuestionFontSize));
     prompt->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));
@@ -89,16 +89,16 @@ void InviteWayViewController::setUI() {
                                .arg(look::kWhite, look::kCardBorder)
                                .arg(look::kSmallCornerRadius));
         box->setGeometry(15, top, W - 30, kTileHeight);
-        auto* icon = new QLabel(box);
+        auto* icon = new Label(box);
         icon->setPixmap(AppImages::imageNamed(tile.icon));
         icon->setScaledContents(true);
         icon->setGeometry(24, (kTileHeight - 28) / 2, 28, 28);
-        auto* label = new QLabel(QString::fromUtf8(tile.title), box);
+        auto* label = new Label(QString::fromUtf8(tile.title), box);
         label->setFont(Fonts::systemFont(look::kTitleFontSize));
         label->setStyleSheet(
             QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
         label->setGeometry(24 + 28 + 18, 0, W - 30 - 70 - 50, kTileHeight);
-        auto* arrow = new QLabel(box);
+        auto* arrow = new Label(box);
         arrow->setPixmap(AppImages::imageNamed("Arrow"));
         arrow->setScaledContents(true);
         arrow->setStyleSheet("border: none;");

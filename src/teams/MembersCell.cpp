@@ -1,10 +1,10 @@
 #include "teams/MembersCell.h"
 
-#include <QLabel>
 #include <QRegion>
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/Label.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -23,19 +23,18 @@ MembersCell::MembersCell(CellStyle style, const QString& reuseIdentifier, QWidge
 }
 
 void MembersCell::setupMembersCellUI() {
-    memberTitle_ = new QLabel(QStringLiteral("团队成员"), contentView());
+    memberTitle_ = new Label(QStringLiteral("团队成员"), contentView());
     memberTitle_->setObjectName("memberTitle");
     memberTitle_->setFont(Fonts::systemFont(look::kBodyFontSize));
     memberTitle_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
     memberTitle_->setGeometry(15, 15, 100, 20);
-    leftImgView_ = new QLabel(contentView());
+    leftImgView_ = new Label(contentView());
     leftImgView_->setObjectName("leftImgView");
     leftImgView_->setScaledContents(true);
     leftImgView_->setPixmap(AppImages::imageNamed("team_allmember"));
-    memberCountLabel_ = new QLabel(contentView());
+    memberCountLabel_ = new Label(contentView());
     memberCountLabel_->setObjectName("memberCountLabel");
-    memberCountLabel_->setTextFormat(Qt::PlainText);
     memberCountLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     memberCountLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     memberCountLabel_->setStyleSheet(
@@ -75,9 +74,8 @@ void MembersCell::setMemebersArray(const QList<TeamMemberModel>& members) {
         if (!member.headportrait.isEmpty())
             ImageLoader::shared().setImage(avatar, QUrl(member.headportrait), placeholder);
         avatar->show();
-        auto* name = new QLabel(member.name, contentView());
+        auto* name = new Label(member.name, contentView());
         name->setObjectName("memberName");
-        name->setTextFormat(Qt::PlainText);
         name->setFont(Fonts::systemFont(look::kBodyFontSize));
         name->setAlignment(Qt::AlignCenter);
         name->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));

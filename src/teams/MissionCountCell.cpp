@@ -1,9 +1,9 @@
 #include "teams/MissionCountCell.h"
 
-#include <QLabel>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -24,14 +24,13 @@ void MissionCountCell::setupMissionCountCellUI() {
     for (int i = 0; i < 3; ++i) {
         columns_[i] = new QWidget(contentView());
         columns_[i]->setObjectName(columnNames[i]);
-        numbers_[i] = new QLabel(columns_[i]);
+        numbers_[i] = new Label(columns_[i]);
         numbers_[i]->setObjectName(numberNames[i]);
-        numbers_[i]->setTextFormat(Qt::PlainText);
         numbers_[i]->setAlignment(Qt::AlignCenter);
         numbers_[i]->setFont(Fonts::systemFont(look::kRowFontSize));
         numbers_[i]->setStyleSheet(
             QString("color: %1; background: transparent;").arg(look::kTitleText));
-        captions_[i] = new QLabel(QString::fromUtf8(captions[i]), columns_[i]);
+        captions_[i] = new Label(QString::fromUtf8(captions[i]), columns_[i]);
         captions_[i]->setObjectName(captionNames[i]);
         captions_[i]->setAlignment(Qt::AlignCenter);
         captions_[i]->setFont(Fonts::systemFont(look::kSmallFontSize));

@@ -1,12 +1,12 @@
 #include "teams/MobileViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QThreadPool>
 
 #include "platform/AlertController.h"
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RunOnWorker.h"
 #include "platform/Screen.h"
@@ -62,7 +62,7 @@ void MobileViewController::checkAddressBookAuthorizationStatus() {
 }
 
 void MobileViewController::showDenied() {
-    auto* label = new QLabel(QStringLiteral("请在设置中允许访问通讯录"), view());
+    auto* label = new Label(QStringLiteral("请在设置中允许访问通讯录"), view());
     label->setObjectName("deniedLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::systemFont(look::kRowFontSize));
@@ -207,7 +207,7 @@ qreal MobileViewController::heightForHeaderInSection(TableView*, int) {
 }
 
 QWidget* MobileViewController::viewForHeaderInSection(TableView*, int section) {
-    auto* label = new QLabel(QStringLiteral("    %1").arg(keys_.value(section)));
+    auto* label = new Label(QStringLiteral("    %1").arg(keys_.value(section)));
     label->setObjectName("letterHeader");
     label->setFont(Fonts::systemFont(look::kTitleFontSize));
     label->setStyleSheet(

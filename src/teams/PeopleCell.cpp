@@ -1,8 +1,8 @@
 #include "teams/PeopleCell.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/Label.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
 
@@ -12,18 +12,16 @@ PeopleCell::PeopleCell(CellStyle style, const QString& reuseIdentifier, QWidget*
 }
 
 void PeopleCell::awakeFromNib() {
-    nameLabel_ = new QLabel(contentView());
+    nameLabel_ = new Label(contentView());
     nameLabel_->setObjectName("nameLabel");
-    nameLabel_->setTextFormat(Qt::PlainText);
     nameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     nameLabel_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));
-    telephone_ = new QLabel(contentView());
+    telephone_ = new Label(contentView());
     telephone_->setObjectName("telephone");
-    telephone_->setTextFormat(Qt::PlainText);
     telephone_->setFont(Fonts::systemFont(look::kBodyFontSize));
     telephone_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
-    flagLabel_ = new QLabel(contentView());
+    flagLabel_ = new Label(contentView());
     flagLabel_->setObjectName("flagLabel");
     flagLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     flagLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));

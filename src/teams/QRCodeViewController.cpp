@@ -1,11 +1,11 @@
 #include "teams/QRCodeViewController.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "kits/ImageLoader.h"
 #include "kits/PhotoAlbum.h"
 #include "platform/BoundTo.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -38,13 +38,13 @@ QUrl QRCodeViewController::codeImageURL() const {
 void QRCodeViewController::setupUI() {
     const int width = Screen::width();
     const int imageTop = (Screen::height() - kImageSide) / 2;
-    codeImg_ = new QLabel(view());
+    codeImg_ = new Label(view());
     codeImg_->setObjectName("codeImg");
     codeImg_->setScaledContents(true);
     codeImg_->setGeometry((width - kImageSide) / 2, imageTop, kImageSide, kImageSide);
     codeImg_->show();
 
-    msgLabel_ = new QLabel(QStringLiteral("扫描一下二维码加入该团队"), view());
+    msgLabel_ = new Label(QStringLiteral("扫描一下二维码加入该团队"), view());
     msgLabel_->setObjectName("msgLabel");
     msgLabel_->setAlignment(Qt::AlignCenter);
     msgLabel_->setFont(Fonts::systemFont(look::kHeadlineFontSize));

@@ -1,9 +1,9 @@
 #include "teams/SearchViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "platform/TextField.h"
 #include "services/Envelope.h"
@@ -126,7 +126,7 @@ TableCell* SearchViewController::cellForRowAtIndexPath(TableView* tableView,
     TableCell* cell = tableView->dequeueReusableCellWithIdentifier(kEmptyIdentifier);
     for (QWidget* child : cell->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
-    auto* label = new QLabel(QStringLiteral("您可以搜索到其他团队"), cell->contentView());
+    auto* label = new Label(QStringLiteral("您可以搜索到其他团队"), cell->contentView());
     label->setObjectName("emptySearchLabel");
     label->setGeometry(0, Screen::height() / 2 - 100, Screen::width(), 20);
     label->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,5 @@
 #include "teams/TeamBaseInfoCell.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QRegion>
 #include <QUrl>
@@ -8,6 +7,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/AlertController.h"
 #include "platform/Application.h"
+#include "platform/Label.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "platform/TableView.h"
@@ -25,9 +25,8 @@ constexpr int kPhoneWidth = 50;
 constexpr int kPhoneHeight = 28;
 
 QLabel* styledLabel(QWidget* parent, const char* name, const char* hex, int size) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     label->setFont(Fonts::systemFont(size));
     label->setStyleSheet(QString("color: %1; background: transparent;").arg(hex));
     return label;
@@ -55,7 +54,7 @@ void TeamBaseInfoCell::setupUI() {
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setScaledContents(true);
     teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
-    cerImg_ = new QLabel(content);
+    cerImg_ = new Label(content);
     cerImg_->setObjectName("cerImg");
     cerImg_->setScaledContents(true);
     cerImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));

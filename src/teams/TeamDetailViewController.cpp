@@ -1,11 +1,11 @@
 #include "teams/TeamDetailViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/WrappingLabel.h"
@@ -86,7 +86,6 @@ void TeamDetailViewController::viewDidLoad() {
     view()->setPalette(palette);
     creatCustomNaviBar();
     // Names come from outside: never read as markup.
-    customNavBar()->titleLabel()->setTextFormat(Qt::PlainText);
     customNavBar()->titleLabel()->setText(teamName_);
     customNavBar()->creatBackButtonWithBlock(boundTo(this, [this] {
         if (navigationController()) navigationController()->popViewController(true);
@@ -182,9 +181,8 @@ void TeamDetailViewController::creatFooterView() {
         connect(button, &QPushButton::clicked, this, [this] { leaveTeam(); });
         joinLabel_ = nullptr;
     } else {
-        auto* label = new QLabel(joinStr_, footer);
+        auto* label = new Label(joinStr_, footer);
         label->setObjectName("joinLabel");
-        label->setTextFormat(Qt::PlainText);
         label->setGeometry(0, 8, w, 20);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Fonts::systemFont(look::kCaptionFontSize));

@@ -1,6 +1,5 @@
 #include "teams/TeamListCell.h"
 
-#include <QLabel>
 #include <QRegion>
 #include <QUrl>
 
@@ -27,22 +26,20 @@ void TeamListCell::setupUI() {
     teamIcon_->setObjectName("teamIcon");
     teamIcon_->setScaledContents(true);
     teamIcon_->setPixmap(AppImages::imageNamed("team_DefaultAvatar"));
-    flagImg_ = new QLabel(contentView());
+    flagImg_ = new Label(contentView());
     flagImg_->setObjectName("flagImg");
     flagImg_->setScaledContents(true);
     flagImg_->setPixmap(AppImages::imageNamed("team_CertiMark"));
-    teamNameLabel_ = new QLabel(QStringLiteral("团队名称"), contentView());
+    teamNameLabel_ = new Label(QStringLiteral("团队名称"), contentView());
     teamNameLabel_->setObjectName("teamNameLabel");
-    teamNameLabel_->setTextFormat(Qt::PlainText);
     teamNameLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     teamNameLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kDarkText));
-    teamDetailLabel_ = new QLabel(QStringLiteral("创建人:"), contentView());
+    teamDetailLabel_ = new Label(QStringLiteral("创建人:"), contentView());
     teamDetailLabel_->setObjectName("teamDetailLabel");
     teamDetailLabel_->setFont(Fonts::systemFont(Screen::width() == 320 ? 12 : 13));
     teamDetailLabel_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
-    teamDetailLabel_->setTextFormat(Qt::PlainText);
 }
 
 void TeamListCell::setDataModel(const TeamListModel& model) {
@@ -64,16 +61,14 @@ void TeamListCell::setDataModel(const TeamListModel& model) {
             start = QStringLiteral("创建人:%1(%2)/").arg(model.userName, model.userPhone).size();
     }
     if (start < 0) {
-        teamDetailLabel_->setTextFormat(Qt::PlainText);
         teamDetailLabel_->setText(detail);
         return;
     }
     const qsizetype length = searchStr_.size();
-    teamDetailLabel_->setTextFormat(Qt::RichText);
-    teamDetailLabel_->setText(detail.left(start).toHtmlEscaped() +
-                              "<span style=\"color:#F91628\">" +
-                              detail.mid(start, length).toHtmlEscaped() + "</span>" +
-                              detail.mid(start + length).toHtmlEscaped());
+    teamDetailLabel_->setMarkup(detail.left(start).toHtmlEscaped() +
+                                "<span style=\"color:#F91628\">" +
+                                detail.mid(start, length).toHtmlEscaped() + "</span>" +
+                                detail.mid(start + length).toHtmlEscaped());
 }
 
 void TeamListCell::layoutSubviews() {

@@ -1,8 +1,7 @@
 #pragma once
+#include "platform/Label.h"
 #include "platform/TableCell.h"
 #include "teams/TeamListModel.h"
-
-class QLabel;
 
 // A row of the my-teams list and of the team search: the round team picture with the
 // certified mark, the team's name, and "创建人:name(phone)/id", with the phone or the id
@@ -37,5 +36,5 @@ private:
     QLabel* teamIcon_ = nullptr;
     QLabel* flagImg_ = nullptr;
     QLabel* teamNameLabel_ = nullptr;
-    QLabel* teamDetailLabel_ = nullptr;
+    Label* teamDetailLabel_ = nullptr;
 };

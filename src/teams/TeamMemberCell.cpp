@@ -1,13 +1,13 @@
 #include "teams/TeamMemberCell.h"
 
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QRegion>
 #include <QUrl>
 #include <cmath>
 
 #include "kits/ImageLoader.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -32,26 +32,23 @@ void TeamMemberCell::awakeFromNib() {
     memeberIcon_ = new RoundPictureLabel(contentView());
     memeberIcon_->setObjectName("memeberIcon");
     memeberIcon_->setScaledContents(true);
-    memberName_ = new QLabel(contentView());
+    memberName_ = new Label(contentView());
     memberName_->setObjectName("memberName");
-    memberName_->setTextFormat(Qt::PlainText);
     memberName_->setFont(Fonts::systemFont(look::kTitleFontSize));
     memberName_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kTitleText));
-    cerFlag_ = new QLabel(QStringLiteral("创建人"), contentView());
+    cerFlag_ = new Label(QStringLiteral("创建人"), contentView());
     cerFlag_->setObjectName("cerFlag");
     cerFlag_->setAlignment(Qt::AlignCenter);
     cerFlag_->setFont(Fonts::systemFont(10));
     cerFlag_->setStyleSheet("color: white; background: #42C0FF; border-radius: 1px;");
-    telephone_ = new QLabel(contentView());
+    telephone_ = new Label(contentView());
     telephone_->setObjectName("telephone");
-    telephone_->setTextFormat(Qt::PlainText);
     telephone_->setFont(Fonts::systemFont(look::kBodyFontSize));
     telephone_->setStyleSheet(
         QString("color: %1; background: transparent;").arg(look::kCaptionText));
-    inviteFlag_ = new QLabel(contentView());
+    inviteFlag_ = new Label(contentView());
     inviteFlag_->setObjectName("inviteFlag");
-    inviteFlag_->setTextFormat(Qt::PlainText);
     inviteFlag_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inviteFlag_->setFont(Fonts::systemFont(look::kBodyFontSize));
     inviteFlag_->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kBodyText));

@@ -1,11 +1,11 @@
 #include "teams/TeamMemeberViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/BoundTo.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/Switch.h"
@@ -156,7 +156,7 @@ void TeamMemeberViewController::buildFooterView() {
     button->setStyleSheet(look::filledButtonStyle(look::kBrandOrange));
     button->setGeometry((width - 160) / 2, centreY - 20 - 22, 160, 44);
     connect(button, &QPushButton::clicked, this, [this] { addMember(); });
-    auto* label = new QLabel(QStringLiteral("抱歉，您还没有邀请过成员"), footer);
+    auto* label = new Label(QStringLiteral("抱歉，您还没有邀请过成员"), footer);
     label->setObjectName("emptyMemberLabel");
     label->setAlignment(Qt::AlignCenter);
     label->setFont(Fonts::systemFont(look::kRowFontSize));
@@ -206,7 +206,7 @@ QWidget* TeamMemeberViewController::viewForHeaderInSection(TableView*, int secti
         return strip;
     }
     auto* label =
-        new QLabel(QStringLiteral("    %1").arg(aWordArray_.value(section - firstLetterSection())));
+        new Label(QStringLiteral("    %1").arg(aWordArray_.value(section - firstLetterSection())));
     label->setObjectName("letterHeader");
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setStyleSheet(
@@ -230,7 +230,7 @@ TableCell* TeamMemeberViewController::cellForRowAtIndexPath(TableView* tableView
         for (QWidget* child :
              cell->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             delete child;
-        auto* label = new QLabel(QStringLiteral("只显示被我邀请的"), cell->contentView());
+        auto* label = new Label(QStringLiteral("只显示被我邀请的"), cell->contentView());
         label->setObjectName("filterLabel");
         label->setFont(Fonts::systemFont(look::kTitleFontSize));
         label->setStyleSheet(QString("color: %1; background: transparent;").arg(look::kTitleText));

@@ -1,10 +1,10 @@
 #include "wallet/ExtensionView.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
+#include "platform/Label.h"
 #include "platform/TextColor.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -17,14 +17,14 @@ namespace {
 constexpr int kTopImageHeight = 180;
 
 QLabel* extensionLabel(QWidget* parent, const QString& text, int size, const QColor& color) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new Label(text, parent);
     l->setFont(Fonts::systemFont(size));
     setTextColor(l, color);
     return l;
 }
 
 QLabel* arrow(QWidget* row) {
-    auto* image = new QLabel(row);
+    auto* image = new Label(row);
     image->setObjectName("RowArrow");
     image->setPixmap(AppImages::imageNamed("list_arrow")
                          .scaled(9, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -34,7 +34,7 @@ QLabel* arrow(QWidget* row) {
 
 ExtensionView::ExtensionView(QWidget* parent) : QWidget(parent) {
     fillBackground(this, colorHex::colorWithHexString(look::kPageBackground));
-    topImage_ = new QLabel(this);
+    topImage_ = new Label(this);
     topImage_->setObjectName("WalletTopImage");
     topImage_->setScaledContents(true);
     topImage_->setPixmap(AppImages::imageNamed("backImage.png"));

@@ -1,8 +1,7 @@
 #include "wallet/MoneyCell.h"
 
-#include <QLabel>
-
 #include "platform/FillBackground.h"
+#include "platform/Label.h"
 #include "services/ColorHex.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -24,7 +23,7 @@ MoneyCell::MoneyCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
     fillBackground(cellView_, Qt::white);
     QLabel** labels[] = {&dateLabel_, &sourceLabel_, &businessLabe_, &moneyLabel_};
     for (QLabel** label : labels) {
-        *label = new QLabel(cellView_);
+        *label = new Label(cellView_);
         (*label)->setFont(Fonts::systemFont(look::kSmallFontSize));
         (*label)->setAlignment(Qt::AlignCenter);
         (*label)->setWordWrap(true);

@@ -1,11 +1,11 @@
 #include "wallet/MoneyListViewController.h"
 
 #include <QJsonArray>
-#include <QLabel>
 
 #include "platform/BoundTo.h"
 #include "platform/FillBackground.h"
 #include "platform/JsonValue.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "platform/RefreshFooter.h"
 #include "platform/Screen.h"
@@ -50,7 +50,7 @@ void MoneyListViewController::setupUI() {
     moneyTableView_->registerClass<MoneyCell>("MoneyCell");
     moneyTableView_->registerClass<TableCell>("emptyCell");
     for (int i = 0; i < kind_.columnTitles.size(); ++i) {
-        auto* title = new QLabel(kind_.columnTitles.at(i), view());
+        auto* title = new Label(kind_.columnTitles.at(i), view());
         title->setFont(Fonts::systemFont(look::kLargeFontSize));
         title->setAlignment(Qt::AlignCenter);
         title->setGeometry(i * w / 4, look::kNavigationBarHeight, (i + 1) * w / 4 - i * w / 4, 40);
@@ -160,7 +160,7 @@ TableCell* MoneyListViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     for (QWidget* child : cell->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         delete child;
-    auto* label = new QLabel("当前没有账单!", cell->contentView());
+    auto* label = new Label("当前没有账单!", cell->contentView());
     label->setObjectName("EmptyBillLabel");
     label->setFont(Fonts::systemFont(look::kBodyFontSize));
     label->setAlignment(Qt::AlignCenter);

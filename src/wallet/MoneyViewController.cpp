@@ -1,7 +1,6 @@
 #include "wallet/MoneyViewController.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -109,11 +108,10 @@ void MoneyViewController::setMiniSum(const QString& miniSum) {
     miniSum_ = miniSum;
     view();
     if (!tipLabel_) {
-        tipLabel_ = new QLabel(view());
+        tipLabel_ = new Label(view());
         tipLabel_->setObjectName("WithdrawTipLabel");
         tipLabel_->setWordWrap(true);
         tipLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
-        tipLabel_->setTextFormat(Qt::RichText);
         tipLabel_->setStyleSheet("color: rgba(255, 0, 0, 102);");
     }
     const QStringList lines{
@@ -122,7 +120,7 @@ void MoneyViewController::setMiniSum(const QString& miniSum) {
     // Rich text only to space the lines apart.
     QStringList escaped;
     for (const QString& text : lines) escaped << text.toHtmlEscaped();
-    tipLabel_->setText(
+    tipLabel_->setMarkup(
         QString("<div style=\"line-height:140%\">%1</div>").arg(escaped.join("<br>")));
     const int w = Screen::width();
     tipLabel_->setGeometry(15, grayLine2_->y() + 1 + 10, w - 30, tipLabel_->heightForWidth(w - 30));

@@ -1,10 +1,10 @@
 #pragma once
 #include <QPointer>
 
+#include "platform/Label.h"
 #include "services/Sender.h"
 #include "shell/RootViewController.h"
 
-class QLabel;
 class QPushButton;
 class TextField;
 
@@ -49,7 +49,7 @@ private:
     TextField* textField2_ = nullptr;
     QPushButton* withdrawButton_ = nullptr;
     QWidget* grayLine2_ = nullptr;
-    QLabel* tipLabel_ = nullptr;
+    Label* tipLabel_ = nullptr;
     bool sending_ = false;
     Sender api_;
 };

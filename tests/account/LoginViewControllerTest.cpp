@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
+#include "platform/ShownText.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewAlpha.h"
 #include "platform/Window.h"
@@ -21,6 +22,7 @@
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
 #include "support/ClearButton.h"
+#include "support/HostileTexts.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
 
@@ -330,5 +332,27 @@ TEST_F(LoginKeyboardTest, EditingLiftsTheFormAboveTheKeyboardByScreenHeight) {
         ui::tapAt(login->view(), QPoint(5, 200));
         EXPECT_EQ(ui::frameInWindow(login->view()).y(), 0);
         EXPECT_FALSE(login->phoneNum()->hasFocus());
+    }
+}
+
+TEST_F(LoginViewControllerTest, ARefusalsTextIsShownAsItIsNeverAsMarkup) {
+    ASSERT_NO_FATAL_FAILURE(launchToLogin());
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        backend->reply("MobileUser/login", Response::envelope(1, c.text));
+        fill("13800138000", "wrong1");
+        const int before = backend->apiCount("MobileUser/login");
+        ui::tapOnWindow(login->loginButton());
+        const QString shown = ShownText::cut(c.text, ShownText::kToastCharacters);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return backend->apiCount("MobileUser/login") > before &&
+                   hostile::showsLabel(delegate->window(), shown);
+        }));
+        hostile::expectShownAsText(delegate->window(), shown);
+        EXPECT_FALSE(reads.anyRead());
+        EXPECT_FALSE(onTabBar());
+        // The next case's toast stands alone.
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::toastsOnScreen().isEmpty(); }));
     }
 }

@@ -17,6 +17,7 @@
 #include "services/MessagStateRequestTool.h"
 #include "shell/IDView.h"
 #include "support/AnalyticsEvents.h"
+#include "support/HostileTexts.h"
 #include "support/TestImages.h"
 #include "teams/TeamListViewController.h"
 #include "wallet/WalletViewController.h"
@@ -156,6 +157,19 @@ TEST_F(MyViewControllerTest, ALongNameStaysInsideTheHeader) {
         QRect(QPoint(left, 0), QPoint(right, 0)).translated(ui::frameInWindow(name).topLeft());
     EXPECT_GT(ink.left(), header.left()) << "the name runs off the left edge";
     EXPECT_LT(ink.right(), header.right()) << "the name runs off the right edge";
+}
+
+TEST_F(MyViewControllerTest, TheNicknameIsShownAsItIsNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        QJsonObject answer = balanceProfile(12.5, "1");
+        answer.insert("usrName", c.text);
+        ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
+        ASSERT_TRUE(ui::waitUntil([&] { return hostile::showsLabel(window, c.text); }));
+        hostile::expectShownAsText(window, c.text);
+        EXPECT_FALSE(reads.anyRead());
+    }
 }
 
 // The head picture is cut to a circle whose edge blends the picture into the header behind

@@ -21,6 +21,7 @@
 #include "platform/RotatingImageView.h"
 #include "platform/Screen.h"
 #include "platform/WorkerThreads.h"
+#include "support/HostileTexts.h"
 
 class ChatRoomTest : public ChatRoomFixture {
 protected:
@@ -525,6 +526,33 @@ TEST_F(ChatRoomTest, AVeryLongTextShowsWholeAtItsHeight) {
     auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(last));
     EXPECT_EQ(cell->textLabel()->height(), expected);
     EXPECT_EQ(cell->textLabel()->links(), label->links());
+}
+
+// The chat service's texts are shown as they are: marked links and faces are the only
+// formats the bubble adds, and a picture of the text's own is never loaded.
+TEST_F(ChatRoomTest, AServicesTextIsShownAsItIsNeverAsMarkup) {
+    openRoom();
+    hostile::Reads reads(*backend);
+    qint64 time = 1700000000000;
+    for (const hostile::Text& c : reads.texts()) {
+        // A line of a megabyte without a break is laid out on a worker for minutes: the room
+        // shows the records around it meanwhile (WhatArrivesShowsWhileALongTextIsLaidOut...).
+        if (c.megabyte) continue;
+        SCOPED_TRACE(c.name);
+        time += 1000;
+        chat->pushMessage({{"kind", "text"}, {"text", c.text}, {"time", QString::number(time)}});
+        TableView* table = room->chatTableView();
+        ASSERT_TRUE(ui::waitUntil(
+            [&] {
+                if (rows() == 0) return false;
+                const IndexPath last = IndexPath::indexPathForRow(rows() - 1, 0);
+                table->scrollToRowAtIndexPath(last, TableView::ScrollPositionTop, false);
+                auto* cell = qobject_cast<KFChatRoomTextCell*>(table->cellForRowAtIndexPath(last));
+                return cell && cell->textLabel()->plainText() == c.text;
+            },
+            30000));
+        EXPECT_FALSE(reads.anyRead());
+    }
 }
 
 // Chinese texts of megabytes go whole both ways over the open room's connection: every

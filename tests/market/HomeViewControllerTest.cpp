@@ -28,6 +28,7 @@
 #include "shell/URLViewController.h"
 #include "shell/WebView.h"
 #include "support/AppTest.h"
+#include "support/HostileTexts.h"
 #include "support/Toasts.h"
 #include "taskdetail/OrderDetailHeaderView.h"
 #include "taskdetail/OrderDetailViewController.h"
@@ -143,6 +144,24 @@ TEST_F(HomeViewControllerTest, LoadsTasksCategoriesAndBannersWithTheBodiesTheSer
     EXPECT_EQ(home->tableHeaderView()->height(), 146 + 162);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_EQ(ViewAlpha::alpha(home->customNavBar()), 0);
+}
+
+TEST_F(HomeViewControllerTest, TaskAndTeamNamesAreShownAsTheyAreNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        QJsonObject named = task(c.text);
+        named.insert("compname", c.text);
+        backend->replyEnvelope("MobileBusi/recommendList", "0", "", QJsonArray{named});
+        showHome();
+        ASSERT_TRUE(ui::waitUntil([&] { return shownTaskNames() == QStringList{c.text}; }));
+        auto* row = qobject_cast<HomeOrderCell*>(
+            home->mainTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->teamNameLabel()->text(), c.text);
+        hostile::expectShownAsText(row, c.text);
+        EXPECT_FALSE(reads.anyRead());
+    }
 }
 
 TEST_F(HomeViewControllerTest, TaskAnswersFillOrEmptyTheListAndBadOnesNeverCrash) {

@@ -9,6 +9,7 @@
 #include "services/VTNetworkingTool.h"
 #include "shell/CustomNaviBar.h"
 #include "support/Corners.h"
+#include "support/HostileTexts.h"
 #include "support/Leaving.h"
 #include "support/Toasts.h"
 #include "taskdetail/OrderDetailViewController.h"
@@ -191,6 +192,36 @@ TEST_F(MessageListViewControllerTest, RowsShowNameAvatarDotAndDateByTheirFields)
         EXPECT_EQ(cell->msgTitleLabel()->text(), "标题" + QString::number(i));
         EXPECT_EQ(ui::isShown(cell->sepLine()), i != int(std::size(cases)) - 1) << i;
         EXPECT_EQ(cell->height(), 75);
+    }
+}
+
+// A message's team, title and text come from the back end: the row and the opened message
+// show them as they are.
+TEST_F(MessageListViewControllerTest, AMessagesTextsAreShownAsTheyAreNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject news =
+            message("1", "101", {{"compName", c.text}, {"title", c.text}, {"content", c.text}});
+        backend->replyEnvelope("News/list", 0, "", page(QJsonArray{news}, 1));
+        backend->replyEnvelope("News/readNewsContent", 0, "", news);
+        const int listed = backend->apiCount("News/list");
+        open();
+        ASSERT_TRUE(waitForCalls("News/list", listed + 1));
+        ASSERT_TRUE(ui::waitUntil([&] { return row(0) != nullptr; }));
+        EXPECT_EQ(row(0)->nameLabel()->text(), c.text);
+        EXPECT_EQ(row(0)->msgTitleLabel()->text(), c.text);
+        hostile::expectShownAsText(row(0), c.text);
+        ui::tap(row(0));
+        ASSERT_TRUE(ui::waitUntil([&] { return top<MsgContentViewController>() != nullptr; }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        auto* content = top<MsgContentViewController>();
+        // The team's name is the title; the text is drawn from a document of plain text.
+        hostile::expectShownAsText(content->view(), c.text);
+        EXPECT_EQ(content->contentLabel()->text(), c.text);
+        EXPECT_FALSE(reads.anyRead());
+        navigation->popToRootViewController(false);
+        ui::processEvents();
     }
 }
 

@@ -23,12 +23,14 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/ShownText.h"
 #include "platform/TextView.h"
 #include "platform/Window.h"
 #include "services/QWDatePicker.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
+#include "support/HostileTexts.h"
 #include "support/SpinButtons.h"
 #include "support/Toasts.h"
 
@@ -401,6 +403,24 @@ TEST_F(OrderTableViewControllerTest, FormatChecksByVerifyType) {
             tapAlertButton("返回修改");
         }
         EXPECT_EQ(backend->apiCount("Case/subCase"), 0);
+        navigation->popToRootViewController(false);
+    }
+}
+
+// The review standard, from the back end, is read in the card before submitting: as it is.
+TEST_F(OrderTableViewControllerTest, TheReviewStandardIsShownAsItIsNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        serveForm(*backend,
+                  QJsonArray{QJsonObject{{"id", "1"}, {"type", "txtline"}, {"verifyType", "1"}}});
+        open([&](OrderTableViewController* f) { f->setAuditStandard(c.text); });
+        submit();
+        ASSERT_TRUE(ui::waitUntil([&] { return alert() != nullptr; }));
+        hostile::expectShownAsText(alert(), ShownText::cut(c.text, ShownText::kAlertCharacters));
+        EXPECT_FALSE(reads.anyRead());
+        tapAlertButton("返回修改");
+        ASSERT_TRUE(ui::waitUntil([&] { return alert() == nullptr; }));
         navigation->popToRootViewController(false);
     }
 }

@@ -1,7 +1,9 @@
 #include <QPushButton>
 
 #include "platform/AlertController.h"
+#include "platform/ShownText.h"
 #include "shell/AppDelegateFixture.h"
+#include "support/HostileTexts.h"
 
 namespace {
 QJsonObject upgrade(bool forced, const QString& name) {
@@ -124,4 +126,18 @@ TEST_F(AppDelegateUpgradeTest, NoUpgradeOrBadAnswersShowNothing) {
                                    QJsonObject{{"status", QJsonValue()}}, QJsonObject{}};
     for (const QJsonObject& answer : answers) activate(answer);
     EXPECT_TRUE(alerts().isEmpty());
+}
+
+TEST_F(AppDelegateUpgradeTest, TheVersionsTextIsShownAsItIsNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        activate(upgrade(true, c.text));
+        // A long answer may be read after the one that settles the requests.
+        ASSERT_TRUE(ui::waitUntil([&] { return alerts().size() == 1; }));
+        hostile::expectShownAsText(alerts().first(),
+                                   ShownText::cut(c.text, ShownText::kAlertCharacters));
+        EXPECT_FALSE(reads.anyRead());
+        tapButton("前往AppStroe");
+    }
 }

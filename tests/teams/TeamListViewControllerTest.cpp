@@ -4,6 +4,7 @@
 #include "kits/AnalyticsKit.h"
 #include "platform/TextField.h"
 #include "shell/CustomNaviBar.h"
+#include "support/HostileTexts.h"
 #include "support/Toasts.h"
 #include "teams/SearchViewController.h"
 #include "teams/TeamListCell.h"
@@ -74,6 +75,24 @@ TEST_F(TeamListViewControllerTest, ListsTheUsersTeamsWithCreatorAndCertifiedMark
     EXPECT_EQ(row(list->teamListTableView(), 2)->teamDetailLabel()->text(),
               "创建人:(13912345678)/303");
     EXPECT_EQ(first->teamDetailLabel()->font().pixelSize(), 13);
+}
+
+TEST_F(TeamListViewControllerTest, TeamAndCreatorNamesAreShownAsTheyAreNeverAsMarkup) {
+    hostile::Reads reads(*backend);
+    for (const hostile::Text& c : reads.texts()) {
+        SCOPED_TRACE(c.name);
+        backend->replyEnvelope("Comp/getCompList", 0, "",
+                               QJsonArray{entry(301, c.text, "1", {{"userName", c.text}})});
+        openList();
+        ASSERT_EQ(list->teamListTableView()->numberOfRowsInSection(0), 1);
+        TeamListCell* first = row(list->teamListTableView(), 0);
+        ASSERT_NE(first, nullptr);
+        hostile::expectShownAsText(first, c.text);
+        hostile::expectShownAsText(first, "创建人:" + c.text + "(13912345678)/301");
+        EXPECT_FALSE(reads.anyRead());
+        navigation->popToRootViewController(false);
+        ui::processEvents();
+    }
 }
 
 TEST_F(TeamListViewControllerTest, AShortListDoesNotScrollIntoBlankSpace) {

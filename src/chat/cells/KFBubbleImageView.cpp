@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-KFBubbleImageView::KFBubbleImageView(QWidget* parent) : QLabel(parent) {}
+KFBubbleImageView::KFBubbleImageView(QWidget* parent) : Label(parent) {}
 
 void KFBubbleImageView::setBubble(const QPixmap& bubble, int leftCapWidth, int topCapHeight) {
     bubble_ = bubble;

@@ -1,10 +1,11 @@
 #pragma once
-#include <QLabel>
 #include <QPixmap>
+
+#include "platform/Label.h"
 
 // A picture stretched over the view and cut to the shape of a chat bubble: the bubble
 // picture, stretched with its caps, is the mask.
-class KFBubbleImageView : public QLabel {
+class KFBubbleImageView : public Label {
     Q_OBJECT
 public:
     explicit KFBubbleImageView(QWidget* parent = nullptr);

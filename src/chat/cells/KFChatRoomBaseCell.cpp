@@ -1,6 +1,5 @@
 #include "chat/cells/KFChatRoomBaseCell.h"
 
-#include <QLabel>
 #include <QTimer>
 
 #include "chat/Util.h"
@@ -9,6 +8,7 @@
 #include "platform/BoundTo.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RotatingImageView.h"
 #include "platform/Screen.h"
@@ -27,7 +27,7 @@ KFChatRoomBaseCell::KFChatRoomBaseCell(CellStyle style, const QString& reuseIden
     setBackgroundColor(QColor(248, 248, 255));
     iconImage_ = new ImageView(contentView());
     iconImage_->setObjectName(QStringLiteral("iconImage"));
-    timeLabel_ = new QLabel(contentView());
+    timeLabel_ = new Label(contentView());
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
     timeLabel_->hide();
     timeLabel_->setAlignment(Qt::AlignCenter);

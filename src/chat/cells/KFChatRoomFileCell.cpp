@@ -1,7 +1,6 @@
 #include "chat/cells/KFChatRoomFileCell.h"
 
 #include <QFileInfo>
-#include <QLabel>
 
 #include "chat/cells/KFChatRoomShowFileController.h"
 #include "chat/cells/KFTransferProgress.h"
@@ -9,6 +8,7 @@
 #include "kits/ChatKit.h"
 #include "platform/Application.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/RotatingImageView.h"
 #include "platform/StretchableImageView.h"
 #include "platform/Window.h"
@@ -23,9 +23,8 @@ constexpr int kTrackTop = 94;
 constexpr int kProgressTrackHeight = 3;
 
 QLabel* fileLabel(QWidget* parent, const char* name, int pixelSize, const QString& style) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -1,11 +1,11 @@
 #include "chat/cells/KFChatRoomInvestigateCell.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QPushButton>
 
 #include "kits/ChatKit.h"
 #include "platform/BoundTo.h"
+#include "platform/Label.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
 #include "services/Look.h"
@@ -34,14 +34,14 @@ void KFChatRoomInvestigateCell::createUI() {
         "#backgrounView { background: white; border: 0.5px solid lightgray; }"
         "QLabel, QPushButton { background: transparent; }");
 
-    warnLabel_ = new QLabel(QString::fromUtf8(kNotice), backgrounView_);
+    warnLabel_ = new Label(QString::fromUtf8(kNotice), backgrounView_);
     warnLabel_->setGeometry(10, 5, w - 80, 60);
     warnLabel_->setWordWrap(true);
     QFont font = warnLabel_->font();
     font.setPixelSize(look::kRowFontSize);
     warnLabel_->setFont(font);
 
-    investigateLabel_ = new QLabel(backgrounView_);
+    investigateLabel_ = new Label(backgrounView_);
     investigateLabel_->setObjectName("investigateLabel");
     investigateLabel_->setGeometry(10, 100, 180, 30);
 

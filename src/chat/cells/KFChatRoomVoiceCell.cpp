@@ -1,11 +1,10 @@
 #include "chat/cells/KFChatRoomVoiceCell.h"
 
-#include <QLabel>
-
 #include "chat/voice/KFAudioManager.h"
 #include "platform/AudioSession.h"
 #include "platform/Gestures.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/RotatingImageView.h"
 #include "platform/StretchableImageView.h"
 #include "services/AppImages.h"
@@ -21,7 +20,7 @@ void KFChatRoomVoiceCell::createUI() {
     voicePlayImageView_ = new ImageView(chatBackgroudImage());
     voicePlayImageView_->setObjectName("voicePlayImageView");
     voicePlayImageView_->setAnimationDuration(1.0);
-    secondsLabel_ = new QLabel(contentView());
+    secondsLabel_ = new Label(contentView());
     secondsLabel_->setObjectName("secondsLabel");
     QFont font = secondsLabel_->font();
     font.setPixelSize(look::kBodyFontSize);

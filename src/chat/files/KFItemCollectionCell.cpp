@@ -1,8 +1,7 @@
 #include "chat/files/KFItemCollectionCell.h"
 
-#include <QLabel>
-
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Look.h"
 
@@ -11,7 +10,7 @@ KFItemCollectionCell::KFItemCollectionCell(const QString& reuseIdentifier, QWidg
     setBackgroundColor(Qt::white);
     iconImageView_ = new ImageView(contentView());
     iconImageView_->setContentMode(ImageView::AspectFill);
-    nameLabel_ = new QLabel(contentView());
+    nameLabel_ = new Label(contentView());
     nameLabel_->setAlignment(Qt::AlignCenter);
     QFont font = nameLabel_->font();
     font.setPixelSize(look::kBodyFontSize);

@@ -1,15 +1,14 @@
 #include "chat/files/KFPickerRowCell.h"
 
-#include <QLabel>
-
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Look.h"
 
 namespace {
 QLabel* rowLabel(QWidget* parent, const QString& name, int y, int pixelSize, const QColor& colour) {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(name);
     label->setGeometry(90, y, Screen::width() - 150, 20);
     QFont font = label->font();

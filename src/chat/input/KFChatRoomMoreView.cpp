@@ -1,9 +1,9 @@
 #include "chat/input/KFChatRoomMoreView.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -55,7 +55,7 @@ void KFChatRoomMoreView::createView() {
     for (const auto& item : items) {
         *item.field = new PictureButton(item.image, this);
         (*item.field)->setObjectName(QString::fromLatin1(item.name));
-        auto* caption = new QLabel(item.caption, this);
+        auto* caption = new Label(item.caption, this);
         caption->setFont(Fonts::systemFont(look::kCaptionFontSize));
         caption->setAlignment(Qt::AlignCenter);
         captions_.append(caption);

@@ -1,11 +1,11 @@
 #include "chat/voice/KFRecordIndicatorView.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/ViewAlpha.h"
 #include "services/AppImages.h"
 #include "services/Look.h"
@@ -42,7 +42,7 @@ void KFRecordIndicatorView::createUI() {
     backImage_->setImage(AppImages::imageNamed("RecordCancel"));
     backImage_->hide();
 
-    warningLabel_ = new QLabel(QString::fromUtf8(kSlideUpHint), this);
+    warningLabel_ = new Label(QString::fromUtf8(kSlideUpHint), this);
     warningLabel_->setObjectName("warningLabel");
     warningLabel_->setGeometry(10, 110, 130, 25);
     warningLabel_->setAlignment(Qt::AlignCenter);
