@@ -21,12 +21,11 @@ TEST_F(SanitizedProgramTest, TheWebEnginesMismatchedDeletesAreNotReported) {
     environment.insert("VANTIRO_HOME", homePath());
     environment.insert(FirstFrameProbe::kVariable, "1");
     // The sanitizer tells the value of each of its options as the program starts.
-    environment.insert("ASAN_OPTIONS",
-                       environment.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0:help=1"));
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") +
+                                           QStringLiteral(":detect_leaks=0:help=1"));
     program.setProcessEnvironment(environment);
     program.start(VANTIRO_PROGRAM, QStringList());
-    ASSERT_TRUE(
-        ui::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_TRUE(ui::waitUntil([&] { return program.state() == QProcess::NotRunning; }, 60000));
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     const auto valueOf = [&](const QString& option) {
         const QRegularExpression told(option + R"(\s*\n\s*- [^\n]*\(Current Value: (\w+)\))");
