@@ -12,6 +12,15 @@
 #include "platform/StartRefusal.h"
 #include "platform/WaitAtQuit.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized program (the ci preset) can be walked by hand: the web engine's prebuilt
+// library frees some of its objects through a base type of another size, as leaving a web
+// page does; that one report is off, as it is for the tests. Every other finding stops it.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     // Before the first text: the app's fonts are found through its own configuration.
     FontConfiguration::install();

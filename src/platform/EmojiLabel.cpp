@@ -56,7 +56,7 @@ void setUpDocument(QTextDocument* document, const QFont& font) {
 
 // A run of a text drawn otherwise than as its characters: a face of the table, as its
 // picture, or a link (no picture).
-struct Mark {
+struct MarkedRun {
     qsizetype start = 0;
     qsizetype end = 0;
     QString picture;
@@ -64,8 +64,8 @@ struct Mark {
 
 // Where a text is marked: its marks in order, and every run the face pattern matches
 // (drawn as a picture or not), which decides where the pattern finds its next face.
-struct Marks {
-    QList<Mark> shown;
+struct MarkedRuns {
+    QList<MarkedRun> shown;
     QList<std::pair<qsizetype, qsizetype>> faceCodes;
 
     // Whether `at` lies inside a mark or a face code: a text cut there would mark its two
@@ -73,13 +73,13 @@ struct Marks {
     bool cutsThrough(qsizetype at) const {
         const auto inside = [at](qsizetype start, qsizetype end) { return start < at && at < end; };
         return std::any_of(shown.cbegin(), shown.cend(),
-                           [&](const Mark& mark) { return inside(mark.start, mark.end); }) ||
+                           [&](const MarkedRun& mark) { return inside(mark.start, mark.end); }) ||
                std::any_of(faceCodes.cbegin(), faceCodes.cend(),
                            [&](const auto& code) { return inside(code.first, code.second); });
     }
 };
 
-void appendLinks(Marks& marks, const QString& text, qsizetype from, qsizetype to,
+void appendLinks(MarkedRuns& marks, const QString& text, qsizetype from, qsizetype to,
                  bool mentionsAndTopics) {
     const QString plain = text.mid(from, to - from);
     for (auto it = linkPattern(mentionsAndTopics).globalMatch(plain); it.hasNext();) {
@@ -89,9 +89,9 @@ void appendLinks(Marks& marks, const QString& text, qsizetype from, qsizetype to
 }
 
 // The faces of the table in `text`, and the links in the text between them.
-Marks marksOf(const QString& text, const EmojiLabel::Style& style,
-              const QRegularExpression& facePattern) {
-    Marks marks;
+MarkedRuns marksOf(const QString& text, const EmojiLabel::Style& style,
+                   const QRegularExpression& facePattern) {
+    MarkedRuns marks;
     qsizetype at = 0;
     if (facePattern.isValid() && !facePattern.pattern().isEmpty()) {
         for (auto it = facePattern.globalMatch(text); it.hasNext();) {
@@ -112,7 +112,7 @@ struct Markup {
     QString html;
     QStringList links;
     int faces = 0;
-    Marks marks;
+    MarkedRuns marks;
 };
 
 // The text as the label's rich text: faces as pictures, links marked.
@@ -124,7 +124,7 @@ Markup markUp(const QString& text, const EmojiLabel::Style& style,
     markup.html = QStringLiteral("<span style=\"color:%1; white-space:pre-wrap;\">")
                       .arg(style.color.name(QColor::HexArgb));
     qsizetype at = 0;
-    for (const Mark& mark : std::as_const(markup.marks.shown)) {
+    for (const MarkedRun& mark : std::as_const(markup.marks.shown)) {
         markup.html += text.mid(at, mark.start - at).toHtmlEscaped();
         const QString marked = text.mid(mark.start, mark.end - mark.start);
         if (mark.picture.isEmpty()) {
@@ -181,8 +181,8 @@ constexpr qsizetype kLongLine = 16 * 1024;
 constexpr qsizetype kLineWindow = 4 * 1024;
 
 // A document for a piece of a text, `markup` laid out within `maxWidth`.
-std::unique_ptr<QTextDocument> laidOutDocument(const Markup& markup, const QFont& font,
-                                               int maxWidth) {
+std::unique_ptr<QTextDocument> pieceDocument(const Markup& markup, const QFont& font,
+                                             int maxWidth) {
     auto document = std::make_unique<QTextDocument>();
     setUpDocument(document.get(), font);
     document->setHtml(markup.html);
@@ -288,10 +288,10 @@ private:
         const QString window = text_.mid(at_, windowEnd - at_);
         const Markup markup = markUp(window, style_, facePattern_);
         const std::unique_ptr<QTextDocument> document =
-            laidOutDocument(markup, style_.font, maxWidth_);
+            pieceDocument(markup, style_.font, maxWidth_);
         // The document holds a face of the table as one character.
         qsizetype shown = window.size();
-        for (const Mark& mark : markup.marks.shown)
+        for (const MarkedRun& mark : markup.marks.shown)
             if (!mark.picture.isEmpty()) shown -= mark.end - mark.start - 1;
         const QTextBlock block = document->begin();
         const QTextLayout* layout = block.layout();
@@ -306,9 +306,9 @@ private:
     }
 
     // The window's position of a position of its document.
-    static qsizetype windowPosition(const Marks& marks, qsizetype inDocument) {
+    static qsizetype windowPosition(const MarkedRuns& marks, qsizetype inDocument) {
         qsizetype shift = 0;
-        for (const Mark& mark : marks.shown) {
+        for (const MarkedRun& mark : marks.shown) {
             if (mark.picture.isEmpty()) continue;
             if (mark.start - shift >= inDocument) break;
             shift += mark.end - mark.start - 1;
@@ -326,7 +326,7 @@ private:
     // The long line being cut: its start and end (-1 outside one), and its marks.
     qsizetype longLineStart_ = 0;
     qsizetype longLineEnd_ = -1;
-    Marks longLineMarks_;
+    MarkedRuns longLineMarks_;
 };
 }  // namespace
 
@@ -492,7 +492,7 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
             markUp(text.mid(piece->start, piece->end - piece->start), style, facePattern);
         laidOut->links += std::move(markup.links);
         laidOut->faces += markup.faces;
-        std::unique_ptr<QTextDocument> document = laidOutDocument(markup, style.font, maxWidth);
+        std::unique_ptr<QTextDocument> document = pieceDocument(markup, style.font, maxWidth);
         if (!text.isEmpty()) ideal = qMax(ideal, document->idealWidth());
         const qreal top = nextTop;
         const qreal pieceHeight = document->size().height();

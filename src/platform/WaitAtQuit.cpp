@@ -10,21 +10,21 @@
 
 namespace {
 // The quit as the GUI thread goes through it; the stop is read by workers too.
-struct Quit {
+struct QuitState {
     std::stop_source stop;
     QDeadlineTimer deadline;
     bool begun = false;
     bool workGoesOn = false;
 };
 
-Quit& quit() {
-    static Quit state;
+QuitState& quitState() {
+    static QuitState state;
     return state;
 }
 
 // At the first pool's turn: long work is asked to stop, and the wait's bound starts.
-Quit& begunQuit() {
-    Quit& state = quit();
+QuitState& begunQuit() {
+    QuitState& state = quitState();
     if (!state.begun) {
         state.begun = true;
         state.deadline = QDeadlineTimer(kQuitWaitMs);
@@ -46,7 +46,7 @@ void onQuit(QThreadPool* pool, AtQuit atQuit) {
 
 void waitAtQuit(QThreadPool* pool, bool dropQueued) {
     onQuit(pool, [pool, dropQueued] {
-        Quit& state = begunQuit();
+        QuitState& state = begunQuit();
         if (dropQueued) pool->clear();
         if (!pool->waitForDone(int(state.deadline.remainingTime()))) state.workGoesOn = true;
     });
@@ -60,11 +60,11 @@ void finishAtQuit(QThreadPool* pool) {
 }
 
 std::stop_token quitStopToken() {
-    return quit().stop.get_token();
+    return quitState().stop.get_token();
 }
 
 void leaveIfWorkGoesOn(int code) {
-    if (!quit().workGoesOn) return;
+    if (!quitState().workGoesOn) return;
     qCWarning(lcPlatform) << "work still running" << kQuitWaitMs
                           << "ms after the quit: the process ends without tearing down";
     std::fflush(nullptr);
