@@ -163,7 +163,7 @@ TEST_F(ChatFilePickersTest, FolderPickerPicksOneFileAndSendsItByItsPathOnDone) {
     ASSERT_TRUE(ui::waitUntil([&] { return roomOnTop(); }));
     ASSERT_EQ(room->sent.size(), 1);
     EXPECT_EQ(room->sent[0].name, "notes.txt");
-    EXPECT_EQ(room->sent[0].size, "0 KB");
+    EXPECT_EQ(room->sent[0].size, "1 KB") << "ten bytes are not an empty file";
     EXPECT_EQ(room->sent[0].path, "u/Doc/notes.txt");
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
