@@ -11,6 +11,9 @@ packages=(
     # GUI thread must draw as the GUI thread draws them with it installed too.
     fonts-droid-fallback
     clang-format clang-tidy
+    # The tests that change the network's routes do so in a namespace of their own (unshare
+    # comes with util-linux, which every Debian has).
+    iproute2
     xvfb xdotool x11-apps
 )
 missing=()

@@ -14,6 +14,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
+#include "platform/ElidingLabel.h"
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
@@ -117,7 +118,9 @@ void MyViewController::creatUserInfoView() {
     userIcon_->setPixmap(AppImages::imageNamed("touxiang"));
     Gestures::onTap(userIcon_, [this] { iconImageClick(); });
 
-    nameLabel_ = new Label("---（--）", infoImageView_);
+    // One line across the header: a name too long for it ends with "…".
+    nameLabel_ = new ElidingLabel(infoImageView_);
+    nameLabel_->setText("---（--）");
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setGeometry(0, userIcon_->geometry().bottom() + 1 + 5, w, 20);
     nameLabel_->setAlignment(Qt::AlignCenter);

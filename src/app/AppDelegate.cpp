@@ -1,7 +1,10 @@
 #include "app/AppDelegate.h"
 
 #include <QTimer>
+#include <optional>
 
+#include "app/SessionKeeper.h"
+#include "app/StoredSignIn.h"
 #include "kits/AnalyticsKit.h"
 #include "kits/PushKit.h"
 #include "kits/Reachability.h"
@@ -33,17 +36,18 @@ UserDefaults& defaults() {
     return UserDefaults::standardUserDefaults();
 }
 
-// The stored sign-in that a background sign-in is sent for.
-struct StoredSignIn {
-    QString online = storedText(StoredKey::kIsOnline);
-    QString account = storedText(StoredKey::kUserAccount);
-    QString digest = CredentialStore::passwordDigest();
-
-    bool operator==(const StoredSignIn&) const = default;
-};
+// The sign-in an earlier run left, when it is a whole one: signed in, with an account and a
+// password (whose store is read only then).
+std::optional<StoredSignIn> signedInEarlier() {
+    if (storedText(StoredKey::kIsOnline) != "YES" || storedText(StoredKey::kUserAccount).isEmpty())
+        return std::nullopt;
+    StoredSignIn stored;
+    if (stored.digest.isEmpty()) return std::nullopt;
+    return stored;
+}
 }  // namespace
 
-AppDelegate::AppDelegate() {
+AppDelegate::AppDelegate() : session_(new SessionKeeper([this] { loginInBackGround(); }, this)) {
     currentDelegate() = this;
 }
 
@@ -64,12 +68,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     if (storedText(StoredKey::kIsOnline).isEmpty())
         defaults().setObject("NO", StoredKey::kIsOnline);
     defaults().synchronize();
-    const bool signedIn = storedText(StoredKey::kIsOnline) == "YES" &&
-                          !storedText(StoredKey::kUserAccount).isEmpty() &&
-                          !CredentialStore::passwordDigest().isEmpty();
+    const std::optional<StoredSignIn> carriedOver = signedInEarlier();
+    const bool signedIn = carriedOver.has_value();
 
     window_ = new Window();
     setPushWithOptions(options);
+    if (carriedOver) session_->launchedSignedIn(*carriedOver);
 
     // The system's network information is loaded once the start has ended: when the launch
     // screen gives way, or after the guide's first frame.
@@ -93,6 +97,7 @@ void AppDelegate::didBecomeActive() {
     Application::shared().setApplicationIconBadgeNumber(0);
     PushKit::shared().setBadge(0);
     LocationTool::shareTool()->startLZKLocation();
+    session_->tryNow();
     // The version is asked for once the window shows its first frame (at once after that).
     if (window_)
         window_->afterFirstFrame(this, [this] { checkVersion(); });
@@ -139,13 +144,16 @@ void AppDelegate::networkChanged() {
     const bool reachable = currentNetStatus();
     defaults().setObject(reachable ? "YES" : "NO", StoredKey::kNetStatus);
     defaults().synchronize();
+    if (!reachable || previous != "NO") return;
     // The sign-in only starts a request; it runs after this change has been handled.
-    if (reachable && previous == "NO") QTimer::singleShot(0, this, &AppDelegate::loginInBackGround);
+    session_->startIntervalsAgain();
+    QTimer::singleShot(0, this, &AppDelegate::loginInBackGround);
 }
 
 void AppDelegate::loginInBackGround() {
     const StoredSignIn sent;
-    if (sent.online == "NO") return;
+    // One sign-in at a time: the one on its way (the launch screen's, or an earlier one) decides.
+    if (sent.online == "NO" || VTLoginTool::shareLoginTool()->isSigningIn()) return;
     // The answer counts only for the sign-in it was sent for: the user may have signed out
     // (which forgets the credential), or in anew, while it was on its way.
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/Window.h"
 
+class SessionKeeper;
 class VTCheckUpgrade;
 
 // The application delegate: the launch sequence, activation, network state, background
@@ -64,6 +65,7 @@ private:
     AlertController* makeUpgradeAlert(const QString& versionName, const QStringList& buttons);
 
     QPointer<Window> window_;
+    SessionKeeper* session_;
     std::unique_ptr<VTCheckUpgrade> updateTool_;
     bool isForceUpdate_ = false;
     QPointer<AlertController> alertView_;  // the forced-upgrade alert

@@ -198,6 +198,7 @@ private:
     void customClick();
     void connectionLost();
     void connectionBack();
+    void askForTheAgentAgain();
     void showState(const QString& text);
     void logoutAction();
     void showGuestBookViewController();
@@ -244,6 +245,8 @@ private:
     bool offersSurvey_ = true;
     // The agent state the service told last, shown again when a dropped connection is back.
     QString agentState_;
+    // Whether the human agent serves the conversation, as the service told last.
+    bool agentServes_ = false;
     // Whether a recording runs that a release (or the time limit) ends.
     bool recording_ = false;
     // Whether the finger holding the talk button has slid off it.

@@ -1,6 +1,6 @@
 // The chat room's connection and agent state: the session begun, the state in the title
-// (kept across a dropped connection), the request for a human agent, the guest book when none
-// is online, and signing out.
+// (kept across a dropped connection, the human agent's asked for again), the request for a
+// human agent, the guest book when none is online, and signing out.
 #include <QLabel>
 
 #include "chat/KFChatRoomGuestBookViewController.h"
@@ -36,6 +36,7 @@ void KFChatRoomViewController::beginSession() {
 
 void KFChatRoomViewController::showState(const QString& text) {
     agentState_ = text;
+    agentServes_ = false;
     titleView_->stateInfoLabel()->setText(text);
 }
 
@@ -48,6 +49,7 @@ void KFChatRoomViewController::robotAction() {
 void KFChatRoomViewController::customOnline() {
     if (!titleView_) return;
     showState(QStringLiteral("客服在线"));
+    agentServes_ = true;
     manualButotn_->hide();
 }
 
@@ -71,17 +73,32 @@ void KFChatRoomViewController::connectionLost() {
     if (titleView_) titleView_->stateInfoLabel()->setText(chatroom::waitingText());
 }
 
-// The agent state from before the drop shows again; what could not be asked of the
-// service without a connection (the conversation, the survey's options) is asked now.
+// The agent state from before the drop shows again, but for the human agent's: the service
+// may have lost that conversation meanwhile (it was restarted), so the room asks for the
+// agent again and shows the answer. What could not be asked of the service without a
+// connection (the conversation, the survey's options) is asked now.
 void KFChatRoomViewController::connectionBack() {
     if (!titleView_) return;
-    titleView_->stateInfoLabel()->setText(agentState_.isEmpty() ? chatroom::waitingText()
-                                                                : agentState_);
     if (sessionAsked_ && !sessionBegun_) {
         sessionAsked_ = false;
         beginSession();
     }
+    if (agentServes_)
+        askForTheAgentAgain();
+    else
+        titleView_->stateInfoLabel()->setText(agentState_.isEmpty() ? chatroom::waitingText()
+                                                                    : agentState_);
     if (!investigateArray_ || investigateArray_->isEmpty()) getInvestigateData();
+}
+
+// The title waits for the answer. Refused, the robot serves, and "转人工" is there to ask
+// again; without a connection, the next reconnection asks.
+void KFChatRoomViewController::askForTheAgentAgain() {
+    ChatKit::sharedInstance()->transferToHuman(
+        boundToGuiThread(this, [this] { customOnline(); }),
+        boundToGuiThread(this, [this](const QString& reason) {
+            if (!ChatKit::isUnreachable(reason)) robotAction();
+        }));
 }
 
 // Only the service's refusal means that no agent is online; a request that found no

@@ -265,6 +265,9 @@ void KFChatRoomViewController::Refresh() {
     dataNum_ = dataNum_ > std::numeric_limits<int>::max() - kFirstCount ? dataNum_
                                                                         : dataNum_ + kFirstCount;
     loadOlder();
+    // The rows that stay on screen tell their age as of now, as a reload of the whole table
+    // would.
+    refreshTimeTexts();
     header->endRefreshing();
 }
 

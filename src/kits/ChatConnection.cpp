@@ -1,5 +1,7 @@
 #include "kits/ChatConnection.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractSocket>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,13 @@ namespace {
 constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 // Files larger than this are not downloaded.
 constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
+// The receive buffer the kernel keeps for the socket: one read brings at most twice this.
+constexpr int kReceiveBufferBytes = 128 * 1024;
+// What the socket answers one read with by itself (a pong of up to 131 bytes for each ping
+// of 2 to 127 bytes: at most three times the read) fits in this room, which what waits to
+// be sent leaves free.
+constexpr qint64 kAnswerRoomBytes = 1024 * 1024;
+static_assert(3 * 2 * kReceiveBufferBytes < kAnswerRoomBytes);
 // The pauses before connecting again: doubling from the first to the longest.
 constexpr int kFirstReconnectMs = 1000;
 constexpr int kLongestReconnectMs = 30000;
@@ -115,6 +124,19 @@ void ChatConnection::openSocket(const QUrl& url) {
     const QByteArray cookies = ApiCookieJar::instance()->headerFor(url);
     if (!cookies.isEmpty()) handshake.setRawHeader("Cookie", cookies);
     socket_->open(handshake);
+    // The socket answers the service's pings by itself, with no signal: what waits to be
+    // sent is measured each time this thread wakes, and one read brings little, so that the
+    // pongs it makes fit in the room kept free. The WebSocket's own socket (its child) keeps
+    // a small receive buffer in the kernel.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+            &ChatConnection::measureQueue, Qt::UniqueConnection);
+    if (auto* transport = socket_->findChild<QAbstractSocket*>())
+        connect(transport, &QAbstractSocket::connected, transport, [transport] {
+            transport->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                       kReceiveBufferBytes);
+        });
+    else
+        qCWarning(lcKits) << "the chat connection's receive buffer cannot be kept small";
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
@@ -263,15 +285,37 @@ QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure 
     }
     QString seq = QString::number(nextSeq_++);
     frame.insert("seq", seq);
+    const QByteArray text = QJsonDocument(frame).toJson(QJsonDocument::Compact);
+    if (!keepsWithinBound(text.size())) {
+        if (failure) failure(ChatKit::kConnectionDropped);
+        return QString();
+    }
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this,
             [this, seq] { finish(seq, nullptr, ChatKit::kNoAnswer); });
     pending_.insert(seq, {std::move(answer), std::move(failure), timer});
     timer->start(timeoutMs_);
-    socket_->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    socket_->sendTextMessage(QString::fromUtf8(text));
+    keepsWithinBound();
     return seq;
+}
+
+bool ChatConnection::keepsWithinBound(qint64 adding) {
+    const qint64 queued = socket_ ? socket_->bytesToWrite() : 0;
+    queuedBytes_ = queued;
+    if (queued + adding + kAnswerRoomBytes <= ChatKit::kMaxQueuedBytes) return true;
+    if (socket_) {
+        qCWarning(lcKits) << "the chat service takes too little of what is sent:" << queued
+                          << "bytes wait; dropping the connection";
+        socket_->abort();
+    }
+    queuedBytes_ = socket_ ? socket_->bytesToWrite() : 0;
+    return false;
+}
+
+void ChatConnection::measureQueue() {
+    keepsWithinBound();
 }
 
 void ChatConnection::setDownloadState(const QString& id, const QString& state) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ class QWebSocket;
 // Signing out waits for the answers to messages already sent (the service answers in the
 // order it was sent to), so that a message the service took is not marked failed; the
 // connection and the store close after the last of them. A sign-in meanwhile follows then.
+//
+// What waits to be sent stays within ChatKit::kMaxQueuedBytes: a frame that would pass it,
+// or pongs piling up unread (the socket answers the service's pings by itself, out of sight),
+// drop the connection, which is then made again as after any drop.
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +44,8 @@ public:
     // Connects again now when the connection of a signed-in user is down.
     void reconnectNow();
     bool isSignedIn() const { return signedIn_; }
+    // What waits to be sent, as measured last on the connection's thread; read on any thread.
+    qint64 queuedBytes() const { return queuedBytes_.load(); }
 
     // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
     // the reason of a refusal, a time-out or a dropped connection (ChatKit::kNotConnected
@@ -91,6 +98,10 @@ private:
     void postReload();
     void receivePart(const QJsonObject& frame);
     void setDownloadState(const QString& id, const QString& state);
+    // Measures what waits to be sent and drops the connection when `adding` more would not
+    // leave room within the bound for what the socket answers by itself; false then.
+    bool keepsWithinBound(qint64 adding = 0);
+    void measureQueue();
 
     std::shared_ptr<ChatMessageStore> store_;
     int timeoutMs_;
@@ -112,4 +123,5 @@ private:
     bool signingOut_ = false;
     // A sign-in asked for while a sign-out waits.
     std::function<void()> signInAfterSignOut_;
+    std::atomic<qint64> queuedBytes_{0};
 };

@@ -211,6 +211,10 @@ bool ChatKit::isSignedIn() const {
     return store_->isOpen();
 }
 
+qint64 ChatKit::queuedBytes() const {
+    return connection_->queuedBytes();
+}
+
 QList<ChatMessage> ChatKit::newestMessages(int count) const {
     return store_->newest(count);
 }

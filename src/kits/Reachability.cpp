@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "kits/RouteTable.h"
+#include "kits/RouteWatch.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -19,6 +20,11 @@ bool reachableIn(QNetworkInformation::Reachability state) {
 QString& testRouteFolder() {
     static QString folder;
     return folder;
+}
+
+bool readRoutes() {
+    return testRouteFolder().isEmpty() ? RouteTable::readHasDefaultRoute()
+                                       : RouteTable::readHasDefaultRoute(testRouteFolder());
 }
 
 void tell(bool reachable) {
@@ -69,9 +75,9 @@ private:
 };
 }  // namespace
 
-Reachability::Reachability()
-    : system_(testRouteFolder().isEmpty() ? RouteTable::readHasDefaultRoute()
-                                          : RouteTable::readHasDefaultRoute(testRouteFolder())) {}
+Reachability::Reachability() : routes_(new RouteWatch(this)), system_(readRoutes()) {
+    connect(routes_, &RouteWatch::changed, this, [this] { take(readRoutes()); });
+}
 
 Reachability& Reachability::shared() {
     return *SingleInstance<Reachability>::get([] { return new Reachability(); },
@@ -103,10 +109,14 @@ void Reachability::watchSystem() {
 }
 
 void Reachability::systemRead(bool reachable) {
-    Reachability* reachability = SingleInstance<Reachability>::existing();
-    if (!reachability || reachability->forced_ != -1 || reachability->system_ == reachable) return;
-    reachability->system_ = reachable;
-    if (reachability->notifying_) emit reachability->reachabilityChanged(reachable);
+    if (Reachability* reachability = SingleInstance<Reachability>::existing())
+        reachability->take(reachable);
+}
+
+void Reachability::take(bool reachable) {
+    if (forced_ != -1 || system_ == reachable) return;
+    system_ = reachable;
+    if (notifying_) emit reachabilityChanged(reachable);
 }
 
 void Reachability::setReachableForTesting(bool reachable) {

@@ -2,11 +2,15 @@
 #include <QObject>
 #include <QString>
 
+class RouteWatch;
+
 // Network reachability: whether the device has a data network, and a signal on each change.
-// The state is the kernel's routing tables' answer, read at once, until the system's network
-// information is watched: loading it takes tens of milliseconds, so the app asks for it once
-// its start has ended, and it is loaded then on a thread of its own, at idle priority. Tests
-// set the state directly.
+// The state is the kernel's routing tables' answer, read at once and again on each of the
+// kernel's notices of a change to its routes or links (RouteWatch), and the readings of the
+// system's network information once it is watched: loading it takes tens of milliseconds, so
+// the app asks for it once its start has ended, and it is loaded then on a thread of its own,
+// at idle priority. The latest reading gives the state; only one that changes it is reported.
+// Tests set the state directly.
 class Reachability : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +30,8 @@ public:
     bool watchesSystem() const { return watchesSystem_; }
 
     // Test doubles. The first fixes the state and reports the change when notifying; the
-    // second makes the next instance read the kernel's tables from `folder`. Neither watches
-    // the system.
+    // second makes the next instance read the kernel's tables from `folder` (on the kernel's
+    // notices too). Neither watches the system.
     void setReachableForTesting(bool reachable);
     static void readRoutesFromForTesting(const QString& folder);
 
@@ -39,10 +43,14 @@ signals:
 
 private:
     Reachability();
+    // A reading of the kernel's tables or of the system: reported when it changes the state.
+    void take(bool reachable);
 
     QString pingHost_;
     bool notifying_ = false;
     bool watchesSystem_ = false;
+    // Made before the tables are first read, so that no change falls between the two.
+    RouteWatch* routes_;
     bool system_;
     int forced_ = -1;  // -1: the system's state
 };

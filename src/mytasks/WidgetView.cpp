@@ -296,6 +296,7 @@ void WidgetView::didTapImageView() {
 }
 
 void WidgetView::showPhoto(const QImage& photo) {
+    forgetStoredPicture();
     photo_ = photo;
     clearButton_->show();
     const qreal ratio = imageView_->devicePixelRatioF();
@@ -316,7 +317,13 @@ QImage WidgetView::photo() const {
     return photo_.isNull() ? imageView_->image().toImage() : photo_;
 }
 
+// The stored answer's picture, when it is still on its way, no longer belongs in the slot.
+void WidgetView::forgetStoredPicture() {
+    ImageLoader::shared().cancel(imageView_);
+}
+
 void WidgetView::imageClearButtonClick() {
+    forgetStoredPicture();
     photo_ = QImage();
     imageView_->setImage(AppImages::imageNamed("formupload"));
     if (delegate_) delegate_->didClearImageForWidgetInfo(dataModel_);

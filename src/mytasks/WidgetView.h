@@ -95,6 +95,7 @@ private:
     void dateButtonClick();
     void didTapImageView();
     void imageClearButtonClick();
+    void forgetStoredPicture();
 
     std::shared_ptr<WidgetModel> dataModel_;
     QString bussinessString_;

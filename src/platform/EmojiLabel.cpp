@@ -10,6 +10,8 @@
 #include <QTextOption>
 #include <QThread>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,47 +54,92 @@ void setUpDocument(QTextDocument* document, const QFont& font) {
     document->setDefaultFont(font);
 }
 
+// A run of a text drawn otherwise than as its characters: a face of the table, as its
+// picture, or a link (no picture).
+struct MarkedRun {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString picture;
+};
+
+// Where a text is marked: its marks in order, and every run the face pattern matches
+// (drawn as a picture or not), which decides where the pattern finds its next face.
+struct MarkedRuns {
+    QList<MarkedRun> shown;
+    QList<std::pair<qsizetype, qsizetype>> faceCodes;
+
+    // Whether `at` lies inside a mark or a face code: a text cut there would mark its two
+    // parts otherwise than the whole.
+    bool cutsThrough(qsizetype at) const {
+        const auto inside = [at](qsizetype start, qsizetype end) { return start < at && at < end; };
+        return std::any_of(shown.cbegin(), shown.cend(),
+                           [&](const MarkedRun& mark) { return inside(mark.start, mark.end); }) ||
+               std::any_of(faceCodes.cbegin(), faceCodes.cend(),
+                           [&](const auto& code) { return inside(code.first, code.second); });
+    }
+};
+
+void appendLinks(MarkedRuns& marks, const QString& text, qsizetype from, qsizetype to,
+                 bool mentionsAndTopics) {
+    const QString plain = text.mid(from, to - from);
+    for (auto it = linkPattern(mentionsAndTopics).globalMatch(plain); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        marks.shown.append({from + match.capturedStart(), from + match.capturedEnd(), {}});
+    }
+}
+
+// The faces of the table in `text`, and the links in the text between them.
+MarkedRuns marksOf(const QString& text, const EmojiLabel::Style& style,
+                   const QRegularExpression& facePattern) {
+    MarkedRuns marks;
+    qsizetype at = 0;
+    if (facePattern.isValid() && !facePattern.pattern().isEmpty()) {
+        for (auto it = facePattern.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            marks.faceCodes.append({match.capturedStart(), match.capturedEnd()});
+            const auto picture = style.faceTable.constFind(match.captured());
+            if (picture == style.faceTable.constEnd()) continue;
+            appendLinks(marks, text, at, match.capturedStart(), style.mentionsAndTopics);
+            marks.shown.append({match.capturedStart(), match.capturedEnd(), picture.value()});
+            at = match.capturedEnd();
+        }
+    }
+    appendLinks(marks, text, at, text.size(), style.mentionsAndTopics);
+    return marks;
+}
+
 struct Markup {
     QString html;
     QStringList links;
     int faces = 0;
+    MarkedRuns marks;
 };
-
-void appendMarked(Markup& markup, const QString& plain, bool mentionsAndTopics) {
-    qsizetype at = 0;
-    for (auto it = linkPattern(mentionsAndTopics).globalMatch(plain); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        markup.html += plain.mid(at, match.capturedStart() - at).toHtmlEscaped();
-        markup.links.append(match.captured());
-        markup.html += QStringLiteral("<span style=\"color:#1E6FD9;\">%1</span>")
-                           .arg(match.captured().toHtmlEscaped());
-        at = match.capturedEnd();
-    }
-    markup.html += plain.mid(at).toHtmlEscaped();
-}
 
 // The text as the label's rich text: faces as pictures, links marked.
 Markup markUp(const QString& text, const EmojiLabel::Style& style,
               const QRegularExpression& facePattern) {
     Markup markup;
+    markup.marks = marksOf(text, style, facePattern);
     const int face = QFontMetrics(style.font).height();
     markup.html = QStringLiteral("<span style=\"color:%1; white-space:pre-wrap;\">")
                       .arg(style.color.name(QColor::HexArgb));
     qsizetype at = 0;
-    if (facePattern.isValid() && !facePattern.pattern().isEmpty()) {
-        for (auto it = facePattern.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            const auto picture = style.faceTable.constFind(match.captured());
-            if (picture == style.faceTable.constEnd()) continue;
-            appendMarked(markup, text.mid(at, match.capturedStart() - at), style.mentionsAndTopics);
+    for (const MarkedRun& mark : std::as_const(markup.marks.shown)) {
+        markup.html += text.mid(at, mark.start - at).toHtmlEscaped();
+        const QString marked = text.mid(mark.start, mark.end - mark.start);
+        if (mark.picture.isEmpty()) {
+            markup.links.append(marked);
+            markup.html += QStringLiteral("<span style=\"color:#1E6FD9;\">%1</span>")
+                               .arg(marked.toHtmlEscaped());
+        } else {
             markup.html += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\">")
-                               .arg(picture.value().toHtmlEscaped())
+                               .arg(mark.picture.toHtmlEscaped())
                                .arg(face);
             ++markup.faces;
-            at = match.capturedEnd();
         }
+        at = mark.end;
     }
-    appendMarked(markup, text.mid(at), style.mentionsAndTopics);
+    markup.html += text.mid(at).toHtmlEscaped();
     markup.html += QStringLiteral("</span>");
     markup.html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     return markup;
@@ -102,10 +149,6 @@ Markup markUp(const QString& text, const EmojiLabel::Style& style,
 QSize fittingSize(qreal ideal, qreal height, int maxWidth) {
     return QSize(int(std::ceil(qMin<qreal>(ideal, maxWidth))), int(std::ceil(height)));
 }
-
-// How many UTF-16 units a piece of a laid out text holds at least before it ends at a line
-// break; a document lays out a piece of this size in tens of milliseconds.
-constexpr qsizetype kPieceLength = 64 * 1024;
 
 // Makes the document's lines find their fonts anew where they are next drawn. A line keeps
 // the font engines it was shaped with, and those belong to the thread that shaped it: they
@@ -126,20 +169,165 @@ void keepShapes(QTextDocument* document) {
         if (QTextLayout* layout = block.layout()) layout->setCacheEnabled(true);
 }
 
-// The text cut at line breaks into pieces of at least kPieceLength (the last may be shorter);
-// the breaks between pieces are left out, as each piece starts a new line.
-QStringList piecesOf(const QString& text) {
-    QStringList pieces;
-    qsizetype at = 0;
-    while (text.size() - at > kPieceLength) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), at + kPieceLength);
-        if (end < 0) break;
-        pieces.append(text.mid(at, end - at));
-        at = end + 1;
-    }
-    pieces.append(at == 0 ? text : text.mid(at));
-    return pieces;
+// How many UTF-16 units a piece of a laid out text holds at least before it ends at a line
+// break; a document lays out a piece of this size in tens of milliseconds.
+constexpr qsizetype kPieceLength = 64 * 1024;
+
+// Lines longer than this (in UTF-16 units) are laid out in pieces cut where the line wraps:
+// a document lays a line out in time that grows with the square of its longest runs without
+// a place to break, over a minute for a megabyte of letters.
+constexpr qsizetype kLongLine = 16 * 1024;
+// How much of a long line is laid out at a time to find where its next piece ends.
+constexpr qsizetype kLineWindow = 4 * 1024;
+
+// A document for a piece of a text, `markup` laid out within `maxWidth`.
+std::unique_ptr<QTextDocument> pieceDocument(const Markup& markup, const QFont& font,
+                                             int maxWidth) {
+    auto document = std::make_unique<QTextDocument>();
+    setUpDocument(document.get(), font);
+    document->setHtml(markup.html);
+    document->setTextWidth(qMax(1, maxWidth));
+    // The layout itself is built when it is first asked for.
+    document->documentLayout()->documentSize();
+    return document;
 }
+
+// Cuts a text into the pieces it is laid out in, one document each, one after another. A
+// piece holds whole lines up to the first line break after kPieceLength units (the break
+// left out: the next piece starts a new line). A line longer than kLongLine has pieces of its
+// own, each ending where a wrapped line of it starts, outside any face or link: a document of
+// the line's text from there lays out the lines that follow as the whole line's document
+// would.
+class TextPieces {
+public:
+    struct Piece {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        // Goes on with the line of the piece before instead of starting a line of its own.
+        bool continuesLine = false;
+        // For a piece cut where its line wraps, how far below its top the next piece's first
+        // line starts, as a document of the whole line places it (a line holding a face's
+        // picture reaches below that); none for a piece ending at a line break, whose
+        // document's height it is.
+        std::optional<qreal> nextLineTop;
+    };
+
+    // Once `stop` is asked, a long line is no longer cut: the layout stops before its rest.
+    TextPieces(const QString& text, const EmojiLabel::Style& style,
+               const QRegularExpression& facePattern, int maxWidth, std::stop_token stop)
+        : text_(text),
+          style_(style),
+          facePattern_(facePattern),
+          maxWidth_(maxWidth),
+          stop_(std::move(stop)) {}
+
+    // The next piece; none after the last.
+    std::optional<Piece> next() {
+        if (at_ > text_.size()) return std::nullopt;
+        if (longLineEnd_ < 0) {
+            const qsizetype lineEnd = endOfLine(at_);
+            if (lineEnd - at_ <= kLongLine) return wholeLines();
+            longLineEnd_ = lineEnd;
+            longLineMarks_ = marksOf(text_.mid(at_, lineEnd - at_), style_, facePattern_);
+            longLineStart_ = at_;
+        }
+        return pieceOfLongLine();
+    }
+
+private:
+    qsizetype endOfLine(qsizetype from) const {
+        const qsizetype end = text_.indexOf(QLatin1Char('\n'), from);
+        return end < 0 ? text_.size() : end;
+    }
+
+    // The piece's end, the next piece starting after the line break there (or, at the
+    // text's end, no piece after it).
+    Piece endingAtBreak(qsizetype end, bool continuesLine = false) {
+        const Piece piece{at_, end, continuesLine, std::nullopt};
+        at_ = end + 1;
+        return piece;
+    }
+
+    Piece wholeLines() {
+        for (qsizetype lineStart = at_;;) {
+            const qsizetype lineEnd = endOfLine(lineStart);
+            // A long line that follows is laid out in pieces of its own.
+            if (lineStart > at_ && lineEnd - lineStart > kLongLine)
+                return endingAtBreak(lineStart - 1);
+            if (lineEnd == text_.size() || lineEnd - at_ >= kPieceLength)
+                return endingAtBreak(lineEnd);
+            lineStart = lineEnd + 1;
+        }
+    }
+
+    Piece pieceOfLongLine() {
+        const Piece piece{at_, 0, at_ > longLineStart_, std::nullopt};
+        for (qsizetype window = kLineWindow; longLineEnd_ - at_ > window && !stop_.stop_requested();
+             window *= 2) {
+            if (const auto cut = wrapBefore(at_ + window)) {
+                at_ = cut->at;
+                return {piece.start, cut->at, piece.continuesLine, cut->top};
+            }
+        }
+        const qsizetype end = longLineEnd_;
+        longLineEnd_ = -1;
+        return endingAtBreak(end, piece.continuesLine);
+    }
+
+    // A wrapped line's start in the text, and its top in the layout.
+    struct Cut {
+        qsizetype at = 0;
+        qreal top = 0;
+    };
+
+    // Where a piece of the long line from `at_` may end within the window up to `windowEnd`:
+    // the start of a wrapped line of the window's own layout outside any face or link, but
+    // not of the window's last two lines, whose breaks may depend on the text after the
+    // window (a word running on past it, a face cut in two); none when there is no such line.
+    std::optional<Cut> wrapBefore(qsizetype windowEnd) const {
+        const QString window = text_.mid(at_, windowEnd - at_);
+        const Markup markup = markUp(window, style_, facePattern_);
+        const std::unique_ptr<QTextDocument> document =
+            pieceDocument(markup, style_.font, maxWidth_);
+        // The document holds a face of the table as one character.
+        qsizetype shown = window.size();
+        for (const MarkedRun& mark : markup.marks.shown)
+            if (!mark.picture.isEmpty()) shown -= mark.end - mark.start - 1;
+        const QTextBlock block = document->begin();
+        const QTextLayout* layout = block.layout();
+        if (!layout || block.next().isValid() || block.length() - 1 != shown) return std::nullopt;
+        for (int line = layout->lineCount() - 3; line > 0; --line) {
+            const QTextLine wrapped = layout->lineAt(line);
+            const qsizetype start = windowPosition(markup.marks, wrapped.textStart());
+            if (!longLineMarks_.cutsThrough(at_ + start - longLineStart_))
+                return Cut{at_ + start, layout->position().y() + wrapped.y()};
+        }
+        return std::nullopt;
+    }
+
+    // The window's position of a position of its document.
+    static qsizetype windowPosition(const MarkedRuns& marks, qsizetype inDocument) {
+        qsizetype shift = 0;
+        for (const MarkedRun& mark : marks.shown) {
+            if (mark.picture.isEmpty()) continue;
+            if (mark.start - shift >= inDocument) break;
+            shift += mark.end - mark.start - 1;
+        }
+        return inDocument + shift;
+    }
+
+    const QString& text_;
+    const EmojiLabel::Style& style_;
+    const QRegularExpression& facePattern_;
+    const int maxWidth_;
+    const std::stop_token stop_;
+    // Where the next piece starts; past the text's end after the last.
+    qsizetype at_ = 0;
+    // The long line being cut: its start and end (-1 outside one), and its marks.
+    qsizetype longLineStart_ = 0;
+    qsizetype longLineEnd_ = -1;
+    MarkedRuns longLineMarks_;
+};
 }  // namespace
 
 LaidOutText::LaidOutText() = default;
@@ -229,7 +417,8 @@ QString EmojiLabel::plainText() const {
     QString plain;
     if (laidOut_) {
         for (const LaidOutText::Piece& piece : laidOut_->pieces) {
-            if (&piece != &laidOut_->pieces.front()) plain += QLatin1Char('\n');
+            if (&piece != &laidOut_->pieces.front() && !piece.continuesLine)
+                plain += QLatin1Char('\n');
             plain += piece.document->toPlainText();
         }
     } else {
@@ -286,7 +475,8 @@ QSize EmojiLabel::sizeThatFits(int maxWidth) const {
 }
 
 std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, const Style& style,
-                                                          int maxWidth, QThread* owner) {
+                                                          int maxWidth, QThread* owner,
+                                                          const std::stop_token& stop) {
     auto laidOut = std::make_shared<LaidOutText>();
     laidOut->text = text;
     laidOut->maxWidth = maxWidth;
@@ -294,28 +484,26 @@ std::shared_ptr<const LaidOutText> EmojiLabel::layOutText(const QString& text, c
     const QRegularExpression facePattern = facePatternOf(style.facePattern);
     qreal ideal = 0;
     qreal height = 0;
-    for (const QString& pieceText : piecesOf(text)) {
-        Markup markup = markUp(pieceText, style, facePattern);
+    qreal nextTop = 0;
+    TextPieces pieces(text, style, facePattern, maxWidth, stop);
+    for (auto piece = pieces.next(); piece; piece = pieces.next()) {
+        if (stop.stop_requested()) return nullptr;
+        Markup markup =
+            markUp(text.mid(piece->start, piece->end - piece->start), style, facePattern);
         laidOut->links += std::move(markup.links);
         laidOut->faces += markup.faces;
-        auto document = std::make_unique<QTextDocument>();
-        setUpDocument(document.get(), style.font);
-        document->setHtml(markup.html);
-        if (!text.isEmpty()) {
-            document->setTextWidth(qMax(1, maxWidth));
-            ideal = qMax(ideal, document->idealWidth());
-            // The layout itself is built when it is first asked for.
-            document->documentLayout()->documentSize();
-        }
-        const qreal top = height;
+        std::unique_ptr<QTextDocument> document = pieceDocument(markup, style.font, maxWidth);
+        if (!text.isEmpty()) ideal = qMax(ideal, document->idealWidth());
+        const qreal top = nextTop;
         const qreal pieceHeight = document->size().height();
-        height += pieceHeight;
+        height = top + pieceHeight;
+        nextTop = top + piece->nextLineTop.value_or(pieceHeight);
         if (owner && owner != QThread::currentThread()) {
             forgetFontEngines(document.get());
             document->moveToThread(owner);
         }
         if (text.size() <= kShapesKept) keepShapes(document.get());
-        laidOut->pieces.push_back({std::move(document), top, pieceHeight});
+        laidOut->pieces.push_back({std::move(document), top, pieceHeight, piece->continuesLine});
     }
     if (!text.isEmpty()) laidOut->size = fittingSize(ideal, height, maxWidth);
     return laidOut;

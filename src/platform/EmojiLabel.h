@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 class QTextDocument;
@@ -12,7 +13,8 @@ class QThread;
 
 // A text laid out once for labels to draw as it is, made by EmojiLabel::layOutText. A long
 // text is laid out as pieces of whole lines, one document each, drawn one under the other: a
-// document lays a text of many lines out in time that grows faster than the text.
+// document lays a text of many lines, or one very long line, out in time that grows faster
+// than the text. A very long line is cut into pieces where it wraps.
 struct LaidOutText {
     LaidOutText();
     ~LaidOutText();
@@ -25,6 +27,9 @@ struct LaidOutText {
         // paint finds the pieces it shows without asking every document for its size).
         qreal top = 0;
         qreal height = 0;
+        // The piece goes on with the line the piece before ends in (a long line cut where
+        // it wraps), instead of after a line break.
+        bool continuesLine = false;
     };
     std::vector<Piece> pieces;
     QString text;
@@ -83,9 +88,11 @@ public:
 
     // Lays `text` out as a label of `style` does within `maxWidth`. Safe on any thread; the
     // document is handed to `owner` (the thread of the labels that draw it). A short text
-    // keeps its glyphs once drawn, so that it is not shaped again at every draw.
+    // keeps its glyphs once drawn, so that it is not shaped again at every draw. Once `stop`
+    // is asked, the work stops before its next piece and gives none.
     static std::shared_ptr<const LaidOutText> layOutText(const QString& text, const Style& style,
-                                                         int maxWidth, QThread* owner);
+                                                         int maxWidth, QThread* owner,
+                                                         const std::stop_token& stop = {});
     // Shows a text laid out before, as it is, until another text is set.
     void setLaidOutText(std::shared_ptr<const LaidOutText> laidOut);
 

@@ -21,7 +21,7 @@ FileWriteQueue::FileWriteQueue() {
     // One thread: writes run in the order asked, so an older one never lands last.
     worker_.setMaxThreadCount(1);
     // Every write asked for is on the disk before the app ends.
-    waitAtQuit(&worker_);
+    finishAtQuit(&worker_);
 }
 
 FileWriteQueue::~FileWriteQueue() {

@@ -1,25 +1,44 @@
 #include "platform/HomeLock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
+#include <cerrno>
 
-#include "platform/Home.h"
-
-HomeLock::HomeLock() : file_(Home::path() + "/vantiro.lock") {
-    // Held for as long as the holder lives, however long that is.
-    file_.setStaleLockTime(0);
-    held_ = file_.tryLock(0);
+HomeLock::HomeLock(const QString& home) {
+    const QString shown = QDir::toNativeSeparators(home);
+    const QByteArray path = QFile::encodeName(home + '/' + kFileName);
+    // Making the file writes no byte, and the lock none either. The descriptor is not handed
+    // to programs the app starts.
+    descriptor_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor_ < 0) {
+        // No lock can be had on a home that cannot even hold an empty file (a read-only
+        // folder, one of another user, no room left for a new entry): without it two
+        // processes could share its stores, so the start is refused with the reason.
+        refusal_ = QStringLiteral("The home %1 cannot be locked for this process: %2.")
+                       .arg(shown, qt_error_string(errno));
+        return;
+    }
+    int locked = 0;
+    do {
+        locked = ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0) return;
+    refusal_ = errno == EWOULDBLOCK
+                   ? QStringLiteral(
+                         "Vantiro is already running on the home %1. Use that window, or start "
+                         "with another VANTIRO_HOME.")
+                         .arg(shown)
+                   : QStringLiteral("The home %1 cannot be locked for this process: %2.")
+                         .arg(shown, qt_error_string(errno));
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
-QString HomeLock::refusal() const {
-    if (held_) return {};
-    qint64 pid = 0;
-    QString host, application;
-    const QString home = QDir::toNativeSeparators(Home::path());
-    if (file_.error() == QLockFile::LockFailedError && file_.getLockInfo(&pid, &host, &application))
-        return QStringLiteral(
-                   "Vantiro is already running on the home %1 (process %2). Use that window, "
-                   "or start with another VANTIRO_HOME.")
-            .arg(home)
-            .arg(pid);
-    return QStringLiteral("The home %1 cannot be locked for this process.").arg(home);
+HomeLock::~HomeLock() {
+    // Closing the file drops the lock.
+    if (descriptor_ >= 0) ::close(descriptor_);
 }

@@ -98,13 +98,20 @@ void TableCell::setSeparatorColor(const QColor& color) {
     update();
 }
 
+void TableCell::setIndexInset(int width) {
+    if (width == indexInset_) return;
+    indexInset_ = width;
+    layoutSubviews();
+    update();
+}
+
 int TableCell::accessoryWidth() const {
     return accessoryType_ == AccessoryNone ? 0 : 33;
 }
 
 void TableCell::layoutSubviews() {
     const int h = height();
-    contentView_->setGeometry(-swipeOffset_, 0, width() - accessoryWidth(), h);
+    contentView_->setGeometry(-swipeOffset_, 0, width() - indexInset_ - accessoryWidth(), h);
     const int w = contentView_->width();
     int x = kMargin;
     if (imageView_ && !imageView_->pixmap().isNull()) {
@@ -183,7 +190,7 @@ void TableCell::paintEvent(QPaintEvent*) {
     }
     if (accessoryType_ == AccessoryNone) return;
     painter.setRenderHint(QPainter::Antialiasing);
-    const int cx = width() - 20 - swipeOffset_;
+    const int cx = width() - indexInset_ - 20 - swipeOffset_;
     const int cy = height() / 2;
     QPainterPath path;
     if (accessoryType_ == AccessoryDisclosureIndicator) {

@@ -47,6 +47,10 @@ public:
     // The line along the bottom edge that the table's separator style asks for; an
     // invalid colour draws none.
     void setSeparatorColor(const QColor& color);
+    // The band along the right edge that the table keeps for its section index: the content
+    // and the accessory stand left of it.
+    int indexInset() const { return indexInset_; }
+    void setIndexInset(int width);
 
     // Called before the table hands the cell out again.
     virtual void prepareForReuse() {}
@@ -82,5 +86,6 @@ private:
     QColor backgroundColor_ = Qt::white;
     QColor separatorColor_;
     int swipeOffset_ = 0;
+    int indexInset_ = 0;
     QPointer<QPushButton> deleteButton_;
 };

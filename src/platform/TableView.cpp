@@ -373,6 +373,7 @@ void TableView::layoutCells(qreal top, qreal bottom) {
             visible_.insert(path, cell);
         }
         const QRectF rect = rectForRowAtIndexPath(path);
+        cell->setIndexInset(indexBar_->titles().isEmpty() ? 0 : TableIndexBar::kWidth);
         cell->setGeometry(0, int(rect.top() - top), width, int(rect.height()));
         cell->setSeparatorColor(separator);
         cell->lower();

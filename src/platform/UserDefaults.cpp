@@ -113,6 +113,17 @@ UserDefaults& UserDefaults::standardUserDefaults() {
         instance().reset(new UserDefaults());
         Singletons::registerReset(&UserDefaults::resetForTesting);
     }
+    // A change the last turn of the event loop made is written as the loop ends: the process
+    // may leave then without destroying its objects (when work goes on past the wait at quit).
+    static const bool writtenAtQuit = [] {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) return false;
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+            if (instance()) instance()->synchronize();
+        });
+        return true;
+    }();
+    Q_UNUSED(writtenAtQuit);
     return *instance();
 }
 

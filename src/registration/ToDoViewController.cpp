@@ -1,5 +1,7 @@
 #include "registration/ToDoViewController.h"
 
+#include <algorithm>
+
 #include "platform/Animations.h"
 #include "platform/BoundTo.h"
 #include "platform/GrowingTextView.h"
@@ -125,7 +127,12 @@ void ToDoViewController::heightChanged(int height) {
     textView_->setGeometry(textView_->x(), 5, textView_->width(), height);
     if (QWidget* lower = putView_->findChild<QWidget*>("lowerLine"))
         lower->setGeometry(0, height + 9, W, 1);
-    scrollView_->setContentOffset(QPointF(0, height));
+    scrollView_->setContentOffset(QPointF(0, rowOffset()));
+}
+
+int ToDoViewController::rowOffset() const {
+    const int shown = scrollView_->height() - keyboardHeight_;
+    return std::max(0, putView_->geometry().bottom() + 1 - shown);
 }
 
 void ToDoViewController::nextStep() {
@@ -137,12 +144,14 @@ void ToDoViewController::nextStep() {
 void ToDoViewController::keyboardWillShow(const Notification& notification) {
     if (Screen::height() <= 480) return;
     WizardStepViewController::keyboardWillShow(notification);
-    Animations::animate(scrollView_, "contentOffset", QPointF(0, offsetheight_),
+    keyboardHeight_ = Keyboard::frameEnd(notification).height();
+    Animations::animate(scrollView_, "contentOffset", QPointF(0, rowOffset()),
                         int(Keyboard::animationDuration(notification) * 1000));
 }
 
 void ToDoViewController::keyboardWillHide(const Notification& notification) {
     WizardStepViewController::keyboardWillHide(notification);
+    keyboardHeight_ = 0;
     Animations::animate(scrollView_, "contentOffset", QPointF(0, 0),
                         int(Keyboard::animationDuration(notification) * 1000));
 }

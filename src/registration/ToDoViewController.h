@@ -8,8 +8,9 @@
 
 // What the employer wants to have done ("我想要做:"), as free text in an input that grows to
 // four lines; the question and the input row scroll up as the input grows and as the
-// keyboard opens. Any text of at least one character is sent as typed and leads to the
-// service regions.
+// keyboard opens, as far as keeps the row above "下一步" riding on the keyboard and no
+// further. Any text of at least one character is sent as typed and leads to the service
+// regions.
 class ToDoViewController : public WizardStepViewController {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ protected:
 private:
     void textfieldChange();
     void heightChanged(int height);
+    // How far the content moves up to keep the input row in sight over the keyboard.
+    int rowOffset() const;
 
     QPointer<GrowingTextView> textView_;
     QPointer<QWidget> putView_;
@@ -44,4 +47,6 @@ private:
     QPointer<QLabel> holderLabel_;
     QPointer<QLabel> doSomething_;
     int offsetheight_ = 0;
+    // The height of the open keyboard that "下一步" rides on; 0 while it is down.
+    int keyboardHeight_ = 0;
 };

@@ -52,9 +52,11 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
                                  {"channelID", storedOrEmpty(StoredKey::kChannelID)},
                                  {"latitude", storedOrEmpty(StoredKey::kLatitude)},
                                  {"longitude", storedOrEmpty(StoredKey::kLongitude)}};
+    ++signingIn_;
     api_.post("MobileUser/login", parameters)
         .overlay(isShowHUD)
-        .answered([success, fail](const QJsonObject& answer) {
+        .answered([this, account, passwordDigest, success, fail](const QJsonObject& answer) {
+            --signingIn_;
             if (!Envelope::succeeded(answer)) {
                 if (fail) fail(refusalMessage(answer));
                 return;
@@ -62,12 +64,16 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
             const QString userId = userIdOf(Envelope::payload(answer));
             if (userId.isEmpty()) {
                 // A success without a user id cannot be signed in with.
+                emit unreached();
                 if (fail) fail(kConnectError);
-            } else if (success) {
-                success(userId);
+                return;
             }
+            emit accepted(account, passwordDigest);
+            if (success) success(userId);
         })
-        .fail([fail] {
+        .fail([this, fail] {
+            --signingIn_;
+            emit unreached();
             if (fail) fail(kConnectError);
         });
 }

@@ -9,7 +9,8 @@ class VTNetworkingTool;
 
 // Signs a user in with "MobileUser/login": mobile number, the MD5 digest of the password,
 // the push registration id and the last location. It stores nothing; callers keep the
-// sign-in state.
+// sign-in state. Besides its caller, it tells whoever listens how each sign-in ended: the
+// back end's session is the one of the latest accepted sign-in.
 class VTLoginTool : public QObject {
     Q_OBJECT
 public:
@@ -31,9 +32,19 @@ public:
                                 const Success& success, const Fail& fail, bool isShowHUD);
 
     VTNetworkingTool* networkingTool() const { return networkingTool_; }
+    // Whether a sign-in is on its way.
+    bool isSigningIn() const { return signingIn_ > 0; }
+
+signals:
+    // The back end accepted a sign-in (before the caller hears of it).
+    void accepted(const QString& account, const QString& passwordDigest);
+    // A sign-in did not reach the back end, or got no usable answer (before the caller hears
+    // of it).
+    void unreached();
 
 private:
     VTLoginTool() = default;
     VTNetworkingTool* networkingTool_ = nullptr;
+    int signingIn_ = 0;
     Sender api_;
 };

@@ -150,7 +150,8 @@ void LaunchViewController::signIn() {
                 [this](const QString& message) {
                     if (message == VTLoginTool::kConnectError) {
                         // Not reaching the back end keeps the user signed in: the tab bar
-                        // opens as without a network, and the next launch signs in again.
+                        // opens as without a network, and the sign-in is tried again in the
+                        // background until the back end answers.
                         openTabBar();
                         HUDTool::showErrorOnTheWindow(kTransportFailureText, 1.0);
                         return;

@@ -132,6 +132,33 @@ TEST_F(MyViewControllerTest, ProfileFillsTheHeaderAndTheRowTexts) {
     }
 }
 
+// A name too long for the header ends with "…" inside it instead of running off both edges.
+TEST_F(MyViewControllerTest, ALongNameStaysInsideTheHeader) {
+    QJsonObject answer = balanceProfile(1, "1");
+    answer.insert("usrName", QString("非常长的昵称").repeated(6));
+    ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
+    QLabel* name = my->nameLabel();
+    ASSERT_EQ(name->text(), QString("非常长的昵称").repeated(6));
+    // The label's own drawing, white on black, without the header's picture behind it.
+    QImage drawn(name->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    name->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    int left = drawn.width();
+    int right = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y).lightness() > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LE(left, right) << "the name is drawn";
+    const QRect header = ui::frameInWindow(my->infoImageView());
+    const QRect ink =
+        QRect(QPoint(left, 0), QPoint(right, 0)).translated(ui::frameInWindow(name).topLeft());
+    EXPECT_GT(ink.left(), header.left()) << "the name runs off the left edge";
+    EXPECT_LT(ink.right(), header.right()) << "the name runs off the right edge";
+}
+
 TEST_F(MyViewControllerTest, TheNicknameIsShownAsItIsNeverAsMarkup) {
     hostile::Reads reads(*backend);
     for (const hostile::Text& c : reads.texts()) {

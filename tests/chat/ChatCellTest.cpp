@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QThread>
+#include <memory>
+#include <stop_token>
 
 #include "chat/cells/KFChatRoomCellFactory.h"
 #include "chat/cells/KFChatRoomTextCell.h"
@@ -155,6 +157,83 @@ TEST_F(ChatCellTest, ATextLaidOutOnAWorkerLooksAsTheCellLaysItOut) {
         KFChatTextLayouts::resetForTesting();
         delete cell;
     }
+}
+
+// A line far longer than a screen is laid out in pieces cut where it wraps (a document lays
+// such a line out in time growing with the square of its length), and looks just as one
+// document lays the whole line out: the same lines, links, faces and pixels.
+TEST_F(ChatCellTest, AVeryLongLineLaidOutInPiecesLooksAsOneDocumentLaysItOut) {
+    const auto repeated = [](const QString& part, qsizetype length) {
+        QString text;
+        while (text.size() < length) text += part;
+        return text;
+    };
+    constexpr qsizetype kLength = 18 * 1024;
+    const QString texts[] = {
+        QString(kLength, 'a'),
+        repeated("很长的回复，「引号」（括号）。", kLength),
+        repeated("看:微笑:和:没有这个: 见 www.example.com/a 或 13800138000 ", kLength),
+        "第一行\n" + repeated("www.example.com/" + QString(6000, 'b') + " 和 ", kLength) +
+            "\n最后一行",
+    };
+    const int width = KFChatRoomTextCell::maxTextWidth();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        std::unique_ptr<EmojiLabel> whole(KFChatRoomTextCell::makeTextLabel());
+        whole->setEmojiText(text);
+        const QSize size = whole->sizeThatFits(width);
+        whole->resize(size);
+        std::unique_ptr<EmojiLabel> pieces(KFChatRoomTextCell::makeTextLabel());
+        const auto laidOut =
+            EmojiLabel::layOutText(text, KFChatRoomTextCell::textStyle(), width, window->thread());
+        EXPECT_GT(laidOut->pieces.size(), 2U) << "the line is cut";
+        pieces->setLaidOutText(laidOut);
+        EXPECT_EQ(pieces->sizeThatFits(width), size);
+        pieces->resize(size);
+        // A line ended by a line break holds the break in one document, not in pieces cut
+        // there.
+        const auto withoutBreaks = [](QStringList lines) {
+            for (QString& line : lines) line.remove(QChar::LineSeparator);
+            return lines;
+        };
+        const QStringList lines = withoutBreaks(pieces->lines());
+        const QStringList wholeLines = withoutBreaks(whole->lines());
+        for (qsizetype i = 0; i < qMin(lines.size(), wholeLines.size()); ++i) {
+            if (lines[i] == wholeLines[i]) continue;
+            ADD_FAILURE() << "line " << i << ": " << lines[i].toStdString() << " | "
+                          << wholeLines[i].toStdString();
+            break;
+        }
+        EXPECT_EQ(lines.size(), wholeLines.size());
+        EXPECT_EQ(pieces->plainText(), whole->plainText());
+        EXPECT_EQ(pieces->links(), whole->links());
+        EXPECT_EQ(pieces->faceCount(), whole->faceCount());
+        // Compared a band at a time: a picture of the whole would be too high.
+        for (int top = 0; top < size.height(); top += 2000) {
+            const QRect band(0, top, size.width(), qMin(2000, size.height() - top));
+            EXPECT_TRUE(pieces->grab(band).toImage() == whole->grab(band).toImage())
+                << "drawn pixel for pixel alike from " << top;
+        }
+    }
+}
+
+// Laying a long text out stops before its next piece once it is asked to (as the app quits),
+// and gives no text.
+TEST_F(ChatCellTest, ALongLayoutStopsBeforeItsNextPieceWhenAsked) {
+    std::stop_source stop;
+    bool givesText = true;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        givesText =
+            EmojiLabel::layOutText(QString(1024 * 1024, 'a'), KFChatRoomTextCell::textStyle(),
+                                   KFChatRoomTextCell::maxTextWidth(), window->thread(),
+                                   stop.get_token()) != nullptr;
+    }));
+    worker->start();
+    ASSERT_TRUE(ui::waitUntil([&] { return worker->isRunning(); }));
+    stop.request_stop();
+    EXPECT_TRUE(ui::waitUntil([&] { return worker->isFinished(); }, 30000));
+    ASSERT_TRUE(worker->wait());
+    EXPECT_FALSE(givesText);
 }
 
 // A text laid out before is kept for its record and that text only: the record read again

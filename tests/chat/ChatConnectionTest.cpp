@@ -98,6 +98,55 @@ TEST_F(ChatConnectionTest, TheRoomWaitsForARestartedServiceAndLosesNothingTyped)
     EXPECT_EQ(shownAlert()->message(), "客服不在线，请输入留言信息");
 }
 
+// A conversation with the human agent, when the connection is back after a restart of the
+// service: the room asks for the agent again and shows the answer. The agent still serves a
+// conversation the service kept (the robot stays silent); with one it lost and no agent
+// online, the robot serves and "转人工" is there, with no alert the user did not ask for.
+TEST_F(ChatConnectionTest, TheAgentsConversationShowsWhatTheRestartedServiceSays) {
+    QJsonObject kept;
+    const auto keep = [&kept](const QJsonObject& all) { kept = all; };
+    chat->keepConversations({}, keep);
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "机器人客服"; }));
+    ui::tap(room->manualButotn());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服在线"; }));
+    struct Case {
+        const char* what;
+        bool kept;
+        const char* state;
+        bool transferShown;
+        int robotAnswers;
+    };
+    const Case cases[] = {{"the service kept the conversation", true, "客服在线", false, 0},
+                          {"the service lost it", false, "机器人客服", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stopService();
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "等待连接"; }));
+        startService();
+        if (c.kept) chat->keepConversations(kept, keep);
+        chat->setAgentOnline(false);
+        chat->setRobotAnswers(true);
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return chat->count("transfer") == 1 && stateText() == c.state; }, 10000))
+            << stateText().toStdString();
+        EXPECT_EQ(ui::isShown(room->manualButotn()), c.transferShown);
+        EXPECT_EQ(shownAlert(), nullptr);
+
+        typeAndSend(c.what);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            const int row = int(texts().lastIndexOf(c.what));
+            return row >= 0 && rowRecord(row).sendStatus == "0";
+        }));
+        // The service writes in order: a robot's answer comes before the agent's.
+        chat->agentSay(QStringLiteral("人工回复"));
+        ASSERT_TRUE(ui::waitUntil([&] { return texts().last() == "人工回复"; }));
+        const QStringList shown = texts();
+        EXPECT_EQ(shown.size() - 2 - shown.lastIndexOf(c.what), c.robotAnswers)
+            << shown.join('|').toStdString();
+    }
+}
+
 // The service took the message but the connection dropped before its answer: the row shows
 // failed, and its resend is answered without the service taking it twice.
 TEST_F(ChatConnectionTest, AMessageTakenBeforeTheDropIsTakenOnce) {

@@ -114,6 +114,14 @@ TEST_F(ChatFileCellTest, IconsByExtension) {
             << qPrintable(extension);
 }
 
+// A small file sent by an agent never reads as empty in its row.
+TEST_F(ChatFileCellTest, ASmallReceivedFileReadsAtLeastOneKilobyte) {
+    openRoom();
+    KFChatRoomFileCell* row = receiveFile("说明.pdf", pattern(300));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->fileSize()->text(), "1 KB");
+}
+
 TEST_F(ChatFileCellTest, AReceivedFileDownloadsOnTapIntoTheUsersFolderAndThenOpens) {
     ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
     openRoom();

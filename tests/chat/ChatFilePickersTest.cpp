@@ -163,7 +163,7 @@ TEST_F(ChatFilePickersTest, FolderPickerPicksOneFileAndSendsItByItsPathOnDone) {
     ASSERT_TRUE(ui::waitUntil([&] { return roomOnTop(); }));
     ASSERT_EQ(room->sent.size(), 1);
     EXPECT_EQ(room->sent[0].name, "notes.txt");
-    EXPECT_EQ(room->sent[0].size, "0 KB");
+    EXPECT_EQ(room->sent[0].size, "1 KB") << "ten bytes are not an empty file";
     EXPECT_EQ(room->sent[0].path, "u/Doc/notes.txt");
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
@@ -378,7 +378,9 @@ TEST(ChatPickerSizeTextTest, SendAndRowTextsAtTheirThresholds) {
         const char* send;
         const char* row;
     } cases[] = {
-        {1000, "0 KB", "1 KB"},    {700000, "683 KB", "684 KB"}, {1048575, "1023 KB", "1024 KB"},
+        // A file with anything in it never reads as empty.
+        {0, "0 KB", "0 KB"},       {1, "1 KB", "1 KB"},          {400, "1 KB", "1 KB"},
+        {1000, "1 KB", "1 KB"},    {700000, "683 KB", "684 KB"}, {1048575, "1023 KB", "1024 KB"},
         {1048576, "1 MB", "1 MB"}, {1500000, "1 MB", "1 MB"},    {3000000, "2 MB", "3 MB"},
     };
     for (const Case& c : cases) {

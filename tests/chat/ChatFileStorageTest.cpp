@@ -98,7 +98,7 @@ TEST_F(ChatFileStorageTest, ListsFilesOfAKindWithSizeTextsButNoFolders) {
         paths[file.fileName] = file.filePath;
         EXPECT_EQ(file.fileDate.size(), 11) << file.fileDate.toStdString();
     }
-    EXPECT_EQ(sizes, (QMap<QString, QString>{{"small.txt", "0 KB"},
+    EXPECT_EQ(sizes, (QMap<QString, QString>{{"small.txt", "1 KB"},
                                              {"x/y.txt", "1024 KB"},
                                              {"big.doc", "1 MB"},
                                              {"empty.txt", "0 KB"}}));
@@ -115,7 +115,9 @@ TEST_F(ChatFileStorageTest, SizeTextsAtTheirThresholds) {
         qint64 bytes;
         const char* text;
     } cases[] = {{0, "0 KB"},
-                 {400, "0 KB"},
+                 // A file with anything in it never reads as empty.
+                 {1, "1 KB"},
+                 {400, "1 KB"},
                  {1000, "1 KB"},
                  {1048575, "1024 KB"},
                  {1048576, "1 MB"},

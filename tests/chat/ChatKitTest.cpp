@@ -256,7 +256,7 @@ TEST_F(ChatKitTest, GroupsSurveyAndTransfer) {
     NotificationRecorder recorder({"CustomOnline"});
     ChatKit::sharedInstance()->transferToHuman({}, {});
     ASSERT_TRUE(ui::waitUntil([&] { return recorder.count("CustomOnline") == 1; }));
-    EXPECT_TRUE(chat->humanServes());
+    EXPECT_TRUE(chat->humanServes("42"));
 }
 
 TEST_F(ChatKitTest, PicturesAndRecordingsGoWithTheirFiles) {

@@ -366,6 +366,57 @@ TEST_F(ChatRoomTest, EarlierRowsShowTheirTimeAsOfTheLatestMessage) {
     EXPECT_EQ(timeOfRow(0), "3 分钟前");
 }
 
+// A pull-down brings the time texts of the rows still on screen up to now, with older rows
+// pulled in above them or none left to pull in.
+TEST_F(ChatRoomTest, APullDownShowsTheRowsTimesAsOfNow) {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    const auto realClock = qScopeGuard([] { Clock::resetForTesting(); });
+    for (const int stored : {2, 12}) {
+        SCOPED_TRACE(stored);
+        Clock::setNowForTesting(now);
+        // Four minutes apart, the newest 6 minutes old: every row shows its time.
+        QList<qint64> times;
+        for (int i = stored - 1; i >= 0; --i)
+            times.append(now.toMSecsSinceEpoch() - (6 + 4 * i) * 60000);
+        receive(times);
+        openRoom();
+        TableView* table = room->chatTableView();
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == std::min(stored, 10); }));
+
+        // Two minutes later the user scrolls to the top and pulls down.
+        Clock::setNowForTesting(now.addSecs(120));
+        for (int flick = 0; flick < 10; ++flick) {
+            const int left = int(table->contentOffset().y() - table->minimumContentOffset().y());
+            if (left <= 0) break;
+            ui::drag(table->viewport(), QPoint(180, 20),
+                     QPoint(180, 20 + std::clamp(left, 20, 280)), 12);
+        }
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return table->contentOffset().y() == table->minimumContentOffset().y(); }));
+        ASSERT_EQ(room->dataNum(), 10);
+        ui::drag(table->viewport(), QPoint(180, 20), QPoint(180, 300), 12);
+        ASSERT_TRUE(ui::waitUntil([&] { return room->dataNum() == 20; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == stored; }));
+        ui::processEvents();
+        int checked = 0;
+        for (TableCell* cell : table->visibleCells()) {
+            auto* chatCell = qobject_cast<KFChatRoomBaseCell*>(cell);
+            if (!chatCell || !ui::isShown(chatCell->timeLabel())) continue;
+            const qint64 age =
+                now.addSecs(120).toMSecsSinceEpoch() - chatCell->message().createTime.toLongLong();
+            EXPECT_EQ(chatCell->timeLabel()->text(), QString("%1 分钟前").arg(age / 60000));
+            ++checked;
+        }
+        EXPECT_GE(checked, 2);
+
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        ChatKit::sharedInstance()->logout();
+        ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+        ASSERT_TRUE(signIn(QString::number(200 + stored)));
+    }
+}
+
 // Lines break as Chinese is set: no line of a bubble begins with closing punctuation or
 // ends with opening punctuation, in rows laid out on the GUI thread (texts stored before the
 // room opened) and on a worker (texts arriving in an open room) alike.

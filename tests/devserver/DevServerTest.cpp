@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,9 +20,12 @@
 #include <QSvgRenderer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QWebSocket>
 #include <limits>
+#include <memory>
 
+#include "devserver/DevCases.h"
 #include "devserver/DevRoutes.h"
 #include "devserver/DevUsers.h"
 #include "kits/ObjectStorageClient.h"
@@ -73,11 +77,15 @@ public:
         EXPECT_TRUE(
             ui::waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }));
     }
-    // Sends the request and returns whether its reply was "ok".
-    bool request(QJsonObject frame) {
+    // Sends a request without waiting for its reply (a "logout" gets none).
+    void post(QJsonObject frame) {
         frame.insert("seq", ++seq_);
         socket_.sendTextMessage(
             QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    }
+    // Sends the request and returns whether its reply was "ok".
+    bool request(QJsonObject frame) {
+        post(std::move(frame));
         QJsonObject reply;
         EXPECT_TRUE(ui::waitUntil([&] {
             for (const QJsonObject& f : frames_)
@@ -90,9 +98,25 @@ public:
         return request(
             {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
     }
+    bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // The texts and the ids of the messages pushed so far.
     QStringList texts() const { return messages("text"); }
     QStringList ids() const { return messages("id"); }
+
+    // The agent states pushed so far.
+    QStringList states() const {
+        QStringList names;
+        for (const QJsonObject& f : frames_)
+            if (f.value("type") == "state") names.append(f.value("name").toString());
+        return names;
+    }
+    // Sends a text message; returns whether the service took it.
+    bool say(const QString& text) {
+        return request({{"type", "send"},
+                        {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                        {"kind", "text"},
+                        {"text", text}});
+    }
 
 private:
     QStringList messages(const char* key) const {
@@ -106,6 +130,20 @@ private:
     QList<QJsonObject> frames_;
     int seq_ = 0;
 };
+
+const QJsonObject& chatBegin() {
+    static const QJsonObject frame{{"type", "begin"}, {"peerId", "1001"}};
+    return frame;
+}
+const QJsonObject& chatTransfer() {
+    static const QJsonObject frame{{"type", "transfer"}};
+    return frame;
+}
+// A request answered in its turn, after whatever the service does for those before it.
+const QJsonObject& chatGroups() {
+    static const QJsonObject frame{{"type", "groups"}};
+    return frame;
+}
 
 // A WebSocket text frame as a client sends it (masked).
 QByteArray clientFrame(quint8 opcode, const QByteArray& payload) {
@@ -310,6 +348,44 @@ protected:
         return QJsonDocument::fromJson(answer.body).object();
     }
 
+    // API routes, each with a body to send.
+    using Routes = QList<QPair<QString, QJsonObject>>;
+    // The routes that refuse `phone` for want of a session, as one text of their names.
+    std::string refusing(QNetworkAccessManager& phone, const Routes& routes) {
+        QStringList refused;
+        for (const auto& [method, body] : routes)
+            if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
+        return refused.join(' ').toStdString();
+    }
+    // The names of all the routes, as refusing() gives them.
+    static std::string namesOf(const Routes& routes) {
+        QStringList names;
+        for (const auto& route : routes) names.append(route.first);
+        return names.join(' ').toStdString();
+    }
+
+    // The newest page of the user's messages.
+    QJsonArray messagesOf(qint64 userId) {
+        return api("News/list", {{"userId", userId}, {"ts", 0}})
+            .value("retObj")
+            .toObject()
+            .value("result")
+            .toArray();
+    }
+    // The user's case with the id as a message opens it: by its id, from the first list,
+    // whatever list it is in.
+    QJsonArray caseOpenedByMessage(qint64 userId, const QString& instanceId) {
+        return api("Case/getMyCase", {{"userId", userId},
+                                      {"type", 1},
+                                      {"index", 0},
+                                      {"count", 1},
+                                      {"instanceId", instanceId}})
+            .value("retObj")
+            .toObject()
+            .value("caseList")
+            .toArray();
+    }
+
     // The Cookie header `client` sends to the back end.
     QByteArray cookiesOf(QNetworkAccessManager& client) {
         QByteArray header;
@@ -509,11 +585,53 @@ protected:
         return QString::fromUtf8(send("GET", "invite/team?p=" + key, {}).body);
     }
 
+    // A chat client of the user signed in to the back end on `phone`, signed in to the chat
+    // and in a conversation.
+    std::unique_ptr<ChatClient> enterChat(QNetworkAccessManager& phone, const QString& userId) {
+        auto client = std::make_unique<ChatClient>(chatUrl(), cookiesOf(phone));
+        EXPECT_TRUE(client->login(userId));
+        EXPECT_TRUE(client->request(chatBegin()));
+        return client;
+    }
+
     // Has the agent say something to a user of the chat; returns the HTTP status.
     int agentSays(const QJsonObject& body) { return agent("POST", "/say", body).status; }
 
-    // Writes a counter file of the data folder, or deletes it when there is nothing to write.
-    void setCounter(const QString& name, const std::optional<QByteArray>& content) {
+    // Makes the users members of the teams (the teams of the store, and new ones of those ids
+    // named "团队<id>"), with the back end stopped; starts it again.
+    void makeMembers(const QList<qint64>& users, const QList<qint64>& teams) {
+        ASSERT_EQ(code("Comp/searchComp", {{"myValue", "301"}}), "0") << "the teams are made";
+        stop();
+        QFile file(dataDir + "/teams.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonArray all = QJsonDocument::fromJson(file.readAll()).array();
+        file.close();
+        for (const qint64 id : teams) {
+            qsizetype at = 0;
+            while (at < all.size() && all.at(at).toObject().value("compId").toInteger() != id) ++at;
+            if (at == all.size())
+                all.append(QJsonObject{{"compId", id},
+                                       {"compName", QString("团队%1").arg(id)},
+                                       {"members", QJsonArray()}});
+            QJsonObject team = all.at(at).toObject();
+            QJsonArray members = team.value("members").toArray();
+            for (const qint64 user : users) {
+                const bool member = std::any_of(members.begin(), members.end(), [&](const auto& m) {
+                    return m.toObject().value("userId").toInteger() == user;
+                });
+                if (!member)
+                    members.append(QJsonObject{{"userId", user}, {"name", QString::number(user)}});
+            }
+            team.insert("members", members);
+            all.replace(at, team);
+        }
+        setDataFile("teams.json", QJsonDocument(all).toJson());
+        start();
+    }
+
+    // Writes a file of the data folder (a counter, a store), or deletes it when there is
+    // nothing to write.
+    void setDataFile(const QString& name, const std::optional<QByteArray>& content) {
         QFile file(dataDir + "/" + name);
         if (!content) {
             file.remove();
@@ -529,6 +647,15 @@ protected:
     QString output;
     QNetworkAccessManager network;
 };
+
+// The page behind the "我的" tab's hidden counter names the app as every other screen does.
+TEST_F(DevServerTest, TheColourEggPageNamesTheApp) {
+    const Answer page = send("GET", "web/qa/coloerEgg.html", {});
+    ASSERT_EQ(page.status, 200);
+    const QString html = QString::fromUtf8(page.body);
+    EXPECT_TRUE(html.contains(">Tavik</h1>")) << qPrintable(html);
+    EXPECT_FALSE(html.contains("Vantiro")) << qPrintable(html);
+}
 
 TEST_F(DevServerTest, PagesFarOutOfRangeAreEmptyAndTheServerLives) {
     const qint64 huge = qint64(1) << 62;
@@ -660,6 +787,119 @@ TEST_F(DevServerTest, EverythingItWritesIsOwnerOnly) {
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(modeOf(path), ownerOnly(false));
     }
+}
+
+// The files it keeps outlive kills in the middle of writing them: after each kill during a
+// stream of withdrawals and feedback texts the wallet and the feedback read whole, every
+// feedback text it accepted is kept, and the back end started again goes on with the wallet
+// as the withdrawals left it, never with the demo wallet.
+TEST_F(DevServerTest, KillsDuringWritesLeaveTheWalletAndTheFeedbackWhole) {
+    ASSERT_TRUE(signInDemoUser());
+    constexpr qint64 kDemoBalanceFen = 1234567;
+    constexpr qint64 kWithdrawalFen = 1000;
+    constexpr int kRounds = 5;
+    constexpr int kRequestsPerKind = 30;
+    // Long texts, so that the feedback file grows large and takes a while to write.
+    const QString text(8 * 1024, QChar(0x597D));
+    const auto readWhole = [&](const char* name) {
+        QFile file(dataDir + '/' + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << name << " reads whole";
+        return document;
+    };
+    QSet<QString> accepted;
+    qint64 withdrawnFen = 0;
+    qint64 askedFen = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // Each reply with the feedback text's mark, or none for a withdrawal.
+        QList<QPair<QNetworkReply*, QString>> replies;
+        const auto post = [&](const QString& method, const QJsonObject& body) {
+            QNetworkRequest request(QUrl(baseUrl + "API/" + method));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+            return network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        };
+        for (int i = 0; i < kRequestsPerKind; ++i) {
+            const QString mark = QString("round %1 text %2:").arg(round).arg(i);
+            replies.append(
+                {post("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", mark + text}}),
+                 mark});
+            replies.append({post("User/withdrawCash", {{"userID", 10001},
+                                                       {"passWord", demoDigest()},
+                                                       {"cash", kWithdrawalFen / 100}}),
+                            QString()});
+        }
+        askedFen += kRequestsPerKind * kWithdrawalFen;
+        const auto answered = [&] {
+            return std::count_if(replies.cbegin(), replies.cend(),
+                                 [](const auto& sent) { return sent.first->isFinished(); });
+        };
+        // Killed with some of the answers given and others still being written.
+        ASSERT_TRUE(ui::waitUntil([&] { return answered() >= 6 + 9 * round; }, 60000));
+        stop();
+        ASSERT_TRUE(ui::waitUntil([&] { return answered() == replies.size(); }, 30000));
+        for (const auto& [reply, mark] : replies) {
+            const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+            if (reply->error() == QNetworkReply::NoError && answer.value("retCode") == 0 &&
+                !mark.isEmpty())
+                accepted.insert(mark);
+            delete reply;
+        }
+
+        EXPECT_TRUE(readWhole("wallet.json").isObject());
+        QSet<QString> kept;
+        for (const QJsonValue& entry : readWhole("feedback.json").array())
+            kept.insert(entry.toObject().value("content").toString().section(':', 0, 0) + ':');
+        for (const QString& mark : accepted)
+            EXPECT_TRUE(kept.contains(mark)) << "accepted and lost: " << mark.toStdString();
+
+        start();
+        const qint64 balance = api("User/getWalletInfo", {{"userId", 10001}})
+                                   .value("retObj")
+                                   .toObject()
+                                   .value("feeMoney")
+                                   .toInteger();
+        // Withdrawals written but not answered before the kill count too.
+        EXPECT_LE(balance, kDemoBalanceFen - withdrawnFen);
+        EXPECT_GE(balance, kDemoBalanceFen - askedFen);
+        withdrawnFen = kDemoBalanceFen - balance;
+    }
+    EXPECT_GT(withdrawnFen, 0);
+    EXPECT_FALSE(accepted.isEmpty());
+}
+
+// A file found torn (as one written in place by an earlier program may be) is kept aside
+// next to it and the demo world is not laid over it: the demo user's wallet reads empty, not
+// as the demo wallet, and the feedback goes on in a file of its own.
+TEST_F(DevServerTest, AFileFoundTornIsKeptAsideAndNoDemoDataTakesItsPlace) {
+    stop();
+    const QByteArray tornWallet = R"({"10001": {"feeMoney": 868567, "comm": [)";
+    setDataFile("wallet.json", tornWallet);
+    setDataFile("feedback.json", QByteArray());
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    const QJsonObject wallet =
+        api("User/getWalletInfo", {{"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(wallet.value("feeMoney").toInteger(), 0) << "not the demo wallet";
+    ASSERT_EQ(
+        api("MobileBusi/AddFeedback", {{"userId", "10001"}, {"content", "好用"}}).value("retCode"),
+        0);
+
+    const QDir folder(dataDir);
+    for (const auto& [name, torn] : {QPair<QString, QByteArray>{"wallet.json", tornWallet},
+                                     QPair<QString, QByteArray>{"feedback.json", {}}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList aside = folder.entryList({name + ".unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(folder.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), torn);
+    }
+    QFile feedback(dataDir + "/feedback.json");
+    ASSERT_TRUE(feedback.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(feedback.readAll()).array().size(), 1);
 }
 
 TEST_F(DevServerTest, AForgottenPasswordIsResetOnlyWithTheTextedCodeAndSignsInNext) {
@@ -976,18 +1216,36 @@ TEST_F(DevServerTest, ThePictureCodeIsDrawnAsShapesWithoutText) {
     EXPECT_TRUE(renderer.isValid());
 }
 
-// The tables that grow with requests keep a bound: the short parameters (one per invitation,
-// the newest thousand) and the SMS desk (the newest thousand numbers).
+// The tables that grow with requests keep a bound: the short parameters (one per invitation
+// of a member to their team, each inviter's newest hundred, so that nobody's keys push out
+// another's) and the SMS desk (the newest thousand numbers).
 TEST_F(DevServerTest, TheShortParameterTableAndTheSmsDeskKeepABound) {
     const auto page = [&](const QString& key) { return invitationPage(key); };
-    ASSERT_TRUE(signInDemoUser());
+    QNetworkAccessManager other;
+    signInDemoAndOther(other);
+    ASSERT_FALSE(HasFatalFailure());
     const QString first = shortParam("10001", "301");
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(shortParam("10001", "301"), first) << "the same invitation, the same key";
     EXPECT_EQ(shortParam("10001", QString(100000, '1')), "");
     EXPECT_TRUE(page(first).contains("邀请您加入星火团队"));
-    for (int i = 0; i < 1000; ++i) shortParam("10001", QString::number(20000 + i));
-    EXPECT_TRUE(page(first).contains("邀请已失效"));
+
+    // Keys only for a member of the team.
+    EXPECT_EQ(shortParam("10001", "302"), "") << "a team the user is not in";
+    EXPECT_EQ(shortParam("10001", "20000"), "") << "no such team";
+    EXPECT_EQ(shortParamAs(other, "10002", "301"), "") << "a user of no team";
+
+    // Another user of a hundred and one teams mints a key for each.
+    QList<qint64> many;
+    for (int i = 0; i < 101; ++i) many.append(20000 + i);
+    makeMembers({10002}, many);
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList keys;
+    for (const qint64 team : many) keys.append(shortParamAs(other, "10002", QString::number(team)));
+    EXPECT_FALSE(keys.contains(QString()));
+    EXPECT_TRUE(page(keys.first()).contains("邀请已失效")) << "the inviter's oldest makes room";
+    EXPECT_TRUE(page(keys.last()).contains("邀请您加入团队20100"));
+    EXPECT_TRUE(page(first).contains("邀请您加入星火团队")) << "another inviter's key stays";
 
     const QString mobile = "13900000100";
     ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
@@ -1010,10 +1268,10 @@ TEST_F(DevServerTest, InvitationKeysAreNeverIssuedTwiceAcrossRestarts) {
 
     stop();
     start();
-    const QString after = shortParam("10001", "302");
+    const QString after = shortParam("10001", "305");
     ASSERT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
-    EXPECT_TRUE(page(after).contains("蓝海推广"));
+    EXPECT_TRUE(page(after).contains("演示推广团队"));
     EXPECT_TRUE(page(before).contains("星火团队")) << "the old link opens its team still";
 }
 
@@ -1035,11 +1293,13 @@ TEST_F(DevServerTest, AnInvitationKeyCounterThatIsDamagedGoesOnAboveEveryKeyKept
     QNetworkAccessManager other;
     signInDemoAndOther(other);
     ASSERT_FALSE(HasFatalFailure());
+    makeMembers({10001, 10002}, {301, 302, 303, 304});
+    ASSERT_FALSE(HasFatalFailure());
     QHash<QString, QString> teamOfKey{{shortParam("10001", "301"), "星火团队"}};
     for (qsizetype i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].name);
         stop();
-        setCounter("invite-counter", damages[i].content);
+        setDataFile("invite-counter", damages[i].content);
         start();
         const Invitation& invitation = invitations[i];
         const QString key = invitation.byOther ? shortParamAs(other, "10002", invitation.team)
@@ -1080,7 +1340,7 @@ TEST_F(DevServerTest, ACaseCounterThatIsDamagedGoesOnAboveEveryCaseKept) {
         ASSERT_GT(grab(), 0);
         const qint64 highest = highestKept();
         stop();
-        setCounter("case-counter", damage.content);
+        setDataFile("case-counter", damage.content);
         start();
         EXPECT_GT(grab(), highest);
     }
@@ -1091,8 +1351,8 @@ TEST_F(DevServerTest, ACaseCounterThatIsDamagedGoesOnAboveEveryCaseKept) {
 TEST_F(DevServerTest, CountersAtTheirLastNumberRefuseInsteadOfOverflowing) {
     const QByteArray last = QByteArray::number(std::numeric_limits<qint64>::max());
     stop();
-    setCounter("invite-counter", last);
-    setCounter("case-counter", last);
+    setDataFile("invite-counter", last);
+    setDataFile("case-counter", last);
     start();
     ASSERT_TRUE(signInDemoUser());
     EXPECT_EQ(shortParam("10001", "301"), "");
@@ -1328,6 +1588,90 @@ TEST_F(DevServerTest, ChatMessagesGetNewIdsAfterARestartAndTheGreetingComesOnce)
     ASSERT_EQ(agentSays({{"userId", 10001}, {"text", "重启后"}}), 200);
     ASSERT_TRUE(ui::waitUntil([&] { return chat.texts().contains("重启后"); }));
     for (const QString& id : chat.ids()) EXPECT_FALSE(before.contains(id)) << id.toStdString();
+}
+
+// Each user's conversation is their own: another user entering the chat, asking for the
+// agent or signing out leaves the user whom the human agent serves with the agent (the
+// robot stays silent).
+TEST_F(DevServerTest, AnotherChatUserLeavesTheConversationWithTheAgentAlone) {
+    QNetworkAccessManager otherPhone;
+    signInDemoAndOther(otherPhone);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto demo = enterChat(network, "10001");
+    ASSERT_TRUE(demo->request(chatTransfer()));
+    ChatClient other(chatUrl(), cookiesOf(otherPhone));
+    ASSERT_TRUE(other.login("10002"));
+    struct Step {
+        const char* what;
+        QJsonObject frame;
+    };
+    const Step steps[] = {{"the other user enters the chat", chatBegin()},
+                          {"the other user asks for the agent", chatTransfer()},
+                          {"the other user signs out", {{"type", "logout"}}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        other.post(step.frame);
+        other.request(chatGroups());
+        const qsizetype before = demo->texts().size();
+        ASSERT_TRUE(demo->say("还在吗"));
+        // The service writes to a connection in order: a robot's answer would come first.
+        ASSERT_TRUE(demo->request(chatGroups()));
+        EXPECT_EQ(demo->texts().mid(before), QStringList()) << "the robot answered";
+    }
+    EXPECT_EQ(demo->states(), (QStringList{"robotService", "CustomOnline", "customClaim"}));
+}
+
+// A restart of the chat service goes on with each conversation: the human agent still
+// serves the user it served (asked again, as the app does after a reconnect, it greets no
+// second time), and the robot greets no user it has greeted.
+TEST_F(DevServerTest, TheChatGoesOnWithEachConversationAfterARestart) {
+    ASSERT_TRUE(signInDemoUser());
+    {
+        const auto chat = enterChat(network, "10001");
+        ASSERT_TRUE(chat->request(chatTransfer()));
+        ASSERT_TRUE(chat->request(chatGroups()));
+        ASSERT_EQ(chat->texts().size(), 2) << "the robot's and the agent's greetings";
+    }
+    stop();
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    ChatClient chat(chatUrl(), cookiesOf(network));
+    ASSERT_TRUE(chat.login("10001"));
+    ASSERT_TRUE(chat.say("还在吗"));
+    ASSERT_TRUE(chat.request(chatTransfer())) << "asked again";
+    ASSERT_TRUE(chat.request(chatBegin())) << "the room entered again";
+    ASSERT_TRUE(chat.request(chatGroups()));
+    EXPECT_EQ(chat.texts(), QStringList()) << "neither a robot's answer nor a second greeting";
+    EXPECT_EQ(chat.states(), (QStringList{"CustomOnline", "customClaim", "robotService"}));
+}
+
+// A file the agent sent one user is that user's alone: another user who knows its id, or
+// counts ids from that of his own greeting, downloads nothing.
+TEST_F(DevServerTest, AChatFileIsDownloadedOnlyByTheUserItWasSentTo) {
+    QNetworkAccessManager otherPhone;
+    signInDemoAndOther(otherPhone);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto demo = enterChat(network, "10001");
+    ASSERT_EQ(agent("POST", "/file",
+                    {{"userId", 10001},
+                     {"name", "账单.pdf"},
+                     {"data", QString::fromLatin1(QByteArray("private").toBase64())}})
+                  .status,
+              200);
+    ASSERT_TRUE(ui::waitUntil([&] { return demo->texts().contains("账单.pdf"); }));
+    const QString fileId = demo->ids().last();
+
+    const auto other = enterChat(otherPhone, "10002");
+    ASSERT_TRUE(ui::waitUntil([&] { return !other->ids().isEmpty(); }));
+    QStringList guesses{fileId};
+    const QString own = other->ids().first();
+    const auto number = QRegularExpression("(\\d+)$").match(own);
+    for (int step = -5; number.hasMatch() && step <= 5; ++step)
+        guesses.append(own.left(number.capturedStart(1)) +
+                       QString::number(number.captured(1).toLongLong() + step));
+    for (const QString& id : guesses)
+        EXPECT_FALSE(other->request({{"type", "download"}, {"id", id}})) << id.toStdString();
+    EXPECT_TRUE(demo->request({{"type", "download"}, {"id", fileId}}));
 }
 
 // A client that leaves its downloads unread for a while gets every part of each once it
@@ -1572,25 +1916,13 @@ TEST_F(DevServerTest, ANewPersonHasOwnCasesAndIsToldOfEachReview) {
                  QString("dev/review?instanceId=%1&result=%2").arg(instanceId, review.result), {})
                 .status,
             200);
-        const QJsonArray messages = api("News/list", {{"userId", userId}, {"ts", 0}})
-                                        .value("retObj")
-                                        .toObject()
-                                        .value("result")
-                                        .toArray();
+        const QJsonArray messages = messagesOf(userId);
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.first().toObject().value("type"), review.type);
         EXPECT_EQ(messages.first().toObject().value("extraId"), instanceId);
         // The message opens its case as the message list asks for it: by its id, from the
         // first list, whatever list the review moved it to.
-        const QJsonArray opened = api("Case/getMyCase", {{"userId", userId},
-                                                         {"type", 1},
-                                                         {"index", 0},
-                                                         {"count", 1},
-                                                         {"instanceId", instanceId}})
-                                      .value("retObj")
-                                      .toObject()
-                                      .value("caseList")
-                                      .toArray();
+        const QJsonArray opened = caseOpenedByMessage(userId, instanceId);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.first().toObject().value("instanceId"), instanceId);
     }
@@ -1682,11 +2014,7 @@ TEST_F(DevServerTest, TheDemoTeamsAndInvitationsTellOneStory) {
         }
 
     int invitations = 0;
-    for (const QJsonValue& value : api("News/list", {{"userId", 10001}, {"ts", 0}})
-                                       .value("retObj")
-                                       .toObject()
-                                       .value("result")
-                                       .toArray()) {
+    for (const QJsonValue& value : messagesOf(10001)) {
         const QJsonObject message = value.toObject();
         if (message.value("type") != "305" && message.value("type") != "103") continue;
         ++invitations;
@@ -1789,15 +2117,8 @@ TEST_F(DevServerTest, AUsersOwnDataAnswersOnlyThePhoneSignedInAsThatUser) {
         {"User/saveIdentityInfo", {{"userId", 10001}, {"mobile", "13800138000"}, {"x", 1}}},
     };
     // The routes that refuse the phone, as one text.
-    const auto answers = [&](QNetworkAccessManager& phone) {
-        QStringList refused;
-        for (const auto& [method, body] : routes)
-            if (apiAs(phone, method, body).value("retMsg") == "请先登录") refused.append(method);
-        return refused.join(' ').toStdString();
-    };
-    QStringList routeNames;
-    for (const auto& route : routes) routeNames.append(route.first);
-    const std::string all = routeNames.join(' ').toStdString();
+    const auto answers = [&](QNetworkAccessManager& phone) { return refusing(phone, routes); };
+    const std::string all = namesOf(routes);
 
     QNetworkAccessManager stranger;
     EXPECT_EQ(answers(network), all) << "nobody signed in";
@@ -1925,4 +2246,309 @@ TEST_F(DevServerTest, WrongPasswordsSlowTheirClientAndNotTheOwner) {
             .value("retCode"),
         0)
         << "a third client";
+}
+
+// A password changed on one phone ends the user's sessions on the others: they are asked to
+// sign in for the wallet, the profile and the messages, and write nothing, and their chat
+// connection ends; the phone that changed it goes on, chat and all. A reset by a texted code
+// ends every session of the user, and the chat signs none of them in again.
+TEST_F(DevServerTest, APasswordChangeEndsTheOtherPhonesSessionsAndAResetEndsThemAll) {
+    const QString mobile = "13800138000";
+    QNetworkAccessManager otherPhone;
+    ASSERT_TRUE(signInDemoUser());
+    ASSERT_EQ(
+        apiAs(otherPhone, "MobileUser/login", {{"mobile", mobile}, {"passWord", demoDigest()}})
+            .value("retCode"),
+        0);
+    ChatClient thisChat(chatUrl(), cookiesOf(network));
+    ChatClient otherChat(chatUrl(), cookiesOf(otherPhone));
+    ASSERT_TRUE(thisChat.login("10001"));
+    ASSERT_TRUE(otherChat.login("10001"));
+    const QJsonObject demo{{"userId", 10001}};
+    const Routes routes{
+        {"User/getWalletInfo", demo},
+        {"User/GetDetailUsrMsg", demo},
+        {"News/list", demo},
+        {"User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "另一部手机的店"}}},
+    };
+    const auto refused = [&](QNetworkAccessManager& phone) { return refusing(phone, routes); };
+    const std::string all = namesOf(routes);
+    ASSERT_EQ(refused(otherPhone), "");
+    ASSERT_EQ(code("User/updateDetailUsrMsg", {{"userId", 10001}, {"storeName", "我的店"}}), "0");
+
+    ASSERT_EQ(code("User/changePassword", {{"userId", 10001},
+                                           {"passWord", demoDigest()},
+                                           {"newPassword", DevUsers::md5("changed88")}}),
+              "0");
+    EXPECT_EQ(refused(otherPhone), all) << "the other phone";
+    EXPECT_EQ(api("User/GetDetailUsrMsg", demo).value("retObj").toObject().value("storeName"),
+              "我的店");
+    EXPECT_EQ(refused(network), "") << "the phone that changed it";
+    EXPECT_TRUE(ui::waitUntil([&] { return !otherChat.isOpen(); })) << "the other phone's chat";
+    EXPECT_TRUE(thisChat.request({{"type", "groups"}})) << "this phone's chat is signed in";
+
+    ASSERT_EQ(code("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", textedCode(mobile)}}),
+              "0");
+    ASSERT_EQ(
+        code("User/forgotPassword", {{"mobile", mobile}, {"passWord", DevUsers::md5("reset88")}}),
+        "0");
+    EXPECT_EQ(refused(network), all) << "a reset ends every session";
+    EXPECT_TRUE(ui::waitUntil([&] { return !thisChat.isOpen(); })) << "and the chat's";
+    ChatClient again(chatUrl(), cookiesOf(network));
+    EXPECT_FALSE(again.login("10001"));
+}
+
+// An accepted invitation makes the user a member of the team, whatever the team's join rule:
+// "我的团队" lists it, also after a restart, and the team's page counts the user in. The demo
+// invitations are to a team that takes members after the creator's check and to one that
+// takes them only by invitation.
+TEST_F(DevServerTest, AnAcceptedInvitationIsAMembership) {
+    ASSERT_TRUE(signInDemoUser());
+    const auto myTeams = [&] {
+        QStringList names;
+        for (const QJsonValue& team :
+             api("Comp/getCompList", {{"userId", 10001}}).value("retObj").toArray())
+            names.append(team.toObject().value("compName").toString());
+        return names.join(' ').toStdString();
+    };
+    QHash<QString, QString> teamOfInvitation;
+    for (const QJsonValue& value : messagesOf(10001)) {
+        const QJsonObject message = value.toObject();
+        if (message.value("type") == "305" || message.value("type") == "103")
+            teamOfInvitation.insert(message.value("extraId").toString(),
+                                    message.value("compId").toString());
+    }
+    ASSERT_EQ(teamOfInvitation.size(), 2);
+    ASSERT_EQ(QSet<QString>(teamOfInvitation.cbegin(), teamOfInvitation.cend()),
+              (QSet<QString>{"303", "304"}));
+    ASSERT_EQ(myTeams(), "星火团队 演示推广团队");
+
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7001}, {"stat", 1}}), "0");
+    EXPECT_EQ(code("User/ConfirmUserDept", {{"id", 7001}}), "126");
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队");
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", 303}, {"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(page.value("insideType").toInt(), 1);
+    EXPECT_EQ(page.value("userCount").toInt(), 2);
+
+    // Refused: no membership.
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7002}, {"stat", -1}}), "0");
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队");
+
+    stop();
+    start();
+    EXPECT_EQ(myTeams(), "星火团队 晨光地推 演示推广团队") << "after a restart";
+}
+
+// The team that takes members only by invitation gets one through an accepted invitation.
+TEST_F(DevServerTest, ATeamOfInvitationsOnlyGetsTheMemberWhoAcceptsOne) {
+    ASSERT_TRUE(signInDemoUser());
+    EXPECT_EQ(code("Comp/joinComp", {{"userId", 10001}, {"compId", 304}}), "4");
+    ASSERT_EQ(code("User/UpdateUserDept", {{"id", 7002}, {"stat", 1}}), "0");
+    const QJsonObject page =
+        api("Comp/getCompInfo", {{"compId", 304}, {"userId", 10001}}).value("retObj").toObject();
+    EXPECT_EQ(page.value("joinType").toInt(), 3);
+    EXPECT_EQ(page.value("insideType").toInt(), 1);
+    const QJsonArray members = api("User/getCompUserList", {{"compId", 304}, {"userId", 10001}})
+                                   .value("retObj")
+                                   .toObject()
+                                   .value("userList")
+                                   .toArray();
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members.first().toObject().value("name"), "演示用户");
+}
+
+// Wrong passwords from ever new addresses are counted for the number too: after twenty in a
+// row every try of the number waits a little, the right one from yet another address and the
+// owner's own among them, and the owner's right password goes through once the wait is over.
+TEST_F(DevServerTest, WrongPasswordsFromEverNewAddressesSlowTheNumberWithoutLockingItsOwnerOut) {
+    const QString wrong = QString(32, '0');
+    const auto signInFrom = [&](int address, const QString& digest) {
+        return apiFrom(QString("127.0.%1.%2").arg(1 + address / 200).arg(1 + address % 200),
+                       "MobileUser/login", {{"mobile", "13800138000"}, {"passWord", digest}})
+            .value("retMsg")
+            .toString();
+    };
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(signInFrom(i, wrong), "手机号或密码错误") << i;
+    EXPECT_EQ(signInFrom(20, wrong), kPasswordWaitMessage);
+    EXPECT_EQ(signInFrom(21, demoDigest()), kPasswordWaitMessage);
+    EXPECT_FALSE(signInDemoUser()) << "the owner waits too";
+    // The owner gets through once the number's short wait is over: tries during it are
+    // refused unchecked and count for nothing.
+    EXPECT_TRUE(ui::waitUntil([&] { return signInDemoUser(); }, 30000));
+    EXPECT_EQ(signInFrom(22, wrong), "手机号或密码错误") << "a right one started anew";
+}
+
+// The demo worker's cases are of tasks the market no longer offers, under the names their
+// pages show: every market task is free to grab for him, the recommended one among them.
+TEST_F(DevServerTest, TheDemoWorkerGrabsTheMarketsTasksAndHisCasesAreTheirTasks) {
+    ASSERT_TRUE(signInDemoUser());
+    // The recommendation leads to a task he may grab.
+    QString recommended;
+    for (const QJsonValue& value : messagesOf(10001))
+        if (value.toObject().value("title") == "新任务推荐")
+            recommended = value.toObject().value("extraId").toString();
+    const QJsonArray task = api("MobileBusi/recommendList", {{"cpId", recommended.toLongLong()}})
+                                .value("retObj")
+                                .toArray();
+    ASSERT_EQ(task.size(), 1);
+    const qint64 recommendedTask = task.first().toObject().value("pid").toInteger();
+    QList<qint64> tasks{1003, 1007, 1009, 1011, 1013};
+    if (!tasks.contains(recommendedTask)) tasks.prepend(recommendedTask);
+    for (const qint64 pid : tasks)
+        EXPECT_EQ(api("Case/grabCase", {{"pid", pid}, {"userId", 10001}})
+                      .value("retObj")
+                      .toObject()
+                      .value("code")
+                      .toInt(-99),
+                  0)
+            << pid;
+
+    for (int type = 1; type <= 4; ++type)
+        for (const QJsonValue& value :
+             api("Case/getMyCase", {{"userId", 10001}, {"type", type}, {"index", 0}, {"count", 40}})
+                 .value("retObj")
+                 .toObject()
+                 .value("caseList")
+                 .toArray()) {
+            const QJsonObject entry = value.toObject();
+            SCOPED_TRACE(entry.value("busiName").toString().toStdString());
+            const QJsonObject page =
+                api("MobileBusi/getBusiInfo", {{"pid", entry.value("pid").toString().toLongLong()}})
+                    .value("retObj")
+                    .toObject();
+            EXPECT_TRUE(page.value("busiProfile")
+                            .toString()
+                            .startsWith(entry.value("busiName").toString() + "："));
+        }
+}
+
+// The demo worker's messages of cases tell of cases in the state they speak of, with their
+// times: the one sent back for changes and the one taken back show when they were handled,
+// the paid one is finished and pays what its message says.
+TEST_F(DevServerTest, TheDemoWorkersCaseMessagesTellOfCasesInTheirState) {
+    ASSERT_TRUE(signInDemoUser());
+    struct Told {
+        const char* type;
+        int list;
+        const char* node;
+    };
+    const Told told[] = {{"3041", 1, "5"}, {"3040", 3, "0"}, {"3042", 1, "2"}};
+    const QJsonArray messages = messagesOf(10001);
+    for (const Told& t : told) {
+        SCOPED_TRACE(t.type);
+        QString instanceId;
+        for (const QJsonValue& value : messages)
+            if (value.toObject().value("type") == t.type)
+                instanceId = value.toObject().value("extraId").toString();
+        // The message opens its case as the message list asks for it.
+        const QJsonArray opened = caseOpenedByMessage(10001, instanceId);
+        ASSERT_EQ(opened.size(), 1);
+        const QJsonObject entry = opened.first().toObject();
+        EXPECT_EQ(entry.value("type").toInt(), t.list);
+        EXPECT_EQ(entry.value("NId").toString(), t.node);
+        const QString format = DevCases::kTimeFormat;
+        EXPECT_TRUE(
+            QDateTime::fromString(entry.value("lastModifyTime").toString(), format).isValid());
+        if (t.list == 3) {
+            EXPECT_TRUE(
+                QDateTime::fromString(entry.value("completeTime").toString(), format).isValid());
+        }
+        // Its detail shows the answers it was handled with.
+        const QJsonObject form =
+            api("Case/getCaseJsons",
+                {{"instanceid", instanceId}, {"pid", entry.value("pid").toString().toLongLong()}})
+                .value("retObj")
+                .toObject();
+        EXPECT_FALSE(QJsonDocument::fromJson(form.value("caseJson").toString().toUtf8())
+                         .object()
+                         .value("201")
+                         .toString()
+                         .isEmpty());
+    }
+}
+
+// What a worker answers in the role wizard for the time and the places they take orders in
+// is their profile's.
+TEST_F(DevServerTest, ANewWorkersTimeAndPlacesFromTheWizardAreTheProfiles) {
+    const QString mobile = "13900000303";
+    const qint64 userId = registerNewUser(mobile);
+    ASSERT_GT(userId, 0);
+    const QJsonObject worker{{"userId", userId}, {"mobile", mobile}, {"type", "master"}};
+    QJsonObject time = worker;
+    time.insert("workTime", "2");
+    ASSERT_EQ(code("User/updateIdentityInfo", time), "0");
+    QJsonObject saved = worker;
+    saved.insert("userName", "新人");
+    saved.insert("workTime", 2);
+    saved.insert("cityList", "1,3");
+    ASSERT_EQ(code("User/saveIdentityInfo", saved), "0");
+    const QJsonObject profile =
+        api("User/GetDetailUsrMsg", {{"userId", userId}}).value("retObj").toObject();
+    EXPECT_EQ(profile.value("jdTime").toInt(), 2);
+    EXPECT_EQ(profile.value("userJdAddress").toArray(),
+              (QJsonArray{QJsonObject{{"cityCode", 131}, {"cityName", "北京市"}},
+                          QJsonObject{{"cityCode", 257}, {"cityName", "广州市"}}}));
+}
+
+// The amount the form shows for the answers is what the review pays: a shop type's amount in
+// the long form, the task's commission in the short one.
+TEST_F(DevServerTest, TheReviewPaysTheAmountTheFormShowed) {
+    ASSERT_TRUE(signInDemoUser());
+    const auto balance = [&] {
+        return api("User/getWalletInfo", {{"userId", 10001}})
+            .value("retObj")
+            .toObject()
+            .value("feeMoney")
+            .toInteger();
+    };
+    const auto formOf = [&](qint64 pid) {
+        return QJsonDocument::fromJson(api("Case/getCaseJsons", {{"instanceid", ""}, {"pid", pid}})
+                                           .value("retObj")
+                                           .toObject()
+                                           .value("formJosn")
+                                           .toString()
+                                           .toUtf8())
+            .array();
+    };
+    struct Paid {
+        qint64 pid;
+        const char* answers;
+        qint64 fen;
+    };
+    const QJsonObject shortTask = api("MobileBusi/recommendList", {{"cpId", 5001}})
+                                      .value("retObj")
+                                      .toArray()
+                                      .first()
+                                      .toObject();
+    const qint64 commissionFen =
+        DevCases::fenOf(shortTask.value("commdesc").toString()).value_or(-1);
+    ASSERT_GT(commissionFen, 0);
+    const Paid paid[] = {
+        // The long form: 便利店 (id 2) pays 8 yuan.
+        {1002, R"({"101":"小店","102":"2","106":"2026-01-01"})", 800},
+        {1001, R"({"201":"门口"})", commissionFen},
+    };
+    for (const QJsonValue& widget : formOf(1001)) {
+        if (widget.toObject().value("type") == "ispay") {
+            EXPECT_EQ(widget.toObject().value("payMoney"), shortTask.value("commdesc"));
+        }
+    }
+    for (const Paid& p : paid) {
+        SCOPED_TRACE(p.pid);
+        const QString instanceId = api("Case/grabCase", {{"pid", p.pid}, {"userId", 10001}})
+                                       .value("retObj")
+                                       .toObject()
+                                       .value("instanceId")
+                                       .toString();
+        ASSERT_FALSE(instanceId.isEmpty());
+        ASSERT_EQ(code("Case/subCase", {{"instanceId", instanceId}, {"caseJson", p.answers}}), "0");
+        const qint64 before = balance();
+        ASSERT_EQ(
+            send("GET", QString("dev/review?instanceId=%1&result=pass").arg(instanceId), {}).status,
+            200);
+        EXPECT_EQ(balance() - before, p.fen);
+        const QJsonObject entry = caseOpenedByMessage(10001, instanceId).first().toObject();
+        EXPECT_EQ(entry.value("comm").toString().toLongLong(), p.fen);
+    }
 }

@@ -577,10 +577,12 @@ protected:
             book.close();
             qputenv("VANTIRO_CONTACTS", book.fileName().toUtf8());
             NavigationController* navigation = showInNavigation(new ViewController());
-            // The member list with its filter, then every channel of the member invitation.
+            // The member list with its filter, then every channel of the member invitation, of
+            // the team the demo user made (the "teams" trigger may have left the others; keys
+            // are made only for a member).
             QPointer<TeamMemeberViewController> members = new TeamMemeberViewController();
-            members->setTeamID("301");
-            members->setTeamName("星火团队");
+            members->setTeamID("305");
+            members->setTeamName("演示推广团队");
             members->setIsInTeam(true);
             navigation->pushViewController(members, false);
             settle();

@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 
 #include "FormFixtures.h"
 #include "FormTestSupport.h"
+#include "kits/ImageLoader.h"
 #include "kits/ImagePickerController.h"
 #include "kits/LocationKit.h"
 #include "mytasks/ExmplePicView.h"
@@ -17,6 +19,7 @@
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/Window.h"
+#include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/FakeStorage.h"
@@ -84,6 +87,45 @@ protected:
     }
     bool uploaded() {
         return ui::waitUntil([&] { return !answer("6").isEmpty(); });
+    }
+    // Opens a form whose photo widget holds the stored photo `key`, a red picture whose
+    // download the back end holds until released.
+    void openWithStoredPhotoOnItsWay(const QString& key) {
+        backend->route("/images/" + key, [](const backend::Request&) {
+            backend::Response picture = testImages::pngResponse(QColor(255, 0, 0));
+            picture.held = true;
+            return picture;
+        });
+        open({{"isshowmark", false}}, text(QJsonObject{{"6", key}}));
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    }
+    // Lets the stored photo's download land, and waits until the loader has handed it on.
+    void landStoredPhoto(const QString& key) {
+        backend->releaseHeld();
+        const QUrl url(backend->baseUrl() + "images/" + key);
+        ASSERT_TRUE(
+            ui::waitUntil([&] { return !ImageLoader::shared().memoryImage(url).isNull(); }));
+        ui::processEvents();
+    }
+    // The colour in the middle of the photo slot as drawn.
+    QColor slotMiddle() const {
+        const QImage shown = slot->imageView()->image().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.rect().center());
+    }
+    static bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+    static bool isBlue(const QColor& c) { return c.blue() > 200 && c.red() < 40; }
+    // Submits the form and returns the answers it sent.
+    QJsonObject submitted() {
+        backend->replyEnvelope("Case/subCase", 0, "提交成功");
+        tapThroughWindow(form->bottomBtn());
+        VTAlertView* confirm = nullptr;
+        EXPECT_TRUE(ui::waitUntil([&] { return (confirm = window->findChild<VTAlertView*>()); }));
+        if (!confirm) return {};
+        tapThroughWindow(ui::findByText(confirm, "确认提交"));
+        EXPECT_TRUE(ui::waitUntil([&] { return backend->apiCount("Case/subCase") == 1; }));
+        return QJsonDocument::fromJson(
+                   backend->lastApiBody("Case/subCase").value("caseJson").toString().toUtf8())
+            .object();
     }
 
     std::unique_ptr<FakeStorage> storage;
@@ -221,4 +263,44 @@ TEST_F(OrderTableViewControllerPhotoTest, AFailedUploadChangesNothing) {
     EXPECT_EQ(answer("6"), "");
     EXPECT_EQ(answer("6@time"), "");
     EXPECT_FALSE(slot->clearButton()->isVisible());
+}
+
+// The slot cleared while its stored photo is still on its way: the photo, when it lands,
+// does not come back, and what is sent is the empty slot.
+TEST_F(OrderTableViewControllerPhotoTest, AStoredPhotoLandingAfterTheSlotWasClearedStaysAway) {
+    openWithStoredPhotoOnItsWay("upload/cleared.png");
+    ASSERT_TRUE(slot->clearButton()->isVisible());
+    tapThroughWindow(slot->clearButton());
+    EXPECT_EQ(answer("6"), "");
+
+    landStoredPhoto("upload/cleared.png");
+    EXPECT_FALSE(isRed(slotMiddle())) << "the cleared photo came back";
+    EXPECT_FALSE(slot->clearButton()->isVisible());
+    EXPECT_EQ(submitted().value("6"), "");
+}
+
+// A new photo taken through the viewer while the stored one is still on its way: the new one
+// stays in the slot when the old one lands, and it is the one sent.
+TEST_F(OrderTableViewControllerPhotoTest, AStoredPhotoLandingAfterANewPhotoLeavesTheNewOne) {
+    openWithStoredPhotoOnItsWay("upload/replaced.png");
+    tapThroughWindow(slot->imageView());
+    auto* viewer = qobject_cast<PickPhotoViewController*>(presented());
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(viewer->pickBtn()); }));
+    tapThroughWindow(viewer->pickBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "拍照") != nullptr; }));
+    tapThroughWindow(ui::findByText(window, "拍照"));
+    auto* camera = qobject_cast<ImagePickerController*>(viewer->presentedViewController());
+    ASSERT_NE(camera, nullptr);
+    tapThroughWindow(ui::findByText(camera->view(), "拍照"));
+    ASSERT_TRUE(ui::waitUntil([&] { return storage->objects().size() == 1; }));
+    const QString taken = storage->objects().first().key;
+    ASSERT_TRUE(ui::waitUntil([&] { return answer("6") == taken; }));
+    tapThroughWindow(viewer->closeBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return presented() == nullptr; }));
+    ASSERT_TRUE(ui::waitUntil([&] { return isBlue(slotMiddle()); }));
+
+    landStoredPhoto("upload/replaced.png");
+    EXPECT_TRUE(isBlue(slotMiddle())) << "the replaced photo came back";
+    EXPECT_EQ(submitted().value("6"), taken);
 }

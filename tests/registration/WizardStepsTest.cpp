@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QSettings>
 #include <QSvgRenderer>
@@ -412,6 +414,61 @@ TEST_F(WizardStepsTest, AFocusedEmptyTextStepShowsItsRule) {
     }
 }
 
+// A word being composed by the input method takes the rule's place: the rule goes with the
+// first composed letter and comes back when the composition is dropped with nothing typed.
+TEST_F(WizardStepsTest, AWordBeingComposedHidesTheRule) {
+    const std::pair<const char*, std::function<TextStepViewController*()>> cases[] = {
+        {"name", [&] { return present<PersonNameViewController>(0, stepRecordOf("master")); }},
+        {"team name", [&] { return present<TeamNameViewController>(1, stepRecordOf("compB")); }},
+    };
+    const auto compose = [](QLineEdit* field, const QString& preedit, const QString& commit) {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QApplication::sendEvent(field, &event);
+        ui::processEvents();
+    };
+    for (const auto& [name, show] : cases) {
+        SCOPED_TRACE(name);
+        TextStepViewController* step = show();
+        QLineEdit* field = step->nameField();
+        ASSERT_TRUE(ui::waitUntil([&] { return field->hasFocus(); }));
+        const int rule = inkedWidth(field);
+        ASSERT_GT(rule, 100);
+
+        compose(field, "xinya", QString());
+        EXPECT_TRUE(field->text().isEmpty());
+        const int composing = inkedWidth(field);
+        EXPECT_LT(composing, rule - 40) << "only the composed letters, no rule under them";
+        compose(field, QString(), QString());
+        EXPECT_GT(inkedWidth(field), 100) << "nothing composed: the rule again";
+        compose(field, "xin", QString());
+        compose(field, QString(), "新");
+        EXPECT_EQ(field->text(), "新");
+        EXPECT_LT(inkedWidth(field), 30) << "one character, no rule";
+    }
+}
+
+// In a focused empty field the caret stands where the typed text will begin: before the
+// rule, not in its middle.
+TEST_F(WizardStepsTest, TheCaretOfAnEmptyFieldStandsBeforeTheRule) {
+    auto* step = present<TeamNameViewController>(1, stepRecordOf("compB"));
+    QLineEdit* field = step->nameField();
+    ASSERT_TRUE(ui::waitUntil([&] { return field->hasFocus(); }));
+    ui::processEvents();
+    const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // The rule's ink, the caret's columns left aside.
+    const QImage picture = field->grab().toImage();
+    int ruleLeft = picture.width();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() - 40; ++x)
+            if ((x < caret.left() - 1 || x > caret.right() + 1) &&
+                picture.pixelColor(x, y).lightness() < 235)
+                ruleLeft = std::min(ruleLeft, x);
+    ASSERT_LT(ruleLeft, picture.width()) << "the rule is drawn";
+    EXPECT_LE(caret.center().x(), ruleLeft) << "the caret is inside the rule";
+    EXPECT_LT(ruleLeft - caret.center().x(), 8) << "the caret is far from the rule";
+}
+
 TEST_F(WizardStepsTest, TheBusinessListShowsFirstLevelRowsAndTicksInOrder) {
     auto* step = listStep<BusinessViewController>(0, "master");
     QStringList ids;
@@ -699,7 +756,7 @@ TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
     const int oneLine = step->offsetheight();
     EXPECT_GT(oneLine, 0);
     EXPECT_EQ(step->putView()->height(), oneLine + 10);
-    EXPECT_EQ(step->scrollView()->contentOffset().y(), oneLine);
+    EXPECT_EQ(step->scrollView()->contentOffset().y(), 0) << "the row fits: nothing moves up";
     EXPECT_FALSE(step->holderLabel()->isVisible());
     EXPECT_TRUE(usable(step->nextButton()));
     for (int line = 0; line < 5; ++line) QTest::keyClick(step->textView(), Qt::Key_Return);
@@ -722,6 +779,31 @@ TEST_F(WizardStepsTest, TheDemandInputGrowsToFourLinesAndIsSentAsTyped) {
     EXPECT_TRUE(step->holderLabel()->isVisible());
     EXPECT_FALSE(usable(step->nextButton()));
     EXPECT_EQ(step->putView()->height(), oneLine + 10);
+}
+
+// Four lines of demand with the keyboard open: the question stays in sight under the bar and
+// the input row above "下一步", which rides on the keyboard.
+TEST_F(WizardStepsTest, AFourLineDemandKeepsTheQuestionAndTheRowInSight) {
+    auto* step = present<ToDoViewController>(2, stepRecordOf("compA"));
+    ASSERT_TRUE(ui::waitUntil([&] { return step->textView()->hasFocus(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return step->nextButton()->y() < 667 - 50; }));
+    QTest::keyClicks(step->textView(), "a");
+    for (int line = 0; line < 3; ++line) QTest::keyClick(step->textView(), Qt::Key_Return);
+    QTest::keyClicks(step->textView(), "b");
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return step->offsetheight() == step->textView()->contentHeight(4); }));
+    auto* question = step->view()->findChild<QLabel*>("questionLabel");
+    ASSERT_NE(question, nullptr);
+    const auto inSight = [&] {
+        return ui::frameInWindow(question).top() >= ui::frameInWindow(step->scrollView()).top() &&
+               ui::frameInWindow(step->putView()).bottom() <
+                   ui::frameInWindow(step->nextButton()).top();
+    };
+    EXPECT_TRUE(ui::waitUntil(inSight))
+        << "question at " << ui::frameInWindow(question).top() << " under a bar ending at "
+        << ui::frameInWindow(step->scrollView()).top() << "; row ending at "
+        << ui::frameInWindow(step->putView()).bottom() << " over a button at "
+        << ui::frameInWindow(step->nextButton()).top();
 }
 
 TEST_F(WizardStepsTest, TheTeamIsSavedOnlyWithADecimalTeamId) {

@@ -1,6 +1,8 @@
 #include <QLabel>
 
 #include "TeamFixture.h"
+#include "messages/MessageListViewController.h"
+#include "messages/MsgContentViewController.h"
 #include "platform/TextField.h"
 #include "shell/CustomNaviBar.h"
 #include "support/DemoWorld.h"
@@ -115,4 +117,34 @@ TEST_F(DemoTeamsTest, AUserWhoHasNotSignedInIsRefused) {
     navigation->pushViewController(list, false);
     EXPECT_TRUE(ui::waitUntil([] { return ui::toasts().contains("请先登录"); }));
     EXPECT_TRUE(list->teamListArray().isEmpty());
+}
+
+// An invitation accepted in the messages is a membership: "我的团队" lists the team.
+TEST_F(DemoTeamsTest, AnInvitationAcceptedInTheMessagesIsListedInMyTeams) {
+    auto* messages = new MessageListViewController();
+    navigation->pushViewController(messages, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return !messages->listArray().isEmpty(); }));
+    int row = -1;
+    for (int i = 0; i < int(messages->listArray().size()) && row < 0; ++i)
+        if (messages->listArray().at(i).type == "305") row = i;
+    ASSERT_GE(row, 0);
+    messages->listTable()->scrollToRowAtIndexPath(IndexPath{0, row},
+                                                  TableView::ScrollPositionMiddle, false);
+    ui::processEvents();
+    tapInWindow(messages->listTable()->cellForRowAtIndexPath(IndexPath{0, row}));
+    MsgContentViewController* invitation = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        invitation = top<MsgContentViewController>();
+        return invitation && ui::isShown(invitation->acceptButton());
+    }));
+    EXPECT_EQ(invitation->msgModel().compName, "晨光地推");
+    tapInWindow(invitation->acceptButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(invitation->msgLabel()); }));
+    EXPECT_EQ(invitation->msgLabel()->text(), "已接收邀请");
+
+    navigation->popToRootViewController(false);
+    list = new TeamListViewController();
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return !teamNames().isEmpty(); }));
+    EXPECT_EQ(teamNames(), (QStringList{"星火团队", "晨光地推", "演示推广团队"}));
 }

@@ -15,6 +15,7 @@
 #include "platform/AlertController.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageComposeViewController.h"
+#include "platform/TableIndexBar.h"
 #include "services/ProgressHUD.h"
 #include "shell/CustomNaviBar.h"
 #include "teams/MobileViewController.h"
@@ -252,6 +253,32 @@ TEST_F(MobileViewControllerTest, ChecksEachSectionInTurnAndShowsTheStates) {
     // The row keeps its state after the text.
     EXPECT_EQ(rowAt(0, 0)->flagLabel()->text(), "短信邀请>");
     EXPECT_EQ(backend->apiCount("Comp/GetInvitersFromContacts"), 7);
+}
+
+// The section index along the right edge leaves the rows' states clear of its letters.
+TEST_F(MobileViewControllerTest, TheIndexLettersLeaveTheRowsStatesClear) {
+    answerStates({{"13800138001", 1}, {"13900000002", 0}});
+    openScreen();
+    ASSERT_TRUE(ui::waitUntil([&] { return screen->listTable() != nullptr; }));
+    auto* index = screen->listTable()->findChild<TableIndexBar*>();
+    ASSERT_NE(index, nullptr);
+    ASSERT_TRUE(ui::isShown(index));
+    int rows = 0;
+    for (int section = 0; section < screen->keys().size(); ++section) {
+        PeopleCell* cell = rowAt(section, 0);
+        ASSERT_NE(cell, nullptr) << section;
+        QLabel* flag = cell->flagLabel();
+        SCOPED_TRACE(flag->text().toStdString());
+        // Where the state's text is drawn, right-aligned in its label.
+        const QRect label = ui::frameInWindow(flag);
+        const int width = flag->fontMetrics().horizontalAdvance(flag->text());
+        const QRect text(label.right() + 1 - width, label.top(), width, label.height());
+        EXPECT_FALSE(text.intersects(ui::frameInWindow(index)))
+            << "text ends at " << text.right() << ", index begins at "
+            << ui::frameInWindow(index).left();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 7);
 }
 
 TEST_F(MobileViewControllerTest, ARefusalStopsTheChainWithoutAList) {

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 #include <utility>
 
 namespace backend {
@@ -23,6 +24,11 @@ constexpr qint64 kDownloadWindowBytes = 4 * kChunkBytes;
 constexpr int kTranscriptLength = 200;
 // The message ids remembered to answer a message sent again as taken.
 constexpr int kTakenIds = 10000;
+// The random bytes of a pushed message's id.
+constexpr int kMessageIdBytes = 16;
+// The keys of a user's conversation as the keeper keeps it.
+constexpr char kConversationHumanServesKey[] = "humanServes";
+constexpr char kConversationGreetedKey[] = "greeted";
 
 QString takenKey(const QString& userId, const QJsonObject& request) {
     return userId + '\n' + request.value("id").toString();
@@ -32,13 +38,19 @@ const QStringList& messageKinds() {
     static const QStringList kinds{"text", "voice", "image", "file"};
     return kinds;
 }
+
+// A new id for a pushed message: random, so that no id tells another.
+QString newMessageId() {
+    QByteArray random;
+    for (int i = 0; i < kMessageIdBytes; ++i)
+        random.append(char(QRandomGenerator::system()->bounded(256)));
+    return QStringLiteral("svc-") + QString::fromLatin1(random.toHex());
+}
 }  // namespace
 
 ChatService::ChatService(QObject* parent)
     : QObject(parent),
-      server_(new QWebSocketServer(QStringLiteral("chat"), QWebSocketServer::NonSecureMode, this)),
-      idPrefix_(QStringLiteral("svc-%1-").arg(
-          QString::number(QRandomGenerator::system()->generate64(), 36))) {
+      server_(new QWebSocketServer(QStringLiteral("chat"), QWebSocketServer::NonSecureMode, this)) {
     groups_ = QJsonArray{QJsonObject{{"name", "售前咨询"}, {"id", "1001"}},
                          QJsonObject{{"name", "售后服务"}, {"id", "1002"}},
                          QJsonObject{{"name", "提现问题"}, {"id", "1003"}}};
@@ -96,8 +108,12 @@ bool ChatService::send(QWebSocket* socket, const QJsonObject& frame) {
     return true;
 }
 
+QString ChatService::recipient(const QString& userId) const {
+    return userId.isEmpty() ? newestUser_ : userId;
+}
+
 QList<QWebSocket*> ChatService::socketsOf(const QString& userId) const {
-    const QString user = userId.isEmpty() ? newestUser_ : userId;
+    const QString user = recipient(userId);
     QList<QWebSocket*> sockets;
     if (user.isEmpty()) return sockets;
     for (QWebSocket* socket : sockets_)
@@ -116,7 +132,7 @@ void ChatService::reply(QWebSocket* socket, const QJsonObject& request, bool ok,
 
 QJsonObject ChatService::messageFrame(QJsonObject message) {
     message.insert("type", "message");
-    if (!message.contains("id")) message.insert("id", nextMessageId());
+    if (!message.contains("id")) message.insert("id", newMessageId());
     if (!message.contains("time"))
         message.insert("time", QString::number(QDateTime::currentMSecsSinceEpoch()));
     return message;
@@ -179,24 +195,25 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
         return;
     }
     if (type == "logout") {
-        users_.remove(socket);
-        humanServes_ = false;
+        const QString userId = users_.take(socket);
+        if (!userId.isEmpty())
+            setConversation(userId, {false, conversations_.value(userId).greeted});
         return;
     }
     if (!users_.contains(socket)) {
         reply(socket, request, false, {}, QStringLiteral("not signed in"));
         return;
     }
+    const QString userId = users_.value(socket);
+    const Conversation conversation = conversations_.value(userId);
     if (type == "groups") {
         reply(socket, request, true, {{"groups", groups_}});
     } else if (type == "begin") {
-        newestUser_ = users_.value(socket);
-        humanServes_ = false;
+        newestUser_ = userId;
+        setConversation(userId, {false, true});
         reply(socket, request, true, {{"survey", offersSurvey_}});
         send(socket, {{"type", "state"}, {"name", "robotService"}});
-        const bool greeted = greeted_.contains(users_.value(socket));
-        greeted_.insert(users_.value(socket));
-        if (robotAnswers_ && !greeted)
+        if (robotAnswers_ && !conversation.greeted)
             send(socket,
                  messageFrame(
                      {{"kind", "text"},
@@ -223,7 +240,7 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
             return;
         }
         reply(socket, request, true);
-        if (kind == "text" && robotAnswers_ && !humanServes_) robotAnswer(socket, body);
+        if (kind == "text" && robotAnswers_ && !conversation.humanServes) robotAnswer(socket, body);
     } else if (type == "surveyOptions") {
         reply(socket, request, true, {{"options", surveyOptions_}});
     } else if (type == "survey") {
@@ -242,15 +259,16 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
     } else if (type == "download") {
         sendFileParts(socket, request);
     } else if (type == "transfer") {
-        if (!agentOnline_) {
+        if (!conversation.humanServes && !agentOnline_) {
             reply(socket, request, false, {}, QStringLiteral("no agent online"));
             return;
         }
-        humanServes_ = true;
+        setConversation(userId, {true, conversation.greeted});
         reply(socket, request, true);
         send(socket, {{"type", "state"}, {"name", "CustomOnline"}});
         send(socket, {{"type", "state"}, {"name", "customClaim"}});
-        send(socket, messageFrame({{"kind", "text"}, {"text", "您好，人工客服为您服务。"}}));
+        if (!conversation.humanServes)
+            send(socket, messageFrame({{"kind", "text"}, {"text", "您好，人工客服为您服务。"}}));
     } else {
         reply(socket, request, false, {}, QStringLiteral("unknown request"));
     }
@@ -294,12 +312,13 @@ void ChatService::pushMessage(QJsonObject message, const QString& userId) {
 }
 
 void ChatService::sendFileParts(QWebSocket* socket, const QJsonObject& request) {
-    const QString id = request.value("id").toString();
-    if (!files_.contains(id)) {
+    // Another user's file is no file of this one's.
+    const auto file = files_.constFind(request.value("id").toString());
+    if (file == files_.cend() || file->userId != users_.value(socket)) {
         reply(socket, request, false, {}, QStringLiteral("no such file"));
         return;
     }
-    downloads_[socket].append({request, files_.value(id)});
+    downloads_[socket].append({request, file->data});
     sendPendingParts(socket);
 }
 
@@ -334,15 +353,13 @@ void ChatService::sendPendingParts(QWebSocket* socket) {
     }
 }
 
-QString ChatService::nextMessageId() {
-    return idPrefix_ + QString::number(nextId_++);
-}
-
 void ChatService::pushFile(const QString& name, const QByteArray& data, const QString& userId) {
-    const QString id = nextMessageId();
-    files_.insert(id, data);
+    const QString id = newMessageId();
+    files_.insert(id, {recipient(userId), data});
+    // A file with anything in it reads at least "1 KB".
+    const double kilobytes = data.isEmpty() ? 0.0 : std::max(data.size() / 1024.0, 1.0);
     const QString size = data.size() < 1024 * 1024
-                             ? QString::asprintf("%.f KB", data.size() / 1024.0)
+                             ? QString::asprintf("%.f KB", kilobytes)
                              : QString::asprintf("%.1f MB", data.size() / (1024.0 * 1024.0));
     pushMessage(
         {{"id", id}, {"kind", "file"}, {"text", name}, {"fileName", name}, {"fileSize", size}},
@@ -350,8 +367,8 @@ void ChatService::pushFile(const QString& name, const QByteArray& data, const QS
 }
 
 void ChatService::pushVoice(const QByteArray& mp3, int seconds, const QString& userId) {
-    const QString id = nextMessageId();
-    files_.insert(id, mp3);
+    const QString id = newMessageId();
+    files_.insert(id, {recipient(userId), mp3});
     pushMessage({{"id", id}, {"kind", "voice"}, {"voiceLength", QString::number(seconds)}}, userId);
 }
 
@@ -360,16 +377,52 @@ void ChatService::pushState(const QString& name, const QString& userId) {
 }
 
 void ChatService::endSession(const QString& userId) {
-    humanServes_ = false;
-    greeted_.remove(userId.isEmpty() ? newestUser_ : userId);
+    setConversation(recipient(userId), {});
     pushState("customsrvfinish", userId);
     pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}}, userId);
     pushState("customsrvInvestigate", userId);
 }
 
+void ChatService::keepConversations(const QJsonObject& kept, ConversationKeeper keep) {
+    conversations_.clear();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        const QJsonObject fields = it.value().toObject();
+        const Conversation conversation{fields.value(kConversationHumanServesKey).toBool(),
+                                        fields.value(kConversationGreetedKey).toBool()};
+        if (!it.key().isEmpty() && conversation != Conversation{})
+            conversations_.insert(it.key(), conversation);
+    }
+    keepConversations_ = std::move(keep);
+}
+
+void ChatService::setConversation(const QString& userId, Conversation conversation) {
+    if (userId.isEmpty() || conversations_.value(userId) == conversation) return;
+    if (conversation == Conversation{})
+        conversations_.remove(userId);
+    else
+        conversations_.insert(userId, conversation);
+    if (!keepConversations_) return;
+    QJsonObject all;
+    for (auto it = conversations_.cbegin(); it != conversations_.cend(); ++it)
+        all.insert(it.key(), QJsonObject{{kConversationHumanServesKey, it->humanServes},
+                                         {kConversationGreetedKey, it->greeted}});
+    keepConversations_(all);
+}
+
 void ChatService::dropConnections() {
     const auto sockets = sockets_;
     for (QWebSocket* socket : sockets) socket->abort();
+}
+
+void ChatService::signOut(const QString& userId,
+                          const std::function<bool(const QNetworkRequest& handshake)>& keeps) {
+    const auto sockets = sockets_;
+    for (QWebSocket* socket : sockets) {
+        if (userId.isEmpty() || users_.value(socket) != userId) continue;
+        if (keeps && keeps(socket->request())) continue;
+        users_.remove(socket);
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("signed out"));
+    }
 }
 
 QList<QJsonObject> ChatService::frames(const QString& type) const {

@@ -28,11 +28,17 @@ namespace backend {
 // pushes {"type": "message", id, kind, text, time, ...} and {"type": "state", name}.
 // A robot answers every text until the user is handed to a human agent, whose part is
 // played through agentSay() (the dev back end's agent routes, or a test); the robot greets
-// a user once a conversation, not at every "begin" of it. What the service pushes goes to
-// one user's connections alone: the user named, or else the user of the newest sign-in or
-// conversation. The ids of pushed messages are never those of an earlier run of the service.
-// A download's parts go out as the connection takes them; a connection whose unread frames
-// pass kMaxBacklogBytes is dropped.
+// a user once a conversation, not at every "begin" of it. Each user's conversation is their
+// own: who serves it (the robot or the human agent) and whether the robot greeted them, which
+// a "begin", a "transfer" or a "logout" changes for that user alone, and which a restart
+// keeps when the service is given somewhere to keep it (keepConversations()). A "transfer"
+// of a user the human agent serves already is answered as taken, without a second greeting.
+// What the service pushes goes to one user's connections alone: the user named, or else the
+// user of the newest sign-in or conversation. The ids of pushed messages are drawn at random,
+// so they are never those of an earlier run and cannot be guessed from one another; a file
+// or voice message is downloaded only by the user it was pushed to. A download's parts go
+// out as the connection takes them; a connection whose unread frames pass kMaxBacklogBytes
+// is dropped.
 class ChatService : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +57,8 @@ public:
     // makes hostile ones. `answering` is the type of the request being answered, empty for
     // what the service pushes of its own.
     using FrameWriter = std::function<QString(const QJsonObject& frame, const QString& answering)>;
+    // Keeps the users' conversations, as an object of user ids (see keepConversations()).
+    using ConversationKeeper = std::function<void(const QJsonObject& conversations)>;
     // The most kept for a connection that does not read.
     static constexpr qint64 kMaxBacklogBytes = 64LL * 1024 * 1024;
 
@@ -70,6 +78,10 @@ public:
     void setRefusesLogin(bool refuses) { refusesLogin_ = refuses; }
     void setLoginCheck(LoginCheck check) { loginCheck_ = std::move(check); }
     void setFrameWriter(FrameWriter writer) { frameWriter_ = std::move(writer); }
+    // Goes on with the users' conversations as `keep` was last handed them (`kept`), and
+    // hands `keep` every change, so that they outlive a restart. Without it they live as
+    // long as the service.
+    void keepConversations(const QJsonObject& kept, ConversationKeeper keep);
     // Whether the robot answers texts and greets a new conversation (on by default).
     void setRobotAnswers(bool answers) { robotAnswers_ = answers; }
     // Whether messages sent or left are refused (the kit marks sent ones failed).
@@ -99,6 +111,11 @@ public:
     void endSession(const QString& userId = QString());
     // Closes every connection.
     void dropConnections();
+    // Signs the user out: closes their signed-in connections, but those whose opening
+    // request (with the cookies the client sent) `keeps` takes. A kit that connects again
+    // signs in only as the login check lets it.
+    void signOut(const QString& userId,
+                 const std::function<bool(const QNetworkRequest& handshake)>& keeps = {});
 
     // What the users' kits sent, oldest first, and those of one request type.
     QList<Entry> log() const { return log_; }
@@ -107,12 +124,23 @@ public:
     int connectionCount() const { return int(sockets_.size()); }
     // The ids of the messages taken from the users, oldest first, each once.
     QStringList takenIds() const;
-    bool humanServes() const { return humanServes_; }
+    // Whether the human agent serves the user's conversation.
+    bool humanServes(const QString& userId) const {
+        return conversations_.value(userId).humanServes;
+    }
 
 signals:
     void frameReceived(const QString& type);
 
 private:
+    // A user's conversation: whether the human agent serves it, and whether the robot
+    // greeted the user in it. Only users with either are kept.
+    struct Conversation {
+        bool humanServes = false;
+        bool greeted = false;
+        bool operator==(const Conversation&) const = default;
+    };
+
     void accept();
     void handle(QWebSocket* socket, const QString& text);
     // Does what a request asks and answers it; `again`: a message sent before.
@@ -127,10 +155,14 @@ private:
     void sendFileParts(QWebSocket* socket, const QJsonObject& request);
     // Sends the next parts of the connection's downloads while little of it is unread.
     void sendPendingParts(QWebSocket* socket);
-    QString nextMessageId();
     QJsonObject messageFrame(QJsonObject message);
+    // The user `userId` names: that user, or without one the user of the newest sign-in or
+    // conversation.
+    QString recipient(const QString& userId) const;
     bool wasTaken(QWebSocket* socket, const QJsonObject& request) const;
     void take(QWebSocket* socket, const QJsonObject& request);
+    // Changes the user's conversation and hands the change to the keeper.
+    void setConversation(const QString& userId, Conversation conversation);
 
     QWebSocketServer* server_;
     QList<QWebSocket*> sockets_;
@@ -142,8 +174,12 @@ private:
     QJsonArray groups_;
     QJsonArray surveyOptions_;
     QList<Entry> log_;
-    // The files and voice messages pushed, by message id.
-    QHash<QString, QByteArray> files_;
+    // The files and voice messages pushed, by message id, with the user they went to.
+    struct PushedFile {
+        QString userId;
+        QByteArray data;
+    };
+    QHash<QString, PushedFile> files_;
     // The downloads of each connection still being sent, oldest first.
     struct Download {
         QJsonObject request;
@@ -151,8 +187,8 @@ private:
         qint64 offset = 0;
     };
     QHash<QWebSocket*, QList<Download>> downloads_;
-    // The users the robot greeted in their present conversation.
-    QSet<QString> greeted_;
+    QHash<QString, Conversation> conversations_;
+    ConversationKeeper keepConversations_;
     // The messages taken, by user and message id ("<user>\n<id>"), the latest ones only,
     // oldest first in takenOrder_.
     QSet<QString> taken_;
@@ -165,11 +201,7 @@ private:
     bool robotAnswers_ = true;
     bool offersSurvey_ = true;
     bool refusesMessages_ = false;
-    bool humanServes_ = false;
     bool keepsLog_ = true;
-    // Message ids are "<idPrefix_><number>", the prefix drawn afresh at every start.
-    QString idPrefix_;
-    quint64 nextId_ = 1;
 };
 
 }  // namespace backend

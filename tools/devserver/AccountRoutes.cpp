@@ -104,7 +104,8 @@ DEV_ROUTES(accountRoutes) {
     ctx.server.route(kAvatarPath,
                      [](const Request&) { return Response::bytes(avatarSvg(), "image/svg+xml"); });
 
-    // A changed password works at the next sign-in. Only for a signed-in user, and wrong old
+    // A changed password works at the next sign-in; the user's other sessions end with the
+    // old one (the phone that changed it goes on). Only for a signed-in user, and wrong old
     // passwords count as wrong ones at sign-in do.
     ctx.api("User/changePassword", [dataDir](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
@@ -122,6 +123,7 @@ DEV_ROUTES(accountRoutes) {
         if (!isDigest(newDigest)) return Response::envelope(3, "新密码格式错误");
         user.insert("passWord", newDigest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
+        DevSessions::endOthers(request, userId);
         return Response::envelope(0, "修改成功");
     });
 

@@ -1,8 +1,10 @@
-// The customer-service chat of the demo world: the chat service on its own port, and the
-// agent's routes, so that a person can answer as the human agent with curl. The agent's
-// routes take only requests with the agent's key, made anew and printed at every start, in
-// the header "Authorization: Bearer <key>". What the agent sends goes to the user named by
-// "userId", or without one to the user of the newest sign-in or conversation:
+// The customer-service chat of the demo world: the chat service on its own port, each user's
+// conversation with it (who serves it, whether the robot greeted) kept in the data folder so
+// that a restart goes on with it, and the agent's routes, so that a person can answer as the
+// human agent with curl. The agent's routes take only requests with the agent's key, made
+// anew and printed at every start, in the header "Authorization: Bearer <key>". What the
+// agent sends goes to the user named by "userId", or without one to the user of the newest
+// sign-in or conversation:
 //   GET  /chat/agent           what the users sent (the latest messages, without files)
 //   POST /chat/agent/say       {"text": "..."} a text from the agent
 //   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
@@ -16,11 +18,15 @@
 
 #include "DevRoutes.h"
 #include "backend/ChatService.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
 
 namespace {
+// The file of the data folder that keeps the users' chat conversations.
+constexpr char kChatConversationsFile[] = "chat-conversations.json";
+
 Response refused(const QString& reason) {
     return Response::json({{"ok", false}, {"reason", reason}}, 400);
 }
@@ -62,6 +68,12 @@ DEV_ROUTES(chatRoutes) {
     auto* chat = new backend::ChatService(&ctx.server);
     chat->setKeepsLog(false);
     chat->setLoginCheck(mayChat);
+    // Sessions ended by a password change or reset end their chat sign-ins too.
+    DevSessions::whenEnded(chat, [chat](qint64 userId) {
+        chat->signOut(QString::number(userId), [userId](const QNetworkRequest& handshake) {
+            return DevSessions::userOfCookies(handshake.rawHeader("Cookie")) == userId;
+        });
+    });
     if (chat->listenLocal(ctx.chatPort) == 0)
         std::fprintf(stderr, "cannot listen for the chat on 127.0.0.1:%u\n",
                      unsigned(ctx.chatPort));
@@ -72,6 +84,11 @@ DEV_ROUTES(chatRoutes) {
     const QByteArray key = DevSessions::randomHex(16);
     std::printf("Chat agent's key: %s\n", key.constData());
     std::fflush(stdout);
+
+    const backend::FileStore files(ctx.dataDir);
+    chat->keepConversations(
+        files.readObject(kChatConversationsFile, [] { return QJsonObject(); }),
+        [files](const QJsonObject& all) { files.write(kChatConversationsFile, all); });
 
     agentRoute(ctx.server, "/chat/agent", key, [chat](const Request&) {
         QJsonArray list;

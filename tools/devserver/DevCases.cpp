@@ -1,16 +1,16 @@
 #include "DevCases.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 #include "DevRoutes.h"
-#include "DevTeams.h"
 #include "DevUsers.h"
+#include "TaskDetailState.h"
+#include "backend/FileStore.h"
 
 namespace {
 // Ids the counter starts above (the seeded cases use 90001 to 90032).
@@ -20,87 +20,146 @@ QString caseStamp(const QDateTime& moment) {
     return moment.toString(DevCases::kTimeFormat);
 }
 
-// A seeded case of the demo worker: one of the demo market's tasks (odd ids, outside the
-// demo city, so the market's own tasks stay free to grab), in list `type` at node `nid`.
-QJsonObject seededCase(int n, int type, const char* nid, const QString& name) {
-    const int i = 2 * n + 1;
+// The demo worker's seeded cases but the finished ones, by their number n: each of the task
+// kFirstSeededTask + 2n + 1 (an odd one: the short form), in list `type` at node `nid`.
+struct Seed {
+    int n;
+    int type;
+    const char* nid;
+    const char* name;
+};
+constexpr Seed kSeeds[] = {
+    {1, 1, "2", "门店海报张贴"},        {2, 2, "3", "新品试吃推广"},
+    {3, 1, "2", "社区地推（范围外）"},  {4, 1, "2", "商超陈列（暂停中）"},
+    {5, 1, "2", "扫码拉新（已过期）"},  {6, 1, "5", "门头拍照（需修改）"},
+    {7, 4, "-3", "问卷回访（未通过）"}, {8, 4, "-2", "节日促销（活动终止）"},
+};
+// The finished ones, a page and a bit.
+constexpr int kFirstFinished = 10;
+constexpr int kLastFinished = 32;
+constexpr int kOutsideSeed = 3;
+constexpr int kPausedSeed = 4;
+// Past the market's tasks (1000 to 1359).
+constexpr qint64 kFirstSeededTask = 1400;
+
+qint64 seededTaskId(int n) {
+    return kFirstSeededTask + 2 * n + 1;
+}
+
+QString seededName(int n) {
+    for (const Seed& seed : kSeeds)
+        if (seed.n == n) return QString::fromUtf8(seed.name);
+    return QString("已完成的演示任务 %1").arg(n - kFirstFinished + 1);
+}
+
+// What the worker answered in the short form of a seeded case they submitted.
+QString seededAnswers(const QString& place) {
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"201", place}, {"202", "samples/door.svg"}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+// A seeded case of the demo worker, of the seeded task n, in list `type` at node `nid`, last
+// changed `daysAgo` days ago.
+QJsonObject seededCase(int n, int type, const char* nid, int daysAgo) {
     const QDateTime now = QDateTime::currentDateTime();
-    const QJsonObject team = DevTeams::postingTeam(i);
-    return QJsonObject{
-        {"type", type},
-        {"instanceId", QString::number(90000 + n)},
-        {"NId", nid},
-        {"pid", QString::number(1000 + i)},
-        {"cpId", QString::number(5000 + i)},
-        {"compID", QString::number(team.value("compId").toInteger())},
-        {"busiName", name},
-        {"comm", QString::number(200 + 150 * n)},
-        {"commDes", QString::number(2 + 1.5 * n, 'f', 2)},
-        {"unit", n % 2 ? "单" : "份"},
-        {"compName", team.value("compName")},
-        {"compLogo", QString("market/team/%1.svg").arg(i % DevTeams::postingTeamCount())},
-        {"inside", "1"},
-        {"HaveGrid", "0"},
-        {"isStop", "0"},
-        {"caseNbr", QString("NO.2026%1").arg(90000 + n)},
-        {"deadLine", caseStamp(now.addDays(3))},
-        {"subTime", caseStamp(now.addDays(-1))},
-        {"completeTime", caseStamp(now.addDays(-1))}};
+    QJsonObject entry = DevCases::ofTask(demoTask(seededTaskId(n), QString()));
+    entry.insert("type", type);
+    entry.insert("instanceId", QString::number(90000 + n));
+    entry.insert("NId", nid);
+    entry.insert("caseNbr", QString("NO.2026%1").arg(90000 + n));
+    entry.insert("deadLine", caseStamp(now.addDays(3)));
+    entry.insert("lastModifyTime", caseStamp(now.addDays(-daysAgo)));
+    if (type != 1 || QLatin1String(nid) == QLatin1String("5")) {
+        // Submitted: with its answers and the time it was sent.
+        entry.insert("caseJson", seededAnswers(QStringLiteral("朝阳大悦城一层")));
+        entry.insert("subTime", caseStamp(now.addDays(-daysAgo - 1)));
+    }
+    if (type == 3 || type == 4) entry.insert("completeTime", caseStamp(now.addDays(-daysAgo)));
+    return entry;
 }
 
 // The demo worker's first cases: some in each list and state, and a page and a bit of
-// finished ones.
+// finished ones. The demo messages tell of some of them.
 QJsonArray seededCases() {
-    QJsonObject inReview = seededCase(2, 2, "3", "新品试吃推广");
-    inReview["caseJson"] = R"({"201":"朝阳大悦城一层","202":""})";
-    QJsonArray cases{seededCase(1, 1, "2", "门店海报张贴"), inReview};
-    QJsonObject outside = seededCase(3, 1, "2", "社区地推（范围外）");
-    outside["inside"] = "0";
-    cases.append(outside);
-    QJsonObject paused = seededCase(4, 1, "2", "商超陈列（暂停中）");
-    paused["isStop"] = "1";
-    cases.append(paused);
-    QJsonObject expired = seededCase(5, 1, "2", "扫码拉新（已过期）");
-    expired["deadLine"] = caseStamp(QDateTime::currentDateTime().addDays(-2));
-    cases.append(expired);
-    QJsonObject sentBack = seededCase(6, 1, "5", "门头拍照（需修改）");
-    sentBack["disposeInfo"] = "照片模糊，请重新拍摄门头";
-    cases.append(sentBack);
-    QJsonObject refused = seededCase(7, 4, "-3", "问卷回访（未通过）");
-    refused["disposeInfo"] = "门店信息与实际不符";
-    cases.append(refused);
-    cases.append(seededCase(8, 4, "-2", "节日促销（活动终止）"));
-    for (int n = 10; n < 33; ++n)
-        cases.append(seededCase(n, 3, "0", QString("已完成的演示任务 %1").arg(n - 9)));
+    QJsonArray cases;
+    for (const Seed& seed : kSeeds) cases.append(seededCase(seed.n, seed.type, seed.nid, 1));
+    const auto edit = [&cases](int n, const std::function<void(QJsonObject&)>& change) {
+        QJsonObject entry = cases.at(n - 1).toObject();
+        change(entry);
+        cases.replace(n - 1, entry);
+    };
+    // Taken back from the review: in progress again, with its answers (message 3042).
+    edit(1, [](QJsonObject& entry) {
+        entry.insert("caseJson", seededAnswers(QStringLiteral("国贸商城北门")));
+    });
+    edit(5, [](QJsonObject& entry) {
+        entry.insert("deadLine", caseStamp(QDateTime::currentDateTime().addDays(-2)));
+    });
+    // Sent back for changes (message 3041).
+    edit(6, [](QJsonObject& entry) { entry.insert("disposeInfo", "照片模糊，请重新拍摄门头"); });
+    edit(7, [](QJsonObject& entry) { entry.insert("disposeInfo", "门店信息与实际不符"); });
+    for (int n = kFirstFinished; n <= kLastFinished; ++n)
+        cases.append(seededCase(n, 3, "0", 1 + n - kFirstFinished));
     return cases;
 }
 
-bool write(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
+constexpr char kCasesFile[] = "cases.json";
 }  // namespace
 
 namespace DevCases {
 QJsonArray load(const QString& dataDir) {
-    QFile file(dataDir + "/cases.json");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray cases = seededCases();
-    save(dataDir, cases);
-    return cases;
+    return backend::FileStore(dataDir).readArray(kCasesFile, seededCases);
 }
 
 bool save(const QString& dataDir, const QJsonArray& cases) {
-    QDir().mkpath(dataDir);
-    return write(dataDir + "/cases.json", QJsonDocument(cases).toJson());
+    return backend::FileStore(dataDir).write(kCasesFile, cases);
 }
 
-void moveToFront(QJsonArray& cases, qsizetype index, const QJsonObject& entry) {
+void moveToFront(QJsonArray& cases, qsizetype index, QJsonObject entry) {
+    entry.insert("lastModifyTime", caseStamp(QDateTime::currentDateTime()));
     cases.removeAt(index);
     cases.prepend(entry);
+}
+
+void addFirst(QJsonArray& cases, QJsonObject entry) {
+    entry.insert("lastModifyTime", caseStamp(QDateTime::currentDateTime()));
+    cases.prepend(entry);
+}
+
+QJsonObject ofTask(const QJsonObject& task) {
+    const QString commission = task.value("commdesc").toString();
+    return {{"pid", QString::number(task.value("pid").toInteger())},
+            {"cpId", QString::number(task.value("cpid").toInteger())},
+            {"compID", QString::number(task.value("pcompid").toInteger())},
+            {"busiName", task.value("pname")},
+            {"commDes", commission},
+            {"comm", QString::number(fenOf(commission).value_or(0))},
+            {"unit", task.value("unit")},
+            {"compName", task.value("compname")},
+            {"compLogo", task.value("headportrait").toString().section('/', -3)},
+            {"inside", QString::number(task.value("inside").toInt())},
+            {"HaveGrid", QString::number(task.value("havegrid").toInt())},
+            {"isStop", QString::number(task.value("isStop").toInt())},
+            {"areaList", task.value("arealist")}};
+}
+
+std::optional<qint64> fenOf(const QString& yuan) {
+    static const QRegularExpression amount(QStringLiteral("^(\\d{1,12})(?:\\.(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = amount.match(yuan.trimmed());
+    if (!match.hasMatch()) return std::nullopt;
+    return match.captured(1).toLongLong() * 100 +
+           match.captured(2).leftJustified(2, QChar('0')).toLongLong();
+}
+
+std::optional<SeededTask> seededTask(qint64 pid) {
+    if (pid <= kFirstSeededTask || pid > seededTaskId(kLastFinished)) return std::nullopt;
+    const qint64 n = (pid - kFirstSeededTask - 1) / 2;
+    const bool seeded = (pid - kFirstSeededTask) % 2 == 1 &&
+                        (std::any_of(std::begin(kSeeds), std::end(kSeeds),
+                                     [n](const Seed& seed) { return seed.n == n; }) ||
+                         (n >= kFirstFinished && n <= kLastFinished));
+    if (!seeded) return std::nullopt;
+    return SeededTask{seededName(int(n)), n != kOutsideSeed, n == kPausedSeed};
 }
 
 QString idOf(const QJsonObject& entry) {
@@ -128,7 +187,7 @@ QString nextInstanceId(const QString& dataDir) {
     qint64 last = kFirstCounterValue;
     for (const QJsonValue& entry : load(dataDir))
         last = std::max(last, DevCases::idOf(entry.toObject()).toLongLong());
-    const std::optional<qint64> next = nextCount(dataDir + "/case-counter", last);
+    const std::optional<qint64> next = nextCount(dataDir, "case-counter", last);
     return next ? QString::number(*next) : QString();
 }
 }  // namespace DevCases

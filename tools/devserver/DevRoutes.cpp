@@ -1,37 +1,80 @@
 #include "DevRoutes.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
+#include "backend/FileStore.h"
+
 namespace {
-constexpr int kFreeWrongPasswords = 5;
-constexpr qint64 kFirstWaitSeconds = 30;
-constexpr qint64 kLongestWaitSeconds = 15 * 60;
-// Clients and numbers counted at most; the ones whose last wrong try is oldest make room.
+// Wrong passwords in a row that cost no wait, and the first and longest wait after them.
+struct WaitRule {
+    int freeWrong;
+    qint64 firstWaitSeconds;
+    qint64 longestWaitSeconds;
+};
+// A client trying a number.
+constexpr WaitRule kPerClient{5, 30, 15 * 60};
+// A number, whichever clients try it: more tries free (the owner's phones among them), and
+// shorter waits, so that its owner gets through after a wait however many clients guess.
+constexpr WaitRule kPerNumber{20, 5, 60};
+// Keys counted at most; the ones whose last wrong try is oldest make room.
 constexpr qsizetype kMaxCounted = 10000;
 
-struct WrongPasswords {
-    int inARow = 0;
-    qint64 lastAt = 0;
+// The wrong passwords in a row per key, each key waiting by the rule after them.
+class WrongPasswords {
+public:
+    explicit WrongPasswords(WaitRule rule) : rule_(rule) {}
+
+    bool waits(const QString& key, qint64 now) const {
+        const Count count = counts_.value(key);
+        if (count.inARow < rule_.freeWrong) return false;
+        const int doublings = std::min(count.inARow - rule_.freeWrong, 10);
+        const qint64 wait = std::min(rule_.firstWaitSeconds << doublings, rule_.longestWaitSeconds);
+        return now - count.lastAt < wait;
+    }
+
+    void wrong(const QString& key, qint64 now) {
+        if (!counts_.contains(key) && counts_.size() >= kMaxCounted) {
+            auto oldest = counts_.begin();
+            for (auto it = counts_.begin(); it != counts_.end(); ++it)
+                if (it->lastAt < oldest->lastAt) oldest = it;
+            counts_.erase(oldest);
+        }
+        Count& count = counts_[key];
+        ++count.inARow;
+        count.lastAt = now;
+    }
+
+    void right(const QString& key) { counts_.remove(key); }
+
+private:
+    struct Count {
+        int inARow = 0;
+        qint64 lastAt = 0;
+    };
+    WaitRule rule_;
+    QHash<QString, Count> counts_;
 };
 
-// By client and number ("<address>\n<number>"); only registered numbers are counted.
-QHash<QString, WrongPasswords>& wrongPasswords() {
-    static QHash<QString, WrongPasswords> value;
+// By client and number ("<address>\n<number>"), and by number; only registered numbers are
+// counted.
+WrongPasswords& perClient() {
+    static WrongPasswords value(kPerClient);
+    return value;
+}
+WrongPasswords& perNumber() {
+    static WrongPasswords value(kPerNumber);
     return value;
 }
 
-// The value a counter file holds: decimal digits alone, as many as a qint64 takes.
-std::optional<qint64> storedCount(const QString& path) {
+// The value of a counter file's text: decimal digits alone, as many as a qint64 takes.
+std::optional<qint64> countIn(const QByteArray& stored) {
     constexpr qint64 kMaxDigits = 19;
-    QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly) || stored.size() > kMaxDigits + 2) return std::nullopt;
-    const QByteArray text = stored.readAll().trimmed();
+    if (stored.size() > kMaxDigits + 2) return std::nullopt;
+    const QByteArray text = stored.trimmed();
     const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(),
                                                        [](char c) { return c >= '0' && c <= '9'; });
     bool ok = false;
@@ -40,15 +83,8 @@ std::optional<qint64> storedCount(const QString& path) {
     return value;
 }
 
-QString counted(const backend::Request& request, const QString& mobile) {
+QString clientAndNumber(const backend::Request& request, const QString& mobile) {
     return QString::fromLatin1(request.header("X-Real-IP")) + '\n' + mobile;
-}
-
-// How long after its last wrong try the client may try the number again.
-qint64 waitSeconds(const WrongPasswords& count) {
-    if (count.inARow < kFreeWrongPasswords) return 0;
-    const int doublings = std::min(count.inARow - kFreeWrongPasswords, 5);
-    return std::min(kFirstWaitSeconds << doublings, kLongestWaitSeconds);
 }
 
 std::vector<RouteInstaller>& installers() {
@@ -67,36 +103,29 @@ void installAllRoutes(DevContext& context) {
 }
 
 bool passwordWaits(const backend::Request& request, const QString& mobile) {
-    const WrongPasswords count = wrongPasswords().value(counted(request, mobile));
-    return QDateTime::currentSecsSinceEpoch() - count.lastAt < waitSeconds(count);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    return perClient().waits(clientAndNumber(request, mobile), now) ||
+           perNumber().waits(mobile, now);
 }
 
 void passwordWrong(const backend::Request& request, const QString& mobile) {
-    QHash<QString, WrongPasswords>& all = wrongPasswords();
-    const QString key = counted(request, mobile);
-    if (!all.contains(key) && all.size() >= kMaxCounted) {
-        auto oldest = all.begin();
-        for (auto it = all.begin(); it != all.end(); ++it)
-            if (it->lastAt < oldest->lastAt) oldest = it;
-        all.erase(oldest);
-    }
-    WrongPasswords& count = all[key];
-    ++count.inARow;
-    count.lastAt = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    perClient().wrong(clientAndNumber(request, mobile), now);
+    perNumber().wrong(mobile, now);
 }
 
 void passwordRight(const backend::Request& request, const QString& mobile) {
-    wrongPasswords().remove(counted(request, mobile));
+    perClient().right(clientAndNumber(request, mobile));
+    perNumber().right(mobile);
 }
 
-std::optional<qint64> nextCount(const QString& path, qint64 atLeast) {
-    const qint64 last = std::max(atLeast, storedCount(path).value_or(0));
+std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
+    const backend::FileStore files(dataDir);
+    const backend::FileStore::Contents stored =
+        files.read(name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); });
+    const qint64 last = std::max(atLeast, countIn(stored.bytes).value_or(0));
     if (last == std::numeric_limits<qint64>::max()) return std::nullopt;
     const qint64 next = last + 1;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArray::number(next));
-        file.commit();
-    }
+    files.write(name, QByteArray::number(next));
     return next;
 }

@@ -2,16 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
+#include <optional>
 
 #include "DevRoutes.h"
+#include "backend/FileStore.h"
 
 namespace {
 constexpr int kTokenBytes = 32;
@@ -24,20 +24,31 @@ struct Session {
     qint64 startedAt = 0;
 };
 
+constexpr char kSessionsFile[] = "sessions.json";
+
 struct SessionStore {
-    QString path;
+    std::optional<backend::FileStore> files;
     // By the SHA-256 digest of the token, in hex.
     QHash<QByteArray, Session> sessions;
+    // Told of the users whose sessions were ended, while their owners live.
+    QList<QPair<QPointer<QObject>, std::function<void(qint64)>>> endedListeners;
+
+    // Ends the sessions of `userId` but the one of `kept` (a digest), and tells the listeners.
+    void end(qint64 userId, const QByteArray& kept) {
+        sessions.removeIf([&](const auto& entry) {
+            return entry.value().userId == userId && entry.key() != kept;
+        });
+        save();
+        endedListeners.removeIf([](const auto& listener) { return !listener.first; });
+        for (const auto& listener : std::as_const(endedListeners)) listener.second(userId);
+    }
 
     void save() const {
         QJsonObject all;
         for (auto it = sessions.begin(); it != sessions.end(); ++it)
             all.insert(QString::fromLatin1(it.key()),
                        QJsonObject{{"userId", it->userId}, {"startedAt", it->startedAt}});
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return;
-        file.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
-        file.commit();
+        if (files) files->write(kSessionsFile, all);
     }
 
     bool live(const Session& session, qint64 now) const {
@@ -90,11 +101,9 @@ QByteArray randomHex(int bytes) {
 
 void open(const QString& dataDir) {
     SessionStore& s = store();
-    s.path = dataDir + "/sessions.json";
+    s.files.emplace(dataDir);
     s.sessions.clear();
-    QFile file(s.path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject all = s.files->readObject(kSessionsFile, [] { return QJsonObject(); });
     for (auto it = all.begin(); it != all.end(); ++it) {
         const QJsonObject kept = it.value().toObject();
         s.sessions.insert(it.key().toLatin1(),
@@ -133,6 +142,19 @@ qint64 userOfCookies(const QByteArray& cookieHeader) {
     const SessionStore& s = store();
     const Session session = s.sessions.value(digestOf(token));
     return s.live(session, QDateTime::currentSecsSinceEpoch()) ? session.userId : 0;
+}
+
+void endOthers(const backend::Request& request, qint64 userId) {
+    const QByteArray carried = tokenIn(request.header("Cookie"));
+    store().end(userId, carried.isEmpty() ? QByteArray() : digestOf(carried));
+}
+
+void endAll(qint64 userId) {
+    store().end(userId, QByteArray());
+}
+
+void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended) {
+    store().endedListeners.append({owner, std::move(ended)});
 }
 }  // namespace DevSessions
 

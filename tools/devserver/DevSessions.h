@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 #include "backend/BackendServer.h"
 
@@ -9,9 +11,10 @@
 // kCookieName, which the app's network manager keeps and sends with every request; the
 // routes that read or write a user's own data answer only a request whose session is that
 // user's. A sign-in as another user ends the session the request carried (the same user's
-// goes on with it); signing out, the app forgets its cookie. Only the tokens' digests are
-// kept, in sessions.json of the data folder, so that a restart of the back end signs nobody
-// out; a user keeps the newest few sessions (a phone each), each for a month at most.
+// goes on with it); signing out, the app forgets its cookie. A changed password ends the
+// user's other sessions, a password reset all of them. Only the tokens' digests are kept, in
+// sessions.json of the data folder, so that a restart of the back end signs nobody out; a
+// user keeps the newest few sessions (a phone each), each for a month at most.
 namespace DevSessions {
 inline constexpr char kCookieName[] = "vantiro_session";
 
@@ -24,6 +27,14 @@ void open(const QString& dataDir);
 QByteArray start(const backend::Request& request, qint64 userId);
 // The user whose live session a Cookie header names, or 0.
 qint64 userOfCookies(const QByteArray& cookieHeader);
+// Ends every session of `userId` but the one the request carries (the phone that changed
+// the password goes on).
+void endOthers(const backend::Request& request, qint64 userId);
+// Ends every session of `userId` (a password reset by a texted code).
+void endAll(qint64 userId);
+// Has `ended` called with the user whenever endOthers() or endAll() ended sessions of theirs
+// (the chat signs them out), for as long as `owner` lives.
+void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended);
 }  // namespace DevSessions
 
 // The user of the live session the request carries, or 0.

@@ -1,15 +1,11 @@
 #include "DevTeams.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 #include <cmath>
 
 #include "DevCategories.h"
+#include "backend/FileStore.h"
 
 namespace DevTeams {
 QJsonObject member(qint64 userId, const QString& name) {
@@ -118,31 +114,43 @@ QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonAr
     return team;
 }
 
-TeamStore::TeamStore(const QString& dataDir) : path_(dataDir + "/teams.json") {}
+namespace {
+constexpr char kTeamsFile[] = "teams.json";
+}  // namespace
+
+TeamStore::TeamStore(const QString& dataDir) : dataDir_(dataDir) {}
 
 QJsonArray TeamStore::load() const {
-    QFile file(path_);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray made = initialTeams();
-    save(made);
-    return made;
+    return backend::FileStore(dataDir_).readArray(kTeamsFile, initialTeams);
 }
 
-void TeamStore::save(const QJsonArray& teams) const {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(QJsonDocument(teams).toJson());
-    file.commit();
+bool TeamStore::save(const QJsonArray& teams) const {
+    return backend::FileStore(dataDir_).write(kTeamsFile, teams);
 }
 
 qsizetype indexOf(const QJsonArray& teams, qint64 compId) {
     for (qsizetype i = 0; i < teams.size(); ++i)
         if (teams.at(i).toObject().value("compId").toInteger() == compId) return i;
     return -1;
+}
+
+bool join(const QString& dataDir, qint64 compId, const QJsonObject& user) {
+    const TeamStore store(dataDir);
+    QJsonArray teams = store.load();
+    const qsizetype at = indexOf(teams, compId);
+    if (at < 0) return false;
+    const qint64 userId = user.value("userId").toInteger();
+    QJsonObject team = teams.at(at).toObject();
+    QJsonArray members = team.value("members").toArray();
+    if (containsUser(members, userId)) return true;
+    members.append(member(userId, user.value("nickName").toString()));
+    team.insert("members", members);
+    QJsonArray applicants = team.value("applicants").toArray();
+    for (qsizetype i = applicants.size() - 1; i >= 0; --i)
+        if (applicants.at(i).toInteger() == userId) applicants.removeAt(i);
+    team.insert("applicants", applicants);
+    teams.replace(at, team);
+    return store.save(teams);
 }
 
 bool containsUser(const QJsonArray& people, qint64 userId) {

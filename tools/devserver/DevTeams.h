@@ -11,10 +11,11 @@ class TeamStore {
 public:
     explicit TeamStore(const QString& dataDir);
     QJsonArray load() const;
-    void save(const QJsonArray& teams) const;
+    // False when the store could not be written.
+    bool save(const QJsonArray& teams) const;
 
 private:
-    QString path_;
+    QString dataDir_;
 };
 
 QJsonObject member(qint64 userId, const QString& name);
@@ -28,6 +29,11 @@ inline constexpr char kPictureKey[] = "pictureKey";
 QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonArray& cities);
 // The position of the team with the id, or -1.
 qsizetype indexOf(const QJsonArray& teams, qint64 compId);
+// Makes the user (a user record of the users store) a member of the team in the store,
+// whatever its join rule: a team anyone may join, or an invitation accepted. An application
+// of theirs goes. True also when they are a member already; false when there is no such team
+// or the store could not be written.
+bool join(const QString& dataDir, qint64 compId, const QJsonObject& user);
 // The demo team that posts the market's task of the index, as the team store first holds it
 // ("compId", "compName"): the five demo teams in turn.
 QJsonObject postingTeam(int taskIndex);

@@ -1,9 +1,8 @@
 #include "DevUsers.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <QJsonDocument>
-#include <QSaveFile>
+
+#include "backend/FileStore.h"
 
 namespace DevUsers {
 QString md5(const QString& text) {
@@ -11,27 +10,23 @@ QString md5(const QString& text) {
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
+namespace {
+constexpr char kUsersFile[] = "users.json";
+}  // namespace
+
 QJsonArray load(const QString& dataDir) {
-    QFile file(dataDir + "/users.json");
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isArray()) return document.array();
-    }
-    const QJsonArray users{QJsonObject{{"userId", kDemoUserId},
-                                       {"mobile", "13800138000"},
-                                       {"passWord", md5("vantiro123")},
-                                       {"nickName", "演示用户"},
-                                       {"authenticationState", "1"},
-                                       {"type", "master"}}};
-    save(dataDir, users);
-    return users;
+    return backend::FileStore(dataDir).readArray(kUsersFile, [] {
+        return QJsonArray{QJsonObject{{"userId", kDemoUserId},
+                                      {"mobile", "13800138000"},
+                                      {"passWord", md5("vantiro123")},
+                                      {"nickName", "演示用户"},
+                                      {"authenticationState", "1"},
+                                      {"type", "master"}}};
+    });
 }
 
 bool save(const QString& dataDir, const QJsonArray& users) {
-    QSaveFile file(dataDir + "/users.json");
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(users).toJson());
-    return file.commit();
+    return backend::FileStore(dataDir).write(kUsersFile, users);
 }
 
 QJsonObject findByMobile(const QJsonArray& users, const QString& mobile) {

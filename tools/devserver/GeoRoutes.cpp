@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "DevCities.h"
 #include "DevRoutes.h"
 
 using backend::Request;
@@ -136,6 +137,13 @@ Response judgeLocation(const Request& request) {
     return Response::envelope(0, QString(), inside);
 }
 }  // namespace
+
+QJsonObject DevCities::workPlaceNamed(const QString& name) {
+    for (const DemoCity& c : kCities)
+        if (name == QString::fromUtf8(c.name))
+            return {{"cityCode", QString::fromLatin1(c.bdcode).toLongLong()}, {"cityName", name}};
+    return {{"cityName", name}};
+}
 
 DEV_ROUTES(geoRoutes) {
     ctx.api("Frame/GetCityOrder",

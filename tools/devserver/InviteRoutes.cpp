@@ -2,17 +2,15 @@
 // towards a team, the share records of the invitation channels, the short parameter that
 // names the inviting user and team in an invitation link, the invitation page such a link
 // opens, and the QR code of a link (made with libqrencode). Contact look-ups answer only
-// numbers and states, and only to members of the team.
+// numbers and states, and, like the short parameters, only to members of the team.
 #include <qrencode.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -22,6 +20,7 @@
 #include "DevTeams.h"
 #include "DevUsers.h"
 #include "InviteShare.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -134,22 +133,22 @@ Response contactStates(const QString& dataDir, const Request& request) {
     return Response::envelope(0, "", states);
 }
 
-// Short parameters issued so far: each names the inviting user and the team. The same
-// invitation gets the same one; the kMaxShortParams newest are kept in the data folder
-// (invitation-keys.json, oldest first), so that a link or a saved QR code still opens after a
-// restart. Their numbers go on from the data folder's counter and above every key kept, so
-// that a key is never issued twice.
-constexpr qsizetype kMaxShortParams = 1000;
+// Short parameters issued so far: each names the inviting user and a team of theirs. The same
+// invitation gets the same one; each inviter's kMaxShortParamsPerInviter newest are kept in
+// the data folder (invitation-keys.json, each inviter's oldest first), so that a link or a
+// saved QR code still opens after a restart and no inviter's keys push out another's. Their
+// numbers go on from the data folder's counter and above every key kept, so that a key is
+// never issued twice.
+constexpr qsizetype kMaxShortParamsPerInviter = 100;
 // The longest inviter or team id taken.
 constexpr qsizetype kMaxShortParamField = 32;
 
 class ShortParams {
 public:
-    explicit ShortParams(const QString& dataDir)
-        : path_(dataDir + "/invitation-keys.json"), counterPath_(dataDir + "/invite-counter") {
-        QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly)) return;
-        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+    explicit ShortParams(const QString& dataDir) : dataDir_(dataDir) {
+        const QJsonArray kept =
+            backend::FileStore(dataDir_).readArray(kKeysFile, [] { return QJsonArray(); });
+        for (const QJsonValue& value : kept) {
             const QJsonObject entry = value.toObject();
             const QString inviter = entry.value("invitecode").toString();
             const QString team = entry.value("compId").toString();
@@ -171,8 +170,9 @@ public:
             known != keyOfInvitation_.constEnd())
             return *known;
         qint64 highest = 0;
-        for (const QString& key : order_) highest = std::max(highest, numberOf(key));
-        const std::optional<qint64> number = nextCount(counterPath_, highest);
+        for (auto it = issued_.cbegin(); it != issued_.cend(); ++it)
+            highest = std::max(highest, numberOf(it.key()));
+        const std::optional<qint64> number = nextCount(dataDir_, "invite-counter", highest);
         if (!number) return std::nullopt;
         const QString key = QString::number(*number, 36).toUpper().rightJustified(6, '0');
         remember(key, inviter, team);
@@ -188,40 +188,39 @@ private:
         return ok && number > 0 ? number : -1;
     }
 
+    // Keeps the key; the inviter's oldest one makes room when they hold the most kept.
     void remember(const QString& key, const QString& inviter, const QString& team) {
-        if (order_.size() >= kMaxShortParams) {
-            const QJsonObject oldest = issued_.take(order_.takeFirst());
-            keyOfInvitation_.remove(oldest.value("invitecode").toString() + '/' +
-                                    oldest.value("compId").toString());
+        QStringList& own = keysOfInviter_[inviter];
+        if (own.size() >= kMaxShortParamsPerInviter) {
+            const QJsonObject oldest = issued_.take(own.takeFirst());
+            keyOfInvitation_.remove(inviter + '/' + oldest.value("compId").toString());
         }
         issued_.insert(key, QJsonObject{{"invitecode", inviter}, {"compId", team}});
         keyOfInvitation_.insert(inviter + '/' + team, key);
-        order_.append(key);
+        own.append(key);
     }
 
     void save() const {
         QJsonArray entries;
-        for (const QString& key : order_) {
-            QJsonObject entry = issued_.value(key);
-            entry.insert("key", key);
-            entries.append(entry);
-        }
-        QSaveFile file(path_);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-            file.commit();
-        }
+        for (const QStringList& own : keysOfInviter_)
+            for (const QString& key : own) {
+                QJsonObject entry = issued_.value(key);
+                entry.insert("key", key);
+                entries.append(entry);
+            }
+        backend::FileStore(dataDir_).write(kKeysFile, entries);
     }
 
-    QString path_;
-    QString counterPath_;
+    static constexpr char kKeysFile[] = "invitation-keys.json";
+    QString dataDir_;
     QHash<QString, QJsonObject> issued_;
-    QHash<QString, QString> keyOfInvitation_;  // "<inviter>/<team>" -> key
-    QStringList order_;                        // oldest first
+    QHash<QString, QString> keyOfInvitation_;    // "<inviter>/<team>" -> key
+    QHash<QString, QStringList> keysOfInviter_;  // each inviter's keys, oldest first
 };
 
-// The key of an invitation by the session's own user ("invitecode") to a team.
-Response shortParam(ShortParams& params, const Request& request) {
+// The key of an invitation by the session's own user ("invitecode") to a team they are a
+// member of.
+Response shortParam(const QString& dataDir, ShortParams& params, const Request& request) {
     const QJsonDocument data =
         QJsonDocument::fromJson(request.json.value("data").toString().toUtf8());
     if (!data.isObject()) return Response::envelope(1, "参数错误");
@@ -230,7 +229,12 @@ Response shortParam(ShortParams& params, const Request& request) {
     if (!signedInAs(request, inviter)) return notSignedIn();
     const QString team = fields.value("compId").toVariant().toString();
     if (team.size() > kMaxShortParamField) return Response::envelope(1, "参数错误");
-    const std::optional<QString> key = params.keyOf(QString::number(inviter), team);
+    const QJsonObject invitedTo = findTeam(dataDir, team.toLongLong());
+    if (invitedTo.isEmpty()) return Response::envelope(2, "团队不存在");
+    if (!containsUser(invitedTo.value("members").toArray(), inviter))
+        return Response::envelope(4, "您不是该团队成员");
+    const std::optional<QString> key = params.keyOf(
+        QString::number(inviter), QString::number(invitedTo.value("compId").toInteger()));
     if (!key) return Response::envelope(2, "邀请码已用完");
     return Response::envelope(0, "", *key);
 }
@@ -310,8 +314,9 @@ DEV_ROUTES(inviteRoutes) {
             [dataDir](const Request& request) { return memberList(dataDir, request); });
     ctx.api("Comp/GetInvitersFromContacts",
             [dataDir](const Request& request) { return contactStates(dataDir, request); });
-    ctx.api("Frame/getShortParam",
-            [params](const Request& request) { return shortParam(*params, request); });
+    ctx.api("Frame/getShortParam", [dataDir, params](const Request& request) {
+        return shortParam(dataDir, *params, request);
+    });
     ctx.api("QRcode/generate", qrCode);
     ctx.server.route("/invite/team", [dataDir, params](const Request& request) {
         return invitationPage(dataDir, *params, request);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "DevCases.h"
 #include "DevCategories.h"
 #include "DevPictures.h"
 #include "DevRoutes.h"
@@ -40,50 +41,56 @@ struct Task {
     double commission;
 };
 
-// The demo tasks, made the same on every start.
+// The demo task of the index (its id 1000 + i), made the same on every start.
+Task taskAt(int i, const QString& host) {
+    static const QList<Category> leaves = [] {
+        QList<Category> list;
+        for (const Category& category : kCategories)
+            if (category.fatherId != 0) list.append(category);
+        return list;
+    }();
+    const Category& sku = leaves[i % leaves.size()];
+    const QString city = kCityCodes[i % std::size(kCityCodes)];
+    const QString other = kCityCodes[(i / 8 + 1) % std::size(kCityCodes)];
+    const bool nationwide = i % 11 == 0;
+    const int total = 100 * (1 + i % 5);
+    const int open = total - (i * 37) % total;
+    const double commission = 2 + (i * 7) % 48;
+    const QJsonObject team = DevTeams::postingTeam(i);
+    const QJsonObject json{
+        {"pid", 1000 + i},
+        {"cpid", 5000 + i},
+        {"pcompid", team.value("compId")},
+        {"pname", QString("%1任务 %2号").arg(sku.name).arg(i + 1)},
+        {"Title", sku.name},
+        {"totlecount", total},
+        {"count", open},
+        {"readcount", i % 50},
+        // A nationwide task is in range wherever the worker is.
+        {"inside", nationwide || i % 3 != 0 ? 1 : 0},
+        {"limit", 1 + i % 7},
+        {"havegrid", i % 2},
+        {"isStop", i % 29 == 0 ? 1 : 0},
+        {"cities", city + "," + other},
+        {"arealist", nationwide ? QString("0") : city},
+        {"commdesc", QString::number(commission, 'f', 2)},
+        {"unit", i % 4 == 0 ? "份" : "单"},
+        {"starttime", QString("2017-%1-01").arg(1 + i % 9, 2, 10, QChar('0'))},
+        {"endtime", QString("2017-12-%1").arg(10 + i % 20)},
+        {"skuname", sku.name},
+        {"sku", QString::number(sku.id)},
+        {"compname", team.value("compName")},
+        {"headportrait",
+         QString("%1/market/team/%2.svg").arg(host).arg(i % DevTeams::postingTeamCount())},
+        {"logo", ""},
+        {"Col3", ""}};
+    return {json, QString::number(sku.id), QString::number(sku.fatherId), commission};
+}
+
+// The market's tasks.
 QList<Task> makeTasks(const QString& host) {
-    QList<Category> leaves;
-    for (const Category& category : kCategories)
-        if (category.fatherId != 0) leaves.append(category);
     QList<Task> tasks;
-    for (int i = 0; i < kTaskCount; ++i) {
-        const Category& sku = leaves[i % leaves.size()];
-        const QString city = kCityCodes[i % std::size(kCityCodes)];
-        const QString other = kCityCodes[(i / 8 + 1) % std::size(kCityCodes)];
-        const bool nationwide = i % 11 == 0;
-        const int total = 100 * (1 + i % 5);
-        const int open = total - (i * 37) % total;
-        const double commission = 2 + (i * 7) % 48;
-        const QJsonObject team = DevTeams::postingTeam(i);
-        const QJsonObject json{
-            {"pid", 1000 + i},
-            {"cpid", 5000 + i},
-            {"pcompid", team.value("compId")},
-            {"pname", QString("%1任务 %2号").arg(sku.name).arg(i + 1)},
-            {"Title", sku.name},
-            {"totlecount", total},
-            {"count", open},
-            {"readcount", i % 50},
-            // A nationwide task is in range wherever the worker is.
-            {"inside", nationwide || i % 3 != 0 ? 1 : 0},
-            {"limit", 1 + i % 7},
-            {"havegrid", i % 2},
-            {"isStop", i % 29 == 0 ? 1 : 0},
-            {"cities", city + "," + other},
-            {"arealist", nationwide ? QString("0") : city},
-            {"commdesc", QString::number(commission, 'f', 2)},
-            {"unit", i % 4 == 0 ? "份" : "单"},
-            {"starttime", QString("2017-%1-01").arg(1 + i % 9, 2, 10, QChar('0'))},
-            {"endtime", QString("2017-12-%1").arg(10 + i % 20)},
-            {"skuname", sku.name},
-            {"sku", QString::number(sku.id)},
-            {"compname", team.value("compName")},
-            {"headportrait",
-             QString("%1/market/team/%2.svg").arg(host).arg(i % DevTeams::postingTeamCount())},
-            {"logo", ""},
-            {"Col3", ""}};
-        tasks.append({json, QString::number(sku.id), QString::number(sku.fatherId), commission});
-    }
+    for (int i = 0; i < kTaskCount; ++i) tasks.append(taskAt(i, host));
     return tasks;
 }
 
@@ -152,7 +159,14 @@ Response recommendList(const Request& request, const QString& dataDir) {
 QJsonObject demoTask(qint64 pid, const QString& host) {
     for (const Task& task : tasksFor(host))
         if (task.json.value("pid").toInteger() == pid) return task.json;
-    return {};
+    const std::optional<DevCases::SeededTask> seeded = DevCases::seededTask(pid);
+    if (!seeded) return {};
+    QJsonObject json = taskAt(int(pid - 1000), host).json;
+    json.insert("pname", seeded->name);
+    json.insert("inside", seeded->inside ? 1 : 0);
+    json.insert("isStop", seeded->stopped ? 1 : 0);
+    json.insert("count", 0);
+    return json;
 }
 
 namespace {

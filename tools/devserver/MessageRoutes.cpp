@@ -1,16 +1,14 @@
 // The messages of the demo world: notices of every type for each user, paged newest first
 // by a time-stamp cursor, read and deleted; team invitations answered; the unread count.
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "DevMessages.h"
 #include "DevRoutes.h"
+#include "DevTeams.h"
+#include "DevUsers.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -24,20 +22,22 @@ constexpr int kAccepted = 126;
 using DevMessages::notice;
 
 // The demo user's notices, one a day back from now, of every type; the invitations are to
-// teams the demo user is not in.
+// teams the demo user is not in: one that takes members after its creator's check, one that
+// takes them only by invitation. The notices of cases tell of seeded cases in the state they
+// speak of (DevCases): one sent back for changes, one finished and paid, one taken back.
 QJsonArray demoMessages() {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 day = 24LL * 3600 * 1000;
     QJsonArray list{
         notice(now - 1 * day, "3041", "工单审核未通过",
-               "您提交的工单未通过审核，请修改后重新提交。", "90001"),
-        notice(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90001"),
+               "您提交的工单未通过审核，请修改后重新提交。", "90006"),
+        notice(now - 2 * day, "3040", "佣金已发放", "您的工单已审核通过，佣金已发放。", "90010"),
         notice(now - 3 * day, "301", "新任务推荐", "有一个适合您的新任务，快来看看吧。", "5003"),
         notice(now - 4 * day, "305", "团队邀请", "晨光地推邀请您加入团队。", "7001", "303",
                "晨光地推"),
         notice(now - 5 * day, "103", "入队邀请",
-               "蓝海推广邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
-               "302", "蓝海推广"),
+               "城市先锋邀请您加入，详情见 www.example.com 或 https://example.com/team。", "7002",
+               "304", "城市先锋"),
         notice(now - 6 * day, "101", "系统公告",
                "Tavik 新版本已发布，更新内容请访问 https://example.com/news 查看。", "0"),
         notice(now - 7 * day, "3042", "工单已撤回", "您撤回了一份工单。", "90001"),
@@ -49,32 +49,10 @@ QJsonArray demoMessages() {
     return list;
 }
 
-class JsonFile {
-public:
-    JsonFile(const QString& dataDir, const char* name) : path_(dataDir + "/" + name) {}
-    QJsonObject load(const std::function<QJsonObject()>& initial) const {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            if (document.isObject()) return document.object();
-        }
-        const QJsonObject made = initial();
-        save(made);
-        return made;
-    }
-    bool save(const QJsonObject& object) const {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        QSaveFile file(path_);
-        return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0 &&
-               file.commit();
-    }
-
-private:
-    QString path_;
-};
-
 // messages.json: each user's messages, newest first; invitations.json: the state of each
 // invitation record.
+constexpr char kMessagesFile[] = "messages.json";
+constexpr char kInvitationsFile[] = "invitations.json";
 QJsonObject initialMessages() {
     return {{"10001", demoMessages()}};
 }
@@ -82,17 +60,21 @@ QJsonObject initialInvitations() {
     return {{"7001", kOpen}, {"7002", kOpen}};
 }
 
-// Whether one of the user's messages invites them by the invitation record `id`.
-bool invites(const QString& dataDir, qint64 userId, const QString& id) {
-    const QJsonArray messages = JsonFile(dataDir, "messages.json")
-                                    .load(initialMessages)
-                                    .value(QString::number(userId))
-                                    .toArray();
-    return std::any_of(messages.begin(), messages.end(), [&id](const QJsonValue& entry) {
+// Every user's messages, by user id.
+QJsonObject allMessages(const QString& dataDir) {
+    return backend::FileStore(dataDir).readObject(kMessagesFile, initialMessages);
+}
+
+// The user's message that invites them by the invitation record `id` (naming the team under
+// "compId"), or an empty object.
+QJsonObject invitation(const QString& dataDir, qint64 userId, const QString& id) {
+    for (const QJsonValue& entry : allMessages(dataDir).value(QString::number(userId)).toArray()) {
         const QJsonObject message = entry.toObject();
         const QString type = message.value("type").toString();
-        return (type == "305" || type == "103") && message.value("extraId").toString() == id;
-    });
+        if ((type == "305" || type == "103") && message.value("extraId").toString() == id)
+            return message;
+    }
+    return QJsonObject();
 }
 }  // namespace
 
@@ -118,8 +100,7 @@ QJsonObject notice(qint64 ts, const QString& type, const QString& title, const Q
 
 bool post(const QString& dataDir, qint64 userId, const QString& type, const QString& title,
           const QString& content, const QString& extraId) {
-    JsonFile store(dataDir, "messages.json");
-    QJsonObject all = store.load(initialMessages);
+    QJsonObject all = allMessages(dataDir);
     QJsonArray list = all.value(QString::number(userId)).toArray();
     // Newest first, and no two with one time stamp (the stamp is the message's id).
     qint64 ts = QDateTime::currentMSecsSinceEpoch();
@@ -128,7 +109,7 @@ bool post(const QString& dataDir, qint64 userId, const QString& type, const QStr
     entry.insert("userId", QString::number(userId));
     list.prepend(entry);
     all.insert(QString::number(userId), list);
-    return store.save(all);
+    return backend::FileStore(dataDir).write(kMessagesFile, all);
 }
 }  // namespace DevMessages
 
@@ -139,10 +120,7 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         const qint64 cursor = request.json.value("ts").toInteger();
-        const QJsonArray all = JsonFile(dataDir, "messages.json")
-                                   .load(initialMessages)
-                                   .value(QString::number(userId))
-                                   .toArray();
+        const QJsonArray all = allMessages(dataDir).value(QString::number(userId)).toArray();
         QJsonArray page;
         for (const QJsonValue& entry : all) {
             if (page.size() == kPageSize) break;
@@ -157,18 +135,15 @@ DEV_ROUTES(messageRoutes) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
         int unread = 0;
-        for (const QJsonValue& entry : JsonFile(dataDir, "messages.json")
-                                           .load(initialMessages)
-                                           .value(QString::number(userId))
-                                           .toArray())
+        for (const QJsonValue& entry :
+             allMessages(dataDir).value(QString::number(userId)).toArray())
             unread += entry.toObject().value("readflag").toString() == "0";
         return Response::envelope(0, "", QJsonObject{{"unreadNum", unread}});
     });
 
     // Reading and deleting change the user's stored list.
     const auto change = [dataDir](qint64 userId, const QString& newsId, bool remove) {
-        JsonFile store(dataDir, "messages.json");
-        QJsonObject all = store.load(initialMessages);
+        QJsonObject all = allMessages(dataDir);
         QJsonArray list = all.value(QString::number(userId)).toArray();
         QJsonObject found;
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -184,7 +159,7 @@ DEV_ROUTES(messageRoutes) {
             break;
         }
         all.insert(QString::number(userId), list);
-        store.save(all);
+        backend::FileStore(dataDir).write(kMessagesFile, all);
         return found;
     };
 
@@ -210,9 +185,9 @@ DEV_ROUTES(messageRoutes) {
         const QString id = request.json.value("id").toVariant().toString();
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
-        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
+        if (invitation(dataDir, userId, id).isEmpty()) return Response::envelope(2, "邀请不存在");
         const QJsonValue state =
-            JsonFile(dataDir, "invitations.json").load(initialInvitations).value(id);
+            backend::FileStore(dataDir).readObject(kInvitationsFile, initialInvitations).value(id);
         if (state.isUndefined()) return Response::envelope(2, "邀请不存在");
         const int code = state.toInt();
         return Response::envelope(code, code == kOpen      ? ""
@@ -220,17 +195,26 @@ DEV_ROUTES(messageRoutes) {
                                                            : "已接受");
     });
 
+    // An accepted invitation makes the user a member of the team, whatever its join rule.
     ctx.api("User/UpdateUserDept", [dataDir](const Request& request) {
         const QString id = request.json.value("id").toVariant().toString();
         const qint64 userId = sessionUserOf(request);
         if (userId == 0) return notSignedIn();
-        if (!invites(dataDir, userId, id)) return Response::envelope(2, "邀请不存在");
-        JsonFile store(dataDir, "invitations.json");
-        QJsonObject all = store.load(initialInvitations);
+        const QJsonObject message = invitation(dataDir, userId, id);
+        if (message.isEmpty()) return Response::envelope(2, "邀请不存在");
+        const backend::FileStore files(dataDir);
+        QJsonObject all = files.readObject(kInvitationsFile, initialInvitations);
         if (!all.contains(id)) return Response::envelope(2, "邀请不存在");
         if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");
-        all.insert(id, request.json.value("stat").toInteger() == 1 ? kAccepted : kRefused);
-        store.save(all);
+        const bool accepted = request.json.value("stat").toInteger() == 1;
+        const qint64 compId = message.value("compId").toString().toLongLong();
+        if (accepted && DevTeams::indexOf(DevTeams::TeamStore(dataDir).load(), compId) < 0)
+            return Response::envelope(2, "团队不存在");
+        if (accepted &&
+            !DevTeams::join(dataDir, compId, DevUsers::findById(DevUsers::load(dataDir), userId)))
+            return Response::envelope(9, "保存失败");
+        all.insert(id, accepted ? kAccepted : kRefused);
+        if (!files.write(kInvitationsFile, all)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "");
     });
 }

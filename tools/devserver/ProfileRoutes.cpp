@@ -2,13 +2,11 @@
 // and feedback. A submitted verification is under review ("3") until it is decided by hand:
 // GET /dev/authentication?userId=<id>&result=pass|refuse.
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
 
 #include "DevRoutes.h"
 #include "DevUsers.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -130,16 +128,12 @@ Response addFeedback(const QString& dataDir, const Request& request) {
     const QJsonValue content = request.json.value("content");
     if (!content.isString() || content.toString().isEmpty())
         return Response::envelope(2, "反馈内容不能为空");
-    QFile file(dataDir + '/' + kFeedbackFile);
-    QJsonArray all;
-    if (file.open(QIODevice::ReadOnly)) all = QJsonDocument::fromJson(file.readAll()).array();
-    file.close();
+    const backend::FileStore files(dataDir);
+    QJsonArray all = files.readArray(kFeedbackFile, [] { return QJsonArray(); });
     all.append(QJsonObject{{"userId", userId},
                            {"content", content},
                            {"time", QDateTime::currentDateTime().toString(Qt::ISODate)}});
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(QJsonDocument(all).toJson()) < 0)
-        return Response::envelope(9, "保存失败");
+    if (!files.write(kFeedbackFile, all)) return Response::envelope(9, "保存失败");
     return Response::envelope(0, "反馈成功");
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "DevCities.h"
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
@@ -294,9 +295,23 @@ bool fitsProfile(const QString& key, const QString& value) {
     return !value.isEmpty();
 }
 
+// A worker's (role "master" in all their answers) answers given now for the time and the places
+// they take orders in, as the profile keeps them: "jdTime" 1 to 3, "userJdAddress" the places
+// of the cities chosen.
+void keepWorkAnswers(QJsonObject& user, const QJsonObject& allAnswers, const QJsonObject& answers) {
+    if (allAnswers.value("type").toString() != "master") return;
+    const qint64 workTime = answers.value("workTime").toVariant().toLongLong();
+    if (workTime >= 1 && workTime <= 3) user.insert("jdTime", workTime);
+    if (!answers.contains("cityList")) return;
+    QJsonArray places;
+    for (const QJsonValue& name : cityNames(answers.value("cityList").toVariant().toString()))
+        places.append(DevCities::workPlaceNamed(name.toString()));
+    user.insert("userJdAddress", places);
+}
+
 // The request's answers kept with the user's earlier ones under "identity", or nothing
 // when one of them is not an answer of the wizard. A name, sex, birth date or head picture
-// given is the profile's from then on.
+// given is the profile's from then on, and so are a worker's time and places.
 std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request) {
     QJsonObject answers = user.value("identity").toObject();
     for (auto it = request.json.begin(); it != request.json.end(); ++it) {
@@ -311,6 +326,7 @@ std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request)
         const QString value = request.json.value(profile.answer).toString();
         if (fitsProfile(profile.answer, value)) user.insert(profile.kept, value);
     }
+    keepWorkAnswers(user, answers, request.json);
     return user;
 }
 }  // namespace
@@ -413,6 +429,7 @@ DEV_ROUTES(registrationRoutes) {
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.
+    // Every session of the user ends, the chat's sign-ins with them.
     ctx.api("User/forgotPassword", [dataDir, desk](const Request& request) {
         static const QRegularExpression digest("^[0-9a-f]{32}$");
         const QString mobile = text(request, "mobile");
@@ -426,6 +443,7 @@ DEV_ROUTES(registrationRoutes) {
         user.insert("passWord", password);
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
+        DevSessions::endAll(user.value("userId").toInteger());
         desk->numbers.remove(mobile);
         desk->note(QString("password of %1 reset").arg(mobile));
         return Response::envelope("0");

@@ -5,17 +5,18 @@
 // VANTIRO_STORAGE_KEY_ID and VANTIRO_STORAGE_SECRET; without them every PUT is refused.
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include "DevRoutes.h"
+#include "backend/FileStore.h"
 #include "kits/SignatureV4.h"
 
 namespace {
+// Where the objects lie in the data folder.
+const QString kStorageFolder = QStringLiteral("storage/");
 constexpr qint64 kMaxObjectSize = 32LL * 1024 * 1024;
 // How far the signing time of a request may lie from the server's clock.
 constexpr qint64 kMaxClockSkewSeconds = 15 * 60;
@@ -33,17 +34,17 @@ backend::Response s3Error(int status, const QByteArray& code) {
         status);
 }
 
-// The file of bucket/key under `root`, or an empty text when a part of the name could
-// leave its folder (empty, ".", "..", a backslash or NUL).
-QString objectPath(const QString& root, const QString& bucketAndKey) {
+// The file of bucket/key in the data folder ("storage/<bucket>/<key>"), or an empty text when
+// a part of the name could leave its folder (empty, ".", "..", a backslash or NUL).
+QString objectName(const QString& bucketAndKey) {
     const QStringList parts = bucketAndKey.split('/');
     if (parts.size() < 2) return QString();
     for (const QString& part : parts)
         if (part.isEmpty() || part == "." || part == ".." || part.contains('\\') ||
             part.contains(QChar(0)))
             return QString();
-    const QString path = QDir::cleanPath(root + '/' + parts.join('/'));
-    return path.startsWith(QDir::cleanPath(root) + '/') ? path : QString();
+    const QString name = QDir::cleanPath(kStorageFolder + parts.join('/'));
+    return name.startsWith(kStorageFolder) ? name : QString();
 }
 
 // Whether the request carries a Signature Version 4 of the account's key over its method,
@@ -79,49 +80,46 @@ bool signedByAccount(const StorageAccount& account, const backend::Request& requ
     return signer.signature(toCheck, time) == match.captured(5).toLatin1();
 }
 
-backend::Response putObject(const QString& root, const StorageAccount& account,
+backend::Response putObject(const backend::FileStore& files, const StorageAccount& account,
                             const backend::Request& request) {
     if (request.method != "PUT") return s3Error(405, "MethodNotAllowed");
     if (request.body.size() > kMaxObjectSize) return s3Error(413, "EntityTooLarge");
     if (!signedByAccount(account, request)) return s3Error(403, "SignatureDoesNotMatch");
     const QString bucketAndKey = request.path.mid(QStringLiteral("/storage/").size());
     if (bucketAndKey.section('/', 0, 0) != account.bucket) return s3Error(403, "AccessDenied");
-    const QString path = objectPath(root, bucketAndKey);
-    if (path.isEmpty()) return s3Error(400, "InvalidObjectName");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(request.body) != request.body.size() ||
-        !file.commit())
-        return s3Error(500, "InternalError");
+    const QString name = objectName(bucketAndKey);
+    if (name.isEmpty()) return s3Error(400, "InvalidObjectName");
+    if (!files.write(name, request.body)) return s3Error(500, "InternalError");
     return backend::Response::bytes(QByteArray(), QByteArray());
 }
 
-backend::Response getImage(const QString& root, const QString& bucket,
+backend::Response getImage(const backend::FileStore& files, const QString& bucket,
                            const backend::Request& request) {
     if (request.method != "GET" && request.method != "HEAD")
         return s3Error(405, "MethodNotAllowed");
-    const QString path =
-        objectPath(root, bucket + '/' + request.path.mid(QStringLiteral("/images/").size()));
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString name =
+        objectName(bucket + '/' + request.path.mid(QStringLiteral("/images/").size()));
+    if (name.isEmpty() || !QFileInfo(files.pathOf(name)).isFile())
         return backend::Response::notFound();
+    const backend::FileStore::Contents object = files.read(name);
+    if (object.found != backend::FileStore::Found::Read) return backend::Response::notFound();
     const QString type =
-        QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
-    return backend::Response::bytes(file.readAll(), type.toUtf8());
+        QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+    return backend::Response::bytes(object.bytes, type.toUtf8());
 }
 }  // namespace
 
 DEV_ROUTES(storageRoutes) {
-    const QString root = ctx.dataDir + "/storage";
+    const backend::FileStore files(ctx.dataDir);
     const StorageAccount account{qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image"),
                                  qEnvironmentVariable("VANTIRO_STORAGE_KEY_ID"),
                                  qEnvironmentVariable("VANTIRO_STORAGE_SECRET"),
                                  qEnvironmentVariable("VANTIRO_STORAGE_REGION", "us-east-1")};
     const QString bucket = account.bucket;
-    ctx.server.route("/storage/*", [root, account](const backend::Request& request) {
-        return putObject(root, account, request);
+    ctx.server.route("/storage/*", [files, account](const backend::Request& request) {
+        return putObject(files, account, request);
     });
-    ctx.server.route("/images/*", [root, bucket](const backend::Request& request) {
-        return getImage(root, bucket, request);
+    ctx.server.route("/images/*", [files, bucket](const backend::Request& request) {
+        return getImage(files, bucket, request);
     });
 }

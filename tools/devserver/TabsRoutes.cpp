@@ -17,7 +17,7 @@ const char* colorEggHtml() {
 <html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
 <title>彩蛋</title></head>
 <body style="margin:0;background:#fe515f;color:#fff;font-family:sans-serif;text-align:center">
-<h1 style="margin-top:40%">Vantiro</h1><p>谢谢你的每一次点击</p>
+<h1 style="margin-top:40%">Tavik</h1><p>谢谢你的每一次点击</p>
 </body></html>
 )";
 }

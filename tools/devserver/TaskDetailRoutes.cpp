@@ -81,26 +81,14 @@ Response grabCase(const Request& request, const QString& dataDir) {
     const QString instanceId = DevCases::nextInstanceId(dataDir);
     if (instanceId.isEmpty()) return Response::envelope("1", QStringLiteral("工单编号已用完"));
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
-    cases.prepend(QJsonObject{
-        {"type", 1},
-        {"userId", user},
-        {"instanceId", instanceId},
-        {"caseNbr", "NO.2026" + instanceId},
-        {"NId", "2"},
-        {"pid", QString::number(pid)},
-        {"cpId", QString::number(task.value("cpid").toInt())},
-        {"compID", QString::number(task.value("pcompid").toInt())},
-        {"busiName", task.value("pname")},
-        {"commDes", task.value("commdesc")},
-        {"comm", QString::number(int(task.value("commdesc").toString().toDouble() * 100))},
-        {"unit", task.value("unit")},
-        {"compName", task.value("compname")},
-        {"compLogo", task.value("headportrait").toString().section('/', -3)},
-        {"inside", QString::number(task.value("inside").toInt())},
-        {"HaveGrid", QString::number(task.value("havegrid").toInt())},
-        {"isStop", QString::number(task.value("isStop").toInt())},
-        {"areaList", task.value("arealist")},
-        {"deadLine", deadline.toString(DevCases::kTimeFormat)}});
+    QJsonObject entry = DevCases::ofTask(task);
+    entry.insert("type", 1);
+    entry.insert("userId", user);
+    entry.insert("instanceId", instanceId);
+    entry.insert("caseNbr", "NO.2026" + instanceId);
+    entry.insert("NId", "2");
+    entry.insert("deadLine", deadline.toString(DevCases::kTimeFormat));
+    DevCases::addFirst(cases, entry);
     DevCases::save(dataDir, cases);
     return Response::envelope(0, QString(), QJsonObject{{"code", 0}, {"instanceId", instanceId}});
 }

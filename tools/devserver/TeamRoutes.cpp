@@ -3,12 +3,7 @@
 // user's own teams, the search by name, phone or id, joining (directly or by application)
 // and leaving change the store for later requests. Every request that names a user must
 // come from that user's session; team pictures are served as images.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSaveFile>
 
 #include "DevPictures.h"
 #include "DevRoutes.h"
@@ -20,7 +15,6 @@ using backend::Response;
 using DevPictures::hostOf;
 using DevTeams::containsUser;
 using DevTeams::indexOf;
-using DevTeams::member;
 using DevTeams::TeamStore;
 
 namespace {
@@ -148,14 +142,14 @@ DEV_ROUTES(teamRoutes) {
         if (joinType == 3) return Response::envelope(4, "该团队只允许邀请加入");
         if (joinType == 1) {
             const QJsonObject user = DevUsers::findById(DevUsers::load(dataDir), userId);
-            members.append(member(userId, user.value("nickName").toString()));
-            team.insert("members", members);
-        } else {
-            applicants.append(userId);
-            team.insert("applicants", applicants);
+            if (!DevTeams::join(dataDir, team.value("compId").toInteger(), user))
+                return Response::envelope(9, "保存失败");
+            return Response::envelope(0, "", "1");
         }
+        applicants.append(userId);
+        team.insert("applicants", applicants);
         teams.replace(at, team);
-        store.save(teams);
+        if (!store.save(teams)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "", "1");
     });
 

@@ -1,18 +1,14 @@
 // The wallets of the demo world: balances in fen, the commission bill and the frozen and
 // under-review amounts over the last months, and withdrawals that lower the balance.
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QTimeZone>
 #include <algorithm>
 
 #include "DevRoutes.h"
 #include "DevUsers.h"
 #include "DevWallets.h"
 #include "Paging.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -61,27 +57,16 @@ QJsonObject demoWallet() {
 // wallet.json in the data folder: the wallets by user id, made for the demo user on first use.
 class Wallets {
 public:
-    explicit Wallets(const QString& dataDir) : path_(dataDir + "/wallet.json") {}
+    explicit Wallets(const QString& dataDir) : files_(dataDir) {}
 
     QJsonObject load() const {
-        QFile file(path_);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-            if (document.isObject()) return document.object();
-        }
-        const QJsonObject wallets{{"10001", demoWallet()}};
-        save(wallets);
-        return wallets;
+        return files_.readObject(kFile, [] { return QJsonObject{{"10001", demoWallet()}}; });
     }
-    bool save(const QJsonObject& wallets) const {
-        QDir().mkpath(QFileInfo(path_).absolutePath());
-        QFile file(path_);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(QJsonDocument(wallets).toJson()) > 0;
-    }
+    bool save(const QJsonObject& wallets) const { return files_.write(kFile, wallets); }
 
 private:
-    QString path_;
+    static constexpr char kFile[] = "wallet.json";
+    backend::FileStore files_;
 };
 
 const char* walletHelpHtml() {
@@ -200,7 +185,7 @@ DEV_ROUTES(walletRoutes) {
         if (fen > kMaximumFen) return Response::envelope(6, "单笔金额不能超过1万元");
         wallet.insert("feeMoney", balance - fen);
         all.insert(QString::number(userId), wallet);
-        wallets.save(all);
+        if (!wallets.save(all)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "提现成功");
     });
 

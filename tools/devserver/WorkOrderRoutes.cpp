@@ -4,10 +4,8 @@
 // worker's wallet), sends back or refuses a case under review:
 // GET /dev/review?instanceId=<id>&result=pass|change|fail.
 #include <QDateTime>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "DevCases.h"
@@ -15,6 +13,8 @@
 #include "DevPictures.h"
 #include "DevRoutes.h"
 #include "DevWallets.h"
+#include "TaskDetailState.h"
+#include "backend/FileStore.h"
 
 using backend::Request;
 using backend::Response;
@@ -96,8 +96,8 @@ QJsonArray fullForm() {
     };
 }
 
-// A short form with a fixed amount.
-QJsonArray shortForm() {
+// A short form with a fixed amount (yuan).
+QJsonArray shortForm(const QString& amount) {
     return QJsonArray{
         QJsonObject{{"id", "201"},
                     {"type", "txtline"},
@@ -105,7 +105,7 @@ QJsonArray shortForm() {
                     {"text1", "请输入"},
                     {"isnull", true}},
         QJsonObject{{"id", "202"}, {"type", "img"}, {"title1", "现场照片"}, {"isshowmark", true}},
-        QJsonObject{{"id", "299"}, {"type", "ispay"}, {"payModel", 0}, {"payMoney", "15"}},
+        QJsonObject{{"id", "299"}, {"type", "ispay"}, {"payModel", 0}, {"payMoney", amount}},
     };
 }
 
@@ -119,13 +119,41 @@ const char* doorSample() {
 )";
 }
 
+// The amount of the short form of a task the demo world lacks (a stale or hostile id).
+constexpr char kUnknownTaskAmount[] = "15";
+
+// The form of the task: the full one for an even id, else the short one, whose fixed amount
+// is the task's commission.
+QJsonArray formOf(qint64 pid) {
+    if (pid % 2 == 0) return fullForm();
+    return shortForm(demoTask(pid, QString()).value("commdesc").toString(kUnknownTaskAmount));
+}
+
+// What the form promises for the answers, in fen: its fixed amount, or the amount of the
+// first option chosen in the widget that sets it; none when the answers choose none.
+std::optional<qint64> payOf(const QJsonArray& form, const QJsonObject& answers) {
+    for (const QJsonValue& value : form) {
+        const QJsonObject widget = value.toObject();
+        if (widget.value("type") != "ispay") continue;
+        if (widget.value("payModel").toInt() != 1)
+            return DevCases::fenOf(widget.value("payMoney").toString());
+        const QString chosen = answers.value(widget.value("payCrlId").toString())
+                                   .toVariant()
+                                   .toString()
+                                   .section(',', 0, 0);
+        for (const QJsonValue& option : widget.value("payMoney").toArray())
+            if (option.toObject().value("id").toString() == chosen)
+                return DevCases::fenOf(option.toObject().value("value").toString());
+    }
+    return std::nullopt;
+}
+
 // The sample pictures lie in the image store, under the image address of the forms.
 void writeSamples(const QString& dataDir) {
-    const QString folder = dataDir + "/storage/" +
-                           qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image") + "/samples";
-    QDir().mkpath(folder);
-    QSaveFile file(folder + "/door.svg");
-    if (file.open(QIODevice::WriteOnly) && file.write(doorSample()) > 0) file.commit();
+    backend::FileStore(dataDir).write(
+        "storage/" + qEnvironmentVariable("VANTIRO_STORAGE_BUCKET", "tk-image") +
+            "/samples/door.svg",
+        doorSample());
 }
 
 // Only for the session's user, whose own cases alone come with their answers.
@@ -138,7 +166,7 @@ Response getCaseJsons(const QString& dataDir, const Request& request) {
     const qsizetype index = DevCases::findOwn(cases, instanceId, userId);
     // A case the user does not hold (yet) has its task's form without answers.
     const QJsonObject entry = index < 0 ? QJsonObject() : cases.at(index).toObject();
-    const QJsonArray form = pid % 2 == 0 ? fullForm() : shortForm();
+    const QJsonArray form = formOf(pid);
     return Response::envelope(
         0, "",
         QJsonObject{{"caseJson",
@@ -166,6 +194,12 @@ Response subCase(const QString& dataDir, const Request& request) {
     const QJsonDocument answers =
         QJsonDocument::fromJson(request.json.value("caseJson").toString().toUtf8());
     if (!answers.isObject()) return Response::envelope(1, "工单内容有误");
+    // The case pays what its form showed for these answers.
+    if (const std::optional<qint64> pay =
+            payOf(formOf(entry.value("pid").toVariant().toLongLong()), answers.object())) {
+        entry["comm"] = QString::number(*pay);
+        entry["commDes"] = QString("%1.%2").arg(*pay / 100).arg(*pay % 100, 2, 10, QChar('0'));
+    }
     entry["caseJson"] = request.json.value("caseJson");
     entry["specialValue"] = special;
     entry["NId"] = "3";

@@ -7,6 +7,7 @@
 #include "kits/ChatStoreReader.h"
 #include "platform/EmojiLabel.h"
 #include "platform/SingleInstance.h"
+#include "platform/WaitAtQuit.h"
 #include "platform/WorkerThreads.h"
 
 namespace {
@@ -72,6 +73,7 @@ void KFChatTextLayouts::layOutLong(const ChatMessage& message, const ChatStoreRe
         work->deleteLater();
         const Kept done = work->result();
         working_.remove(done.messageId);
+        if (!done.text) return;
         for (qsizetype i = 0; i < kept_.size(); ++i)
             if (kept_[i].messageId == done.messageId) kept_.removeAt(i--);
         kept_.prepend(done);
@@ -82,17 +84,18 @@ void KFChatTextLayouts::layOutLong(const ChatMessage& message, const ChatStoreRe
     // meanwhile, or a closed store, shows no text). It is kept by the record's key: a text
     // changed meanwhile comes with a record of another key, laid out again. The work takes
     // one of the app's worker threads for as long as a text of megabytes takes, never a
-    // thread of Qt's shared pool, which the GUI thread waits on when it paints.
+    // thread of Qt's shared pool, which the GUI thread waits on when it paints. It stops
+    // between its pieces once the app quits.
     auto read = message.textLeftOut ? store.textReader(message.id)
                                     : std::function<std::optional<QString>()>();
-    work->setFuture(
-        QtConcurrent::run(workerThreads(),
-                          [id = message.id, key = message.textKey(), text = message.text,
-                           read = std::move(read), style = KFChatRoomTextCell::textStyle(),
-                           width = KFChatRoomTextCell::maxTextWidth(), owner = thread()]() -> Kept {
-                              const QString whole = read ? read().value_or(QString()) : text;
-                              return {id, key, EmojiLabel::layOutText(whole, style, width, owner)};
-                          }));
+    work->setFuture(QtConcurrent::run(
+        workerThreads(),
+        [id = message.id, key = message.textKey(), text = message.text, read = std::move(read),
+         style = KFChatRoomTextCell::textStyle(), width = KFChatRoomTextCell::maxTextWidth(),
+         owner = thread(), stop = quitStopToken()]() -> Kept {
+            const QString whole = read ? read().value_or(QString()) : text;
+            return {id, key, EmojiLabel::layOutText(whole, style, width, owner, stop)};
+        }));
 }
 
 void KFChatTextLayouts::keep(const ChatMessage& message, std::shared_ptr<const LaidOutText> text) {

@@ -5,14 +5,13 @@
 
 #include "chat/files/KFFileManager.h"
 #include "chat/files/KFFileMessageSender.h"
+#include "chat/files/KFProfileManager.h"
 #include "kits/ChatKit.h"
 #include "platform/LogCategories.h"
 #include "platform/RunOnWorker.h"
 #include "platform/SafePath.h"
 
 namespace {
-constexpr qint64 kMiB = 1024 * 1024;
-
 // A name for `name` in the folder that no file has yet: the name itself, else with " 2",
 // " 3" ... before its extension.
 QString freeRelativePath(const QString& folder, const QString& name) {
@@ -42,13 +41,11 @@ void KFPickedAssetsViewController::queueFetch() {
 }
 
 QString KFPickedAssetsViewController::sendSizeText(qint64 bytes) {
-    if (bytes >= kMiB) return QString("%1 MB").arg(bytes / kMiB);
-    return QString("%1 KB").arg(bytes / 1024);
+    return KFProfileManager::sizeText(bytes, KFProfileManager::Whole::Cut);
 }
 
 QString KFPickedAssetsViewController::rowSizeText(qint64 bytes) {
-    if (bytes < kMiB) return QString::asprintf("%.f KB", double(bytes) / 1024.0);
-    return QString::asprintf("%.f MB", double(bytes) / double(kMiB));
+    return KFProfileManager::sizeText(bytes);
 }
 
 void KFPickedAssetsViewController::sendPickedItem(int index, KFFileMessageSender* room) {

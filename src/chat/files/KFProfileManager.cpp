@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 
 #include "chat/files/KFFileManager.h"
 #include "platform/SafePath.h"
@@ -102,8 +103,17 @@ KFProfileManager::Kind KFProfileManager::kindOfName(const QString& name) {
     return Other;
 }
 
-QString KFProfileManager::sizeText(qint64 bytes) {
+QString KFProfileManager::sizeText(qint64 bytes, Whole whole) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    if (whole == Whole::Cut) {
+        if (bytes >= kMiB) return QString("%1 MB").arg(bytes / kMiB);
+        return QString("%1 KB").arg(bytes > 0 ? std::max<qint64>(bytes / 1024, 1) : 0);
+    }
     const float size = float(bytes);
-    if (size < 1048576.0f) return QString::asprintf("%.f KB", double(size / 1024.0f));
+    if (size < 1048576.0f) {
+        // Below half a kilobyte the rounded number would say the file is empty.
+        const float kilobytes = bytes > 0 ? std::max(size / 1024.0f, 1.0f) : 0.0f;
+        return QString::asprintf("%.f KB", double(kilobytes));
+    }
     return QString::asprintf("%.f MB", double(size / 1024.0f / 1024.0f));
 }

@@ -23,8 +23,12 @@ public:
     QString checkFileExtension(const QString& name) const;
 
     static Kind kindOfName(const QString& name);
-    // The row text of a size: "%.f KB" below 1 MiB, else "%.f MB".
-    static QString sizeText(qint64 bytes);
+    // How a size text makes a whole number of its kilobytes or megabytes.
+    enum class Whole { Rounded, Cut };
+    // The text of a file's size: "N KB" below 1 MiB, else "N MB", the number rounded (as the
+    // rows show it) or cut (as a file is sent with it). A file with anything in it reads at
+    // least "1 KB".
+    static QString sizeText(qint64 bytes, Whole whole = Whole::Rounded);
     // The current user's folder name, or an empty text when there is none.
     QString currentUser() const;
 
