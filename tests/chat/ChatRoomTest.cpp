@@ -535,9 +535,6 @@ TEST_F(ChatRoomTest, AServicesTextIsShownAsItIsNeverAsMarkup) {
     hostile::Reads reads(*backend);
     qint64 time = 1700000000000;
     for (const hostile::Text& c : reads.texts()) {
-        // A line of a megabyte without a break is laid out on a worker for minutes: the room
-        // shows the records around it meanwhile (WhatArrivesShowsWhileALongTextIsLaidOut...).
-        if (c.megabyte) continue;
         SCOPED_TRACE(c.name);
         time += 1000;
         chat->pushMessage({{"kind", "text"}, {"text", c.text}, {"time", QString::number(time)}});
