@@ -9,16 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-failed=0
-report() {
-    # $1 the matches (file:line:text), $2 the reason; comment lines are left out
-    local found
-    found=$(printf '%s\n' "$1" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
-    if [[ -n "${found}" ]]; then
-        printf '%s\n' "${found}" | sed "s|\$|  <- $2|" >&2
-        failed=1
-    fi
-}
+source scripts/report-matches.sh
 
 sources=$(find src -name '*.h' -o -name '*.cpp' | grep -v '^src/platform/Label\.' | sort)
 

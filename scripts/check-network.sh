@@ -8,14 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-failed=0
-report() {
-    # $1 the matches (file:line:text), $2 the reason
-    if [[ -n "$1" ]]; then
-        printf '%s\n' "$1" | sed "s/\$/  <- $2/" >&2
-        failed=1
-    fi
-}
+source scripts/report-matches.sh
 
 sources=$(find src -name '*.h' -o -name '*.cpp' | grep -v '^src/platform/BoundedNetwork\.' | sort)
 
