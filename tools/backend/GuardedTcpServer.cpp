@@ -1,6 +1,10 @@
 #include "backend/GuardedTcpServer.h"
 
+#include <sys/resource.h>
+
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 
 namespace backend {
 
@@ -88,14 +92,47 @@ private:
 }  // namespace
 
 GuardedTcpServer::GuardedTcpServer(qint64 maxBodyBytes, QObject* parent)
-    : QTcpServer(parent), maxBodyBytes_(maxBodyBytes) {}
+    : QTcpServer(parent), maxBodyBytes_(maxBodyBytes), bound_(connectionBound()) {
+    // QTcpServer stops accepting for good when accept() fails for want of a descriptor.
+    constexpr int kAcceptAgainMs = 100;
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kAcceptAgainMs, this, &QTcpServer::resumeAccepting); });
+}
+
+qsizetype GuardedTcpServer::connectionBound() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostConnections;
+    return std::clamp<qsizetype>(qsizetype(limit.rlim_cur / 2), 1, kMostConnections);
+}
+
+void GuardedTcpServer::watch(QTcpSocket* socket) {
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->setInterval(kIdleTimeoutMs);
+    connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+    const auto active = [this, socket, idle] {
+        idle->start();
+        connections_.removeOne(socket);
+        connections_.append(socket);
+    };
+    connect(socket, &QTcpSocket::readyRead, idle, active);
+    connect(socket, &QTcpSocket::bytesWritten, idle, active);
+    const auto gone = [this](QObject* closed) { connections_.removeOne(closed); };
+    connect(socket, &QTcpSocket::disconnected, this, [gone, socket] { gone(socket); });
+    connect(socket, &QObject::destroyed, this, gone);
+    idle->start();
+    connections_.append(socket);
+}
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
+    while (connections_.size() >= bound_) connections_.takeFirst()->abort();
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
     }
+    watch(socket);
     if (maxBodyBytes_ > 0) {
         // Connected before the server's own reader, so it sees every byte first.
         auto* framing = new RequestFraming(socket, maxBodyBytes_);
