@@ -31,6 +31,7 @@
 #include "kits/ObjectStorageClient.h"
 #include "kits/SignatureV4.h"
 #include "support/AppTest.h"
+#include "support/ProgramOutput.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -487,16 +488,7 @@ protected:
     }
 
     // What the program printed last for `pattern`'s first group (e.g. a texted code).
-    QString printed(const QString& pattern) {
-        const QRegularExpression line(pattern);
-        QString found;
-        ui::waitUntil([&] {
-            output += QString::fromUtf8(server.readAllStandardOutput());
-            for (auto it = line.globalMatch(output); it.hasNext();) found = it.next().captured(1);
-            return !found.isEmpty();
-        });
-        return found;
-    }
+    QString printed(const QString& pattern) { return lastPrinted(server, output, pattern); }
 
     // Has a code texted to the number and returns it.
     QString textedCode(const QString& mobile) {

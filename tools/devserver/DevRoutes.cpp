@@ -119,13 +119,14 @@ void passwordRight(const backend::Request& request, const QString& mobile) {
     perNumber().right(mobile);
 }
 
-std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
+Count nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
     const backend::FileStore files(dataDir);
-    const backend::FileStore::Contents stored =
-        files.read(name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); });
+    const backend::FileStore::Contents stored = files.read(
+        name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); },
+        QByteArray::number(atLeast));
     const qint64 last = std::max(atLeast, countIn(stored.bytes).value_or(0));
-    if (last == std::numeric_limits<qint64>::max()) return std::nullopt;
+    if (last == std::numeric_limits<qint64>::max()) return {std::nullopt, true};
     const qint64 next = last + 1;
-    files.write(name, QByteArray::number(next));
-    return next;
+    if (!files.write(name, QByteArray::number(next))) return {};
+    return {next};
 }

@@ -42,11 +42,15 @@ void passwordRight(const backend::Request& request, const QString& mobile);
 inline constexpr char kPasswordWaitMessage[] = "密码错误次数过多，请稍后再试";
 
 // The next value of a counter kept in the data folder's file `name`: past `atLeast` (the
-// highest value in use) and past the value the file holds, which it then becomes, so that no
-// value is given twice across restarts. A file that holds anything but one non-negative
-// number is not believed (it is kept aside, see backend::FileStore): the count then goes on
-// from `atLeast` alone. Nothing when no value is left.
-std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast = 0);
+// highest value in use) and past the value the file holds, which it then becomes before the
+// value is given, so that no value is given twice across restarts, whatever becomes of what
+// it was given for. A file that holds anything but one non-negative number is not believed
+// (it is kept aside, see backend::FileStore): the count then goes on from `atLeast` alone.
+struct Count {
+    std::optional<qint64> value;  // none when no value is left or the file could not be written
+    bool exhausted = false;       // no value is left
+};
+Count nextCount(const QString& dataDir, const QString& name, qint64 atLeast = 0);
 
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);

@@ -413,15 +413,14 @@ DEV_ROUTES(registrationRoutes) {
         if (!DevUsers::findByMobile(users, mobile).isEmpty())
             return Response::envelope("1", "该手机号已经注册");
         if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
-        qint64 id = DevUsers::kDemoUserId;
-        for (const QJsonValue& user : users)
-            id = std::max(id, user.toObject().value("userId").toInteger());
-        ++id;
+        const std::optional<qint64> given = DevUsers::nextId(dataDir, users);
+        if (!given) return Response::envelope("1", "注册失败，请稍后重试");
+        const qint64 id = *given;
         DevUsers::put(users, QJsonObject{{"userId", id},
                                          {"mobile", mobile},
                                          {"passWord", password},
                                          {"nickName", mobile.right(4)}});
-        DevUsers::save(dataDir, users);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("1", "注册失败，请稍后重试");
         desk->numbers.remove(mobile);
         // The number's code was just checked: the new account goes on through the role
         // wizard as one that signed in.
@@ -468,7 +467,7 @@ DEV_ROUTES(registrationRoutes) {
         const std::optional<QJsonObject> answered = withAnswers(user, request);
         if (!answered) return Response::envelope("1", "参数错误");
         DevUsers::put(users, *answered);
-        DevUsers::save(dataDir, users);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
         return Response::envelope("0");
     });
 
@@ -488,8 +487,9 @@ DEV_ROUTES(registrationRoutes) {
             teamId = kFirstTeamId + user.value("userId").toInteger();
             user.insert("compId", teamId);
         }
+        const QJsonArray usersBefore = users;
         DevUsers::put(users, user);
-        DevUsers::save(dataDir, users);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
         if (type == "compB") {
             // The new team is found by its page, its list and the search from now on.
             const DevTeams::TeamStore store(dataDir);
@@ -501,7 +501,11 @@ DEV_ROUTES(registrationRoutes) {
                 teams.append(team);
             else
                 teams.replace(at, team);
-            store.save(teams);
+            if (!store.save(teams)) {
+                // The role goes with its team: the user stays as before.
+                DevUsers::save(dataDir, usersBefore);
+                return Response::envelope("9", "保存失败");
+            }
         }
         return Response::envelope("0", "", teamId);
     });

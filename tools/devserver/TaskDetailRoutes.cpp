@@ -78,8 +78,10 @@ Response grabCase(const Request& request, const QString& dataDir) {
     const int held = counts.value(QString::number(pid)).toInt();
     if (task.value("count").toInt() - held <= 0)
         return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
-    const QString instanceId = DevCases::nextInstanceId(dataDir);
-    if (instanceId.isEmpty()) return Response::envelope("1", QStringLiteral("工单编号已用完"));
+    const Count next = DevCases::nextInstanceId(dataDir);
+    if (next.exhausted) return Response::envelope("1", QStringLiteral("工单编号已用完"));
+    if (!next.value) return Response::envelope("1", QStringLiteral("保存失败"));
+    const QString instanceId = QString::number(*next.value);
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
     QJsonObject entry = DevCases::ofTask(task);
     entry.insert("type", 1);
@@ -89,7 +91,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
     entry.insert("NId", "2");
     entry.insert("deadLine", deadline.toString(DevCases::kTimeFormat));
     DevCases::addFirst(cases, entry);
-    DevCases::save(dataDir, cases);
+    if (!DevCases::save(dataDir, cases)) return Response::envelope("1", QStringLiteral("保存失败"));
     return Response::envelope(0, QString(), QJsonObject{{"code", 0}, {"instanceId", instanceId}});
 }
 
@@ -108,11 +110,12 @@ Response undoCase(const Request& request, const QString& dataDir) {
         entry["type"] = 1;
         entry.remove("subTime");
         DevCases::moveToFront(cases, i, entry);
-        DevCases::save(dataDir, cases);
+        if (!DevCases::save(dataDir, cases))
+            return Response::envelope("1", QStringLiteral("保存失败"));
         return Response::envelope(0, QStringLiteral("撤销成功"));
     }
     cases.removeAt(i);
-    DevCases::save(dataDir, cases);
+    if (!DevCases::save(dataDir, cases)) return Response::envelope("1", QStringLiteral("保存失败"));
     return Response::envelope(0, QStringLiteral("弃单成功"));
 }
 

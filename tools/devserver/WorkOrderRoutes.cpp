@@ -248,14 +248,18 @@ Response review(const QString& dataDir, const Request& request) {
     } else {
         return Response::json({{"ok", false}, {"reason", "result is pass, change or fail"}}, 400);
     }
+    const QJsonArray casesBefore = cases;
     DevCases::moveToFront(cases, index, entry);
     if (!DevCases::save(dataDir, cases)) return Response::json({{"ok", false}}, 500);
     const qint64 worker = DevCases::ownerOf(entry);
     if (result == "pass" &&
         !DevWallets::creditCommission(dataDir, worker, entry.value("comm").toVariant().toLongLong(),
                                       entry.value("busiName").toString(),
-                                      entry.value("caseNbr").toString()))
+                                      entry.value("caseNbr").toString())) {
+        // Not paid: not passed either.
+        DevCases::save(dataDir, casesBefore);
         return Response::json({{"ok", false}}, 500);
+    }
     // The worker is told of the result by a message, as the submission promised.
     const ReviewNotice& notice =
         *std::find_if(std::begin(kReviewNotices), std::end(kReviewNotices),
