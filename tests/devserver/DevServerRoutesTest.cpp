@@ -1,5 +1,5 @@
 // The dev back end's routes in this process, each request sent as a client of an address
-// with the cookies the back end handed it: what they keep.
+// with the cookies the back end handed it: what they keep, and whom wrong passwords hold up.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMap>
+#include <QRegularExpression>
 #include <memory>
 
 #include "backend/BackendServer.h"
+#include "devserver/DevDevices.h"
 #include "devserver/DevRoutes.h"
 #include "devserver/DevUsers.h"
 #include "support/AppTest.h"
@@ -95,6 +97,30 @@ protected:
             files.insert(file.fileName(), file.readAll());
         }
         return files;
+    }
+
+    // Signs in to the number from the client: the answer's code and message.
+    std::string signIn(RouteClient& client, const QString& mobile, const QString& password) {
+        return outcome(api(client, "MobileUser/login",
+                           {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}}));
+    }
+
+    // Registers the number with the code the desk texted; the new user's id.
+    qint64 registerUser(const QString& mobile, const QString& password) {
+        RouteClient phone{"127.0.0.9", {}};
+        EXPECT_EQ(outcome(api(phone, "Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}})),
+                  "0 ");
+        const QString texted = QString::fromUtf8(send(phone, "/dev/sms", {}).body);
+        const QString code = QRegularExpression(QString("REG code for %1: (\\d{6})").arg(mobile))
+                                 .match(texted)
+                                 .captured(1);
+        EXPECT_EQ(
+            outcome(api(phone, "Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})),
+            "0 ");
+        return api(phone, "User/registerUser",
+                   {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
+            .value("retObj")
+            .toInteger();
     }
 
     QString dataDir;
@@ -215,4 +241,49 @@ TEST_F(DevServerRoutesTest, EveryTextARouteKeepsIsBounded) {
     const QJsonObject profile = api(phone, "User/GetDetailUsrMsg", demo).value("retObj").toObject();
     EXPECT_EQ(profile.value("usrName").toString(), QString(30, QChar(0x540D)));
     EXPECT_EQ(profile.value("storeAddress").toString(), QString(200, QChar(0x8DEF)));
+}
+
+// Strangers guessing a number's password from ever new addresses hold up every client that
+// never signed in to it, but not a device its owner signed in from: that device, known by the
+// cookie it was handed, gets in at once from wherever it comes, also after a restart of the
+// back end, and is held up only by its own wrong passwords. A device of another number, or a
+// cookie not handed out, is not the owner's. The wait answers the sign-in with its own code.
+TEST_F(DevServerRoutesTest, StrangersGuessesHoldUpNoDeviceItsOwnerSignedInFrom) {
+    RouteClient owner{"127.0.0.1", {}};
+    ASSERT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ");
+    ASSERT_TRUE(owner.cookies.contains(DevDevices::kCookieName));
+    const QByteArray device = owner.cookies.value(DevDevices::kCookieName);
+    // A device of another number.
+    ASSERT_GT(registerUser("13900000555", "other555"), 0);
+    RouteClient otherDevice{"127.0.0.1", {}};
+    ASSERT_EQ(signIn(otherDevice, "13900000555", "other555"), "0 ");
+    ASSERT_TRUE(otherDevice.cookies.contains(DevDevices::kCookieName));
+
+    for (int i = 0; i < 20; ++i) {
+        RouteClient stranger{QByteArray("127.0.1.") + QByteArray::number(i + 1), {}};
+        EXPECT_EQ(signIn(stranger, kDemoMobile, "guess" + QString::number(i)), "1 手机号或密码错误")
+            << i;
+    }
+    const std::string wait = std::string("98 ") + kPasswordWaitMessage;
+    RouteClient stranger{"127.0.2.1", {}};
+    EXPECT_EQ(signIn(stranger, kDemoMobile, "vantiro123"), wait) << "a stranger with the password";
+    RouteClient sameAddress{"127.0.0.1", {}};
+    EXPECT_EQ(signIn(sameAddress, kDemoMobile, "vantiro123"), wait) << "the address is no device";
+    RouteClient forged{"127.0.0.1",
+                       {{DevDevices::kCookieName, device.left(33) + QByteArray(64, 'a')}}};
+    EXPECT_EQ(signIn(forged, kDemoMobile, "vantiro123"), wait) << "a cookie not handed out";
+    otherDevice.cookies.remove(DevSessions::kCookieName);
+    EXPECT_EQ(signIn(otherDevice, kDemoMobile, "vantiro123"), wait) << "another number's device";
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ") << i;
+    EXPECT_EQ(owner.cookies.value(DevDevices::kCookieName), device) << "the same device";
+    RouteClient moved{"127.0.3.1", {{DevDevices::kCookieName, device}}};
+    EXPECT_EQ(signIn(moved, kDemoMobile, "vantiro123"), "0 ") << "from another network";
+    startRoutes();
+    EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ") << "after a restart";
+
+    // The device's own wrong passwords hold it up, as a client's do.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(signIn(owner, kDemoMobile, "wrong" + QString::number(i)), "1 手机号或密码错误");
+    EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), wait);
 }
