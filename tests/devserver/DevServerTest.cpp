@@ -2473,7 +2473,7 @@ TEST_F(DevServerTest, ANewWorkersTimeAndPlacesFromTheWizardAreTheProfiles) {
     QJsonObject saved = worker;
     saved.insert("userName", "新人");
     saved.insert("workTime", 2);
-    saved.insert("cityList", "1,3");
+    saved.insert("cityList", "131,257");
     ASSERT_EQ(code("User/saveIdentityInfo", saved), "0");
     const QJsonObject profile =
         api("User/GetDetailUsrMsg", {{"userId", userId}}).value("retObj").toObject();

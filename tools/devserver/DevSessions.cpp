@@ -83,12 +83,7 @@ QByteArray digestOf(const QByteArray& token) {
 
 // The token of the session cookie in a Cookie header, or an empty one.
 QByteArray tokenIn(const QByteArray& cookieHeader) {
-    const QByteArray prefix = QByteArray(DevSessions::kCookieName) + '=';
-    for (const QByteArray& part : cookieHeader.split(';')) {
-        const QByteArray cookie = part.trimmed();
-        if (cookie.startsWith(prefix)) return cookie.mid(prefix.size());
-    }
-    return QByteArray();
+    return cookieValueIn(cookieHeader, DevSessions::kCookieName);
 }
 }  // namespace
 
@@ -157,6 +152,15 @@ void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended) {
     store().endedListeners.append({owner, std::move(ended)});
 }
 }  // namespace DevSessions
+
+QByteArray cookieValueIn(const QByteArray& cookieHeader, const QByteArray& name) {
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& part : cookieHeader.split(';')) {
+        const QByteArray cookie = part.trimmed();
+        if (cookie.startsWith(prefix)) return cookie.mid(prefix.size());
+    }
+    return QByteArray();
+}
 
 qint64 sessionUserOf(const backend::Request& request) {
     return DevSessions::userOfCookies(request.header("Cookie"));

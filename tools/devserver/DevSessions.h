@@ -37,6 +37,8 @@ void endAll(qint64 userId);
 void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended);
 }  // namespace DevSessions
 
+// The value of the cookie `name` in a Cookie header, or an empty one.
+QByteArray cookieValueIn(const QByteArray& cookieHeader, const QByteArray& name);
 // The user of the live session the request carries, or 0.
 qint64 sessionUserOf(const backend::Request& request);
 // The user id the request's body gives under `key`, as a number or a decimal text; 0 for none.

@@ -1,7 +1,8 @@
 // The task detail of the demo world: each task's description, steps with pictures and
-// materials, grabbing and giving up (a grabbed task becomes a case in the worker's list
-// and its open copies go down; a given-up case goes and the copy comes back), the case's
-// node, the share texts, and the map service's district outlines.
+// materials, grabbing and giving up (a paused task is not grabbed; a grabbed task becomes a
+// case in the worker's list and its open copies go down; a given-up case goes and the copy
+// comes back), the case's node, the share texts, and the map service's district
+// outlines.
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,6 +68,9 @@ Response grabCase(const Request& request, const QString& dataDir) {
     if (!signedInAs(request, user)) return notSignedIn();
     const QJsonObject task = demoTask(pid, hostOf(request));
     if (task.isEmpty()) return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
+    // The team that posts a paused task takes no one on for it.
+    if (task.value("isStop").toInt() == 1)
+        return Response::envelope(0, QString(), QJsonObject{{"code", 2}});
     QJsonArray cases = DevCases::load(dataDir);
     for (const QJsonValue& entry : cases) {
         const QJsonObject c = entry.toObject();
