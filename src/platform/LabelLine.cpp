@@ -30,7 +30,7 @@ QString LabelLine::cut(const QString& text, int width) {
 
 const QString& LabelLine::elided(const QLabel& label, int width) {
     const QString text = label.text();
-    const QFont font = label.font();
+    const QFont& font = label.font();
     const bool kept = width == width_ && text.constData() == text_.constData() &&
                       text.size() == text_.size() && font == font_;
     if (kept) return shown_;
