@@ -18,7 +18,7 @@
 #include "support/DemoWorld.h"
 
 namespace {
-constexpr char kDemoMobile[] = "13800138000";
+using DevUsers::kDemoMobile;
 
 // A client of the back end: the address it comes from and the cookies it was handed.
 struct RouteClient {

@@ -20,13 +20,14 @@
 #include <memory>
 
 #include "devserver/DevRoutes.h"
+#include "devserver/DevUsers.h"
 #include "support/AppTest.h"
 #include "support/ProgramOutput.h"
 #include "support/ResourceLimits.h"
 
 namespace {
-constexpr qint64 kDemoUser = 10001;
-constexpr char kDemoMobile[] = "13800138000";
+constexpr qint64 kDemoUser = DevUsers::kDemoUserId;
+using DevUsers::kDemoMobile;
 
 QString digestOf(const QByteArray& password) {
     return QString::fromLatin1(QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex());

@@ -20,7 +20,7 @@ constexpr char kUserCounterFile[] = "user-counter";
 QJsonArray load(const QString& dataDir) {
     return backend::FileStore(dataDir).readArray(kUsersFile, [] {
         return QJsonArray{QJsonObject{{"userId", kDemoUserId},
-                                      {"mobile", "13800138000"},
+                                      {"mobile", kDemoMobile},
                                       {"passWord", md5("vantiro123")},
                                       {"nickName", "演示用户"},
                                       {"authenticationState", "1"},

@@ -9,6 +9,7 @@
 // carry its role ("type", "compId") and the answers of the registration wizard.
 namespace DevUsers {
 constexpr qint64 kDemoUserId = 10001;
+constexpr char kDemoMobile[] = "13800138000";
 
 QString md5(const QString& text);
 QJsonArray load(const QString& dataDir);
