@@ -11,6 +11,7 @@
 #include "platform/HomeLock.h"
 #include "platform/StartRefusal.h"
 #include "platform/WaitAtQuit.h"
+#include "shell/WebEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitized program (the ci preset) can be walked by hand: the web engine's prebuilt
@@ -24,8 +25,9 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
     // Before the first text: the app's fonts are found through its own configuration.
     FontConfiguration::install();
-    // The web engine, loaded when the first web page opens, shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine is loaded when the first web page opens; what it needs of the process
+    // is set now.
+    WebEngine::prepareProcess();
     QApplication app(argc, argv);
     // The shared workers (texts laid out, pictures made, files read) end with the event loop.
     waitAtQuit(QThreadPool::globalInstance());
