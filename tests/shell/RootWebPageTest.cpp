@@ -7,11 +7,7 @@
 #include <optional>
 
 #include "kits/PushKit.h"
-#include "platform/CredentialStore.h"
-#include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
-#include "services/AppKeys.h"
-#include "services/StringMD5.h"
+#include "shell/SignedInHome.h"
 #include "support/AppTest.h"
 #include "support/DemoWorld.h"
 
@@ -72,16 +68,6 @@ protected:
         if (!number.contains('\n')) return false;
         displayName_ = ':' + number.trimmed();
         return true;
-    }
-
-    // What a sign-in on an earlier run leaves in the home the program starts on.
-    static void storeSignedInUser() {
-        UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject("YES", StoredKey::kIsOnline);
-        defaults.setObject("13800138000", StoredKey::kUserAccount);
-        defaults.synchronize();
-        CredentialStore::setPasswordDigest(stringMD5::md5StringWithString("vantiro123"));
-        Singletons::resetAll();
     }
 
     // The program as a person starts it: nothing of the test programs' own set-up of the web
@@ -153,7 +139,7 @@ protected:
 TEST_F(RootWebPageTest, RootOpensAWebPageAndComesBack) {
     ASSERT_EQ(::geteuid(), 0u) << "the test is about a program started by root";
     ASSERT_TRUE(startDisplay()) << "Xvfb (scripts/setup.sh installs it) does not start";
-    storeSignedInUser();
+    storeSignedInHome();
     startProgram();
     // Signed in again, the program shows its tabs and asks for the market's tasks.
     ASSERT_TRUE(ui::waitUntil(
