@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include "app/AppDelegate.h"
+#include "app/AppIdentity.h"
 #include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     // is set now.
     WebEngine::prepareProcess();
     QApplication app(argc, argv);
+    // Every window the person sees, a refusal to start included, bears the app's name.
+    AppIdentity::install();
     // The shared workers (texts laid out, pictures made, files read) end with the event loop.
     waitAtQuit(QThreadPool::globalInstance());
     // One process at a time on a home: a second start leaves the home to the first, once the
