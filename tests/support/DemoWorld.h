@@ -22,7 +22,7 @@ inline void serve(backend::Server& server, FakeBackend& fake, const QString& hom
 
 // The Cookie header of a new back-end session of `userId`, for a request made by hand.
 inline QByteArray sessionCookie(qint64 userId) {
-    return DevSessions::start(backend::Request(), userId).split(';').first();
+    return DevSessions::start(backend::Request(), userId).value().split(';').first();
 }
 
 // The demo user `userId` is signed in: the app holds a session of theirs for the back ends
