@@ -1,8 +1,9 @@
 // The dev back end's customer-service chat at the machine's limits: the real program under
-// a flood of idle connections at the chat's port (an open-file limit). A user's chat goes on
-// as it was answered.
+// a flood of idle connections at the chat's port (an open-file limit), and on a full disk (a
+// file-size limit) that later has room again. A user's chat goes on as it was answered.
 #include <sys/resource.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QWebSocket>
 #include <memory>
@@ -74,6 +75,43 @@ TEST_F(DevServerChatLimitsTest, AFloodOfIdleChatConnectionsLeavesTheChatServingA
             ui::waitUntil([&] { return chat->texts().contains("您好，人工客服为您服务。"); }));
         QNetworkAccessManager phone;
         EXPECT_TRUE(signIn(phone, digestOf("vantiro123"))) << "the API is served too";
+    }
+    stop();
+    start();
+    ASSERT_TRUE(signIn(network, digestOf("vantiro123")));
+    agentStillServesDemo();
+}
+
+// On a full disk a conversation's change cannot be kept at once; it is kept once the disk
+// has room again, without another change, so that a restart goes on with it.
+TEST_F(DevServerChatLimitsTest, AConversationNotKeptOnAFullDiskIsKeptOnceThereIsRoom) {
+    constexpr rlim_t kFull = 16;
+    start();
+    ASSERT_TRUE(signIn(network, digestOf("vantiro123")));
+    stop();
+    start({.fileSize = kFull});
+    {
+        const auto chat = demoInRoom();
+        EXPECT_TRUE(chat->request(chatTransfer()));
+        EXPECT_TRUE(
+            ui::waitUntil([&] { return chat->texts().contains("您好，人工客服为您服务。"); }));
+        // The disk has room again.
+        rlimit room{};
+        ASSERT_EQ(::prlimit(pid_t(server.processId()), RLIMIT_FSIZE, nullptr, &room), 0);
+        room.rlim_cur = room.rlim_max;
+        ASSERT_EQ(::prlimit(pid_t(server.processId()), RLIMIT_FSIZE, &room, nullptr), 0);
+        EXPECT_TRUE(ui::waitUntil(
+            [&] {
+                QFile file(dataDir + "/chat-conversations.json");
+                return file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll())
+                                                             .object()
+                                                             .value(QString::number(kDemoUser))
+                                                             .toObject()
+                                                             .value("humanServes")
+                                                             .toBool();
+            },
+            30000))
+            << "the conversation never reached the disk";
     }
     stop();
     start();
