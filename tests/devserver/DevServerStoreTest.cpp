@@ -4,39 +4,21 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
-#include <csignal>
 #include <functional>
 #include <memory>
 
 #include "devserver/DevRoutes.h"
-#include "devserver/DevUsers.h"
-#include "support/AppTest.h"
-#include "support/ProgramOutput.h"
+#include "devserver/DevServerChild.h"
 #include "support/ResourceLimits.h"
 
 namespace {
-constexpr qint64 kDemoUser = DevUsers::kDemoUserId;
-using DevUsers::kDemoMobile;
-
-QString digestOf(const QByteArray& password) {
-    return QString::fromLatin1(QCryptographicHash::hash(password, QCryptographicHash::Md5).toHex());
-}
-
-QString retCodeOf(const QJsonObject& answer) {
-    return answer.value("retCode").toVariant().toString();
-}
-
 // The bytes of every file of a folder and its subfolders, by path within it.
 QMap<QString, QByteArray> filesIn(const QString& folder) {
     QMap<QString, QByteArray> files;
@@ -54,97 +36,10 @@ QStringList keptAsideIn(const QString& folder) {
     names.removeIf([](const QString& name) { return !name.contains(".unreadable-"); });
     return names;
 }
-// The limits the back end runs under; 0: the machine's own.
-struct Limits {
-    rlim_t fileSize = 0;   // the largest file it can write: a full disk
-    rlim_t openFiles = 0;  // the descriptors it may have open
-};
 }  // namespace
 
-class DevServerStoreTest : public AppTest {
+class DevServerStoreTest : public DevServerChildTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        dataDir = homePath() + "/devserver-data";
-    }
-
-    void TearDown() override {
-        stop();
-        AppTest::TearDown();
-    }
-
-    void start(const Limits limits = {}) {
-        baseUrl.clear();
-        output.clear();
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.setChildProcessModifier([limits] {
-            if (limits.fileSize != 0) {
-                const rlimit full{limits.fileSize, limits.fileSize};
-                ::setrlimit(RLIMIT_FSIZE, &full);
-                // A write past the limit fails instead of ending the process, as on a full
-                // disk.
-                std::signal(SIGXFSZ, SIG_IGN);
-            }
-            if (limits.openFiles != 0) {
-                const rlimit few{limits.openFiles, limits.openFiles};
-                ::setrlimit(RLIMIT_NOFILE, &few);
-            }
-        });
-        server.start(VANTIRO_DEVSERVER, {"--port", "0", "--chat-port", "0", "--data", dataDir});
-        ASSERT_TRUE(server.waitForStarted());
-        const QRegularExpression banner(QStringLiteral("on (http://127\\.0\\.0\\.1:\\d+/)"));
-        ASSERT_TRUE(ui::waitUntil(
-            [&] {
-                output += QString::fromUtf8(server.readAllStandardOutput());
-                const auto match = banner.match(output);
-                if (match.hasMatch()) baseUrl = match.captured(1);
-                return !baseUrl.isEmpty() || server.state() != QProcess::Running;
-            },
-            60000));
-        ASSERT_FALSE(baseUrl.isEmpty()) << qPrintable(output);
-    }
-
-    void stop() {
-        server.kill();
-        server.waitForFinished();
-    }
-
-    // The answer of the API method, sent by `phone` (which keeps the session cookies).
-    QJsonObject api(const QString& method, const QJsonObject& body) {
-        return apiAs(network, method, body);
-    }
-    QJsonObject apiAs(QNetworkAccessManager& phone, const QString& method,
-                      const QJsonObject& body) {
-        QNetworkRequest request(QUrl(baseUrl + "API/" + method));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> reply(
-            phone.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-        EXPECT_TRUE(ui::waitUntil([&] { return reply->isFinished(); }, 30000))
-            << qPrintable(method);
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-
-    QString printed(const QString& pattern) { return lastPrinted(server, output, pattern); }
-
-    // Registers the number on `phone` as the registration screens do: a texted code, checked,
-    // then the account. The answer of the last step.
-    QJsonObject registration(QNetworkAccessManager& phone, const QString& mobile) {
-        EXPECT_EQ(retCodeOf(apiAs(phone, "Frame/SendMessage",
-                                  {{"mobiles", mobile}, {"flag", "REG"}, {"captcha", ""}})),
-                  "0");
-        const QString code = printed(QString("REG code for %1: (\\d{6})").arg(mobile));
-        EXPECT_EQ(
-            retCodeOf(apiAs(phone, "Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})),
-            "0");
-        return apiAs(phone, "User/registerUser",
-                     {{"mobile", mobile}, {"passWord", digestOf("045684")}});
-    }
-
-    bool signIn(QNetworkAccessManager& phone, const QString& digest) {
-        return retCodeOf(apiAs(phone, "MobileUser/login",
-                               {{"mobile", kDemoMobile}, {"passWord", digest}})) == "0";
-    }
-
     QJsonValue walletOf(QNetworkAccessManager& phone) {
         return apiAs(phone, "User/getWalletInfo", {{"userId", kDemoUser}}).value("retObj");
     }
@@ -161,12 +56,6 @@ protected:
         files.removeIf([](const auto& file) { return !file.key().endsWith(".json"); });
         return files;
     }
-
-    QProcess server;
-    QString dataDir;
-    QString baseUrl;
-    QString output;
-    QNetworkAccessManager network;
 };
 
 // On a full disk every road that writes is refused with its own answer, and nothing of it
@@ -355,7 +244,7 @@ TEST_F(DevServerStoreTest, ARouteWhoseReadFailsAnswersAServerErrorAndKeepsItsFil
     wallet.path = "/API/User/getWalletInfo";
     wallet.json = {{"userId", kDemoUser}};
     wallet.headers = {
-        {"Cookie", DevSessions::start(backend::Request(), kDemoUser).split(';').first()}};
+        {"Cookie", DevSessions::start(backend::Request(), kDemoUser).value().split(';').first()}};
     backend::Request image;
     image.method = "GET";
     image.path = "/images/up/door.jpg";

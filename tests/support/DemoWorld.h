@@ -36,7 +36,7 @@ inline backend::Request jsonPost(const QString& path, const QJsonObject& body) {
 
 // The Cookie header of a new back-end session of `userId`, for a request made by hand.
 inline QByteArray sessionCookie(qint64 userId) {
-    return DevSessions::start(backend::Request(), userId).split(';').first();
+    return DevSessions::start(backend::Request(), userId).value().split(';').first();
 }
 
 // The demo user `userId` is signed in: the app holds a session of theirs for the back ends

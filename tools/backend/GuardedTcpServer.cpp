@@ -9,6 +9,16 @@
 namespace backend {
 
 namespace {
+// Set on a connection once it sent a byte.
+constexpr char kSpokeProperty[] = "vantiroSpoke";
+
+// The open connections of every guarded server of the process, the one idle the longest
+// first. Never destroyed: a connection may outlive the statics.
+QList<QTcpSocket*>& heldConnections() {
+    static auto* held = new QList<QTcpSocket*>;
+    return *held;
+}
+
 // Follows the requests on one connection through the bytes as they arrive: the head of
 // each, then as many body bytes as it declared.
 class RequestFraming : public QObject {
@@ -111,22 +121,32 @@ void GuardedTcpServer::watch(QTcpSocket* socket) {
     idle->setSingleShot(true);
     idle->setInterval(kIdleTimeoutMs);
     connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
-    const auto active = [this, socket, idle] {
+    connect(socket, &QTcpSocket::readyRead, socket,
+            [socket] { socket->setProperty(kSpokeProperty, true); });
+    const auto active = [socket, idle] {
         idle->start();
-        connections_.removeOne(socket);
-        connections_.append(socket);
+        heldConnections().removeOne(socket);
+        heldConnections().append(socket);
     };
     connect(socket, &QTcpSocket::readyRead, idle, active);
     connect(socket, &QTcpSocket::bytesWritten, idle, active);
-    const auto gone = [this](QObject* closed) { connections_.removeOne(closed); };
+    const auto gone = [](QObject* closed) { heldConnections().removeOne(closed); };
     connect(socket, &QTcpSocket::disconnected, this, [gone, socket] { gone(socket); });
-    connect(socket, &QObject::destroyed, this, gone);
+    // Whoever owns the connection by then (the server, or a WebSocket made of it), and
+    // whether or not the server is still there.
+    connect(socket, &QObject::destroyed, gone);
     idle->start();
-    connections_.append(socket);
+    heldConnections().append(socket);
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
-    while (connections_.size() >= bound_) connections_.takeFirst()->abort();
+    QList<QTcpSocket*>& held = heldConnections();
+    while (held.size() >= bound_) {
+        const auto silent = std::find_if(held.cbegin(), held.cend(), [](QTcpSocket* socket) {
+            return !socket->property(kSpokeProperty).toBool();
+        });
+        held.takeAt(silent == held.cend() ? 0 : silent - held.cbegin())->abort();
+    }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;

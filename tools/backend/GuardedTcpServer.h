@@ -1,5 +1,4 @@
 #pragma once
-#include <QList>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -12,10 +11,12 @@ namespace backend {
 // plain Content-Length (411), or whose head has no end in sight (431); the connection is
 // then closed. A limit of 0 lets every request through.
 //
-// Its connections never take the descriptors the server's files need: it holds at most
-// connectionBound() at once, closing the one idle the longest to take a new one, and closes
-// a connection that passes kIdleTimeoutMs without a byte either way. Should accepting fail
-// all the same (no descriptor left), it accepts again shortly after instead of stopping.
+// Its connections never take the descriptors the process's files need: the guarded servers
+// of a process (the HTTP server's, the chat's) hold at most connectionBound() connections
+// together. To take a new one they close the one idle the longest of those that never sent
+// a byte (a flood's), or else of all; and each closes a connection that passes
+// kIdleTimeoutMs without a byte either way. Should accepting fail all the same
+// (no descriptor left), it accepts again shortly after instead of stopping.
 class GuardedTcpServer : public QTcpServer {
     Q_OBJECT
 public:
@@ -26,8 +27,8 @@ public:
 
     explicit GuardedTcpServer(qint64 maxBodyBytes, QObject* parent = nullptr);
 
-    // Half the descriptors the process may have open (the other half are for its files and
-    // its other servers), at most kMostConnections.
+    // Half the descriptors the process may have open (the other half are for its files), at
+    // most kMostConnections.
     static qsizetype connectionBound();
 
 protected:
@@ -38,8 +39,6 @@ private:
 
     qint64 maxBodyBytes_;
     qsizetype bound_;
-    // The open connections, the one idle the longest first.
-    QList<QTcpSocket*> connections_;
 };
 
 }  // namespace backend

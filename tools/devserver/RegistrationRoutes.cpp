@@ -461,15 +461,24 @@ DEV_ROUTES(registrationRoutes) {
         const std::optional<qint64> given = DevUsers::nextId(dataDir, users);
         if (!given) return Response::envelope("1", "注册失败，请稍后重试");
         const qint64 id = *given;
+        // The number's code was just checked: the new account goes on through the role
+        // wizard as one that signed in. Its session is kept before the account, so that no
+        // account is answered without the session it needs; a session whose account could
+        // not be kept is ended, its token never handed over.
+        const std::optional<QByteArray> session = DevSessions::start(request, id);
+        if (!session) return Response::envelope("1", "注册失败，请稍后重试");
         DevUsers::put(users, QJsonObject{{"userId", id},
                                          {"mobile", mobile},
                                          {"passWord", password},
                                          {"nickName", mobile.right(4)}});
-        if (!DevUsers::save(dataDir, users)) return Response::envelope("1", "注册失败，请稍后重试");
+        if (!DevUsers::save(dataDir, users)) {
+            DevSessions::endAll(id);
+            return Response::envelope("1", "注册失败，请稍后重试");
+        }
         desk->numbers.remove(mobile);
-        // The number's code was just checked: the new account goes on through the role
-        // wizard as one that signed in.
-        return withSession(Response::envelope("0", "", id), request, id);
+        Response registered = Response::envelope("0", "", id);
+        registered.headers.append({"Set-Cookie", *session});
+        return registered;
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.
@@ -484,10 +493,13 @@ DEV_ROUTES(registrationRoutes) {
         QJsonObject user = DevUsers::findByMobile(users, mobile);
         if (user.isEmpty()) return Response::envelope("1", "该手机号尚未注册");
         if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
+        // The sessions end before the password changes: a reset that could not be kept whole
+        // leaves at most the phones signed out, never an old session beside the new password.
+        if (!DevSessions::endAll(user.value("userId").toInteger()))
+            return Response::envelope("9", "保存失败");
         user.insert("passWord", password);
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
-        DevSessions::endAll(user.value("userId").toInteger());
         desk->numbers.remove(mobile);
         desk->note(QString("password of %1 reset").arg(mobile));
         return Response::envelope("0");
