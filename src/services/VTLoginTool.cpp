@@ -7,6 +7,7 @@
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
+#include "services/SessionRefusals.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 
@@ -38,6 +39,12 @@ void VTLoginTool::resetForTesting() {
     SingleInstance<VTLoginTool>::reset();
 }
 
+void VTLoginTool::dropSignInsOnTheirWay() {
+    api_.cancel();
+    signingIn_ = 0;
+    SessionRefusals::shared()->drop();
+}
+
 void VTLoginTool::LoginWithAccount(const QString& account, const QString& password,
                                    const Success& success, const Fail& fail, bool isShowHUD) {
     LoginWithAccountDigest(account, stringMD5::md5StringWithString(password), success, fail,
@@ -58,6 +65,7 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
         .answered([this, account, passwordDigest, success, fail](const QJsonObject& answer) {
             --signingIn_;
             if (!Envelope::succeeded(answer)) {
+                emit refused();
                 if (fail) fail(refusalMessage(answer));
                 return;
             }
