@@ -24,7 +24,8 @@ using backend::Response;
 
 // The demo user, signed in on an earlier run, starts the app against the dev back end's demo
 // world, which binds a user's own data to the session a sign-in starts. The back end can be
-// taken down: the gateway in front of it then answers every request "502 Bad Gateway".
+// taken down: the gateway in front of it then answers every request "502 Bad Gateway", or hold
+// the sign-ins' answers back. The user's other phones reach the back end directly.
 class SessionTest : public AppDelegateTest {
 protected:
     void SetUp() override {
