@@ -20,6 +20,7 @@
 #include "services/AppVersion.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
+#include "services/VTLoginTool.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/RootScreens.h"
 #include "shell/URLViewController.h"
@@ -137,7 +138,8 @@ void SettingViewController::logout() {
     defaults.setObject("NO", StoredKey::kType);
     defaults.synchronize();
     CredentialStore::clear();
-    // The back end's session goes with the sign-in.
+    // The back end's session goes with the sign-in: a sign-in on its way brings none back.
+    VTLoginTool::shareLoginTool()->dropSignInsOnTheirWay();
     ApiCookieJar::instance()->clear();
     // Clearing the alias needs nothing of this screen, which goes with the tab bar.
     setNotikAlias(false);

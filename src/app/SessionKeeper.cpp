@@ -5,25 +5,45 @@
 #include "kits/Reachability.h"
 #include "platform/Application.h"
 #include "platform/Window.h"
+#include "services/SessionRefusals.h"
 #include "services/VTLoginTool.h"
 
 SessionKeeper::SessionKeeper(std::function<void()> signIn, QObject* parent)
     : QObject(parent), signIn_(std::move(signIn)) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &SessionKeeper::retry);
+    SessionRefusals::shared()->setKeeper(this, [this] { return sessionRefused(); });
 }
 
-void SessionKeeper::launchedSignedIn(const StoredSignIn& carriedOver) {
-    withoutSession_ = carriedOver;
+void SessionKeeper::listen() {
     VTLoginTool* tool = VTLoginTool::shareLoginTool();
     connect(tool, &VTLoginTool::accepted, this, &SessionKeeper::heardAcceptance,
             Qt::UniqueConnection);
+    connect(tool, &VTLoginTool::refused, this, &SessionKeeper::heardRefusal, Qt::UniqueConnection);
     connect(tool, &VTLoginTool::unreached, this, &SessionKeeper::heardUnreached,
             Qt::UniqueConnection);
 }
 
+void SessionKeeper::launchedSignedIn(const StoredSignIn& carriedOver) {
+    withoutSession_ = carriedOver;
+    listen();
+}
+
 bool SessionKeeper::signedInWithoutSession() const {
     return withoutSession_ && *withoutSession_ == StoredSignIn();
+}
+
+bool SessionKeeper::sessionRefused() {
+    const StoredSignIn stored;
+    if (stored.online != "YES" || stored.account.isEmpty() || stored.digest.isEmpty()) return false;
+    listen();
+    withoutSession_ = stored;
+    VTLoginTool* tool = VTLoginTool::shareLoginTool();
+    if (!tool->isSigningIn()) {
+        startIntervalsAgain();
+        signIn_();
+    }
+    return tool->isSigningIn();
 }
 
 void SessionKeeper::startIntervalsAgain() {
@@ -53,9 +73,15 @@ void SessionKeeper::heardAcceptance(const QString& account, const QString& diges
         return;
     withoutSession_.reset();
     retry_.stop();
+    SessionRefusals::shared()->sessionBack();
+}
+
+void SessionKeeper::heardRefusal() {
+    SessionRefusals::shared()->drop();
 }
 
 void SessionKeeper::heardUnreached() {
+    SessionRefusals::shared()->sessionNotBack();
     if (Application::shared().applicationState() == Application::State::Background ||
         !Reachability::shared().isReachable() || !signedInWithoutSession())
         return;

@@ -15,4 +15,7 @@ QString message(const QJsonObject& answer) {
 QJsonValue payload(const QJsonObject& answer) {
     return answer.value("retObj");
 }
+bool refusedForNoSession(const QJsonObject& answer) {
+    return !succeeded(answer) && message(answer) == QStringLiteral("请先登录");
+}
 }  // namespace Envelope

@@ -1,6 +1,7 @@
 #include "services/Sender.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QUrl>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/LogCategories.h"
 #include "services/Envelope.h"
 #include "services/HUDTool.h"
+#include "services/SessionRefusals.h"
 #include "services/VTNetworkingTool.h"
 
 Sender::Sender() : life_(std::make_unique<QObject>()) {}
@@ -21,6 +23,10 @@ Sender::Request Sender::post(const QString& path, const QJsonObject& body) const
 Sender::Request Sender::postWithHost(const QString& host, const QString& path,
                                      const std::optional<QJsonObject>& body) const {
     return Request(*this, host, path, body);
+}
+
+void Sender::cancel() {
+    life_ = std::make_unique<QObject>();
 }
 
 Sender::Request::Request(const Sender& sender, QString host, QString path,
@@ -110,11 +116,11 @@ Sender::Request::~Request() {
             owner(error);
         };
     const QString path = QUrl(host_ + path_).path();
-    auto success = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
-                    refusalTextFor = std::move(refusalTextFor_), doneToast = doneToast_,
-                    doneSeconds = doneSeconds_, doneAnyway = std::move(doneEvenIfGone_),
-                    done = std::move(done), refused = std::move(refused),
-                    answered = std::move(answered)](const QJsonObject& answer) {
+    auto take = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
+                 refusalTextFor = std::move(refusalTextFor_), doneToast = doneToast_,
+                 doneSeconds = doneSeconds_, doneAnyway = std::move(doneEvenIfGone_),
+                 done = std::move(done), refused = std::move(refused),
+                 answered = std::move(answered)](const QJsonObject& answer) {
         const bool accepted = Envelope::succeeded(answer);
         if (!accepted)
             qCInfo(lcNet).noquote()
@@ -136,10 +142,27 @@ Sender::Request::~Request() {
         HUDTool::showErrorOnTheWindow(shown, refusalSeconds);
         if (refused) refused(answer);
     };
-    auto* tool = VTNetworkingTool::sharedInstance();
-    if (detached_)
-        tool->postWithHost(host_, path_, body_, overlay_, std::move(success), std::move(fail));
-    else
-        tool->postWithHost(life, host_, path_, body_, overlay_, std::move(success),
-                           std::move(fail));
+    // Sends the request with `success` for its answer; a request made for the sender sends
+    // nothing once the sender is gone.
+    const auto send = [owner = QPointer<QObject>(life), detached = detached_, host = host_,
+                       method = path_, body = body_, overlay = overlay_,
+                       fail = std::move(fail)](VTNetworkingTool::Success success) {
+        auto* tool = VTNetworkingTool::sharedInstance();
+        if (detached)
+            tool->postWithHost(host, method, body, overlay, std::move(success), fail);
+        else
+            tool->postWithHost(owner.data(), host, method, body, overlay, std::move(success), fail);
+    };
+    // A refusal for want of a session waits for the sign-in it starts, and the request goes
+    // once more when that is accepted.
+    send([send, take, path](const QJsonObject& answer) {
+        if (Envelope::refusedForNoSession(answer) &&
+            SessionRefusals::shared()->keep([send, take] { send(take); },
+                                            [take, answer] { take(answer); })) {
+            qCInfo(lcNet).noquote()
+                << "request refused for want of a session:" << path << "- waits for the sign-in";
+            return;
+        }
+        take(answer);
+    });
 }

@@ -19,7 +19,9 @@
 // its path and code. Requests still running when the sender goes are cancelled: no block runs, so
 // blocks may capture `this` of the owner. A `detached()` request runs to its end even so, but once
 // the sender is gone only its window-level effects (the overlay and the toasts) happen, and the
-// blocks given as `doneEvenIfGone` and `failEvenIfGone`.
+// blocks given as `doneEvenIfGone` and `failEvenIfGone`. A refusal for want of a session
+// ("请先登录") waits, when a sign-in can bring the session back, for that sign-in, and the
+// request goes once more once it is accepted (services/SessionRefusals.h).
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;
@@ -95,6 +97,8 @@ public:
     // A POST to another host; a missing body sends none.
     Request postWithHost(const QString& host, const QString& path,
                          const std::optional<QJsonObject>& body) const;
+    // Cancels the requests it still runs, as its end would (detached ones run on).
+    void cancel();
 
 private:
     // Ends with the sender; its end cancels the requests made for it.

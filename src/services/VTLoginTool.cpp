@@ -7,6 +7,7 @@
 #include "services/AppKeys.h"
 #include "services/Envelope.h"
 #include "services/ProgressHUD.h"
+#include "services/SessionRefusals.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 
@@ -36,6 +37,12 @@ VTLoginTool* VTLoginTool::shareLoginTool() {
 
 void VTLoginTool::resetForTesting() {
     SingleInstance<VTLoginTool>::reset();
+}
+
+void VTLoginTool::dropSignInsOnTheirWay() {
+    api_.cancel();
+    signingIn_ = 0;
+    SessionRefusals::shared()->drop();
 }
 
 void VTLoginTool::LoginWithAccount(const QString& account, const QString& password,
@@ -68,6 +75,7 @@ void VTLoginTool::signIn(const QString& account, const QString& passwordDigest,
                 return;
             }
             if (!Envelope::succeeded(answer)) {
+                emit refused();
                 if (fail) fail(refusalMessage(answer));
                 return;
             }

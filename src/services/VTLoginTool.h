@@ -34,6 +34,10 @@ public:
     void LoginWithAccountDigest(const QString& account, const QString& passwordDigest,
                                 const Success& success, const Fail& fail, bool isShowHUD);
 
+    // Drops the sign-ins on their way (the user signed out): their answers reach nobody and
+    // bring back no session, and the requests waiting for one are dropped too.
+    void dropSignInsOnTheirWay();
+
     VTNetworkingTool* networkingTool() const { return networkingTool_; }
     // Whether a sign-in is on its way.
     bool isSigningIn() const { return signingIn_ > 0; }
@@ -41,6 +45,8 @@ public:
 signals:
     // The back end accepted a sign-in (before the caller hears of it).
     void accepted(const QString& account, const QString& passwordDigest);
+    // The back end refused a sign-in (before the caller hears of it).
+    void refused();
     // A sign-in did not reach the back end, or got no usable answer (before the caller hears
     // of it).
     void unreached();

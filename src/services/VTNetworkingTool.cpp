@@ -2,6 +2,8 @@
 
 #include <QFutureWatcher>
 #include <QJsonDocument>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QThread>
 #include <QUrlQuery>
@@ -193,6 +195,10 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(kTimeoutMs);
     request.setRawHeader("Accept", "application/json, text/plain, text/json, text/javascript");
+    // The answer's cookies (a sign-in's session) are kept when it is delivered, not as its
+    // headers come: a request cancelled by then, such as a sign-in dropped at a sign-out, keeps
+    // none, even when its answer had come in before it was cancelled.
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (isShowHud) hudShow();
     QNetworkReply* reply = nullptr;
     if (isPost) {
@@ -232,6 +238,7 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
                         qCDebug(lcNet) << "cancelled with its owner:" << path;
                         return;
                     }
+                    keepCookies(reply);
                     if (const std::optional<RequestError> error =
                             failureOf(reply, answer.error, answer.document)) {
                         qCWarning(lcNet).noquote()
@@ -260,6 +267,13 @@ void VTNetworkingTool::send(const Owner& owner, const QString& url,
                 });
                 watcher->setFuture(QtConcurrent::run([data] { return parseAnswer(data); }));
             });
+}
+
+void VTNetworkingTool::keepCookies(const QNetworkReply* reply) {
+    const QVariant cookies = reply->header(QNetworkRequest::SetCookieHeader);
+    if (cookies.isValid())
+        manager()->cookieJar()->setCookiesFromUrl(cookies.value<QList<QNetworkCookie>>(),
+                                                  reply->url());
 }
 
 void VTNetworkingTool::endHud() {

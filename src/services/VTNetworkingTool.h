@@ -11,6 +11,7 @@
 #include "services/RequestError.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The one API request tool: joins the API base URL and a method path, POSTs the
 // parameters as JSON and calls exactly one block on the GUI thread; the failure block gets
@@ -18,7 +19,8 @@ class QNetworkAccessManager;
 // window. A request fails as the transport does after 10 s of silence, after 60 s in all, or
 // when its answer is longer than 8 MiB (cut off as it arrives); long answers are read on a
 // worker thread. A request made for an owner (a screen, a view, a tool) is cancelled when
-// the owner is destroyed: it calls neither block and its share of the busy overlay ends.
+// the owner is destroyed: it calls neither block, its share of the busy overlay ends, and
+// none of its answer's cookies is kept (an answer's cookies are kept as it is delivered).
 class VTNetworkingTool : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +76,8 @@ private:
     void send(const Owner& owner, const QString& url, const std::optional<QJsonObject>& parameters,
               bool isShowHud, bool isPost, Success success, Fail fail);
     void endHud();
+    // Keeps the cookies of a delivered answer.
+    void keepCookies(const QNetworkReply* reply);
     QNetworkAccessManager* manager();
     QPointer<ProgressHUD> hud_;
     QNetworkAccessManager* manager_ = nullptr;

@@ -1,20 +1,31 @@
+#include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QRegularExpression>
 
+#include "account/LoginViewController.h"
 #include "account/MyViewController.h"
+#include "account/SettingViewController.h"
+#include "devserver/DevUsers.h"
 #include "kits/PushKit.h"
 #include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabbarController.h"
 #include "support/DemoWorld.h"
+#include "support/GuideSignIn.h"
 #include "support/Toasts.h"
 
 using backend::Response;
 
 // The demo user, signed in on an earlier run, starts the app against the dev back end's demo
 // world, which binds a user's own data to the session a sign-in starts. The back end can be
-// taken down: the gateway in front of it then answers every request "502 Bad Gateway".
+// taken down: the gateway in front of it then answers every request "502 Bad Gateway", or hold
+// the sign-ins' answers back. The user's other phones reach the back end directly.
 class SessionTest : public AppDelegateTest {
 protected:
     void SetUp() override {
@@ -22,9 +33,13 @@ protected:
         demoWorld::serve(devServer, *backend, homePath());
         // The gateway in front of the demo world.
         backend->route("/*", [this](const backend::Request& request) {
-            return down ? Response::bytes("<html>502 Bad Gateway</html>", "text/html", 502)
-                        : devServer.answer(request);
+            if (down) return Response::bytes("<html>502 Bad Gateway</html>", "text/html", 502);
+            Response answer = devServer.answer(request);
+            answer.held = holdSignIns && request.path.endsWith("/MobileUser/login");
+            return answer;
         });
+        // The user's other phones reach the demo world directly.
+        ASSERT_NE(devServer.listenLocal(), 0);
         storeSignedInUser();
         UserDefaults::standardUserDefaults().setObject("master", "type");
     }
@@ -62,8 +77,82 @@ protected:
                asked.last().header("Cookie").contains(QByteArray(DevSessions::kCookieName) + "=");
     }
 
+    // The "我的" tab opened from the market's (again, when it was open before).
+    MyViewController* openMy() {
+        auto* tabs = qobject_cast<VTTabbarController*>(root());
+        if (!tabs) return nullptr;
+        ui::tapOnWindow(tabs->myView()->buttons().value(0));
+        ui::tapOnWindow(tabs->myView()->buttons().value(2));
+        auto* stack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
+        return stack ? qobject_cast<MyViewController*>(stack->topViewController()) : nullptr;
+    }
+
+    // An API request of another phone of the user's, which keeps its own session.
+    QJsonObject fromOtherPhone(const QString& method, const QJsonObject& body) {
+        QNetworkRequest request(QUrl(devServer.baseUrl() + "API/" + method));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(
+            otherPhone.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        EXPECT_TRUE(ui::waitUntil([&] { return reply->isFinished(); }));
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    // The other phone resets the password by a texted code, as a forgotten one.
+    void resetOnOtherPhone(const QString& password) {
+        const QString mobile = "13800138000";
+        ASSERT_EQ(fromOtherPhone("Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+        std::unique_ptr<QNetworkReply> sms(
+            otherPhone.get(QNetworkRequest(QUrl(devServer.baseUrl() + "dev/sms"))));
+        ASSERT_TRUE(ui::waitUntil([&] { return sms->isFinished(); }));
+        const QString texted = QRegularExpression("code for " + mobile + ": (\\d{6})\\s*$")
+                                   .match(QString::fromUtf8(sms->readAll()))
+                                   .captured(1);
+        ASSERT_FALSE(texted.isEmpty());
+        ASSERT_EQ(fromOtherPhone("Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", texted}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+        ASSERT_EQ(fromOtherPhone("User/forgotPassword",
+                                 {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+    }
+
+    // The settings opened from the "我的" tab.
+    SettingViewController* openSettings() {
+        MyViewController* my = openMy();
+        if (!my) return nullptr;
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 2}));
+        return qobject_cast<SettingViewController*>(
+            my->navigationController()->topViewController());
+    }
+
+    // Signs out in the settings, then in as `account`.
+    void signOutAndInAs(const QString& account, const QString& password) {
+        SettingViewController* settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        ui::tapOnWindow(settings->logoutButton());
+        ui::signInFromTheGuide(delegate->window(), account, password);
+    }
+
+    // The user whose session the app's cookie names, or 0.
+    qint64 sessionUser() const {
+        return DevSessions::userOfCookies(
+            ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl())));
+    }
+
     bool down = false;
+    // The gateway holds the sign-ins' answers back until released.
+    bool holdSignIns = false;
     backend::Server devServer;
+    QNetworkAccessManager otherPhone;
 };
 
 // A start whose sign-in does not get through leaves the user signed in without the back end's
@@ -155,4 +244,210 @@ TEST_F(SessionTest, NoSecondSignInGoesWhileOneIsOnItsWay) {
     Application::shared().becomeActive();
     settle();
     EXPECT_EQ(signIns(), 1);
+}
+
+// The back end ends this phone's session mid-run when the user changes or resets the password
+// on another phone. The next own request refused "请先登录" starts the background sign-in at
+// once: the password changed, the sign-in screen shows the back end's text and the password
+// is forgotten; still the user's password (reset to the same one), "我的" asks again with the
+// new session and shows what the other phone saved.
+TEST_F(SessionTest, ASessionEndedOnAnotherPhoneSignsInAgainAtTheFirstRefusal) {
+    const QString renamed = "另一部手机";
+    const struct Case {
+        const char* name;
+        std::function<void()> onOtherPhone;
+        bool stillThePassword;
+    } cases[] = {
+        {"the password changed",
+         [&] {
+             ASSERT_EQ(fromOtherPhone("User/changePassword",
+                                      {{"userId", 10001},
+                                       {"passWord", DevUsers::md5("vantiro123")},
+                                       {"newPassword", DevUsers::md5("changed88")}})
+                           .value("retCode")
+                           .toVariant()
+                           .toString(),
+                       "0");
+         },
+         false},
+        {"the password reset to the same", [&] { resetOnOtherPhone("vantiro123"); }, true},
+    };
+    const QString dataDir = homePath() + "/devserver";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::forgetToasts();
+        ApiCookieJar::instance()->clear();
+        otherPhone.setCookieJar(new QNetworkCookieJar());
+        storeSignedInUser();
+        QJsonArray users = DevUsers::load(dataDir);
+        QJsonObject demo = DevUsers::findById(users, 10001);
+        demo.insert("passWord", DevUsers::md5("vantiro123"));
+        demo.insert("nickName", "演示用户");
+        DevUsers::put(users, demo);
+        ASSERT_TRUE(DevUsers::save(dataDir, users));
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        MyViewController* my = openMy();
+        ASSERT_NE(my, nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == "演示用户"; }));
+        ASSERT_TRUE(holdsASession());
+        settle();
+
+        // The other phone renames the user, then changes or resets the password.
+        ASSERT_EQ(fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
+                                                      {"passWord", DevUsers::md5("vantiro123")}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+        ASSERT_EQ(
+            fromOtherPhone("User/updateDetailUsrMsg", {{"userId", 10001}, {"usrName", renamed}})
+                .value("retCode")
+                .toVariant()
+                .toString(),
+            "0");
+        c.onOtherPhone();
+        const int before = signIns();
+
+        my = openMy();
+        ASSERT_NE(my, nullptr);
+        if (c.stillThePassword) {
+            ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == renamed; }))
+                << "the profile asked again with the new session";
+            EXPECT_TRUE(profileCarriedTheSession());
+            EXPECT_EQ(stored("isOnline"), "YES");
+            EXPECT_FALSE(CredentialStore::passwordDigest().isEmpty());
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] {
+                auto* guide = qobject_cast<NavigationController*>(root());
+                return guide && qobject_cast<LoginViewController*>(guide->topViewController());
+            }));
+            EXPECT_EQ(ui::toasts().value(0), "手机号或密码错误");
+            EXPECT_EQ(stored("isOnline"), "NO");
+            EXPECT_TRUE(CredentialStore::passwordDigest().isEmpty()) << "the password forgotten";
+            EXPECT_EQ(PushKit::shared().alias(), QString(""));
+        }
+        EXPECT_EQ(signIns(), before + 1);
+        EXPECT_FALSE(ui::toasts().contains("请先登录"));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+// A start whose sign-in did not get through: the user opens "我的" while the sign-in that
+// goes again is on its way. The profile refused for want of a session waits for that
+// sign-in (no second one goes) and is asked again once it is accepted.
+TEST_F(SessionTest, AScreenOpenedBeforeTheSignInGotThroughFillsOnceItDoes) {
+    down = true;
+    launch();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return !VTLoginTool::shareLoginTool()->isSigningIn(); }));
+    down = false;
+    holdSignIns = true;
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }, 15000));
+    const int asked = backend->apiCount("User/GetDetailUsrMsg");
+    MyViewController* my = openMy();
+    ASSERT_NE(my, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/GetDetailUsrMsg") > asked; }));
+    settle();
+    EXPECT_FALSE(profileCarriedTheSession());
+    EXPECT_EQ(signIns(), 2) << "the start's and the one on its way";
+
+    backend->releaseHeld();
+    ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == "演示用户"; }));
+    EXPECT_TRUE(profileCarriedTheSession());
+    EXPECT_EQ(signIns(), 2);
+    EXPECT_FALSE(ui::toasts().contains("请先登录"));
+}
+
+// Taps "退出登录" at the moment the sign-in's answer comes in: before the app has handled the
+// first of what the network delivered for it.
+class SignOutAsTheSignInIsAnswered : public QObject {
+public:
+    explicit SignOutAsTheSignInIsAnswered(QPushButton* logout) : logout_(logout) {
+        qApp->installEventFilter(this);
+    }
+    // Whether the tap came; what the event delivers is handled right after it.
+    bool tapped = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* answered = qobject_cast<QNetworkReply*>(watched);
+        if (event->type() == QEvent::MetaCall && answered && !tapped &&
+            answered->url().path().endsWith("/MobileUser/login")) {
+            tapped = true;
+            qApp->removeEventFilter(this);
+            // The tap's click, without turning the event loop inside this event's delivery.
+            logout_->click();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QPushButton> logout_;
+};
+
+// A background sign-in on its way when the user signs out is dropped, whether its answer
+// comes once another user has signed in or just as the user signs out: the new user's
+// sign-in carries nothing of the former user's session, and their session and stored
+// sign-in stay as they are.
+TEST_F(SessionTest, ASignInOnItsWayWhenTheUserSignsOutNeverBringsTheirSessionBack) {
+    const QString dataDir = homePath() + "/devserver";
+    QJsonArray users = DevUsers::load(dataDir);
+    DevUsers::put(users, QJsonObject{{"userId", 10002},
+                                     {"mobile", "13800138001"},
+                                     {"passWord", DevUsers::md5("other123")},
+                                     {"nickName", "第二用户"},
+                                     {"type", "master"}});
+    ASSERT_TRUE(DevUsers::save(dataDir, users));
+    for (const bool asTheUserSignsOut : {false, true}) {
+        SCOPED_TRACE(asTheUserSignsOut ? "answered as the user signs out"
+                                       : "answered once another user signed in");
+        ApiCookieJar::instance()->clear();
+        storeSignedInUser();
+        UserDefaults::standardUserDefaults().setObject("master", "type");
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return sessionUser() == 10001; }));
+        settle();
+
+        // The network comes back: the background sign-in goes, and its answer is late.
+        holdSignIns = true;
+        Reachability::shared().setReachableForTesting(false);
+        Reachability::shared().setReachableForTesting(true);
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+        holdSignIns = false;
+        if (asTheUserSignsOut) {
+            SettingViewController* settings = openSettings();
+            ASSERT_NE(settings, nullptr);
+            SignOutAsTheSignInIsAnswered signOut(settings->logoutButton());
+            backend->releaseHeld();
+            ASSERT_TRUE(ui::waitUntil([&] { return signOut.tapped; }));
+            EXPECT_EQ(sessionUser(), 0) << "signed out, the app holds no session";
+            ASSERT_NO_FATAL_FAILURE(
+                ui::signInFromTheGuide(delegate->window(), "13800138001", "other123"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(signOutAndInAs("13800138001", "other123"));
+            backend->releaseHeld();
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return !VTLoginTool::shareLoginTool()->isSigningIn(); }));
+        }
+        EXPECT_FALSE(backend->apiRequests("MobileUser/login")
+                         .last()
+                         .header("Cookie")
+                         .contains(DevSessions::kCookieName))
+            << "the new user's sign-in";
+        settle();
+        EXPECT_EQ(sessionUser(), 10002) << "the new user's session";
+        EXPECT_EQ(stored("userAccount"), "13800138001");
+        EXPECT_EQ(stored("userID"), "10002");
+        EXPECT_EQ(stored("isOnline"), "YES");
+        EXPECT_EQ(CredentialStore::passwordDigest(), DevUsers::md5("other123"));
+        MyViewController* my = openMy();
+        ASSERT_NE(my, nullptr);
+        EXPECT_TRUE(ui::waitUntil(
+            [&] { return my->nameLabel() && my->nameLabel()->text() == "第二用户"; }));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
 }

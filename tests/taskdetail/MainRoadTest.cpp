@@ -6,7 +6,6 @@
 #include <QSettings>
 
 #include "../mytasks/FormTestSupport.h"
-#include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
@@ -33,12 +32,12 @@
 #include "services/QWDatePicker.h"
 #include "services/VTAlertView.h"
 #include "shell/CustomNaviBar.h"
-#include "shell/GuiderViewController.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
 #include "support/DemoWorld.h"
+#include "support/GuideSignIn.h"
 #include "taskdetail/OrderDetailViewController.h"
 #include "wallet/BillViewController.h"
 #include "wallet/ExtensionView.h"
@@ -104,17 +103,8 @@ protected:
 };
 
 TEST_F(MainRoadTest, FromTheMarketThroughTheWorkOrderAndItsReviewToTheWallet) {
-    auto* guideStack = qobject_cast<NavigationController*>(root());
-    ASSERT_NE(guideStack, nullptr);
-    auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController());
-    ASSERT_NE(guide, nullptr);
-    ui::tap(guide->nibLoginButton());
-    auto* login = qobject_cast<LoginViewController*>(guideStack->topViewController());
-    ASSERT_NE(login, nullptr);
-    ui::type(login->phoneNum(), "13800138000");
-    ui::type(login->passWord(), "vantiro123");
-    ui::tap(login->loginButton());
-    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_NO_FATAL_FAILURE(
+        ui::signInFromTheGuide(delegate->window(), "13800138000", "vantiro123"));
     auto* tabs = qobject_cast<VTTabbarController*>(root());
 
     // The market lists the demo tasks; one of the full form (even id) that may be done

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+class Window;
+
+namespace ui {
+// Signs in from the guide at the root of `window` as a user would: "直接登录", the number (in
+// place of one the sign-in screen filled in), the password, "登录"; until the tab bar shows.
+// Adds a test failure when a step cannot be taken.
+void signInFromTheGuide(Window* window, const QString& account, const QString& password);
+}  // namespace ui
