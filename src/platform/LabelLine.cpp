@@ -28,6 +28,21 @@ QString LabelLine::cut(const QString& text, int width) {
     return text.left(end) + QChar(0x2026);
 }
 
+QString LabelLine::cut(const QString& text, const QFontMetrics& metrics, const QSize& size) {
+    const int spacing = std::max(1, metrics.lineSpacing());
+    const int lines = std::max(1, (size.height() + spacing - 1) / spacing);
+    return cut(text, size.width() * lines);
+}
+
+int LabelLine::advance(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.horizontalAdvance(cut(text, width));
+}
+
+QRect LabelLine::boundingRect(const QFontMetrics& metrics, const QRect& box, int flags,
+                              const QString& text) {
+    return metrics.boundingRect(box, flags, cut(text, metrics, box.size()));
+}
+
 const QString& LabelLine::elided(const QLabel& label, int width) {
     const QString text = label.text();
     const QFont& font = label.font();
