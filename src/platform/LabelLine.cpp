@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
+#include <climits>
 
 namespace {
 // A glyph that shows is a pixel wide at the least, and a character that shows takes at most
@@ -30,8 +31,9 @@ QString LabelLine::cut(const QString& text, int width) {
 
 QString LabelLine::cut(const QString& text, const QFontMetrics& metrics, const QSize& size) {
     const int spacing = std::max(1, metrics.lineSpacing());
-    const int lines = std::max(1, (size.height() + spacing - 1) / spacing);
-    return cut(text, size.width() * lines);
+    const qint64 lines = std::max(1, (size.height() + spacing - 1) / spacing);
+    const qint64 reach = std::min<qint64>(qint64(size.width()) * lines, INT_MAX);
+    return cut(text, int(reach));
 }
 
 int LabelLine::advance(const QFontMetrics& metrics, const QString& text, int width) {

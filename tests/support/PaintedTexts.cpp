@@ -55,6 +55,8 @@ protected:
                 return widget_.heightMM();
             case PdmNumColors:
                 return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
             default:
                 return QPaintDevice::metric(metric);
         }
