@@ -29,7 +29,7 @@ public:
     static int advance(const QFontMetrics& metrics, const QString& text, int width);
     // The rectangle `text` takes laid out within `box` as `flags` say
     // (QFontMetrics::boundingRect), measured cut to what the box's lines could show: the same
-    // for a text that could fit, at least as large as the box for one that overflows.
+    // for a text that could fit, filling the box's width or height for one that overflows.
     static QRect boundingRect(const QFontMetrics& metrics, const QRect& box, int flags,
                               const QString& text);
 
