@@ -11,6 +11,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoxView.h"
 #include "platform/BoxedLabel.h"
+#include "platform/LabelLine.h"
 #include "platform/LaidOutLabel.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Saturating.h"
@@ -66,11 +67,12 @@ QString fillLook() {
 int measuredWidth(const QString& text, int maxWidth) {
     static QHash<QPair<QString, int>, int> widths;
     const QFont font = Fonts::systemFont(look::kTagFontSize);
-    const QPair<QString, int> key(font.key() + QChar(0) + text, maxWidth);
+    const QString measured = LabelLine::cut(text, maxWidth);
+    const QPair<QString, int> key(font.key() + QChar(0) + measured, maxWidth);
     if (const auto known = widths.constFind(key); known != widths.constEnd()) return *known;
     const QFontMetrics metrics(font);
     const QRect box =
-        metrics.boundingRect(QRect(0, 0, maxWidth, kTagHeight), Qt::TextWrapAnywhere, text);
+        metrics.boundingRect(QRect(0, 0, maxWidth, kTagHeight), Qt::TextWrapAnywhere, measured);
     const int width = std::min(box.width(), maxWidth);
     widths.insert(key, width);
     return width;

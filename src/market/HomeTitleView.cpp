@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Label.h"
+#include "platform/LabelLine.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -46,8 +47,8 @@ void HomeTitleView::setTitle(const QString& title) {
     title_ = title;
     titleLabel_->setText(title);
     const QFontMetrics metrics(titleLabel_->font());
-    const QRect box =
-        metrics.boundingRect(QRect(0, 0, Screen::width() - 160, 28), Qt::TextWrapAnywhere, title);
+    const QRect box = LabelLine::boundingRect(metrics, QRect(0, 0, Screen::width() - 160, 28),
+                                              Qt::TextWrapAnywhere, title);
     const int labelW =
         std::max(int(std::ceil(std::min(box.width(), Screen::width() - 160))) + 5, 60);
     const QPointF centre(x() + width() / 2.0, y() + height() / 2.0);

@@ -9,6 +9,7 @@
 #include "platform/Animations.h"
 #include "platform/Gestures.h"
 #include "platform/Label.h"
+#include "platform/LabelLine.h"
 #include "platform/Screen.h"
 #include "platform/ViewTag.h"
 #include "services/AppImages.h"
@@ -172,7 +173,7 @@ void SortView::layoutEntry(int index) {
     QWidget* arrow = ViewTag::viewWithTag(item, 3000 + index);
     const int w = item->width();
     const int box = std::max(0, w - kArrowWidth - 5);
-    const int textWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    const int textWidth = LabelLine::advance(QFontMetrics(label->font()), label->text(), box);
     const int tw = std::min(textWidth, box) + 5;
     const int x = w / 2 - (tw + kArrowWidth) / 2;
     label->setGeometry(x, 0, tw, kStripHeight);

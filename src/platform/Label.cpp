@@ -68,14 +68,25 @@ void Label::drawLine(const QString& shown) {
     QPainter painter(this);
     drawFrame(&painter);
     const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
-                      (isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+                      (isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight) |
+                      (wordWrap() ? Qt::TextWordWrap : 0);
     style()->drawItemText(&painter, lineRect(), flags, palette(), isEnabled(), shown,
                           foregroundRole());
 }
 
+QString Label::wrappedCut() const {
+    if (textFormat() != Qt::PlainText || !wordWrap()) return text();
+    return LabelLine::cut(text(), fontMetrics(), lineRect().size());
+}
+
 void Label::paintEvent(QPaintEvent* event) {
-    if (overflowsItsLine(lineRect().width()))
+    if (overflowsItsLine(lineRect().width())) {
         drawLine(elidedLine());
+        return;
+    }
+    const QString wrapped = wrappedCut();
+    if (wrapped.size() != text().size())
+        drawLine(wrapped);
     else
         QLabel::paintEvent(event);
 }

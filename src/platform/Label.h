@@ -13,7 +13,8 @@
 //
 // A label of one line (plain text, words not wrapped) lays out only what it can show: a text
 // longer than its line could ever hold (LabelLine) is measured and painted cut to the line and
-// ended with "…", however long it is; text() stays the whole text.
+// ended with "…", however long it is; text() stays the whole text. A label that wraps its
+// words paints as much of a plain text as its box could show.
 class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -36,14 +37,17 @@ protected:
     QRect lineRect() const;
     // The text on the label's line: whole when it fits, else cut and ended with "…".
     const QString& elidedLine() const;
-    // Draws `shown` as a QLabel draws a plain text: its frame, then the text in its contents.
+    // Draws `shown` as a QLabel draws a plain text: its frame, then the text in its contents,
+    // its words wrapped when the label wraps them.
     void drawLine(const QString& shown);
-
-private:
-    void showText(Qt::TextFormat format, const QString& text);
     // Whether the label shows plain text on lines of its own (no words wrapped) and the text is
     // longer than a line `width` pixels wide could show.
     bool overflowsItsLine(int width) const;
+
+private:
+    void showText(Qt::TextFormat format, const QString& text);
+    // The plain text of a label that wraps its words, cut to what its box could show.
+    QString wrappedCut() const;
 
     mutable LabelLine line_;
     // The line measured for the size hints, as wide as the widest window.

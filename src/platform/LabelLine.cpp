@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
+#include <climits>
 
 namespace {
 // A glyph that shows is a pixel wide at the least, and a character that shows takes at most
@@ -26,6 +27,22 @@ QString LabelLine::cut(const QString& text, int width) {
     // A pair of surrogates stays whole.
     if (text.at(end - 1).isHighSurrogate()) --end;
     return text.left(end) + QChar(0x2026);
+}
+
+QString LabelLine::cut(const QString& text, const QFontMetrics& metrics, const QSize& size) {
+    const int spacing = std::max(1, metrics.lineSpacing());
+    const qint64 lines = std::max(1, (size.height() + spacing - 1) / spacing);
+    const qint64 reach = std::min<qint64>(qint64(size.width()) * lines, INT_MAX);
+    return cut(text, int(reach));
+}
+
+int LabelLine::advance(const QFontMetrics& metrics, const QString& text, int width) {
+    return metrics.horizontalAdvance(cut(text, width));
+}
+
+QRect LabelLine::boundingRect(const QFontMetrics& metrics, const QRect& box, int flags,
+                              const QString& text) {
+    return metrics.boundingRect(box, flags, cut(text, metrics, box.size()));
 }
 
 const QString& LabelLine::elided(const QLabel& label, int width) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QString>
 
+class QFontMetrics;
 class QLabel;
 
 // What a one-line label lays out of its text. A text is laid out whole while it could fit the
@@ -16,6 +18,20 @@ public:
     // The start of `text` that a line `width` pixels wide could show at most, with "…" after
     // it; `text` itself when it does not overflow.
     static QString cut(const QString& text, int width);
+    // The start of `text` that a box of `size` could show at most in lines of `metrics`, with
+    // "…" after it: as much as one line as wide as all the box's lines put end to end.
+    static QString cut(const QString& text, const QFontMetrics& metrics, const QSize& size);
+
+    // A view that places a text from outside by its size measures it through these, so that
+    // a text of megabytes costs what its place holds. The width `text` advances on one line
+    // in `metrics` (QFontMetrics::horizontalAdvance), measured cut to a line `width` pixels
+    // wide: the same for a text that could fit, more than `width` for one that overflows.
+    static int advance(const QFontMetrics& metrics, const QString& text, int width);
+    // The rectangle `text` takes laid out within `box` as `flags` say
+    // (QFontMetrics::boundingRect), measured cut to what the box's lines could show: the same
+    // for a text that could fit, filling the box's width or height for one that overflows.
+    static QRect boundingRect(const QFontMetrics& metrics, const QRect& box, int flags,
+                              const QString& text);
 
     // The label's text on one line `width` pixels wide in its font: whole when it fits, else
     // its start ended with "…" within the width. Kept for the next call with the same text,

@@ -126,8 +126,9 @@ void LaidOutLabel::paintRichText() {
 }
 
 void LaidOutLabel::paintEvent(QPaintEvent* event) {
-    if (!drawsItself()) {
-        QLabel::paintEvent(event);
+    // A text longer than the line could ever show is drawn cut to the line, as a Label draws it.
+    if (!drawsItself() || overflowsItsLine(lineRect().width())) {
+        Label::paintEvent(event);
         return;
     }
     if (isRichText()) {
@@ -136,7 +137,7 @@ void LaidOutLabel::paintEvent(QPaintEvent* event) {
     }
     layOut();
     if (!oneLeftToRightLine_) {
-        QLabel::paintEvent(event);
+        Label::paintEvent(event);
         return;
     }
     QPainter painter(this);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "platform/Label.h"
+#include "platform/LabelLine.h"
 #include "services/AppKeys.h"
 #include "services/Fonts.h"
 #include "services/Look.h"
@@ -10,7 +11,8 @@
 namespace HeaderTexts {
 int nameHeight(const QString& name, int width) {
     const QFontMetrics metrics(Fonts::systemFont(look::kHeadlineFontSize));
-    const QRect box = metrics.boundingRect(QRect(0, 0, width, 50), Qt::TextWordWrap, name);
+    const QRect box =
+        LabelLine::boundingRect(metrics, QRect(0, 0, width, 50), Qt::TextWordWrap, name);
     return std::min(box.height(), 50);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/BoundTo.h"
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
+#include "platform/LabelLine.h"
 #include "platform/NavigationController.h"
 #include "platform/Screen.h"
 #include "platform/TextColor.h"
@@ -150,7 +151,8 @@ void MapViewController::addTopView() {
 void MapViewController::placeTopView() {
     const int w = Screen::width();
     const QFontMetrics metrics(Fonts::systemFont(look::kRowFontSize));
-    const int labelWidth = std::min(metrics.horizontalAdvance(topLabel_->text()) + 2, w - 155);
+    const int labelWidth =
+        std::min(LabelLine::advance(metrics, topLabel_->text(), w - 155) + 2, w - 155);
     const int boxWidth = 10 + labelWidth + 33;
     topView_->setGeometry((w - boxWidth) / 2, 23, boxWidth, 36);
     topLabel_->setGeometry(10, 0, labelWidth, 36);

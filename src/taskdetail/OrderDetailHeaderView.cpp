@@ -10,6 +10,7 @@
 #include "market/CityRequestTool.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
+#include "platform/LabelLine.h"
 #include "platform/Saturating.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -38,7 +39,8 @@ QLabel* tag(QWidget* parent, const QString& text, int x, int width) {
 
 int measured(const QString& text, int maxWidth) {
     const QFontMetrics metrics(Fonts::systemFont(look::kTagFontSize));
-    return metrics.boundingRect(QRect(0, 0, maxWidth, 20), Qt::TextWrapAnywhere, text).width();
+    return LabelLine::boundingRect(metrics, QRect(0, 0, maxWidth, 20), Qt::TextWrapAnywhere, text)
+        .width();
 }
 }  // namespace
 

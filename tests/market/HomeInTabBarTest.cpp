@@ -2,12 +2,14 @@
 #include <QLabel>
 
 #include "HomeOrderFixtures.h"
+#include "market/HomeOrderCell.h"
 #include "market/HomeViewController.h"
 #include "market/JobCollectionView.h"
 #include "market/JobCollectionViewCell.h"
 #include "market/JobCycleView.h"
 #include "market/LocationFixtures.h"
 #include "platform/Application.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
@@ -19,6 +21,9 @@
 #include "shell/VTTabBarButton.h"
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "support/PaintedTexts.h"
+#include "taskdetail/OrderDetailHeaderView.h"
+#include "taskdetail/OrderDetailViewController.h"
 
 using backend::Response;
 using fixtures::store;
@@ -88,6 +93,23 @@ private:
     WindowDelegate delegate_;
 };
 
+// A label holding a text of megabytes paints its start, cut to its width and ended with "…".
+void expectPaintedCut(QLabel* label, QChar start) {
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->objectName().toStdString());
+    ASSERT_GT(label->width(), 0);
+    const QString shown = painted::texts(label).join(QString());
+    EXPECT_LE(shown.size(), label->width());
+    EXPECT_TRUE(shown.startsWith(QString(3, start))) << shown.left(8).toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(8).toStdString();
+}
+
+QLabel* shownLabelWithText(QWidget* parent, const QString& text) {
+    for (QLabel* label : parent->findChildren<QLabel*>())
+        if (ui::isShown(label) && label->text() == text) return label;
+    return nullptr;
+}
+
 TEST_F(HomeInTabBarTest, TheListRunsDownToTheTabBar) {
     install();
     const QRect list = ui::frameInWindow(home->mainTableView());
@@ -154,5 +176,51 @@ TEST_F(HomeInTabBarTest, EveryCategoryShowsItsWholeNameOnEveryScreen) {
         }
         delete tabs;
     }
+}
+// A task whose name, category and team run to megabytes (a back end sent them, together as
+// long as the largest answer the app takes) shows in its row and in the detail a tap on it
+// opens, which paint only what they show: every one-line text its start cut to its label and
+// ended with "…", the name in the detail's header as much as its box holds.
+TEST_F(HomeInTabBarTest, ATaskOfMegabytesPaintsOnlyWhatItsRowAndItsDetailShow) {
+    const qsizetype third = BoundedNetworkAccessManager::kMaxAnswerBytes / 3 - 1024;
+    const QString name(third, QLatin1Char('w'));
+    const QString category(third, QLatin1Char('k'));
+    const QString team(third, QLatin1Char('t'));
+    QJsonObject task = homeFixtures::task(name);
+    task["skuname"] = category;
+    task["compname"] = team;
+    backend->replyEnvelope("MobileBusi/recommendList", "0", "", QJsonArray{task});
+    backend->replyEnvelope("MobileBusi/getBusiInfo", "0", "", QJsonObject{});
+    install();
+    HomeOrderCell* row = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        row = qobject_cast<HomeOrderCell*>(
+            home->mainTableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
+        return row != nullptr && ui::isShown(row);
+    }));
+    EXPECT_TRUE(row->pnameLabel()->text() == name);
+    expectPaintedCut(row->pnameLabel(), u'w');
+    QLabel* categoryTag = shownLabelWithText(row, category);
+    expectPaintedCut(categoryTag, u'k');
+    expectPaintedCut(shownLabelWithText(row, team), u't');
+    EXPECT_LE(painted::texts(row).join(QString()).size(), row->width());
+
+    ui::tap(row);
+    OrderDetailViewController* detail = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        detail = qobject_cast<OrderDetailViewController*>(homeTop());
+        return detail != nullptr && detail->headerView() != nullptr &&
+               ui::isShown(detail->headerView());
+    }));
+    OrderDetailHeaderView* header = detail->headerView();
+    auto* shownName = ui::findByName<QLabel>(header, "pnameLabel");
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_TRUE(shownName->text() == name);
+    const QString nameShown = painted::texts(shownName).join(QString());
+    EXPECT_TRUE(nameShown.startsWith(QStringLiteral("www"))) << nameShown.left(8).toStdString();
+    EXPECT_LT(nameShown.size(), 64 * 1024);
+    expectPaintedCut(ui::findByName<QLabel>(header, "skuTag"), u'k');
+    expectPaintedCut(ui::findByName<QLabel>(header, "teamNameLabel"), u't');
+    EXPECT_LT(painted::texts(header).join(QString()).size(), 64 * 1024);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/ElidingLabel.h"
 #include "platform/Label.h"
+#include "platform/LaidOutLabel.h"
 #include "platform/Window.h"
 #include "support/AppTest.h"
 #include "support/HostileTexts.h"
@@ -50,14 +51,18 @@ TEST_F(LabelTest, AOneLineLabelLaysOutOnlyWhatItsLineShows) {
     auto* label = new Label(megabytes);
     auto* eliding = new ElidingLabel();
     eliding->setText(megabytes);
+    auto* laidOut = new LaidOutLabel();
+    laidOut->setText(megabytes);
     auto* shortText = new Label(QStringLiteral("短名"));
     layout->addWidget(label);
     layout->addWidget(eliding);
+    layout->addWidget(laidOut);
     layout->addWidget(shortText);
     row->setGeometry(0, 0, window->width(), 40);
     row->show();
     ui::processEvents();
-    for (QLabel* cut : {static_cast<QLabel*>(label), static_cast<QLabel*>(eliding)}) {
+    for (QLabel* cut : {static_cast<QLabel*>(label), static_cast<QLabel*>(eliding),
+                        static_cast<QLabel*>(laidOut)}) {
         SCOPED_TRACE(cut->metaObject()->className());
         EXPECT_TRUE(cut->text() == megabytes);
         ASSERT_GT(cut->width(), 0);
@@ -69,4 +74,29 @@ TEST_F(LabelTest, AOneLineLabelLaysOutOnlyWhatItsLineShows) {
         EXPECT_GT(cut->minimumSizeHint().width(), window->width());
     }
     EXPECT_EQ(painted::texts(shortText).join(QString()), QStringLiteral("短名"));
+}
+
+// A label that wraps its words in a box of its own paints of a text of megabytes no more than
+// the box could show, from its start; its text stays whole. A text that fits is painted whole.
+TEST_F(LabelTest, AWrappingLabelPaintsOnlyWhatItsBoxCouldShow) {
+    Window* window = makeWindow();
+    const QString megabytes(1024 * 1024, QLatin1Char('w'));
+    const QString fits = QStringLiteral("两行 的 名字");
+    for (const QString& text : {megabytes, fits}) {
+        auto* label = new Label(text, window);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(0, 0, 200, 50);
+        label->show();
+        ui::processEvents();
+        EXPECT_TRUE(label->text() == text);
+        const QString shown = painted::texts(label).join(QString());
+        if (text == fits) {
+            EXPECT_EQ(QString(shown).remove(QChar(' ')), QString(fits).remove(QChar(' ')));
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("www"))) << shown.left(8).toStdString();
+            EXPECT_LT(shown.size(), 64 * 1024);
+        }
+        delete label;
+    }
 }

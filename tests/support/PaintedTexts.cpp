@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QWidget>
 #include <climits>
 
@@ -15,6 +16,10 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // Shapes draw nothing here (an engine's own polygons call each other's kind for ever).
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
     Type type() const override { return QPaintEngine::User; }
 
@@ -32,17 +37,28 @@ public:
 protected:
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-        case PdmWidth: return widget_.width();
-        case PdmHeight: return widget_.height();
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmPhysicalDpiX: return widget_.logicalDpiX();
-        case PdmDpiY:
-        case PdmPhysicalDpiY: return widget_.logicalDpiY();
-        case PdmWidthMM: return widget_.widthMM();
-        case PdmHeightMM: return widget_.heightMM();
-        case PdmNumColors: return INT_MAX;
-        default: return QPaintDevice::metric(metric);
+            case PdmWidth:
+                return widget_.width();
+            case PdmHeight:
+                return widget_.height();
+            case PdmDepth:
+                return 32;
+            case PdmDpiX:
+            case PdmPhysicalDpiX:
+                return widget_.logicalDpiX();
+            case PdmDpiY:
+            case PdmPhysicalDpiY:
+                return widget_.logicalDpiY();
+            case PdmWidthMM:
+                return widget_.widthMM();
+            case PdmHeightMM:
+                return widget_.heightMM();
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            default:
+                return QPaintDevice::metric(metric);
         }
     }
 
