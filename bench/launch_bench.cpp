@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "DevBackEnd.h"
 #include "platform/CredentialStore.h"
 #include "platform/FirstFrameProbe.h"
 #include "platform/Home.h"
@@ -61,38 +62,6 @@ void storeSignedInUser(const QString& home) {
     CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(kPassword));
     Singletons::resetAll();
 }
-
-// The dev back end on a free local port with its demo world in a folder of its own.
-class DevBackEnd {
-public:
-    bool start() {
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        process_.start(VANTIRO_DEV_SERVER,
-                       {"--port", "0", "--chat-port", "0", "--data", data_.path()});
-        // Its banner: "Vantiro dev back end on http://127.0.0.1:<port>/ (API at <api>)".
-        QByteArray said;
-        const auto banner = [&said] {
-            const qsizetype at = said.indexOf("(API at ");
-            return at >= 0 && said.indexOf(')', at) > at;
-        };
-        while (!banner() && process_.waitForReadyRead(30000))
-            said += process_.readAllStandardOutput();
-        if (!banner()) return false;
-        const qsizetype at = said.indexOf("(API at ") + 8;
-        apiBase_ = QString::fromUtf8(said.mid(at, said.indexOf(')', at) - at));
-        return true;
-    }
-    ~DevBackEnd() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    QString apiBase() const { return apiBase_; }
-
-private:
-    QTemporaryDir data_;
-    QProcess process_;
-    QString apiBase_;
-};
 
 // Starts `variant` in a fresh home and waits for its first-frame line.
 bool startOnce(const Variant& variant, const QString& apiBase, Start& start) {

@@ -31,6 +31,7 @@
 #include "shell/CompanyImage.h"
 #include "shell/CustomNaviBar.h"
 #include "shell/LaunchViewController.h"
+#include "shell/MainScreensAhead.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 
@@ -203,6 +204,10 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
     defaults.setObject("YES", StoredKey::kIsOnline);
     defaults.synchronize();
     setNotikAlias(true);
+    // While the start picture shows, the tab bar that follows it is readied: its pictures
+    // decoded on a worker, its fonts loaded, then the tab bar itself made behind the picture.
+    MainScreensAhead::decodePictures();
+    MainScreensAhead::loadFonts(this);
 
     defaultImgView_ = new Label(view());
     defaultImgView_->setObjectName("defaultImgView");
@@ -219,7 +224,14 @@ void LoginViewController::requestCompanyImg() {
     companyImage::requestAddress(api_, [this](const QString& address) { showComanyImg(address); });
 }
 
+void LoginViewController::prepareTabBar() {
+    if (tabBar_) return;
+    tabBar_ = new VTTabbarController(this);
+    tabBar_->prepareView();
+}
+
 void LoginViewController::showComanyImg(const QString& address) {
+    prepareTabBar();
     auto pauseThenSwitch = boundTo(this, [this] {
         Animations::after(this, kPauseMs, boundTo(this, [this] { jumpToHomepage(); }));
     });
@@ -249,7 +261,7 @@ void LoginViewController::showComanyImg(const QString& address) {
 void LoginViewController::jumpToHomepage() {
     Window* window = RootScreens::appWindow();
     if (window && !qobject_cast<VTTabbarController*>(window->rootViewController()))
-        RootScreens::showTabBar();
+        RootScreens::showTabBar(tabBar_);
 }
 
 void LoginViewController::forgetPWSuccess(const Notification& notification) {

@@ -9,6 +9,7 @@
 #include "shell/RootViewController.h"
 
 class VTNetworkingTool;
+class VTTabbarController;
 
 // The sign-in screen: mobile number and password. A successful sign-in keeps the sign-in
 // state, binds the push alias to the user, covers the screen with the launch picture,
@@ -65,6 +66,8 @@ private:
     void setUI();
     void didSignIn(const QString& userId, const QString& account, const QString& password);
     void liftAboveKeyboard();
+    // Makes the tab bar behind the start picture, which shows it next.
+    void prepareTabBar();
 
     QPointer<QLabel> logoView_;
     QPointer<QLineEdit> phoneNum_;
@@ -76,6 +79,7 @@ private:
     QPointer<QWidget> grayLineTwo_;
     QPointer<QLabel> defaultImgView_;
     QPointer<QLabel> companyImgView_;
+    QPointer<VTTabbarController> tabBar_;
     QString placeHolderImg_;
     VTNetworkingTool* netWorkingTool_ = nullptr;
     Sender api_;

@@ -25,6 +25,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ViewTag.h"
 #include "platform/Window.h"
+#include "services/AppImages.h"
 #include "services/AppKeys.h"
 #include "services/ColorHex.h"
 #include "services/Envelope.h"
@@ -87,6 +88,8 @@ void OrderTableViewController::viewDidLoad() {
     }
     readLocalBussinssData();
     getTableInfo();
+    // While the form is asked for, a worker decodes the pictures of its photo widgets.
+    AppImages::prepare({"formupload", "x_alt"});
     setKeyboardObserver();
     NotificationCenter::defaultCenter().addObserver(
         this, NotificationName::kBussinessCycle,

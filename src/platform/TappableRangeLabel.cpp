@@ -44,6 +44,7 @@ QColor TappableRangeLabel::colorAt(int position) const {
 }
 
 void TappableRangeLabel::rebuild() {
+    measuredWidth_ = -1;
     document_.clear();
     document_.setDefaultFont(font_);
     QTextCursor cursor(&document_);
@@ -69,10 +70,13 @@ void TappableRangeLabel::rebuild() {
 }
 
 int TappableRangeLabel::heightForWidth(int width) const {
-    document_.setTextWidth(width);
-    const int height = int(std::ceil(document_.size().height()));
-    document_.setTextWidth(this->width());
-    return height;
+    if (width == measuredWidth_) return measuredHeight_;
+    const bool laidOutSo = document_.textWidth() == width;
+    if (!laidOutSo) document_.setTextWidth(width);
+    measuredHeight_ = int(std::ceil(document_.size().height()));
+    measuredWidth_ = width;
+    if (!laidOutSo) document_.setTextWidth(this->width());
+    return measuredHeight_;
 }
 
 QSize TappableRangeLabel::sizeHint() const {

@@ -58,6 +58,10 @@ private:
     QColor highlight_;
     Handler handler_;
     mutable QTextDocument document_;
+    // The last height asked for and its width: a table asks a row's height again and again
+    // while it lays its rows out, and each other width lays the whole text out twice.
+    mutable int measuredWidth_ = -1;
+    mutable int measuredHeight_ = 0;
     int pressed_ = -1;
     QPoint pressPoint_;
     bool moved_ = false;

@@ -37,6 +37,16 @@ std::optional<QImage> takePrepared(const QString& path) {
     store.images.erase(found);
     return image;
 }
+
+// The path of the picture named, looked up once on the GUI thread: looking a name up among
+// the resources takes up to five tries, and a list asks for the same few pictures for every
+// row it shows.
+const QString& knownPath(const QString& name) {
+    static QHash<QString, QString> paths;
+    auto known = paths.constFind(name);
+    if (known == paths.constEnd()) known = paths.insert(name, AppImages::pathOf(name));
+    return *known;
+}
 }  // namespace
 
 namespace AppImages {
@@ -53,12 +63,8 @@ QString pathOf(const QString& name) {
 }
 
 QPixmap imageNamed(const QString& name) {
-    // Looking a name up among the resources takes up to five tries; a list asks for the same
-    // few pictures for every row it shows. Pictures are made on the GUI thread alone.
-    static QHash<QString, QString> paths;
-    auto known = paths.constFind(name);
-    if (known == paths.constEnd()) known = paths.insert(name, pathOf(name));
-    const QString& path = *known;
+    // Pictures are made on the GUI thread alone.
+    const QString& path = knownPath(name);
     if (path.isEmpty()) return QPixmap();
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap)) return pixmap;
@@ -83,10 +89,16 @@ QImage imageNamed(const QString& name, const QSize& pixels) {
 }
 
 void prepare(const QStringList& names) {
-    QThreadPool::globalInstance()->start([names] {
-        for (const QString& name : names) {
-            const QString path = pathOf(name);
-            if (path.isEmpty()) continue;
+    // A picture already made needs no decoding: imageNamed gives the one it made.
+    QStringList paths;
+    QPixmap made;
+    for (const QString& name : names) {
+        const QString& path = knownPath(name);
+        if (!path.isEmpty() && !QPixmapCache::find(path, &made)) paths.append(path);
+    }
+    if (paths.isEmpty()) return;
+    QThreadPool::globalInstance()->start([paths] {
+        for (const QString& path : paths) {
             const QImage image = decoded(path);
             if (image.isNull()) continue;
             Prepared& store = prepared();

@@ -14,14 +14,12 @@
 #include "platform/Window.h"
 #include "services/AppImages.h"
 #include "services/AppKeys.h"
-#include "services/Fonts.h"
-#include "services/FontsAhead.h"
 #include "services/HUDTool.h"
-#include "services/Look.h"
 #include "services/ProgressHUD.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CompanyImage.h"
+#include "shell/MainScreensAhead.h"
 #include "shell/RootScreens.h"
 #include "shell/VTTabbarController.h"
 
@@ -29,24 +27,6 @@ namespace {
 // The launch image of the screen as it is laid out before any size is known.
 constexpr const char* kDefaultLaunchImage = "启动页_6S";
 constexpr const char* kTransportFailureText = "连接失败";
-
-// The pictures of the main tab bar and of the market on its first tab, which come after this
-// screen.
-const QStringList kMainScreenPictures{
-    "tab_1",     "tab_1_s",   "tab_2",          "tab_2_s",
-    "tab_3",     "tab_3_s",   "xiaoxi",         "sanjiao",
-    "white",     "三角",      "shuaxin_1",      "shuaxin_2",
-    "shuaxin_3", "shuaxin_4", "banner_defaule", "team_DefaultAvatar"};
-
-// The sizes of the texts of the main tab bar, its navigation bars and the market on its first
-// tab: the tab titles and tags, the task rows, the empty row, the location title and the bars.
-constexpr int kMainScreenFontSizes[] = {look::kTagFontSize,
-                                        look::kSmallFontSize,
-                                        look::kCaptionFontSize,
-                                        look::kBodyFontSize,
-                                        look::kTitleFontSize,
-                                        look::kHeadlineFontSize,
-                                        look::kNavigationTitleFontSize};
 
 QLabel* makeFullScreenImage(QWidget* parent, const QString& name) {
     auto* image = new Label(parent);
@@ -99,7 +79,7 @@ void LaunchViewController::loadView() {
 void LaunchViewController::viewDidLoad() {
     RootViewController::viewDidLoad();
     // While this screen signs in, a worker decodes the pictures of the screens that follow it.
-    AppImages::prepare(kMainScreenPictures);
+    MainScreensAhead::decodePictures();
     const QString name = launchImageName(Screen::height());
     if (!name.isEmpty()) launchImg_->setPixmap(AppImages::imageNamed(name));
     if (Window* window = RootScreens::appWindow())
@@ -168,9 +148,7 @@ void LaunchViewController::signIn() {
     signInSent_ = true;
     prepareTabBar();
     // The fonts of the tab bar's texts load while the sign-in is under way.
-    QList<QFont> fonts;
-    for (const int size : kMainScreenFontSizes) fonts.append(Fonts::systemFont(size));
-    FontsAhead::load(this, fonts);
+    MainScreensAhead::loadFonts(this);
 }
 
 void LaunchViewController::requestCompanyImg() {
