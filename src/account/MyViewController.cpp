@@ -118,11 +118,13 @@ void MyViewController::creatUserInfoView() {
     userIcon_->setPixmap(AppImages::imageNamed("touxiang"));
     Gestures::onTap(userIcon_, [this] { iconImageClick(); });
 
-    // One line across the header: a name too long for it ends with "…".
+    // One line across the header, inside the margin that the rows below keep: a name too
+    // long for it ends with "…".
     nameLabel_ = new ElidingLabel(infoImageView_);
     nameLabel_->setText("---（--）");
     nameLabel_->setObjectName("nameLabel");
-    nameLabel_->setGeometry(0, userIcon_->geometry().bottom() + 1 + 5, w, 20);
+    nameLabel_->setGeometry(look::kRowMargin, userIcon_->geometry().bottom() + 1 + 5,
+                            w - 2 * look::kRowMargin, 20);
     nameLabel_->setAlignment(Qt::AlignCenter);
     nameLabel_->setFont(Fonts::systemFont(look::kBodyFontSize));
     nameLabel_->setStyleSheet("color: white;");

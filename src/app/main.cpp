@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include "app/AppDelegate.h"
+#include "app/AppIdentity.h"
 #include "app/ScreenRegistry.h"
 #include "platform/Application.h"
 #include "platform/FirstFrameProbe.h"
@@ -11,6 +12,7 @@
 #include "platform/HomeLock.h"
 #include "platform/StartRefusal.h"
 #include "platform/WaitAtQuit.h"
+#include "shell/WebEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitized program (the ci preset) can be walked by hand: the web engine's prebuilt
@@ -24,9 +26,12 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
     // Before the first text: the app's fonts are found through its own configuration.
     FontConfiguration::install();
-    // The web engine, loaded when the first web page opens, shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine is loaded when the first web page opens; what it needs of the process
+    // is set now.
+    WebEngine::prepareProcess();
     QApplication app(argc, argv);
+    // Every window the person sees, a refusal to start included, bears the app's name.
+    AppIdentity::install();
     // The shared workers (texts laid out, pictures made, files read) end with the event loop.
     waitAtQuit(QThreadPool::globalInstance());
     // One process at a time on a home: a second start leaves the home to the first, once the

@@ -82,6 +82,7 @@ void ChatConnection::openSocket(const QUrl& url) {
         socket_->disconnect(this);
         socket_->abort();
         socket_->deleteLater();
+        dropWaiting(ChatKit::kConnectionDropped);
     }
     socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_->setMaxAllowedIncomingMessageSize(kMaxFrameBytes);
@@ -117,6 +118,7 @@ void ChatConnection::openSocket(const QUrl& url) {
         onDisconnected();
     });
     connect(socket_, &QWebSocket::textMessageReceived, this, &ChatConnection::onText);
+    connect(socket_, &QWebSocket::bytesWritten, this, &ChatConnection::handOut);
     guard->start(timeoutMs_);
     // The back end's session goes with the connection, which the service signs in for
     // that session's user alone.
@@ -181,9 +183,13 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
 void ChatConnection::signOut() {
     if (signingOut_) return;
     const bool open = socket_ && socket_->state() == QAbstractSocket::ConnectedState;
-    if (open)
-        socket_->sendTextMessage(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"type", "logout"}}).toJson(QJsonDocument::Compact)));
+    // The logout follows the frames sent before it.
+    if (open) {
+        outbox_.append(
+            {QString(),
+             QJsonDocument(QJsonObject{{"type", "logout"}}).toJson(QJsonDocument::Compact)});
+        handOut();
+    }
     signedIn_ = false;
     login_.reset();
     reconnecting_ = false;
@@ -202,11 +208,16 @@ void ChatConnection::closeAfterSignOut() {
     if (!signingOut_ || sendsMessages()) return;
     signingOut_ = false;
     if (socket_) {
+        // What is left to go out (the logout) goes before the connection closes.
+        if (socket_->state() == QAbstractSocket::ConnectedState)
+            for (const Outgoing& out : std::as_const(outbox_))
+                socket_->sendTextMessage(QString::fromUtf8(out.text));
         socket_->disconnect(this);
         socket_->close();
         socket_->deleteLater();
         socket_ = nullptr;
     }
+    dropWaiting(QStringLiteral("signed out"));
     failAll(QStringLiteral("signed out"));
     store_->close();
     if (auto signIn = std::exchange(signInAfterSignOut_, {})) signIn();
@@ -285,20 +296,45 @@ QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure 
     }
     QString seq = QString::number(nextSeq_++);
     frame.insert("seq", seq);
-    const QByteArray text = QJsonDocument(frame).toJson(QJsonDocument::Compact);
-    if (!keepsWithinBound(text.size())) {
-        if (failure) failure(ChatKit::kConnectionDropped);
-        return QString();
-    }
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this,
-            [this, seq] { finish(seq, nullptr, ChatKit::kNoAnswer); });
+    connect(timer, &QTimer::timeout, this, [this, seq] { timedOut(seq); });
     pending_.insert(seq, {std::move(answer), std::move(failure), timer});
-    timer->start(timeoutMs_);
-    socket_->sendTextMessage(QString::fromUtf8(text));
-    keepsWithinBound();
+    outbox_.append({seq, QJsonDocument(frame).toJson(QJsonDocument::Compact)});
+    handOut();
     return seq;
+}
+
+void ChatConnection::handOut() {
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState ||
+        socket_->bytesToWrite() > 0)
+        return;
+    writing_.clear();
+    if (outbox_.isEmpty()) return;
+    const Outgoing out = outbox_.takeFirst();
+    // A frame that would pass the bound drops the connection, which fails its request.
+    if (!keepsWithinBound(out.text.size())) return;
+    writing_ = out.seq;
+    if (auto it = pending_.find(out.seq); it != pending_.end()) it->timer->start(timeoutMs_);
+    socket_->sendTextMessage(QString::fromUtf8(out.text));
+    keepsWithinBound();
+}
+
+void ChatConnection::timedOut(const QString& seq) {
+    // A service that has not taken even the request's frame reads nothing; the frames
+    // behind it would wait for ever.
+    if (seq == writing_ && socket_ && socket_->bytesToWrite() > 0) {
+        qCWarning(lcKits) << "the chat service took no frame in time; dropping the connection";
+        socket_->abort();
+        return;
+    }
+    finish(seq, nullptr, ChatKit::kNoAnswer);
+}
+
+void ChatConnection::dropWaiting(const QString& reason) {
+    writing_.clear();
+    for (const Outgoing& out : std::exchange(outbox_, {}))
+        if (!out.seq.isEmpty()) finish(out.seq, nullptr, reason);
 }
 
 bool ChatConnection::keepsWithinBound(qint64 adding) {
@@ -500,6 +536,7 @@ void ChatConnection::finish(const QString& seq, const QJsonObject* reply, const 
     if (it == pending_.end()) return;
     Pending pending = std::move(it.value());
     pending_.erase(it);
+    outbox_.removeIf([&seq](const Outgoing& out) { return out.seq == seq; });
     pending.timer->stop();
     pending.timer->deleteLater();
     if (reply) {
@@ -517,6 +554,7 @@ void ChatConnection::failAll(const QString& reason) {
 
 void ChatConnection::onDisconnected() {
     const bool wasSignedIn = std::exchange(signedIn_, false);
+    dropWaiting(ChatKit::kConnectionDropped);
     failAll(ChatKit::kConnectionDropped);
     closeAfterSignOut();
     if (!login_) return;

@@ -28,9 +28,13 @@ class QWebSocket;
 // order it was sent to), so that a message the service took is not marked failed; the
 // connection and the store close after the last of them. A sign-in meanwhile follows then.
 //
-// What waits to be sent stays within ChatKit::kMaxQueuedBytes: a frame that would pass it,
-// or pongs piling up unread (the socket answers the service's pings by itself, out of sight),
-// drop the connection, which is then made again as after any drop.
+// Frames wait in the connection's own queue, in the order they were sent, and each goes to
+// the socket once the socket has written the one before; a request's time for its answer
+// starts when its frame goes to the socket. What the socket holds that the service has not
+// taken stays within ChatKit::kMaxQueuedBytes: a frame that would pass it, pongs piling up
+// unread (the socket answers the service's pings by itself, out of sight), or a frame the
+// service has not taken whole within the time for its answer drop the connection, which is
+// then made again as after any drop.
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -44,7 +48,8 @@ public:
     // Connects again now when the connection of a signed-in user is down.
     void reconnectNow();
     bool isSignedIn() const { return signedIn_; }
-    // What waits to be sent, as measured last on the connection's thread; read on any thread.
+    // What the socket holds that the service has not taken, as measured last on the
+    // connection's thread; read on any thread.
     qint64 queuedBytes() const { return queuedBytes_.load(); }
 
     // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
@@ -77,6 +82,13 @@ private:
         bool isMessage = false;
     };
 
+    // A frame waiting for the socket; `seq` names its request (empty for one that expects
+    // no answer).
+    struct Outgoing {
+        QString seq;
+        QByteArray text;
+    };
+
     struct Login {
         QUrl url;
         QJsonObject frame;
@@ -85,6 +97,12 @@ private:
     void openSocket(const QUrl& url);
     // Sends a request on an open socket, signed in or not.
     QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+    // Hands the first waiting frame to the socket once the socket has written all it held.
+    void handOut();
+    // Ends a request whose answer did not come in time.
+    void timedOut(const QString& seq);
+    // Fails the requests whose frames still wait; they never go out.
+    void dropWaiting(const QString& reason);
     void reconnect();
     void scheduleReconnect();
     void onText(const QString& text);
@@ -107,6 +125,10 @@ private:
     int timeoutMs_;
     QWebSocket* socket_ = nullptr;
     QHash<QString, Pending> pending_;
+    // The frames waiting for the socket, oldest first.
+    QList<Outgoing> outbox_;
+    // The request whose frame went to the socket last, until the socket has written it.
+    QString writing_;
     // Downloads under way, by the sequence number of their request.
     QHash<QString, std::shared_ptr<Download>> downloads_;
     QList<std::function<void(bool)>> whenOpen_;

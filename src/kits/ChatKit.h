@@ -29,9 +29,12 @@ class QThread;
 // A signed-in user stays signed in until logout(): a dropped connection posts
 // "chatDisconnected" and is opened and signed in again by itself, with pauses that grow,
 // and at once when the application becomes active; then the kit posts "chatReconnected".
-// What waits to be sent to the service is bounded (kMaxQueuedBytes): a service that takes
-// nothing of it (and meanwhile sends pings, which the connection answers by itself) has its
-// connection dropped.
+// What the user sends waits in the kit's own queue, in order, and goes to the connection once
+// the connection has written what went before; the time for a request's answer starts then.
+// What the connection holds that the service has not taken is bounded (kMaxQueuedBytes): a
+// service that takes nothing of it (and meanwhile sends pings, which the connection answers
+// by itself) has its connection dropped, as has one that does not take a frame within the
+// time for its answer.
 class ChatKit : public QObject, public ChatStoreReader {
     Q_OBJECT
 public:
@@ -65,7 +68,8 @@ public:
     static const QString kFileMissing;
     // Files larger than this are not sent (the service takes one frame per message).
     static constexpr qint64 kMaxFileBytes = 10LL * 1024 * 1024;
-    // The most that waits to be sent to the service: two messages of the largest frame.
+    // The most the connection holds that the service has not taken: two frames of the
+    // largest size.
     static constexpr qint64 kMaxQueuedBytes = 32LL * 1024 * 1024;
 
     static ChatKit* sharedInstance();
@@ -83,7 +87,8 @@ public:
     // Signs out and closes the connection and the store.
     void logout();
     bool isSignedIn() const;
-    // The bytes that wait to be sent to the service, as the kit's thread saw them last.
+    // The bytes the connection holds that the service has not taken, as the kit's thread saw
+    // them last.
     qint64 queuedBytes() const;
 
     // The store's reads (see ChatStoreReader), made on the calling thread.

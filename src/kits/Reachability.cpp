@@ -23,8 +23,10 @@ QString& testRouteFolder() {
 }
 
 bool readRoutes() {
-    return testRouteFolder().isEmpty() ? RouteTable::readHasDefaultRoute()
-                                       : RouteTable::readHasDefaultRoute(testRouteFolder());
+    if (testRouteFolder().isEmpty()) return RouteTable::readHasDefaultRoute();
+    // A test's tables name links of a device of their own, each of them carrying.
+    return RouteTable::readHasDefaultRoute(testRouteFolder(),
+                                           [](const QByteArray&) { return true; });
 }
 
 void tell(bool reachable) {

@@ -5,8 +5,9 @@
 class RouteWatch;
 
 // Network reachability: whether the device has a data network, and a signal on each change.
-// The state is the kernel's routing tables' answer, read at once and again on each of the
-// kernel's notices of a change to its routes or links (RouteWatch), and the readings of the
+// The state is the kernel's routing tables' answer (a default route on a link that carries),
+// read at once and again on each of the kernel's notices of a change to its routes or links,
+// a cable pulled or plugged in among them (RouteWatch), and the readings of the
 // system's network information once it is watched: loading it takes tens of milliseconds, so
 // the app asks for it once its start has ended, and it is loaded then on a thread of its own,
 // at idle priority. The latest reading gives the state; only one that changes it is reported.
@@ -31,7 +32,7 @@ public:
 
     // Test doubles. The first fixes the state and reports the change when notifying; the
     // second makes the next instance read the kernel's tables from `folder` (on the kernel's
-    // notices too). Neither watches the system.
+    // notices too), every link they name carrying. Neither watches the system.
     void setReachableForTesting(bool reachable);
     static void readRoutesFromForTesting(const QString& folder);
 

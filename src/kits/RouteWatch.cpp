@@ -24,7 +24,8 @@ RouteWatch::RouteWatch(QObject* parent) : QObject(parent) {
     }
     sockaddr_nl address{};
     address.nl_family = AF_NETLINK;
-    // A link going down takes its routes with it, or leaves them unusable.
+    // A link going down takes its routes with it, or leaves them unusable; one that loses its
+    // carrier (a cable pulled) keeps them, and only its notice tells.
     address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
     if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         qCWarning(lcKits) << "cannot follow the network's routes:" << std::strerror(errno);

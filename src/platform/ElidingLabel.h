@@ -12,10 +12,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    // Where the text goes: the contents inside the margin.
-    QRect textRect() const;
-    // The text as drawn: whole when it fits, else cut to fit with "…" at its end.
-    QString shownText() const;
 };

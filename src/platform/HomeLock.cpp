@@ -6,7 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <cerrno>
+
+namespace {
+// Why the home `shown` could not be locked, errno telling the system's reason.
+QString notLocked(const QString& shown) {
+    return QStringLiteral("无法锁定数据目录 %1：%2。").arg(shown, qt_error_string(errno));
+}
+}  // namespace
 
 HomeLock::HomeLock(const QString& home) {
     const QString shown = QDir::toNativeSeparators(home);
@@ -18,8 +26,7 @@ HomeLock::HomeLock(const QString& home) {
         // No lock can be had on a home that cannot even hold an empty file (a read-only
         // folder, one of another user, no room left for a new entry): without it two
         // processes could share its stores, so the start is refused with the reason.
-        refusal_ = QStringLiteral("The home %1 cannot be locked for this process: %2.")
-                       .arg(shown, qt_error_string(errno));
+        refusal_ = notLocked(shown);
         return;
     }
     int locked = 0;
@@ -28,12 +35,9 @@ HomeLock::HomeLock(const QString& home) {
     } while (locked != 0 && errno == EINTR);
     if (locked == 0) return;
     refusal_ = errno == EWOULDBLOCK
-                   ? QStringLiteral(
-                         "Vantiro is already running on the home %1. Use that window, or start "
-                         "with another VANTIRO_HOME.")
-                         .arg(shown)
-                   : QStringLiteral("The home %1 cannot be locked for this process: %2.")
-                         .arg(shown, qt_error_string(errno));
+                   ? QStringLiteral("%1已在运行，正在使用数据目录 %2。请使用已打开的%1窗口。")
+                         .arg(QGuiApplication::applicationDisplayName(), shown)
+                   : notLocked(shown);
     ::close(descriptor_);
     descriptor_ = -1;
 }

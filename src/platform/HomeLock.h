@@ -17,8 +17,8 @@ public:
     HomeLock& operator=(const HomeLock&) = delete;
 
     bool isHeld() const { return refusal_.isEmpty(); }
-    // Why the home could not be had, for the person who started the program; empty while the
-    // lock is held.
+    // Why the home could not be had, for the person who started the program (naming the
+    // application by its display name); empty while the lock is held.
     QString refusal() const { return refusal_; }
 
     static constexpr const char* kFileName = "vantiro.lock";

@@ -1,5 +1,13 @@
 #include "platform/Label.h"
 
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+// Wider than any window the app is shown in: a text too long for such a line is measured cut.
+constexpr int kWidestLine = 4096;
+}  // namespace
+
 Label::Label(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
 }
@@ -24,4 +32,50 @@ void Label::showText(Qt::TextFormat format, const QString& text) {
         setTextFormat(format);
     }
     QLabel::setText(text);
+}
+
+bool Label::overflowsItsLine(int width) const {
+    return textFormat() == Qt::PlainText && !wordWrap() && LabelLine::overflows(text(), width);
+}
+
+QSize Label::sizeHint() const {
+    if (!overflowsItsLine(kWidestLine)) return QLabel::sizeHint();
+    // As a QLabel measures its plain text, on the line cut.
+    const QString shown = hintLine_.elided(*this, kWidestLine);
+    const int m = margin();
+    const QMargins contents = contentsMargins();
+    const QSize line(fontMetrics().horizontalAdvance(shown), fontMetrics().height());
+    return (line + QSize(2 * m + contents.left() + contents.right(),
+                         2 * m + contents.top() + contents.bottom()))
+        .expandedTo(minimumSize());
+}
+
+QSize Label::minimumSizeHint() const {
+    // A line of plain text needs all of its width.
+    return overflowsItsLine(kWidestLine) ? sizeHint() : QLabel::minimumSizeHint();
+}
+
+QRect Label::lineRect() const {
+    const int m = margin();
+    return contentsRect().adjusted(m, m, -m, -m);
+}
+
+const QString& Label::elidedLine() const {
+    return line_.elided(*this, lineRect().width());
+}
+
+void Label::drawLine(const QString& shown) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                      (isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    style()->drawItemText(&painter, lineRect(), flags, palette(), isEnabled(), shown,
+                          foregroundRole());
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (overflowsItsLine(lineRect().width()))
+        drawLine(elidedLine());
+    else
+        QLabel::paintEvent(event);
 }

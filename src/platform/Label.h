@@ -1,6 +1,8 @@
 #pragma once
 #include <QLabel>
 
+#include "platform/LabelLine.h"
+
 // The label every view of the app shows its text with. The text is shown as it is, character
 // for character, whatever it holds: a text from outside (a server's answer, a name, a file's
 // name, what was typed) that looks like markup loads no picture, makes no link and sets no
@@ -8,6 +10,10 @@
 // lines spaced apart) asks for it by name with `setMarkup`, with markup it builds itself in
 // which every text from outside is escaped (QString::toHtmlEscaped); the next `setText` shows
 // plain text again.
+//
+// A label of one line (plain text, words not wrapped) lays out only what it can show: a text
+// longer than its line could ever hold (LabelLine) is measured and painted cut to the line and
+// ended with "…", however long it is; text() stays the whole text.
 class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -20,6 +26,26 @@ public:
     // escaped.
     void setMarkup(const QString& markup);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // Where a line of text goes: the contents inside the margin.
+    QRect lineRect() const;
+    // The text on the label's line: whole when it fits, else cut and ended with "…".
+    const QString& elidedLine() const;
+    // Draws `shown` as a QLabel draws a plain text: its frame, then the text in its contents.
+    void drawLine(const QString& shown);
+
 private:
     void showText(Qt::TextFormat format, const QString& text);
+    // Whether the label shows plain text on lines of its own (no words wrapped) and the text is
+    // longer than a line `width` pixels wide could show.
+    bool overflowsItsLine(int width) const;
+
+    mutable LabelLine line_;
+    // The line measured for the size hints, as wide as the widest window.
+    mutable LabelLine hintLine_;
 };

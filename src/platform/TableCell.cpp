@@ -4,11 +4,14 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "platform/ElidingLabel.h"
 #include "platform/Label.h"
 #include "platform/TextColor.h"
 
 namespace {
 constexpr int kMargin = 15;
+// The room between a value row's title and its detail.
+constexpr int kValueGap = 10;
 constexpr int kDeleteWidth = 74;
 const QColor kSelectedColor(217, 217, 217);
 const QColor kDetailColor(142, 142, 147);
@@ -25,15 +28,14 @@ TableCell::TableCell(CellStyle style, const QString& reuseIdentifier, QWidget* p
     contentView_->setGeometry(rect());
 }
 
-QLabel* TableCell::makeLabel() {
-    auto* label = new Label(contentView_);
+QLabel* TableCell::showLabel(Label* label) {
     label->show();
     return label;
 }
 
 QLabel* TableCell::imageView() {
     if (!imageView_) {
-        imageView_ = makeLabel();
+        imageView_ = showLabel(new Label(contentView_));
         imageView_->setScaledContents(true);
         layoutSubviews();
     }
@@ -42,7 +44,7 @@ QLabel* TableCell::imageView() {
 
 QLabel* TableCell::textLabel() {
     if (!textLabel_) {
-        textLabel_ = makeLabel();
+        textLabel_ = showLabel(new Label(contentView_));
         QFont font = textLabel_->font();
         font.setPixelSize(17);
         textLabel_->setFont(font);
@@ -54,7 +56,8 @@ QLabel* TableCell::textLabel() {
 QLabel* TableCell::detailTextLabel() {
     if (style_ == StyleDefault) return nullptr;
     if (!detailTextLabel_) {
-        detailTextLabel_ = makeLabel();
+        // One line: a detail too long for its room ends with "…".
+        detailTextLabel_ = showLabel(new ElidingLabel(contentView_));
         QFont font = detailTextLabel_->font();
         font.setPixelSize(style_ == StyleSubtitle ? 12 : 17);
         detailTextLabel_->setFont(font);
@@ -126,10 +129,20 @@ void TableCell::layoutSubviews() {
             if (textLabel_) textLabel_->setGeometry(x, h / 2 - 20, textWidth, 22);
             if (detailTextLabel_) detailTextLabel_->setGeometry(x, h / 2 + 2, textWidth, 18);
             break;
-        case StyleValue1:
-            if (textLabel_) textLabel_->setGeometry(x, 0, textWidth, h);
-            if (detailTextLabel_) detailTextLabel_->setGeometry(x, 0, textWidth, h);
+        case StyleValue1: {
+            // The title takes the width of its text; the detail the room right of it.
+            int detailX = x;
+            if (textLabel_) {
+                const int titleWidth = textLabel_->text().isEmpty()
+                                           ? 0
+                                           : std::min(textWidth, textLabel_->sizeHint().width());
+                textLabel_->setGeometry(x, 0, titleWidth, h);
+                if (titleWidth > 0) detailX = x + titleWidth + kValueGap;
+            }
+            if (detailTextLabel_)
+                detailTextLabel_->setGeometry(detailX, 0, std::max(0, x + textWidth - detailX), h);
             break;
+        }
         case StyleValue2:
             if (textLabel_) textLabel_->setGeometry(x, 0, 80, h);
             if (detailTextLabel_)

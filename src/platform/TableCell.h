@@ -6,13 +6,15 @@
 #include <QWidget>
 #include <functional>
 
+class Label;
 class QLabel;
 #include <QPushButton>
 
 // A row of a table view. Subclasses put their views into contentView() (or onto the cell)
 // and lay them out in layoutSubviews; the built-in image, text and detail labels are
-// placed by the cell's style. A table keeps cells that left the screen and hands them out
-// again by their reuse identifier, after prepareForReuse.
+// placed by the cell's style (a value row's title as wide as its text, its detail in the room
+// right of it, a detail too long ending with "…"). A table keeps cells that left the screen and
+// hands them out again by their reuse identifier, after prepareForReuse.
 class TableCell : public QWidget {
     Q_OBJECT
 public:
@@ -71,7 +73,8 @@ protected:
 
 private:
     int accessoryWidth() const;
-    QLabel* makeLabel();
+    // Shows `label`, made on the content view, and hands it back.
+    QLabel* showLabel(Label* label);
 
     CellStyle style_;
     QString reuseIdentifier_;

@@ -364,6 +364,7 @@ void TableView::layoutCells(qreal top, qreal bottom) {
         separatorStyle_ == SeparatorStyleSingleLine ? separatorColor_ : QColor();
     for (const IndexPath& path : wanted) {
         TableCell* cell = visible_.value(path);
+        const bool handedOut = !cell;
         if (!cell) {
             cell = dataSource_ ? dataSource_->cellForRowAtIndexPath(this, path) : nullptr;
             if (!cell) continue;
@@ -375,6 +376,9 @@ void TableView::layoutCells(qreal top, qreal bottom) {
         const QRectF rect = rectForRowAtIndexPath(path);
         cell->setIndexInset(indexBar_->titles().isEmpty() ? 0 : TableIndexBar::kWidth);
         cell->setGeometry(0, int(rect.top() - top), width, int(rect.height()));
+        // A cell filled by the data source is laid out for what it now holds, even when its
+        // row is as large as the one it showed before.
+        if (handedOut) cell->layoutSubviews();
         cell->setSeparatorColor(separator);
         cell->lower();
         cell->show();

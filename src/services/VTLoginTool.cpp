@@ -40,12 +40,16 @@ void VTLoginTool::resetForTesting() {
 
 void VTLoginTool::LoginWithAccount(const QString& account, const QString& password,
                                    const Success& success, const Fail& fail, bool isShowHUD) {
-    LoginWithAccountDigest(account, stringMD5::md5StringWithString(password), success, fail,
-                           isShowHUD);
+    signIn(account, stringMD5::md5StringWithString(password), success, fail, isShowHUD, true);
 }
 
 void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& passwordDigest,
                                          const Success& success, const Fail& fail, bool isShowHUD) {
+    signIn(account, passwordDigest, success, fail, isShowHUD, false);
+}
+
+void VTLoginTool::signIn(const QString& account, const QString& passwordDigest,
+                         const Success& success, const Fail& fail, bool isShowHUD, bool typed) {
     networkingTool_ = VTNetworkingTool::sharedInstance();
     const QJsonObject parameters{{"mobile", account},
                                  {"passWord", passwordDigest},
@@ -55,8 +59,14 @@ void VTLoginTool::LoginWithAccountDigest(const QString& account, const QString& 
     ++signingIn_;
     api_.post("MobileUser/login", parameters)
         .overlay(isShowHUD)
-        .answered([this, account, passwordDigest, success, fail](const QJsonObject& answer) {
+        .answered([this, account, passwordDigest, success, fail, typed](const QJsonObject& answer) {
             --signingIn_;
+            if (!typed && Envelope::code(answer) == QLatin1String(kWaitCode)) {
+                // Not a refusal of the stored password: it is tried again later.
+                emit unreached();
+                if (fail) fail(kConnectError);
+                return;
+            }
             if (!Envelope::succeeded(answer)) {
                 if (fail) fail(refusalMessage(answer));
                 return;

@@ -16,10 +16,13 @@ class VTLoginTool : public QObject {
 public:
     // Gets the user id of the signed-in user.
     using Success = std::function<void(const QString& userId)>;
-    // Gets the message to show, or kConnectError when the back end could not be reached.
+    // Gets the message to show, or kConnectError when the back end could not be reached, or
+    // asked an automatic sign-in to wait before trying the number again (kWaitCode): a stored
+    // password is refused only by a refusal.
     using Fail = std::function<void(const QString& message)>;
 
     static constexpr const char* kConnectError = "ConnectError";
+    static constexpr const char* kWaitCode = "98";
 
     static VTLoginTool* shareLoginTool();
     static void resetForTesting();
@@ -44,6 +47,9 @@ signals:
 
 private:
     VTLoginTool() = default;
+    // `typed`: the password as the user typed it, whose wait is shown as the back end says it.
+    void signIn(const QString& account, const QString& passwordDigest, const Success& success,
+                const Fail& fail, bool isShowHUD, bool typed);
     VTNetworkingTool* networkingTool_ = nullptr;
     int signingIn_ = 0;
     Sender api_;

@@ -1,5 +1,9 @@
 #include "shell/WebEngine.h"
 
+#include <unistd.h>
+
+#include <QCoreApplication>
+
 #include "platform/LogCategories.h"
 #include "platform/RuntimeModule.h"
 #include "shell/WebEngineFactory.h"
@@ -10,6 +14,11 @@ RuntimeModule& module() {
     return library;
 }
 }  // namespace
+
+void WebEngine::prepareProcess() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
 
 WebEngineFactory* WebEngine::factory() {
     return module().factory<WebEngineFactory>();

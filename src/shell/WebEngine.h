@@ -7,6 +7,11 @@ class WebEngineFactory;
 // shows no web page never pays for the engine. The library lies next to the program.
 class WebEngine {
 public:
+    // What the engine needs of the process, set once before the application is made: its
+    // GL contexts shared with the application's, and for a process of root its sandbox off
+    // (the engine refuses to start as root with its sandbox on, and ends the process). Every
+    // other user keeps the sandbox.
+    static void prepareProcess();
     // The engine, loaded now if it was not yet; null when its library cannot be loaded
     // (the reason is logged and kept in errorString()).
     static WebEngineFactory* factory();

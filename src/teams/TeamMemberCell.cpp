@@ -8,6 +8,7 @@
 #include "kits/ImageLoader.h"
 #include "platform/JsonValue.h"
 #include "platform/Label.h"
+#include "platform/LabelLine.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -64,9 +65,11 @@ void TeamMemberCell::setInfoModel(const MemeberInfoModel& model) {
 
     memberName_->setText(model.name);
     const qreal most = Screen::width() - 210;
+    // A name too long for the line is measured as far as the line could show it.
     const QRectF measured =
         QFontMetricsF(memberName_->font())
-            .boundingRect(QRectF(0, 0, most, kMemberNameHeight), Qt::TextSingleLine, model.name);
+            .boundingRect(QRectF(0, 0, most, kMemberNameHeight), Qt::TextSingleLine,
+                          LabelLine::cut(model.name, int(std::ceil(most))));
     nameWidthConstraint_ = std::min(measured.width(), most) + 5;
 
     telephone_->setText(model.mobile);

@@ -14,6 +14,7 @@
 #include "messages/MessageListViewController.h"
 #include "services/AppImages.h"
 #include "services/ButtonSuperscript.h"
+#include "services/Look.h"
 #include "services/MessagStateRequestTool.h"
 #include "shell/IDView.h"
 #include "support/AnalyticsEvents.h"
@@ -132,13 +133,15 @@ TEST_F(MyViewControllerTest, ProfileFillsTheHeaderAndTheRowTexts) {
     }
 }
 
-// A name too long for the header ends with "…" inside it instead of running off both edges.
+// A name too long for the header ends with "…" inside it, keeping the rows' margin from
+// both edges of the screen.
 TEST_F(MyViewControllerTest, ALongNameStaysInsideTheHeader) {
     QJsonObject answer = balanceProfile(1, "1");
     answer.insert("usrName", QString("非常长的昵称").repeated(6));
     ASSERT_NO_FATAL_FAILURE(installWithProfile(answer));
     QLabel* name = my->nameLabel();
     ASSERT_EQ(name->text(), QString("非常长的昵称").repeated(6));
+    EXPECT_TRUE(ui::drawnLine(name).endsWith(QChar(0x2026))) << ui::drawnLine(name).toStdString();
     // The label's own drawing, white on black, without the header's picture behind it.
     QImage drawn(name->size(), QImage::Format_RGB32);
     drawn.fill(Qt::black);
@@ -155,8 +158,8 @@ TEST_F(MyViewControllerTest, ALongNameStaysInsideTheHeader) {
     const QRect header = ui::frameInWindow(my->infoImageView());
     const QRect ink =
         QRect(QPoint(left, 0), QPoint(right, 0)).translated(ui::frameInWindow(name).topLeft());
-    EXPECT_GT(ink.left(), header.left()) << "the name runs off the left edge";
-    EXPECT_LT(ink.right(), header.right()) << "the name runs off the right edge";
+    EXPECT_GE(ink.left(), header.left() + look::kRowMargin) << "no margin on the left";
+    EXPECT_LE(ink.right(), header.right() - look::kRowMargin) << "no margin on the right";
 }
 
 TEST_F(MyViewControllerTest, TheNicknameIsShownAsItIsNeverAsMarkup) {

@@ -108,6 +108,32 @@ TEST_F(UserInfoViewControllerTest, RowsByUserTypeWithTheProfileValues) {
     EXPECT_EQ(top(), profile);
 }
 
+// A value too long for its row ends with "…" right of the row's title, which shows whole; a
+// value that fits shows whole at the right of its row.
+TEST_F(UserInfoViewControllerTest, ALongValueEndsWithAnEllipsisRightOfItsTitle) {
+    const QString longName = QString("非常长的名字").repeated(8);
+    QJsonObject answer = fullProfile();
+    answer.insert("usrName", longName);
+    ASSERT_NO_FATAL_FAILURE(openProfile(answer));
+    const struct {
+        int row;
+        QString value;
+        bool cut;
+    } rows[] = {{1, longName, true}, {2, "13800138000", false}};
+    for (const auto& [row, value, cut] : rows) {
+        SCOPED_TRACE(row);
+        QLabel* title = cell(0, row)->textLabel();
+        QLabel* detail = cell(0, row)->detailTextLabel();
+        EXPECT_EQ(detail->text(), value);
+        EXPECT_EQ(ui::drawnLine(title), title->text());
+        const QString shown = ui::drawnLine(detail);
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), cut) << shown.toStdString();
+        EXPECT_EQ(shown == value, !cut) << shown.toStdString();
+        EXPECT_LT(ui::frameInWindow(title).right(), ui::frameInWindow(detail).left())
+            << "the value runs under the title";
+    }
+}
+
 TEST_F(UserInfoViewControllerTest, EmptyAndNullValuesShowUnfilledAndOtherTypesHaveTwoSections) {
     QJsonObject answer{{"usrName", QJsonValue::Null},
                        {"sex", ""},

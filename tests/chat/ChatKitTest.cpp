@@ -1,17 +1,15 @@
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QThread>
 #include <atomic>
-#include <csignal>
 
 #include "chat/cells/KFTransferProgress.h"
 #include "kits/ChatKit.h"
 #include "platform/Home.h"
 #include "platform/Singletons.h"
 #include "support/ChatTest.h"
+#include "support/ResourceLimits.h"
 
 using backend::ChatService;
 
@@ -27,28 +25,6 @@ ChatMessage newest() {
     return list.isEmpty() ? ChatMessage() : list.first();
 }
 
-// While it lives, files of the process grow to `bytes` only, as on a disk that is full: a
-// write past it fails.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 }  // namespace
 
 class ChatKitTest : public ChatTest {};

@@ -25,19 +25,20 @@
 #include <limits>
 #include <memory>
 
+#include "devserver/ChatClient.h"
 #include "devserver/DevCases.h"
 #include "devserver/DevRoutes.h"
 #include "devserver/DevUsers.h"
 #include "kits/ObjectStorageClient.h"
 #include "kits/SignatureV4.h"
 #include "support/AppTest.h"
+#include "support/ProgramOutput.h"
 #include "support/TestImages.h"
 
 namespace {
 constexpr char kKeyId[] = "dev-test-key";
 constexpr char kSecret[] = "dev-test-secret";
 constexpr char kBucket[] = "tk-image";
-constexpr char kChatAccessId[] = "dev-test-chat";
 constexpr qint64 kMiB = 1024 * 1024;
 
 QFileDevice::Permissions ownerOnly(bool folder) {
@@ -61,88 +62,6 @@ QList<DamagedCounter> damagedCounters() {
     return {{"empty", QByteArray()},   {"junk", "junk"},
             {"negative", "-5"},        {"a number and junk", "3x"},
             {"deleted", std::nullopt}, {"beyond any number", "99999999999999999999999"}};
-}
-
-// A chat client as the app's kit is one: it connects with the cookies of the back end's
-// sign-in, sends requests and takes replies and pushed frames.
-class ChatClient {
-public:
-    explicit ChatClient(const QString& url, const QByteArray& cookies = {}) {
-        QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
-            frames_.append(QJsonDocument::fromJson(text.toUtf8()).object());
-        });
-        QNetworkRequest request{QUrl(url)};
-        if (!cookies.isEmpty()) request.setRawHeader("Cookie", cookies);
-        socket_.open(request);
-        EXPECT_TRUE(
-            ui::waitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }));
-    }
-    // Sends a request without waiting for its reply (a "logout" gets none).
-    void post(QJsonObject frame) {
-        frame.insert("seq", ++seq_);
-        socket_.sendTextMessage(
-            QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
-    }
-    // Sends the request and returns whether its reply was "ok".
-    bool request(QJsonObject frame) {
-        post(std::move(frame));
-        QJsonObject reply;
-        EXPECT_TRUE(ui::waitUntil([&] {
-            for (const QJsonObject& f : frames_)
-                if (f.value("type") == "reply" && f.value("seq").toInt() == seq_) reply = f;
-            return !reply.isEmpty();
-        }));
-        return reply.value("ok").toBool();
-    }
-    bool login(const QString& userId, const QString& accessId = kChatAccessId) {
-        return request(
-            {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
-    }
-    bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
-    // The texts and the ids of the messages pushed so far.
-    QStringList texts() const { return messages("text"); }
-    QStringList ids() const { return messages("id"); }
-
-    // The agent states pushed so far.
-    QStringList states() const {
-        QStringList names;
-        for (const QJsonObject& f : frames_)
-            if (f.value("type") == "state") names.append(f.value("name").toString());
-        return names;
-    }
-    // Sends a text message; returns whether the service took it.
-    bool say(const QString& text) {
-        return request({{"type", "send"},
-                        {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                        {"kind", "text"},
-                        {"text", text}});
-    }
-
-private:
-    QStringList messages(const char* key) const {
-        QStringList list;
-        for (const QJsonObject& f : frames_)
-            if (f.value("type") == "message") list.append(f.value(key).toString());
-        return list;
-    }
-
-    QWebSocket socket_;
-    QList<QJsonObject> frames_;
-    int seq_ = 0;
-};
-
-const QJsonObject& chatBegin() {
-    static const QJsonObject frame{{"type", "begin"}, {"peerId", "1001"}};
-    return frame;
-}
-const QJsonObject& chatTransfer() {
-    static const QJsonObject frame{{"type", "transfer"}};
-    return frame;
-}
-// A request answered in its turn, after whatever the service does for those before it.
-const QJsonObject& chatGroups() {
-    static const QJsonObject frame{{"type", "groups"}};
-    return frame;
 }
 
 // A WebSocket text frame as a client sends it (masked).
@@ -487,16 +406,7 @@ protected:
     }
 
     // What the program printed last for `pattern`'s first group (e.g. a texted code).
-    QString printed(const QString& pattern) {
-        const QRegularExpression line(pattern);
-        QString found;
-        ui::waitUntil([&] {
-            output += QString::fromUtf8(server.readAllStandardOutput());
-            for (auto it = line.globalMatch(output); it.hasNext();) found = it.next().captured(1);
-            return !found.isEmpty();
-        });
-        return found;
-    }
+    QString printed(const QString& pattern) { return lastPrinted(server, output, pattern); }
 
     // Has a code texted to the number and returns it.
     QString textedCode(const QString& mobile) {
@@ -2513,7 +2423,7 @@ TEST_F(DevServerTest, ANewWorkersTimeAndPlacesFromTheWizardAreTheProfiles) {
     QJsonObject saved = worker;
     saved.insert("userName", "新人");
     saved.insert("workTime", 2);
-    saved.insert("cityList", "1,3");
+    saved.insert("cityList", "131,257");
     ASSERT_EQ(code("User/saveIdentityInfo", saved), "0");
     const QJsonObject profile =
         api("User/GetDetailUsrMsg", {{"userId", userId}}).value("retObj").toObject();

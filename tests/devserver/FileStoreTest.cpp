@@ -1,4 +1,5 @@
-// The back ends' file store on its own: what it does with a file it finds damaged.
+// The back ends' file store on its own: what it does with a file it finds damaged, a read
+// that fails and a write that cannot be finished.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "backend/FileStore.h"
+#include "support/ResourceLimits.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -71,4 +73,78 @@ TEST(FileStoreTest, AFileThatDoesNotReadWholeIsKeptAsideAndNotTakenForMissing) {
               QJsonArray{"demo"})
         << "the first value of a file that never was is written";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"users.json"});
+}
+
+// The store of a fresh folder, at the limits of the machine.
+class FileStoreAtLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // The names of the folder's files.
+    QStringList names() const { return QDir(folder.path()).entryList(QDir::Files); }
+
+    QTemporaryDir folder;
+    const backend::FileStore files{folder.path()};
+};
+
+// A file that is there but cannot be opened is not damaged: the read says so (ReadFailure)
+// and the file stays as it is, neither kept aside nor replaced; it reads again once it can
+// be opened.
+TEST_F(FileStoreAtLimitsTest, AReadThatFailsLeavesTheFileAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "opening as another user needs root";
+    const QJsonArray users{QJsonObject{{"userId", 10002}}};
+    ASSERT_TRUE(files.write("users.json", users));
+    ASSERT_TRUE(files.write("storage/tk-image/a.jpg", QByteArray("picture")));
+    OpeningAsNobody::closeFiles(folder.path());
+    const QStringList before = names();
+    const auto demo = [] { return QJsonArray{"demo"}; };
+    {
+        const OpeningAsNobody nobody;
+        EXPECT_THROW(files.readArray("users.json", demo), backend::ReadFailure);
+        EXPECT_THROW(files.read("storage/tk-image/a.jpg"), backend::ReadFailure);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(files.readArray("users.json", demo), users);
+    EXPECT_EQ(files.read("storage/tk-image/a.jpg").bytes, "picture");
+}
+
+// A write that the disk cannot take whole leaves the file as it was, however far it got.
+TEST_F(FileStoreAtLimitsTest, AWriteTheDiskCannotTakeLeavesTheFileAsItWas) {
+    const QByteArray good = R"({"10001": {"feeMoney": 1234567}})";
+    ASSERT_TRUE(files.write("wallet.json", good));
+    for (const qsizetype size : {qsizetype(good.size() + 1), qsizetype(64 * 1024)}) {
+        SCOPED_TRACE(size);
+        bool written = true;
+        {
+            const FileSizeLimit full(good.size());
+            written = files.write("wallet.json", QByteArray(size, 'x'));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(contentsOf(files.pathOf("wallet.json")), good);
+        EXPECT_EQ(names(), QStringList{"wallet.json"});
+    }
+}
+
+// A damaged file whose empty replacement cannot be written stays where it is: it is never
+// missing, so the demo data never takes its place.
+TEST_F(FileStoreAtLimitsTest, ADamagedFileThatCannotBeReplacedIsNeverTakenForMissing) {
+    const QByteArray torn = R"({"10001": {"feeMoney": 868)";
+    ASSERT_TRUE(files.write("wallet.json", torn));
+    bool firstMade = false;
+    const auto demo = [&firstMade] {
+        firstMade = true;
+        return QJsonObject{{"10001", "demo"}};
+    };
+    {
+        const FileSizeLimit full(1);
+        EXPECT_TRUE(files.readObject("wallet.json", demo).isEmpty());
+        EXPECT_TRUE(files.readObject("wallet.json", demo).isEmpty());
+    }
+    EXPECT_EQ(contentsOf(files.pathOf("wallet.json")), torn);
+    EXPECT_EQ(names(), QStringList{"wallet.json"});
+    EXPECT_TRUE(files.readObject("wallet.json", demo).isEmpty());
+    EXPECT_FALSE(firstMade);
+    const QStringList aside =
+        QDir(folder.path()).entryList({"wallet.json.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(contentsOf(folder.path() + '/' + aside.first()), torn);
 }

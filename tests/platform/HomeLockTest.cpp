@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppIdentity.h"
 #include "platform/HomeLock.h"
 #include "platform/StartRefusal.h"
 #include "support/AppTest.h"
@@ -21,8 +23,13 @@ protected:
 };
 
 // A start on a home that another start holds is refused, and the person reads why in a
-// window naming the home; its button closes it. The home is free again once the holder ends.
+// window of the app, in its language and by its name and picture, naming the home; its button
+// closes it. The home is free again once the holder ends.
 TEST_F(HomeLockTest, AHeldHomeIsRefusedInAWindowNamingIt) {
+    const QString testName = QApplication::applicationDisplayName();
+    const QIcon testIcon = QApplication::windowIcon();
+    // The name and picture that the program gives itself as it starts.
+    AppIdentity::install();
     auto holder = std::make_unique<HomeLock>(homePath());
     ASSERT_TRUE(holder->isHeld());
     const HomeLock second(homePath());
@@ -30,15 +37,23 @@ TEST_F(HomeLockTest, AHeldHomeIsRefusedInAWindowNamingIt) {
 
     const QPointer<QMessageBox> window = showStartRefusal(second.refusal());
     ASSERT_TRUE(ui::waitUntil([&] { return window && window->isVisible(); }));
-    EXPECT_TRUE(window->text().contains(QDir::toNativeSeparators(homePath())))
-        << window->text().toStdString();
-    EXPECT_TRUE(window->text().contains("already running")) << window->text().toStdString();
+    EXPECT_EQ(window->text(),
+              QString("Tavik已在运行，正在使用数据目录 %1。请使用已打开的Tavik窗口。")
+                  .arg(QDir::toNativeSeparators(homePath())));
+    EXPECT_EQ(window->windowTitle(), "Tavik");
+    // The app's orange picture, not a stock icon.
+    const QImage icon = window->iconPixmap().toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixelColor(icon.width() / 8, icon.height() / 8), QColor("#FF7403"));
     ASSERT_EQ(window->buttons().size(), 1);
+    EXPECT_EQ(window->buttons().first()->text(), "好的");
     ui::tap(window->buttons().first());
     EXPECT_TRUE(ui::waitUntil([&] { return window.isNull(); })) << "closed and gone";
 
     holder.reset();
     EXPECT_TRUE(HomeLock(homePath()).isHeld());
+    QApplication::setApplicationDisplayName(testName);
+    QApplication::setWindowIcon(testIcon);
 }
 
 // The lock file is made empty and never written: what an earlier run left in it stays as it
@@ -80,7 +95,7 @@ TEST_F(HomeLockTest, StartsAtTheSameInstantTakeTheHomeOnce) {
     for (const auto& lock : locks) {
         held += lock->isHeld();
         if (!lock->isHeld()) {
-            EXPECT_TRUE(lock->refusal().contains("already running"));
+            EXPECT_TRUE(lock->refusal().contains("已在运行"));
         }
     }
     EXPECT_EQ(held, 1);

@@ -1,13 +1,20 @@
 #pragma once
+#include "account/MyViewController.h"
+#include "account/SettingViewController.h"
 #include "app/AppDelegate.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
 #include "platform/CredentialStore.h"
+#include "platform/NavigationController.h"
+#include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "services/ProgressHUD.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/VTTabBar.h"
+#include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
+#include "support/Toasts.h"
 
 // A launched application with its delegate; the network is up unless a test says otherwise.
 class AppDelegateTest : public AppTest {
@@ -56,6 +63,23 @@ protected:
             [&done] { done = true; });
         ASSERT_TRUE(ui::waitUntil([&done] { return done; }));
         ui::processEvents();
+    }
+
+    // Signs out as the user does on the main screens: "我的", its settings row and "退出登录"
+    // (the toasts shown before that tap are forgotten).
+    void signOutInSettings() {
+        auto* tabs = qobject_cast<VTTabbarController*>(root());
+        ASSERT_NE(tabs, nullptr);
+        ui::tapOnWindow(tabs->myView()->buttons().value(2));
+        auto* myStack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
+        ASSERT_NE(myStack, nullptr);
+        auto* my = qobject_cast<MyViewController*>(myStack->topViewController());
+        ASSERT_NE(my, nullptr);
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 2}));
+        auto* settings = qobject_cast<SettingViewController*>(myStack->topViewController());
+        ASSERT_NE(settings, nullptr);
+        ui::forgetToasts();
+        ui::tapOnWindow(settings->logoutButton());
     }
 
     ViewController* root() const {

@@ -263,18 +263,7 @@ TEST_F(AppDelegateTest, ABackgroundSignInAnsweredAfterTheUserSignedOutChangesNot
         Reachability::shared().setReachableForTesting(true);
         ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
 
-        auto* tabs = qobject_cast<VTTabbarController*>(root());
-        ASSERT_NE(tabs, nullptr);
-        ui::tapOnWindow(tabs->myView()->buttons().value(2));
-        auto* myStack = qobject_cast<NavigationController*>(tabs->viewControllers().value(2));
-        ASSERT_NE(myStack, nullptr);
-        auto* my = qobject_cast<MyViewController*>(myStack->topViewController());
-        ASSERT_NE(my, nullptr);
-        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 2}));
-        auto* settings = qobject_cast<SettingViewController*>(myStack->topViewController());
-        ASSERT_NE(settings, nullptr);
-        ui::forgetToasts();
-        ui::tapOnWindow(settings->logoutButton());
+        ASSERT_NO_FATAL_FAILURE(signOutInSettings());
         ViewController* guide = root();
         ASSERT_NE(qobject_cast<NavigationController*>(guide), nullptr);
 

@@ -1,5 +1,7 @@
 #include <QSignalSpy>
 
+#include "market/HomeViewController.h"
+#include "platform/TableView.h"
 #include "shell/AppDelegateFixture.h"
 #include "shell/VTTabbarController.h"
 #include "support/NetworkNamespace.h"
@@ -15,6 +17,17 @@ protected:
     void SetUp() override {
         if (networkNamespace::inside()) ip("link set lo up");
         AppDelegateTest::SetUp();
+    }
+
+    // The device's link, vantiro0, up with a carrier from its other end, vantiro1; a user who
+    // signed in on an earlier run, whose sign-in the back end accepts.
+    void aSignedInUserOnALink() {
+        ip("link add vantiro0 type veth peer name vantiro1");
+        ip("link set vantiro1 up");
+        ip("link set vantiro0 up");
+        storeSignedInUser();
+        backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+        backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
     }
 
     // The app started with the network's state the kernel gives, as the program starts.
@@ -33,12 +46,7 @@ TEST_F(NetworkRoutesTest, TheDefaultRouteComingGoingAndComingBackIsHeard) {
         networkNamespace::runCurrentTestInside();
         return;
     }
-    ip("link add vantiro0 type veth peer name vantiro1");
-    ip("link set vantiro1 up");
-    ip("link set vantiro0 up");
-    storeSignedInUser();
-    backend->replyEnvelope("MobileUser/login", 0, "", 10001);
-    backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
+    aSignedInUserOnALink();
     QSignalSpy changes(&Reachability::shared(), &Reachability::reachabilityChanged);
     launchOnTheKernelsRoutes();
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
@@ -61,5 +69,46 @@ TEST_F(NetworkRoutesTest, TheDefaultRouteComingGoingAndComingBackIsHeard) {
     EXPECT_EQ(changes.at(0).at(0).toBool(), true);
     EXPECT_EQ(changes.at(1).at(0).toBool(), false);
     EXPECT_EQ(changes.at(2).at(0).toBool(), true);
+    EXPECT_EQ(stored("isOnline"), "YES");
+}
+
+// A link whose carrier goes (a cable pulled: here the other end of the pair taken down) keeps
+// its routes in the kernel's tables, and it is no network all the same: the app hears the loss
+// and stores "NO", the market's pull-down says the network is down and asks nothing, and the
+// carrier's return stores "YES" and signs in again.
+TEST_F(NetworkRoutesTest, ACablePulledAndPluggedBackIsHeard) {
+    if (!networkNamespace::inside()) {
+        networkNamespace::runCurrentTestInside();
+        return;
+    }
+    aSignedInUserOnALink();
+    ip("route add default dev vantiro0");
+    QSignalSpy changes(&Reachability::shared(), &Reachability::reachabilityChanged);
+    launchOnTheKernelsRoutes();
+    EXPECT_EQ(stored("kNetStatus"), "YES");
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    settle();
+    const auto signIns = [&] { return backend->apiCount("MobileUser/login"); };
+    EXPECT_EQ(signIns(), 1);
+    auto* home = root()->findChild<HomeViewController*>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(home->mainTableView()); }));
+
+    ip("link set vantiro1 down");
+    ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "NO"; }));
+    const int banners = backend->apiCount("Frame/getBanner");
+    ui::forgetToasts();
+    ui::drag(home->mainTableView()->viewport(), QPoint(180, 20), QPoint(180, 300), 12);
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::toasts().contains("网络连接已断开"); }));
+    settle();
+    EXPECT_EQ(backend->apiCount("Frame/getBanner"), banners);
+
+    ip("link set vantiro1 up");
+    ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "YES" && signIns() == 2; }));
+    settle();
+    EXPECT_EQ(signIns(), 2);
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(0).toBool(), false);
+    EXPECT_EQ(changes.at(1).at(0).toBool(), true);
     EXPECT_EQ(stored("isOnline"), "YES");
 }

@@ -3,20 +3,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/CredentialStore.h"
 #include "platform/FirstFrameProbe.h"
-#include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
-#include "services/AppKeys.h"
-#include "services/StringMD5.h"
+#include "shell/SignedInHome.h"
 #include "support/AppTest.h"
 #include "support/DemoWorld.h"
 
 namespace {
-// The demo account of the dev back end's world.
-constexpr const char* kDecodingQuitAccount = "13800138000";
-constexpr const char* kDecodingQuitPassword = "vantiro123";
-
 // A large picture drawn from many lines of text: decoding it keeps a worker in the painter
 // and the fonts for a good while.
 backend::Response slowMarketPicture() {
@@ -57,16 +49,6 @@ protected:
         });
     }
 
-    // What a sign-in on an earlier run leaves in the home the program starts on.
-    static void storeSignedInUser() {
-        UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject("YES", StoredKey::kIsOnline);
-        defaults.setObject(kDecodingQuitAccount, StoredKey::kUserAccount);
-        defaults.synchronize();
-        CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(kDecodingQuitPassword));
-        Singletons::resetAll();
-    }
-
     int picturesSent() const {
         int sent = 0;
         for (const backend::Request& request : backend->requests())
@@ -82,7 +64,7 @@ protected:
 // while the market's pictures are still decoding ends cleanly: the workers have stopped
 // before the application goes.
 TEST_F(QuitWhileDecodingTest, QuittingWhilePicturesDecodeEndsCleanly) {
-    storeSignedInUser();
+    storeSignedInHome();
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -12,18 +12,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/CredentialStore.h"
 #include "platform/FirstFrameProbe.h"
-#include "platform/Singletons.h"
-#include "platform/UserDefaults.h"
-#include "services/AppKeys.h"
-#include "services/StringMD5.h"
+#include "shell/SignedInHome.h"
 #include "support/AppTest.h"
 
 namespace {
-// What a person starting the program a second time on a home reads.
+// What a person starting the program a second time on a home reads: the app's own name, in
+// its language.
 QString refusalOf(const QString& home) {
-    return "Vantiro is already running on the home " + QDir::toNativeSeparators(home);
+    return QString("Tavik已在运行，正在使用数据目录 %1。请使用已打开的Tavik窗口。")
+        .arg(QDir::toNativeSeparators(home));
 }
 
 // The program on `home`, its requests sent to the test's back end; with `firstFrame` it
@@ -77,16 +75,6 @@ protected:
                 return said_[&program].contains(refusalOf(homePath()));
             },
             60000);
-    }
-
-    // What a sign-in on an earlier run leaves in the home.
-    void storeSignedInUser() {
-        UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject("YES", StoredKey::kIsOnline);
-        defaults.setObject("13800138000", StoredKey::kUserAccount);
-        defaults.synchronize();
-        CredentialStore::setPasswordDigest(stringMD5::md5StringWithString("vantiro123"));
-        Singletons::resetAll();
     }
 
     QHash<QProcess*, QString> said_;
@@ -173,7 +161,7 @@ TEST_F(SecondStartTest, ALockFileLeftByAKilledProcessDoesNotKeepTheHome) {
 // is still the app's. (Files no larger than nothing stand in for the full disk: every write
 // fails, as it does there.)
 TEST_F(SecondStartTest, ASignedInUserStartsOnAFullDisk) {
-    storeSignedInUser();
+    storeSignedInHome();
     QProcess program;
     program.setChildProcessModifier([] {
         const rlimit nothing{0, 0};

@@ -1,6 +1,8 @@
 #pragma once
 // Only for the test programs that link the dev back end's routes.
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkCookie>
 #include <QString>
 
@@ -20,9 +22,21 @@ inline void serve(backend::Server& server, FakeBackend& fake, const QString& hom
     fake.route("/*", [&server](const backend::Request& request) { return server.answer(request); });
 }
 
+// A POST of the JSON body to the path (e.g. "/API/MobileUser/login"), made by hand as a
+// client sends it; the caller adds what headers it carries.
+inline backend::Request jsonPost(const QString& path, const QJsonObject& body) {
+    backend::Request request;
+    request.method = "POST";
+    request.path = path;
+    request.json = body;
+    request.jsonBody = true;
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request;
+}
+
 // The Cookie header of a new back-end session of `userId`, for a request made by hand.
 inline QByteArray sessionCookie(qint64 userId) {
-    return DevSessions::start(backend::Request(), userId).split(';').first();
+    return DevSessions::start(backend::Request(), userId).value().split(';').first();
 }
 
 // The demo user `userId` is signed in: the app holds a session of theirs for the back ends

@@ -54,6 +54,19 @@ bool isShown(const QWidget* widget) {
     return widget != nullptr;
 }
 
+QString drawnLine(QLabel* label) {
+    const QString whole = label->text();
+    const int m = label->margin();
+    const QString fitting = label->fontMetrics().elidedText(
+        whole, Qt::ElideRight, label->contentsRect().adjusted(m, m, -m, -m).width());
+    // What the label draws, and what it draws of the fitting text set in its place.
+    const QImage drawn = label->grab().toImage();
+    label->setText(fitting);
+    const QImage asFitting = label->grab().toImage();
+    label->setText(whole);
+    return drawn == asFitting ? fitting : QString();
+}
+
 QWidget* findByText(QWidget* root, const QString& text) {
     const auto all = findAllByText<QWidget>(root, text);
     return all.isEmpty() ? nullptr : all.last();

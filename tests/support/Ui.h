@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class Window;
 
 // Driving screens as a user would, and reading what they show.
@@ -28,6 +29,10 @@ T* findByName(QWidget* root, const QString& objectName) {
 QString textOf(const QWidget* widget);
 // Whether the widget and all its ancestors are shown.
 bool isShown(const QWidget* widget);
+// The one line a label draws of its text: the whole text when it fits, else the text cut to
+// the label's width with "…" at its end, when that is what the label's drawing shows; a null
+// text when it draws something else (a text cut through at its edge).
+QString drawnLine(QLabel* label);
 
 // A click at the centre of the widget (or at `pos` in its coordinates).
 void tap(QWidget* widget);

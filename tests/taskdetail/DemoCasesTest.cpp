@@ -25,7 +25,7 @@ protected:
         DevContext context{devServer, homePath() + "/devserver"};
         QDir().mkpath(context.dataDir);
         installAllRoutes(context);
-        workerSession = DevSessions::start(Request(), kWorker).split(';').first();
+        workerSession = DevSessions::start(Request(), kWorker).value().split(';').first();
     }
 
     Response send(const QString& method, const QString& path, const QJsonObject& body = {},

@@ -2,9 +2,11 @@
 #include <QLabel>
 
 #include "TeamFixture.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/Switch.h"
 #include "platform/TableIndexBar.h"
 #include "shell/CustomNaviBar.h"
+#include "support/PaintedTexts.h"
 #include "teams/MethodViewController.h"
 #include "teams/TeamMemberCell.h"
 #include "teams/TeamMemeberViewController.h"
@@ -130,6 +132,28 @@ TEST_F(TeamMemeberViewControllerTest, ALongNameIsMeasuredWithinTheScreen) {
     EXPECT_EQ(cell->nameWidthConstraint(), 375 - 210 + 5);
     TeamMemberCell* creator = rowAt(0, 0);
     EXPECT_LT(creator->nameWidthConstraint(), 375 - 210);
+}
+
+// A name of megabytes (a back end took one, as long as the largest answer the app takes) fills
+// its row, which paints only what it shows: the start of the name, ended with "…", and no more
+// characters than the row has pixels across. The label still holds the whole name.
+TEST_F(TeamMemeberViewControllerTest, ANameOfMegabytesPaintsOnlyWhatItsRowShows) {
+    const QString hostileName(BoundedNetworkAccessManager::kMaxAnswerBytes - 1024,
+                              QLatin1Char('w'));
+    backend->replyEnvelope("User/getCompUserList", 0, "", answer({person(hostileName, 20011)}));
+    openMembers(false);
+    TeamMemberCell* cell = rowAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->memberName()->text() == hostileName);
+    EXPECT_EQ(cell->nameWidthConstraint(), 375 - 210 + 5);
+
+    const QString name = painted::texts(cell->memberName()).join(QString());
+    EXPECT_LE(name.size(), cell->memberName()->width());
+    EXPECT_TRUE(name.endsWith(QChar(0x2026))) << name.right(8).toStdString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("www"))) << name.left(8).toStdString();
+    const QString row = painted::texts(cell).join(QString());
+    EXPECT_LE(row.size(), cell->width());
+    EXPECT_TRUE(row.contains(QStringLiteral("13900020011")));
 }
 
 TEST_F(TeamMemeberViewControllerTest, TheSwitchNarrowsToTheUsersInvitationsAndBack) {

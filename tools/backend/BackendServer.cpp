@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "backend/BackendLog.h"
+#include "backend/FileStore.h"
 #include "backend/GuardedTcpServer.h"
 
 namespace backend {
@@ -85,8 +87,18 @@ QList<Request> Server::requests(const QString& path) const {
 }
 
 Response Server::answer(const Request& request) const {
-    const Handler handler = find(request.path);
-    return handler ? handler(request) : Response::notFound();
+    return answerWith(find(request.path), request);
+}
+
+Response Server::answerWith(const Handler& handler, const Request& request) {
+    if (!handler) return Response::notFound();
+    try {
+        return handler(request);
+    } catch (const ReadFailure& failure) {
+        // The file stays as it is for the next request; this one cannot be answered.
+        qCWarning(lcBackend).noquote() << request.path << "answered 500:" << failure.what();
+        return Response::bytes("the server could not read its data", "text/plain", 500);
+    }
 }
 
 Server::Handler Server::find(const QString& path) const {
@@ -137,8 +149,7 @@ bool Server::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket
     if (keepsLog_) log_.append(r);
     emit requestReceived(r.path);
 
-    Handler handler = find(r.path);
-    Response response = handler ? handler(r) : Response::notFound();
+    Response response = answerWith(find(r.path), r);
     if (response.noAnswer) return true;
     if (answerDelayMs_ > 0 && r.path.contains(delayedPathPart_))
         response.delayMs = std::max(response.delayMs, answerDelayMs_);

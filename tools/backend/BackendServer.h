@@ -77,7 +77,8 @@ public:
     QStringList routes() const;
     // Whether a route answers `path`.
     bool hasRoute(const QString& path) const { return find(path) != nullptr; }
-    // What the route of the request's path answers, without the network and the log.
+    // What the route of the request's path answers, without the network and the log. A route
+    // whose read of a file failed (backend::ReadFailure) is answered 500.
     Response answer(const Request& request) const;
 
     // Sends the answers held back so far (see Response::held), oldest first.
@@ -97,6 +98,7 @@ protected:
 
 private:
     Handler find(const QString& path) const;
+    static Response answerWith(const Handler& handler, const Request& request);
     static void write(QTcpSocket* socket, const Response& response);
     QList<QPair<QString, Handler>> routes_;
     QList<Request> log_;

@@ -4,10 +4,14 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
 #include <utility>
+
+#include "backend/GuardedTcpServer.h"
 
 namespace backend {
 
@@ -24,6 +28,8 @@ constexpr qint64 kDownloadWindowBytes = 4 * kChunkBytes;
 constexpr int kTranscriptLength = 200;
 // The message ids remembered to answer a message sent again as taken.
 constexpr int kTakenIds = 10000;
+// How often a connection is pinged: well within the listener's idle time-out.
+constexpr int kPingIntervalMs = GuardedTcpServer::kIdleTimeoutMs / 3;
 // The random bytes of a pushed message's id.
 constexpr int kMessageIdBytes = 16;
 // The keys of a user's conversation as the keeper keeps it.
@@ -68,12 +74,26 @@ ChatService::~ChatService() {
 }
 
 quint16 ChatService::listenLocal(quint16 port) {
-    if (!server_->listen(QHostAddress::LocalHost, port)) return 0;
-    return server_->serverPort();
+    // The connections are held as the HTTP server's are, within the bound of the process's
+    // guarded servers; each goes to the WebSocket server for its handshake.
+    auto* listener = new GuardedTcpServer(0, this);
+    if (!listener->listen(QHostAddress::LocalHost, port)) {
+        delete listener;
+        return 0;
+    }
+    connect(listener, &QTcpServer::newConnection, this, [this, listener] {
+        while (QTcpSocket* socket = listener->nextPendingConnection()) {
+            // Gone once closed, whether or not it became a WebSocket.
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            server_->handleConnection(socket);
+        }
+    });
+    listener_ = listener;
+    return listener->serverPort();
 }
 
 QString ChatService::url() const {
-    return QStringLiteral("ws://127.0.0.1:%1/chat").arg(server_->serverPort());
+    return QStringLiteral("ws://127.0.0.1:%1/chat").arg(listener_ ? listener_->serverPort() : 0);
 }
 
 void ChatService::accept() {
@@ -84,6 +104,11 @@ void ChatService::accept() {
         // Each message goes out in one frame: the kits' reader refuses a text whose frames
         // part a character between them.
         socket->setOutgoingFrameSize(kMaxFrameBytes);
+        // A signed-in user's connection is never idle for the listener, however long the
+        // user says nothing: the kit answers every ping.
+        auto* ping = new QTimer(socket);
+        connect(ping, &QTimer::timeout, socket, [socket] { socket->ping(); });
+        ping->start(kPingIntervalMs);
         sockets_.append(socket);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { handle(socket, text); });

@@ -14,8 +14,12 @@ class QWebSocketServer;
 
 namespace backend {
 
+class GuardedTcpServer;
+
 // The customer-service chat service that the app's chat kit talks to: a WebSocket server
-// on 127.0.0.1 taking one JSON object per text frame.
+// on 127.0.0.1 taking one JSON object per text frame. Its connections are bounded and
+// closed when idle as the HTTP server's are (see GuardedTcpServer); it pings each one, so
+// that a user who says nothing for long stays connected.
 //
 // Requests carry a "type" and a "seq" and get one {"type": "reply", "seq", "ok", ...}:
 // "login" (accessId, userName, userId), "groups", "begin" (peerId; answers "survey"),
@@ -176,6 +180,7 @@ private:
     void setConversation(const QString& userId, Conversation conversation);
 
     QWebSocketServer* server_;
+    GuardedTcpServer* listener_ = nullptr;
     QList<QWebSocket*> sockets_;
     QHash<QWebSocket*, QString> users_;
     QString newestUser_;

@@ -1,10 +1,24 @@
 #include "backend/GuardedTcpServer.h"
 
+#include <sys/resource.h>
+
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 
 namespace backend {
 
 namespace {
+// Set on a connection once it sent a byte.
+constexpr char kSpokeProperty[] = "vantiroSpoke";
+
+// The open connections of every guarded server of the process, the one idle the longest
+// first. Never destroyed: a connection may outlive the statics.
+QList<QTcpSocket*>& heldConnections() {
+    static auto* held = new QList<QTcpSocket*>;
+    return *held;
+}
+
 // Follows the requests on one connection through the bytes as they arrive: the head of
 // each, then as many body bytes as it declared.
 class RequestFraming : public QObject {
@@ -88,14 +102,57 @@ private:
 }  // namespace
 
 GuardedTcpServer::GuardedTcpServer(qint64 maxBodyBytes, QObject* parent)
-    : QTcpServer(parent), maxBodyBytes_(maxBodyBytes) {}
+    : QTcpServer(parent), maxBodyBytes_(maxBodyBytes), bound_(connectionBound()) {
+    // QTcpServer stops accepting for good when accept() fails for want of a descriptor.
+    constexpr int kAcceptAgainMs = 100;
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kAcceptAgainMs, this, &QTcpServer::resumeAccepting); });
+}
+
+qsizetype GuardedTcpServer::connectionBound() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostConnections;
+    return std::clamp<qsizetype>(qsizetype(limit.rlim_cur / 2), 1, kMostConnections);
+}
+
+void GuardedTcpServer::watch(QTcpSocket* socket) {
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->setInterval(kIdleTimeoutMs);
+    connect(idle, &QTimer::timeout, socket, &QTcpSocket::abort);
+    connect(socket, &QTcpSocket::readyRead, socket,
+            [socket] { socket->setProperty(kSpokeProperty, true); });
+    const auto active = [socket, idle] {
+        idle->start();
+        heldConnections().removeOne(socket);
+        heldConnections().append(socket);
+    };
+    connect(socket, &QTcpSocket::readyRead, idle, active);
+    connect(socket, &QTcpSocket::bytesWritten, idle, active);
+    const auto gone = [](QObject* closed) { heldConnections().removeOne(closed); };
+    connect(socket, &QTcpSocket::disconnected, this, [gone, socket] { gone(socket); });
+    // Whoever owns the connection by then (the server, or a WebSocket made of it), and
+    // whether or not the server is still there.
+    connect(socket, &QObject::destroyed, gone);
+    idle->start();
+    heldConnections().append(socket);
+}
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
+    QList<QTcpSocket*>& held = heldConnections();
+    while (held.size() >= bound_) {
+        const auto silent = std::find_if(held.cbegin(), held.cend(), [](QTcpSocket* socket) {
+            return !socket->property(kSpokeProperty).toBool();
+        });
+        held.takeAt(silent == held.cend() ? 0 : silent - held.cbegin())->abort();
+    }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;
     }
+    watch(socket);
     if (maxBodyBytes_ > 0) {
         // Connected before the server's own reader, so it sees every byte first.
         auto* framing = new RequestFraming(socket, maxBodyBytes_);

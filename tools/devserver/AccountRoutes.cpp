@@ -121,9 +121,10 @@ DEV_ROUTES(accountRoutes) {
         }
         passwordRight(request, mobile);
         if (!isDigest(newDigest)) return Response::envelope(3, "新密码格式错误");
+        // The other sessions end before the password changes (see User/forgotPassword).
+        if (!DevSessions::endOthers(request, userId)) return Response::envelope(9, "保存失败");
         user.insert("passWord", newDigest);
         if (!storeUser(dataDir, user)) return Response::envelope(9, "保存失败");
-        DevSessions::endOthers(request, userId);
         return Response::envelope(0, "修改成功");
     });
 

@@ -1,10 +1,10 @@
 // The customer-service chat of the demo world: the chat service on its own port, each user's
 // conversation with it (who serves it, whether the robot greeted) kept in the data folder so
-// that a restart goes on with it, and the agent's routes, so that a person can answer as the
-// human agent with curl. The agent's routes take only requests with the agent's key, made
-// anew and printed at every start, in the header "Authorization: Bearer <key>". What the
-// agent sends goes to the user named by "userId", or without one to the user of the newest
-// sign-in or conversation:
+// that a restart goes on with it (a save that failed is tried again until one is kept), and the
+// agent's routes, so that a person can answer as the human agent with curl. The agent's routes take
+// only requests with the agent's key, made anew and printed at every start, in the header
+// "Authorization: Bearer <key>". What the agent sends goes to the user named by "userId", or
+// without one to the user of the newest sign-in or conversation:
 //   GET  /chat/agent           what the users sent (the latest messages, without files)
 //   POST /chat/agent/say       {"text": "..."} a text from the agent
 //   POST /chat/agent/picture   {"url": "http://..."} a picture from the agent
@@ -14,9 +14,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "DevRoutes.h"
+#include "backend/BackendLog.h"
 #include "backend/ChatService.h"
 #include "backend/FileStore.h"
 
@@ -26,6 +29,48 @@ using backend::Response;
 namespace {
 // The file of the data folder that keeps the users' chat conversations.
 constexpr char kChatConversationsFile[] = "chat-conversations.json";
+
+// Keeps the chat's conversations in the data folder. A save that failed (a full disk) is
+// reported and tried again with the latest conversations, at intervals that double from
+// kFirstRetryMs up to kLongestRetryMs, until one is kept: what the chat goes on with reaches
+// the disk once there is room, and a restart goes on with it.
+class ConversationFile : public QObject {
+public:
+    static constexpr int kFirstRetryMs = 1000;
+    static constexpr int kLongestRetryMs = 64 * 1000;
+
+    ConversationFile(const QString& dataDir, QObject* parent) : QObject(parent), files_(dataDir) {
+        retry_.setSingleShot(true);
+        connect(&retry_, &QTimer::timeout, this, &ConversationFile::save);
+    }
+
+    QJsonObject read() const {
+        return files_.readObject(kChatConversationsFile, [] { return QJsonObject(); });
+    }
+
+    void keep(const QJsonObject& conversations) {
+        latest_ = conversations;
+        retryMs_ = kFirstRetryMs;
+        save();
+    }
+
+private:
+    void save() {
+        if (files_.write(kChatConversationsFile, latest_)) {
+            retry_.stop();
+            return;
+        }
+        qCWarning(lcBackend).noquote()
+            << "the chat's conversations were not kept; tried again in" << retryMs_ << "ms";
+        retry_.start(retryMs_);
+        retryMs_ = std::min(2 * retryMs_, kLongestRetryMs);
+    }
+
+    const backend::FileStore files_;
+    QJsonObject latest_;
+    QTimer retry_;
+    int retryMs_ = kFirstRetryMs;
+};
 
 Response refused(const QString& reason) {
     return Response::json({{"ok", false}, {"reason", reason}}, 400);
@@ -85,10 +130,9 @@ DEV_ROUTES(chatRoutes) {
     std::printf("Chat agent's key: %s\n", key.constData());
     std::fflush(stdout);
 
-    const backend::FileStore files(ctx.dataDir);
-    chat->keepConversations(
-        files.readObject(kChatConversationsFile, [] { return QJsonObject(); }),
-        [files](const QJsonObject& all) { files.write(kChatConversationsFile, all); });
+    auto* conversations = new ConversationFile(ctx.dataDir, chat);
+    chat->keepConversations(conversations->read(),
+                            [conversations](const QJsonObject& all) { conversations->keep(all); });
 
     agentRoute(ctx.server, "/chat/agent", key, [chat](const Request&) {
         QJsonArray list;

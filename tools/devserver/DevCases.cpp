@@ -183,11 +183,10 @@ qsizetype findOwn(const QJsonArray& cases, const QString& instanceId, qint64 use
     return index >= 0 && ownerOf(cases.at(index).toObject()) == userId ? index : -1;
 }
 
-QString nextInstanceId(const QString& dataDir) {
+Count nextInstanceId(const QString& dataDir) {
     qint64 last = kFirstCounterValue;
     for (const QJsonValue& entry : load(dataDir))
         last = std::max(last, DevCases::idOf(entry.toObject()).toLongLong());
-    const std::optional<qint64> next = nextCount(dataDir, "case-counter", last);
-    return next ? QString::number(*next) : QString();
+    return nextCount(dataDir, "case-counter", last);
 }
 }  // namespace DevCases

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "DevRoutes.h"
+
 // The workers' cases, kept in cases.json of the data folder, newest first: each with its worker
 // ("userId"; the demo worker when missing), its list "type" (1 to do, 2 in review, 3 done,
 // 4 failed) and its node "NId". The store is seeded with the demo worker's cases in every list
@@ -44,6 +46,6 @@ qsizetype find(const QJsonArray& cases, const QString& instanceId);
 // The index of the case with the instance id when `userId` holds it, or -1.
 qsizetype findOwn(const QJsonArray& cases, const QString& instanceId, qint64 userId);
 // A new instance id, never given before: a counter kept in the data folder (case-counter),
-// past every id in the store; empty when no id is left.
-QString nextInstanceId(const QString& dataDir);
+// past every id in the store (see nextCount()).
+Count nextInstanceId(const QString& dataDir);
 }  // namespace DevCases

@@ -1,12 +1,14 @@
 #pragma once
-#include <QJsonObject>
+#include <QJsonArray>
 #include <QString>
+#include <optional>
 
 // The cities of the service's city list ("Frame/GetCityOrder"), where a worker chooses the
 // places they take orders in.
 namespace DevCities {
-// A work place as the profile keeps it under "userJdAddress": the city of the list with the
-// name ("cityCode" its map-service code, "cityName"), or only the name when the list has no
-// city of that name.
-QJsonObject workPlaceNamed(const QString& name);
+// The work places of a comma-separated list of map-service codes (as the work-city screens
+// send them, "131,289"), as the profile keeps them under "userJdAddress": each "cityCode" and
+// "cityName", the name of the list's city of that code (empty for a code the list has not).
+// Empty entries are dropped; nothing when another is not a number.
+std::optional<QJsonArray> workPlacesOf(const QString& codes);
 }  // namespace DevCities

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "DevDevices.h"
 #include "backend/FileStore.h"
 
 namespace {
@@ -17,9 +18,11 @@ struct WaitRule {
 };
 // A client trying a number.
 constexpr WaitRule kPerClient{5, 30, 15 * 60};
-// A number, whichever clients try it: more tries free (the owner's phones among them), and
-// shorter waits, so that its owner gets through after a wait however many clients guess.
+// A number, whichever unknown clients try it: more tries free, and shorter waits, so that
+// its owner gets through after a wait however many clients guess.
 constexpr WaitRule kPerNumber{20, 5, 60};
+// A device that signed in to the number before (DevDevices): as a client.
+constexpr WaitRule kPerDevice = kPerClient;
 // Keys counted at most; the ones whose last wrong try is oldest make room.
 constexpr qsizetype kMaxCounted = 10000;
 
@@ -69,6 +72,11 @@ WrongPasswords& perNumber() {
     static WrongPasswords value(kPerNumber);
     return value;
 }
+// By device ("<device id>\n<number>").
+WrongPasswords& perDevice() {
+    static WrongPasswords value(kPerDevice);
+    return value;
+}
 
 // The value of a counter file's text: decimal digits alone, as many as a qint64 takes.
 std::optional<qint64> countIn(const QByteArray& stored) {
@@ -104,28 +112,41 @@ void installAllRoutes(DevContext& context) {
 
 bool passwordWaits(const backend::Request& request, const QString& mobile) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (const std::optional<QByteArray> device = DevDevices::deviceOf(request, mobile))
+        return perDevice().waits(*device + '\n' + mobile, now);
     return perClient().waits(clientAndNumber(request, mobile), now) ||
            perNumber().waits(mobile, now);
 }
 
 void passwordWrong(const backend::Request& request, const QString& mobile) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (const std::optional<QByteArray> device = DevDevices::deviceOf(request, mobile)) {
+        perDevice().wrong(*device + '\n' + mobile, now);
+        return;
+    }
     perClient().wrong(clientAndNumber(request, mobile), now);
     perNumber().wrong(mobile, now);
 }
 
+// A device's right password starts its own count anew, not the unknown clients' of the
+// number (the owner's app signs in whenever it comes to the front).
 void passwordRight(const backend::Request& request, const QString& mobile) {
+    if (const std::optional<QByteArray> device = DevDevices::deviceOf(request, mobile)) {
+        perDevice().right(*device + '\n' + mobile);
+        return;
+    }
     perClient().right(clientAndNumber(request, mobile));
     perNumber().right(mobile);
 }
 
-std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
+Count nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {
     const backend::FileStore files(dataDir);
-    const backend::FileStore::Contents stored =
-        files.read(name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); });
+    const backend::FileStore::Contents stored = files.read(
+        name, [](const QByteArray& bytes) { return countIn(bytes).has_value(); },
+        QByteArray::number(atLeast));
     const qint64 last = std::max(atLeast, countIn(stored.bytes).value_or(0));
-    if (last == std::numeric_limits<qint64>::max()) return std::nullopt;
+    if (last == std::numeric_limits<qint64>::max()) return {std::nullopt, true};
     const qint64 next = last + 1;
-    files.write(name, QByteArray::number(next));
-    return next;
+    if (!files.write(name, QByteArray::number(next))) return {};
+    return {next};
 }

@@ -28,25 +28,31 @@ struct DevContext {
 };
 
 // Wrong passwords of a registered number, at sign-in, when changing it and when
-// withdrawing, counted per client (its address, "X-Real-IP") and number: after five in a row that
-// client must wait before its next try of the number, from half a minute, doubling with every
-// further wrong one up to 15 minutes; others are not held up. They are counted per number too,
-// whichever clients give them (a guesser may come from ever new addresses): after twenty in a
-// row every try of the number waits, from five seconds, doubling up to a minute, so that its
-// owner still gets through after the wait. A right one starts both anew. A try made while it
-// must wait is refused unchecked and not counted.
+// withdrawing. A device that signed in to the number before (its device cookie, DevDevices)
+// has its own count: after five in a row it must wait before its next try of the number,
+// from half a minute, doubling with every further wrong one up to 15 minutes; nobody else's
+// tries hold it up. Unknown clients are counted per client (its address, "X-Real-IP") and
+// number by that rule, and per number too, whichever of them give them (a guesser may come
+// from ever new addresses): after twenty in a row every unknown client's try of the number
+// waits, from five seconds, doubling up to a minute. A right one starts the counts it is
+// counted in anew. A try made while it must wait is refused unchecked and not counted.
 bool passwordWaits(const backend::Request& request, const QString& mobile);
 void passwordWrong(const backend::Request& request, const QString& mobile);
 void passwordRight(const backend::Request& request, const QString& mobile);
-// What a client that must wait is told.
+// What a client that must wait is told, and the code of a sign-in's answer that tells it.
 inline constexpr char kPasswordWaitMessage[] = "密码错误次数过多，请稍后再试";
+inline constexpr char kPasswordWaitCode[] = "98";
 
 // The next value of a counter kept in the data folder's file `name`: past `atLeast` (the
-// highest value in use) and past the value the file holds, which it then becomes, so that no
-// value is given twice across restarts. A file that holds anything but one non-negative
-// number is not believed (it is kept aside, see backend::FileStore): the count then goes on
-// from `atLeast` alone. Nothing when no value is left.
-std::optional<qint64> nextCount(const QString& dataDir, const QString& name, qint64 atLeast = 0);
+// highest value in use) and past the value the file holds, which it then becomes before the
+// value is given, so that no value is given twice across restarts, whatever becomes of what
+// it was given for. A file that holds anything but one non-negative number is not believed
+// (it is kept aside, see backend::FileStore): the count then goes on from `atLeast` alone.
+struct Count {
+    std::optional<qint64> value;  // none when no value is left or the file could not be written
+    bool exhausted = false;       // no value is left
+};
+Count nextCount(const QString& dataDir, const QString& name, qint64 atLeast = 0);
 
 using RouteInstaller = void (*)(DevContext&);
 bool registerRoutes(RouteInstaller installer);

@@ -33,22 +33,29 @@ struct SessionStore {
     // Told of the users whose sessions were ended, while their owners live.
     QList<QPair<QPointer<QObject>, std::function<void(qint64)>>> endedListeners;
 
-    // Ends the sessions of `userId` but the one of `kept` (a digest), and tells the listeners.
-    void end(qint64 userId, const QByteArray& kept) {
+    // Ends the sessions of `userId` but the one of `kept` (a digest), and tells the listeners;
+    // false, with every session going on, when the end could not be written.
+    bool end(qint64 userId, const QByteArray& kept) {
+        QHash<QByteArray, Session> before = sessions;
         sessions.removeIf([&](const auto& entry) {
             return entry.value().userId == userId && entry.key() != kept;
         });
-        save();
+        if (!keep(std::move(before))) return false;
         endedListeners.removeIf([](const auto& listener) { return !listener.first; });
         for (const auto& listener : std::as_const(endedListeners)) listener.second(userId);
+        return true;
     }
 
-    void save() const {
+    // Writes the sessions as they are now; when they could not be written, they go back to
+    // `before` (what the file still holds) and it says so.
+    bool keep(QHash<QByteArray, Session> before) {
         QJsonObject all;
         for (auto it = sessions.begin(); it != sessions.end(); ++it)
             all.insert(QString::fromLatin1(it.key()),
                        QJsonObject{{"userId", it->userId}, {"startedAt", it->startedAt}});
-        if (files) files->write(kSessionsFile, all);
+        if (!files || files->write(kSessionsFile, all)) return true;
+        sessions = std::move(before);
+        return false;
     }
 
     bool live(const Session& session, qint64 now) const {
@@ -83,12 +90,7 @@ QByteArray digestOf(const QByteArray& token) {
 
 // The token of the session cookie in a Cookie header, or an empty one.
 QByteArray tokenIn(const QByteArray& cookieHeader) {
-    const QByteArray prefix = QByteArray(DevSessions::kCookieName) + '=';
-    for (const QByteArray& part : cookieHeader.split(';')) {
-        const QByteArray cookie = part.trimmed();
-        if (cookie.startsWith(prefix)) return cookie.mid(prefix.size());
-    }
-    return QByteArray();
+    return cookieValueIn(cookieHeader, DevSessions::kCookieName);
 }
 }  // namespace
 
@@ -111,8 +113,9 @@ void open(const QString& dataDir) {
     }
 }
 
-QByteArray start(const backend::Request& request, qint64 userId) {
+std::optional<QByteArray> start(const backend::Request& request, qint64 userId) {
     SessionStore& s = store();
+    QHash<QByteArray, Session> before = s.sessions;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const auto handOver = [](const QByteArray& token) {
         return QByteArray(kCookieName) + '=' + token + "; Path=/; HttpOnly; SameSite=Strict";
@@ -123,8 +126,9 @@ QByteArray start(const backend::Request& request, qint64 userId) {
         if (it != s.sessions.end() && s.live(*it, now) && it->userId == userId) {
             // The same user signing in again (the app does when it comes back to the front)
             // goes on with the session, so that requests under way keep it.
+            // Should the renewal not be written, the session goes on as the file keeps it.
             it->startedAt = now;
-            s.save();
+            s.keep(std::move(before));
             return handOver(carried);
         }
         if (it != s.sessions.end()) s.sessions.erase(it);
@@ -132,7 +136,7 @@ QByteArray start(const backend::Request& request, qint64 userId) {
     s.makeRoomFor(userId, now);
     const QByteArray token = randomHex(kTokenBytes);
     s.sessions.insert(digestOf(token), {userId, now});
-    s.save();
+    if (!s.keep(std::move(before))) return std::nullopt;
     return handOver(token);
 }
 
@@ -144,19 +148,28 @@ qint64 userOfCookies(const QByteArray& cookieHeader) {
     return s.live(session, QDateTime::currentSecsSinceEpoch()) ? session.userId : 0;
 }
 
-void endOthers(const backend::Request& request, qint64 userId) {
+bool endOthers(const backend::Request& request, qint64 userId) {
     const QByteArray carried = tokenIn(request.header("Cookie"));
-    store().end(userId, carried.isEmpty() ? QByteArray() : digestOf(carried));
+    return store().end(userId, carried.isEmpty() ? QByteArray() : digestOf(carried));
 }
 
-void endAll(qint64 userId) {
-    store().end(userId, QByteArray());
+bool endAll(qint64 userId) {
+    return store().end(userId, QByteArray());
 }
 
 void whenEnded(QObject* owner, std::function<void(qint64 userId)> ended) {
     store().endedListeners.append({owner, std::move(ended)});
 }
 }  // namespace DevSessions
+
+QByteArray cookieValueIn(const QByteArray& cookieHeader, const QByteArray& name) {
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& part : cookieHeader.split(';')) {
+        const QByteArray cookie = part.trimmed();
+        if (cookie.startsWith(prefix)) return cookie.mid(prefix.size());
+    }
+    return QByteArray();
+}
 
 qint64 sessionUserOf(const backend::Request& request) {
     return DevSessions::userOfCookies(request.header("Cookie"));
@@ -184,7 +197,15 @@ backend::Response notSignedIn() {
 
 backend::Response withSession(backend::Response answer, const backend::Request& request,
                               qint64 userId) {
-    answer.headers.append(qMakePair(QByteArray("Set-Cookie"), DevSessions::start(request, userId)));
+    const std::optional<QByteArray> cookie = DevSessions::start(request, userId);
+    if (!cookie) {
+        // A server error, which the app takes for a sign-in that did not get through: it
+        // keeps the user's password and sign-in, and tries again later.
+        backend::Response unkept = backend::Response::envelope(1, "登录失败，请稍后重试");
+        unkept.status = 503;
+        return unkept;
+    }
+    answer.headers.append(qMakePair(QByteArray("Set-Cookie"), *cookie));
     return answer;
 }
 

@@ -1,7 +1,9 @@
 #include "DevUsers.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
+#include "DevRoutes.h"
 #include "backend/FileStore.h"
 
 namespace DevUsers {
@@ -12,12 +14,13 @@ QString md5(const QString& text) {
 
 namespace {
 constexpr char kUsersFile[] = "users.json";
+constexpr char kUserCounterFile[] = "user-counter";
 }  // namespace
 
 QJsonArray load(const QString& dataDir) {
     return backend::FileStore(dataDir).readArray(kUsersFile, [] {
         return QJsonArray{QJsonObject{{"userId", kDemoUserId},
-                                      {"mobile", "13800138000"},
+                                      {"mobile", kDemoMobile},
                                       {"passWord", md5("vantiro123")},
                                       {"nickName", "演示用户"},
                                       {"authenticationState", "1"},
@@ -27,6 +30,13 @@ QJsonArray load(const QString& dataDir) {
 
 bool save(const QString& dataDir, const QJsonArray& users) {
     return backend::FileStore(dataDir).write(kUsersFile, users);
+}
+
+std::optional<qint64> nextId(const QString& dataDir, const QJsonArray& users) {
+    qint64 highest = kDemoUserId;
+    for (const QJsonValue& user : users)
+        highest = std::max(highest, user.toObject().value("userId").toInteger());
+    return nextCount(dataDir, kUserCounterFile, highest).value;
 }
 
 QJsonObject findByMobile(const QJsonArray& users, const QString& mobile) {

@@ -138,11 +138,20 @@ Response judgeLocation(const Request& request) {
 }
 }  // namespace
 
-QJsonObject DevCities::workPlaceNamed(const QString& name) {
-    for (const DemoCity& c : kCities)
-        if (name == QString::fromUtf8(c.name))
-            return {{"cityCode", QString::fromLatin1(c.bdcode).toLongLong()}, {"cityName", name}};
-    return {{"cityName", name}};
+std::optional<QJsonArray> DevCities::workPlacesOf(const QString& codes) {
+    QJsonArray places;
+    for (const QString& entry : codes.split(',', Qt::SkipEmptyParts)) {
+        const QString code = entry.trimmed();
+        bool ok = false;
+        const qint64 number = code.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+        QString name;
+        for (const DemoCity& c : kCities)
+            if (QString::number(number) == QLatin1String(c.bdcode))
+                name = QString::fromUtf8(c.name);
+        places.append(QJsonObject{{"cityCode", number}, {"cityName", name}});
+    }
+    return places;
 }
 
 DEV_ROUTES(geoRoutes) {

@@ -164,7 +164,8 @@ public:
     // not issued or no longer kept.
     QJsonObject fieldsOf(const QString& key) const { return issued_.value(key); }
 
-    // The key of the invitation, issued now when it has none; nothing when no key is left.
+    // The key of the invitation, issued now when it has none; nothing when no key is left or
+    // the new one could not be kept.
     std::optional<QString> keyOf(const QString& inviter, const QString& team) {
         if (const auto known = keyOfInvitation_.constFind(inviter + '/' + team);
             known != keyOfInvitation_.constEnd())
@@ -172,11 +173,15 @@ public:
         qint64 highest = 0;
         for (auto it = issued_.cbegin(); it != issued_.cend(); ++it)
             highest = std::max(highest, numberOf(it.key()));
-        const std::optional<qint64> number = nextCount(dataDir_, "invite-counter", highest);
+        const std::optional<qint64> number = nextCount(dataDir_, "invite-counter", highest).value;
         if (!number) return std::nullopt;
         const QString key = QString::number(*number, 36).toUpper().rightJustified(6, '0');
+        const ShortParams before = *this;
         remember(key, inviter, team);
-        save();
+        if (!save()) {
+            *this = before;
+            return std::nullopt;
+        }
         return key;
     }
 
@@ -200,7 +205,7 @@ private:
         own.append(key);
     }
 
-    void save() const {
+    bool save() const {
         QJsonArray entries;
         for (const QStringList& own : keysOfInviter_)
             for (const QString& key : own) {
@@ -208,7 +213,7 @@ private:
                 entry.insert("key", key);
                 entries.append(entry);
             }
-        backend::FileStore(dataDir_).write(kKeysFile, entries);
+        return backend::FileStore(dataDir_).write(kKeysFile, entries);
     }
 
     static constexpr char kKeysFile[] = "invitation-keys.json";

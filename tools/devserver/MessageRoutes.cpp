@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <algorithm>
+#include <optional>
 
 #include "DevMessages.h"
 #include "DevRoutes.h"
@@ -141,8 +142,10 @@ DEV_ROUTES(messageRoutes) {
         return Response::envelope(0, "", QJsonObject{{"unreadNum", unread}});
     });
 
-    // Reading and deleting change the user's stored list.
-    const auto change = [dataDir](qint64 userId, const QString& newsId, bool remove) {
+    // Reading and deleting change the user's stored list: the message as it was found (empty
+    // for none), nothing when the change could not be kept.
+    const auto change = [dataDir](qint64 userId, const QString& newsId,
+                                  bool remove) -> std::optional<QJsonObject> {
         QJsonObject all = allMessages(dataDir);
         QJsonArray list = all.value(QString::number(userId)).toArray();
         QJsonObject found;
@@ -158,24 +161,29 @@ DEV_ROUTES(messageRoutes) {
             found = entry;
             break;
         }
+        if (found.isEmpty()) return found;
         all.insert(QString::number(userId), list);
-        backend::FileStore(dataDir).write(kMessagesFile, all);
+        if (!backend::FileStore(dataDir).write(kMessagesFile, all)) return std::nullopt;
         return found;
     };
 
     ctx.api("News/readNewsContent", [change](const Request& request) {
         const qint64 userId = userNamedIn(request, "userId");
         if (!signedInAs(request, userId)) return notSignedIn();
-        const QJsonObject found = change(userId, request.json.value("newsId").toString(), false);
-        if (found.isEmpty()) return Response::envelope(2, "消息不存在");
-        return Response::envelope(0, "", found);
+        const std::optional<QJsonObject> found =
+            change(userId, request.json.value("newsId").toString(), false);
+        if (!found) return Response::envelope(9, "保存失败");
+        if (found->isEmpty()) return Response::envelope(2, "消息不存在");
+        return Response::envelope(0, "", *found);
     });
 
     ctx.api("News/deleteNews", [change](const Request& request) {
         const qint64 userId = request.json.value("userId").toInteger();
         if (!signedInAs(request, userId)) return notSignedIn();
-        if (change(userId, request.json.value("newsId").toString(), true).isEmpty())
-            return Response::envelope(2, "消息不存在");
+        const std::optional<QJsonObject> found =
+            change(userId, request.json.value("newsId").toString(), true);
+        if (!found) return Response::envelope(9, "保存失败");
+        if (found->isEmpty()) return Response::envelope(2, "消息不存在");
         return Response::envelope(0, "删除成功");
     });
 
@@ -208,13 +216,19 @@ DEV_ROUTES(messageRoutes) {
         if (all.value(id).toInt() != kOpen) return Response::envelope(3, "邀请已处理");
         const bool accepted = request.json.value("stat").toInteger() == 1;
         const qint64 compId = message.value("compId").toString().toLongLong();
-        if (accepted && DevTeams::indexOf(DevTeams::TeamStore(dataDir).load(), compId) < 0)
+        const DevTeams::TeamStore teams(dataDir);
+        const QJsonArray teamsBefore = teams.load();
+        if (accepted && DevTeams::indexOf(teamsBefore, compId) < 0)
             return Response::envelope(2, "团队不存在");
         if (accepted &&
             !DevTeams::join(dataDir, compId, DevUsers::findById(DevUsers::load(dataDir), userId)))
             return Response::envelope(9, "保存失败");
         all.insert(id, accepted ? kAccepted : kRefused);
-        if (!files.write(kInvitationsFile, all)) return Response::envelope(9, "保存失败");
+        if (!files.write(kInvitationsFile, all)) {
+            // The membership goes with the invitation's answer.
+            if (accepted) teams.save(teamsBefore);
+            return Response::envelope(9, "保存失败");
+        }
         return Response::envelope(0, "");
     });
 }

@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QJsonArray>
 
+#include "DevCities.h"
 #include "DevRoutes.h"
 #include "DevUsers.h"
+#include "TextBounds.h"
 #include "backend/FileStore.h"
 
 using backend::Request;
@@ -14,38 +16,28 @@ using backend::Response;
 namespace {
 constexpr const char* kFeedbackFile = "feedback.json";
 
-// The profile keys the app saves, with the key the user record keeps them under.
+// The profile keys the app saves, with the key the user record keeps them under and the
+// bound of their text.
 struct ProfileKey {
     const char* sent;
     const char* kept;
+    TextBound bound;
 };
 const ProfileKey kTextKeys[] = {
-    {"usrName", "nickName"},
-    {"authenticationName", "authenticationUserName"},
-    {"codeNbr", "codeNbr"},
-    {"sex", "sex"},
-    {"birth", "birth"},
-    {"storeName", "storeName"},
-    {"storeAddress", "storeAddress"},
-    {"storeIndustry", "storeIndustry"},
-    {"storePhoto", "storePhoto"},
-    {"HeadPortrait", "HeadPortrait"},
+    {"usrName", "nickName", textBounds::kNickName},
+    {"authenticationName", "authenticationUserName", textBounds::kRealName},
+    {"codeNbr", "codeNbr", textBounds::kIdNumber},
+    {"sex", "sex", textBounds::kChoice},
+    {"birth", "birth", textBounds::kChoice},
+    {"storeName", "storeName", textBounds::kStoreName},
+    {"storeAddress", "storeAddress", textBounds::kAddress},
+    {"storeIndustry", "storeIndustry", textBounds::kStoreIndustry},
+    {"storePhoto", "storePhoto", textBounds::kStorePhotos},
+    {"HeadPortrait", "HeadPortrait", textBounds::kPictureKey},
 };
 
 bool isDate(const QString& text) {
     return QDate::fromString(text, "yyyy-MM-dd").isValid();
-}
-
-// "131,289" -> the cities as the profile answers them; empty codes are dropped.
-std::optional<QJsonArray> citiesOf(const QString& codes) {
-    QJsonArray cities;
-    for (const QString& code : codes.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 number = code.trimmed().toLongLong(&ok);
-        if (!ok) return std::nullopt;
-        cities.append(QJsonObject{{"cityCode", number}, {"cityName", ""}});
-    }
-    return cities;
 }
 
 Response updateDetail(const QString& dataDir, const Request& request) {
@@ -60,6 +52,8 @@ Response updateDetail(const QString& dataDir, const Request& request) {
         if (value.isUndefined()) continue;
         if (!value.isString()) return Response::envelope(2, QString("%1 格式错误").arg(key.sent));
         const QString text = value.toString();
+        if (const std::optional<QString> refusal = overBound(text, key.bound))
+            return Response::envelope(2, *refusal);
         if (QLatin1String(key.sent) == QLatin1String("sex") && text != "0" && text != "1")
             return Response::envelope(2, "性别格式错误");
         if (QLatin1String(key.sent) == QLatin1String("birth") && !isDate(text))
@@ -75,7 +69,10 @@ Response updateDetail(const QString& dataDir, const Request& request) {
         ++changed;
     }
     if (request.json.contains("userJdAddress")) {
-        const auto cities = citiesOf(request.json.value("userJdAddress").toString());
+        const QString codes = request.json.value("userJdAddress").toString();
+        if (const std::optional<QString> refusal = overBound(codes, textBounds::kIdList))
+            return Response::envelope(2, *refusal);
+        const auto cities = DevCities::workPlacesOf(codes);
         if (!request.json.value("userJdAddress").isString() || !cities)
             return Response::envelope(2, "城市格式错误");
         user.insert("userJdAddress", *cities);
@@ -96,6 +93,8 @@ Response authentication(const QString& dataDir, const Request& request) {
     for (const char* key : {"usrIdFrontImg", "usrIdBackImg", "usrIdHandheldImg"}) {
         const QString objectKey = request.json.value(key).toString();
         if (objectKey.isEmpty()) return Response::envelope(2, "缺少身份证照片");
+        if (const std::optional<QString> refusal = overBound(objectKey, textBounds::kPictureKey))
+            return Response::envelope(2, *refusal);
         user.insert(key, objectKey);
     }
     user.insert("authenticationState", "3");
@@ -128,6 +127,8 @@ Response addFeedback(const QString& dataDir, const Request& request) {
     const QJsonValue content = request.json.value("content");
     if (!content.isString() || content.toString().isEmpty())
         return Response::envelope(2, "反馈内容不能为空");
+    if (const std::optional<QString> refusal = overBound(content.toString(), textBounds::kFreeText))
+        return Response::envelope(2, *refusal);
     const backend::FileStore files(dataDir);
     QJsonArray all = files.readArray(kFeedbackFile, [] { return QJsonArray(); });
     all.append(QJsonObject{{"userId", userId},

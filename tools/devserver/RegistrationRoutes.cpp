@@ -17,6 +17,7 @@
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
+#include "TextBounds.h"
 
 using backend::Request;
 using backend::Response;
@@ -242,16 +243,33 @@ QJsonObject provinceList() {
     return {{"hot", hot}, {"province", list}};
 }
 
-// The names of the cities whose ids a comma-separated list gives, in its order.
-QJsonArray cityNames(const QString& ids) {
-    QHash<QString, QJsonValue> names;
-    for (const QJsonValue& province : provinceList().value("province").toArray())
-        for (const QJsonValue& city : province.toObject().value("city").toArray())
-            names.insert(QString::number(city.toObject().value("id").toInt()),
-                         city.toObject().value("name"));
+// The names of the places of a service region as the service-region step sends it: a
+// comma-separated list of the ids of cities, of provinces without cities, and "0" for the
+// whole country. Ids not in the province list are dropped, and an id given twice (a city
+// ticked alone and again with its province) counts once.
+QJsonArray serviceRegionNames(const QString& ids) {
+    // A city's id names the city, also where a province without cities has the same one.
+    QHash<QString, QString> names{{"0", "全国"}};
+    QHash<QString, QString> cities;
+    for (const QJsonValue& value : provinceList().value("province").toArray()) {
+        const QJsonObject province = value.toObject();
+        const QJsonArray inIt = province.value("city").toArray();
+        if (inIt.isEmpty())
+            names.insert(QString::number(province.value("id").toInt()),
+                         province.value("name").toString());
+        for (const QJsonValue& city : inIt)
+            cities.insert(QString::number(city.toObject().value("id").toInt()),
+                          city.toObject().value("name").toString());
+    }
+    names.insert(cities);
     QJsonArray found;
-    for (const QString& id : ids.split(',', Qt::SkipEmptyParts))
-        if (names.contains(id.trimmed())) found.append(names.value(id.trimmed()));
+    QSet<QString> named;
+    for (const QString& entry : ids.split(',', Qt::SkipEmptyParts)) {
+        const QString id = entry.trimmed();
+        if (names.value(id).isEmpty() || named.contains(id)) continue;
+        named.insert(id);
+        found.append(names.value(id));
+    }
     return found;
 }
 
@@ -265,18 +283,37 @@ QJsonObject wizardUser(const QJsonArray& users, const Request& request) {
     return user;
 }
 
-// The answers the role wizard sends, each a text or a number of at most kMaxAnswerChars;
-// the demand, typed freely, of at most kMaxDemandChars.
-constexpr qsizetype kMaxAnswerChars = 2000;
-constexpr qsizetype kMaxDemandChars = 64 * 1024;
-bool isWizardAnswer(const QString& key, const QJsonValue& value) {
-    static const QSet<QString> keys{"type",         "userName",         "sex",      "birth",
-                                    "skuList",      "pdName",           "cityList", "joinType",
-                                    "headPortrait", "compHeadPortrait", "workTime", "position",
-                                    "demand"};
-    const qsizetype longest = key == "demand" ? kMaxDemandChars : kMaxAnswerChars;
-    return keys.contains(key) &&
-           (value.isDouble() || (value.isString() && value.toString().size() <= longest));
+// The answers the role wizard sends, each a number or a text within the bound of its kind.
+struct WizardAnswer {
+    const char* key;
+    TextBound bound;
+};
+constexpr WizardAnswer kWizardAnswers[] = {
+    {"type", textBounds::kChoice},
+    {"userName", textBounds::kNickName},
+    {"sex", textBounds::kChoice},
+    {"birth", textBounds::kChoice},
+    {"skuList", textBounds::kIdList},
+    {"pdName", textBounds::kTeamName},
+    {"cityList", textBounds::kIdList},
+    {"joinType", textBounds::kChoice},
+    {"headPortrait", textBounds::kPictureKey},
+    {"compHeadPortrait", textBounds::kPictureKey},
+    {"workTime", textBounds::kChoice},
+    {"position", textBounds::kPosition},
+    {"demand", textBounds::kFreeText},
+};
+
+// Why the value is no answer of the wizard under the key (a key the wizard never sends, a
+// value neither a number nor a text, a text too long), or nothing when it is one.
+std::optional<QString> refusalOfAnswer(const QString& key, const QJsonValue& value) {
+    for (const WizardAnswer& answer : kWizardAnswers) {
+        if (key != QLatin1String(answer.key)) continue;
+        if (value.isDouble()) return std::nullopt;
+        if (!value.isString()) return QString("参数错误");
+        return overBound(value.toString(), answer.bound);
+    }
+    return QString("参数错误");
 }
 
 // The wizard's answers that are the profile's values too, with the key the user record keeps
@@ -296,27 +333,35 @@ bool fitsProfile(const QString& key, const QString& value) {
 }
 
 // A worker's (role "master" in all their answers) answers given now for the time and the places
-// they take orders in, as the profile keeps them: "jdTime" 1 to 3, "userJdAddress" the places
-// of the cities chosen.
-void keepWorkAnswers(QJsonObject& user, const QJsonObject& allAnswers, const QJsonObject& answers) {
-    if (allAnswers.value("type").toString() != "master") return;
+// they take orders in, as the profile keeps them: "jdTime" 1 to 3, "userJdAddress" the cities
+// of the map-service codes the work-city step sends. False when those are not codes.
+bool keepWorkAnswers(QJsonObject& user, const QJsonObject& allAnswers, const QJsonObject& answers) {
+    if (allAnswers.value("type").toString() != "master") return true;
     const qint64 workTime = answers.value("workTime").toVariant().toLongLong();
     if (workTime >= 1 && workTime <= 3) user.insert("jdTime", workTime);
-    if (!answers.contains("cityList")) return;
-    QJsonArray places;
-    for (const QJsonValue& name : cityNames(answers.value("cityList").toVariant().toString()))
-        places.append(DevCities::workPlaceNamed(name.toString()));
-    user.insert("userJdAddress", places);
+    if (!answers.contains("cityList")) return true;
+    const std::optional<QJsonArray> places =
+        DevCities::workPlacesOf(answers.value("cityList").toVariant().toString());
+    if (!places) return false;
+    user.insert("userJdAddress", *places);
+    return true;
 }
 
-// The request's answers kept with the user's earlier ones under "identity", or nothing
-// when one of them is not an answer of the wizard. A name, sex, birth date or head picture
-// given is the profile's from then on, and so are a worker's time and places.
-std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request) {
+// A user with the answers of a request, or the refusal of one of them.
+struct Answered {
+    QJsonObject user;
+    QString refusal;
+};
+
+// The request's answers kept with the user's earlier ones under "identity", or the refusal
+// of one that is not an answer of the wizard. A name, sex, birth date or head picture given
+// is the profile's from then on, and so are a worker's time and places.
+Answered withAnswers(QJsonObject user, const Request& request) {
     QJsonObject answers = user.value("identity").toObject();
     for (auto it = request.json.begin(); it != request.json.end(); ++it) {
         if (it.key() == "userId" || it.key() == "mobile") continue;
-        if (!isWizardAnswer(it.key(), it.value())) return std::nullopt;
+        if (const std::optional<QString> refusal = refusalOfAnswer(it.key(), it.value()))
+            return {{}, *refusal};
         answers.insert(it.key(), it.value());
     }
     user.insert("identity", answers);
@@ -326,8 +371,8 @@ std::optional<QJsonObject> withAnswers(QJsonObject user, const Request& request)
         const QString value = request.json.value(profile.answer).toString();
         if (fitsProfile(profile.answer, value)) user.insert(profile.kept, value);
     }
-    keepWorkAnswers(user, answers, request.json);
-    return user;
+    if (!keepWorkAnswers(user, answers, request.json)) return {{}, "城市格式错误"};
+    return {user, {}};
 }
 }  // namespace
 
@@ -413,19 +458,27 @@ DEV_ROUTES(registrationRoutes) {
         if (!DevUsers::findByMobile(users, mobile).isEmpty())
             return Response::envelope("1", "该手机号已经注册");
         if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
-        qint64 id = DevUsers::kDemoUserId;
-        for (const QJsonValue& user : users)
-            id = std::max(id, user.toObject().value("userId").toInteger());
-        ++id;
+        const std::optional<qint64> given = DevUsers::nextId(dataDir, users);
+        if (!given) return Response::envelope("1", "注册失败，请稍后重试");
+        const qint64 id = *given;
+        // The number's code was just checked: the new account goes on through the role
+        // wizard as one that signed in. Its session is kept before the account, so that no
+        // account is answered without the session it needs; a session whose account could
+        // not be kept is ended, its token never handed over.
+        const std::optional<QByteArray> session = DevSessions::start(request, id);
+        if (!session) return Response::envelope("1", "注册失败，请稍后重试");
         DevUsers::put(users, QJsonObject{{"userId", id},
                                          {"mobile", mobile},
                                          {"passWord", password},
                                          {"nickName", mobile.right(4)}});
-        DevUsers::save(dataDir, users);
+        if (!DevUsers::save(dataDir, users)) {
+            DevSessions::endAll(id);
+            return Response::envelope("1", "注册失败，请稍后重试");
+        }
         desk->numbers.remove(mobile);
-        // The number's code was just checked: the new account goes on through the role
-        // wizard as one that signed in.
-        return withSession(Response::envelope("0", "", id), request, id);
+        Response registered = Response::envelope("0", "", id);
+        registered.headers.append({"Set-Cookie", *session});
+        return registered;
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.
@@ -440,10 +493,13 @@ DEV_ROUTES(registrationRoutes) {
         QJsonObject user = DevUsers::findByMobile(users, mobile);
         if (user.isEmpty()) return Response::envelope("1", "该手机号尚未注册");
         if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
+        // The sessions end before the password changes: a reset that could not be kept whole
+        // leaves at most the phones signed out, never an old session beside the new password.
+        if (!DevSessions::endAll(user.value("userId").toInteger()))
+            return Response::envelope("9", "保存失败");
         user.insert("passWord", password);
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
-        DevSessions::endAll(user.value("userId").toInteger());
         desk->numbers.remove(mobile);
         desk->note(QString("password of %1 reset").arg(mobile));
         return Response::envelope("0");
@@ -465,10 +521,10 @@ DEV_ROUTES(registrationRoutes) {
         QJsonArray users = DevUsers::load(dataDir);
         const QJsonObject user = wizardUser(users, request);
         if (user.isEmpty()) return Response::envelope("1", "请先登录");
-        const std::optional<QJsonObject> answered = withAnswers(user, request);
-        if (!answered) return Response::envelope("1", "参数错误");
-        DevUsers::put(users, *answered);
-        DevUsers::save(dataDir, users);
+        const Answered answered = withAnswers(user, request);
+        if (!answered.refusal.isEmpty()) return Response::envelope("1", answered.refusal);
+        DevUsers::put(users, answered.user);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
         return Response::envelope("0");
     });
 
@@ -479,29 +535,34 @@ DEV_ROUTES(registrationRoutes) {
         if (signedIn.isEmpty()) return Response::envelope("1", "请先登录");
         if (type != "master" && type != "compB" && type != "compA")
             return Response::envelope("1", "身份不正确");
-        const std::optional<QJsonObject> answered = withAnswers(signedIn, request);
-        if (!answered) return Response::envelope("1", "参数错误");
-        QJsonObject user = *answered;
+        const Answered answered = withAnswers(signedIn, request);
+        if (!answered.refusal.isEmpty()) return Response::envelope("1", answered.refusal);
+        QJsonObject user = answered.user;
         user.insert("type", type);
         QJsonValue teamId;
         if (type == "compB") {
             teamId = kFirstTeamId + user.value("userId").toInteger();
             user.insert("compId", teamId);
         }
+        const QJsonArray usersBefore = users;
         DevUsers::put(users, user);
-        DevUsers::save(dataDir, users);
+        if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
         if (type == "compB") {
             // The new team is found by its page, its list and the search from now on.
             const DevTeams::TeamStore store(dataDir);
             QJsonArray teams = store.load();
-            const QJsonObject team = DevTeams::createdTeam(teamId.toInteger(), user,
-                                                           cityNames(text(request, "cityList")));
+            const QJsonObject team = DevTeams::createdTeam(
+                teamId.toInteger(), user, serviceRegionNames(text(request, "cityList")));
             const qsizetype at = DevTeams::indexOf(teams, teamId.toInteger());
             if (at < 0)
                 teams.append(team);
             else
                 teams.replace(at, team);
-            store.save(teams);
+            if (!store.save(teams)) {
+                // The role goes with its team: the user stays as before.
+                DevUsers::save(dataDir, usersBefore);
+                return Response::envelope("9", "保存失败");
+            }
         }
         return Response::envelope("0", "", teamId);
     });

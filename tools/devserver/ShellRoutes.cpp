@@ -1,6 +1,7 @@
 // Sign-in, the start image and the version check of the demo world.
 #include <QJsonArray>
 
+#include "DevDevices.h"
 #include "DevRoutes.h"
 #include "DevUsers.h"
 
@@ -33,14 +34,18 @@ DEV_ROUTES(shellRoutes) {
         const QString mobile = request.json.value("mobile").toString();
         const QJsonObject user = DevUsers::findByMobile(DevUsers::load(dataDir), mobile);
         if (user.isEmpty()) return Response::envelope(1, "手机号或密码错误");
-        if (passwordWaits(request, mobile)) return Response::envelope(1, kPasswordWaitMessage);
+        if (passwordWaits(request, mobile))
+            return Response::envelope(kPasswordWaitCode, kPasswordWaitMessage);
         if (user.value("passWord").toString() != request.json.value("passWord").toString()) {
             passwordWrong(request, mobile);
             return Response::envelope(1, "手机号或密码错误");
         }
         passwordRight(request, mobile);
-        return withSession(Response::envelope(0, "", user.value("userId")), request,
-                           user.value("userId").toInteger());
+        // The client is a device of the number from now on.
+        Response answer = withSession(Response::envelope(0, "", user.value("userId")), request,
+                                      user.value("userId").toInteger());
+        answer.headers.append({"Set-Cookie", DevDevices::handOver(request, mobile)});
+        return answer;
     });
 
     ctx.api("Frame/getAppStartImag", [server](const Request&) {

@@ -1,7 +1,8 @@
 // The task detail of the demo world: each task's description, steps with pictures and
-// materials, grabbing and giving up (a grabbed task becomes a case in the worker's list
-// and its open copies go down; a given-up case goes and the copy comes back), the case's
-// node, the share texts, and the map service's district outlines.
+// materials, grabbing and giving up (a paused task is not grabbed; a grabbed task becomes a
+// case in the worker's list and its open copies go down; a given-up case goes and the copy
+// comes back), the case's node, the share texts, and the map service's district
+// outlines.
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,6 +68,9 @@ Response grabCase(const Request& request, const QString& dataDir) {
     if (!signedInAs(request, user)) return notSignedIn();
     const QJsonObject task = demoTask(pid, hostOf(request));
     if (task.isEmpty()) return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
+    // The team that posts a paused task takes no one on for it.
+    if (task.value("isStop").toInt() == 1)
+        return Response::envelope(0, QString(), QJsonObject{{"code", 2}});
     QJsonArray cases = DevCases::load(dataDir);
     for (const QJsonValue& entry : cases) {
         const QJsonObject c = entry.toObject();
@@ -78,8 +82,10 @@ Response grabCase(const Request& request, const QString& dataDir) {
     const int held = counts.value(QString::number(pid)).toInt();
     if (task.value("count").toInt() - held <= 0)
         return Response::envelope(0, QString(), QJsonObject{{"code", 3}});
-    const QString instanceId = DevCases::nextInstanceId(dataDir);
-    if (instanceId.isEmpty()) return Response::envelope("1", QStringLiteral("工单编号已用完"));
+    const Count next = DevCases::nextInstanceId(dataDir);
+    if (next.exhausted) return Response::envelope("1", QStringLiteral("工单编号已用完"));
+    if (!next.value) return Response::envelope("1", QStringLiteral("保存失败"));
+    const QString instanceId = QString::number(*next.value);
     const QDateTime deadline = QDateTime::currentDateTime().addDays(task.value("limit").toInt(1));
     QJsonObject entry = DevCases::ofTask(task);
     entry.insert("type", 1);
@@ -89,7 +95,7 @@ Response grabCase(const Request& request, const QString& dataDir) {
     entry.insert("NId", "2");
     entry.insert("deadLine", deadline.toString(DevCases::kTimeFormat));
     DevCases::addFirst(cases, entry);
-    DevCases::save(dataDir, cases);
+    if (!DevCases::save(dataDir, cases)) return Response::envelope("1", QStringLiteral("保存失败"));
     return Response::envelope(0, QString(), QJsonObject{{"code", 0}, {"instanceId", instanceId}});
 }
 
@@ -108,11 +114,12 @@ Response undoCase(const Request& request, const QString& dataDir) {
         entry["type"] = 1;
         entry.remove("subTime");
         DevCases::moveToFront(cases, i, entry);
-        DevCases::save(dataDir, cases);
+        if (!DevCases::save(dataDir, cases))
+            return Response::envelope("1", QStringLiteral("保存失败"));
         return Response::envelope(0, QStringLiteral("撤销成功"));
     }
     cases.removeAt(i);
-    DevCases::save(dataDir, cases);
+    if (!DevCases::save(dataDir, cases)) return Response::envelope("1", QStringLiteral("保存失败"));
     return Response::envelope(0, QStringLiteral("弃单成功"));
 }
 

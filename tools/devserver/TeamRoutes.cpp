@@ -173,7 +173,7 @@ DEV_ROUTES(teamRoutes) {
             if (members.at(i).toObject().value("userId").toInteger() == userId) members.removeAt(i);
         team.insert("members", members);
         teams.replace(at, team);
-        store.save(teams);
+        if (!store.save(teams)) return Response::envelope(9, "保存失败");
         return Response::envelope(0, "", "1");
     });
 

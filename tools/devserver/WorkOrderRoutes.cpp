@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <utility>
 
 #include "DevCases.h"
 #include "DevMessages.h"
@@ -14,6 +15,7 @@
 #include "DevRoutes.h"
 #include "DevWallets.h"
 #include "TaskDetailState.h"
+#include "TextBounds.h"
 #include "backend/FileStore.h"
 
 using backend::Request;
@@ -188,11 +190,15 @@ Response subCase(const QString& dataDir, const Request& request) {
     if (node != "2" && node != "5") return Response::envelope(1, "工单当前不可提交");
     // The unique value of a case may be submitted once among the demo cases.
     const QString special = request.json.value("specialValue").toString();
+    const QString caseJson = request.json.value("caseJson").toString();
+    for (const auto& [text, bound] : {std::pair{special, textBounds::kUniqueValue},
+                                      std::pair{caseJson, textBounds::kFormAnswers}})
+        if (const std::optional<QString> refusal = overBound(text, bound))
+            return Response::envelope(1, *refusal);
     for (qsizetype i = 0; i < cases.size() && !special.isEmpty(); ++i)
         if (i != index && cases.at(i).toObject().value("specialValue").toString() == special)
             return Response::envelope(1, "重复提交", 2);
-    const QJsonDocument answers =
-        QJsonDocument::fromJson(request.json.value("caseJson").toString().toUtf8());
+    const QJsonDocument answers = QJsonDocument::fromJson(caseJson.toUtf8());
     if (!answers.isObject()) return Response::envelope(1, "工单内容有误");
     // The case pays what its form showed for these answers.
     if (const std::optional<qint64> pay =
@@ -248,14 +254,18 @@ Response review(const QString& dataDir, const Request& request) {
     } else {
         return Response::json({{"ok", false}, {"reason", "result is pass, change or fail"}}, 400);
     }
+    const QJsonArray casesBefore = cases;
     DevCases::moveToFront(cases, index, entry);
     if (!DevCases::save(dataDir, cases)) return Response::json({{"ok", false}}, 500);
     const qint64 worker = DevCases::ownerOf(entry);
     if (result == "pass" &&
         !DevWallets::creditCommission(dataDir, worker, entry.value("comm").toVariant().toLongLong(),
                                       entry.value("busiName").toString(),
-                                      entry.value("caseNbr").toString()))
+                                      entry.value("caseNbr").toString())) {
+        // Not paid: not passed either.
+        DevCases::save(dataDir, casesBefore);
         return Response::json({{"ok", false}}, 500);
+    }
     // The worker is told of the result by a message, as the submission promised.
     const ReviewNotice& notice =
         *std::find_if(std::begin(kReviewNotices), std::end(kReviewNotices),

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "DevRoutes.h"
+#include "backend/FileStore.h"
 
 namespace {
 // The largest request body taken; larger ones are refused by their declared length.
@@ -70,7 +71,13 @@ int main(int argc, char** argv) {
                      "refused\n");
     DevContext context{server, dataDir, parser.value("chat-port").toUShort(),
                        parser.value("code-lifetime").toLongLong(), *upgrade};
-    installAllRoutes(context);
+    try {
+        installAllRoutes(context);
+    } catch (const backend::ReadFailure& failure) {
+        // Nothing is started over a world that could not be read.
+        std::fprintf(stderr, "%s\n", failure.what());
+        return 1;
+    }
     const quint16 port = server.listenLocal(parser.value("port").toUShort());
     if (port == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value("port")));

@@ -1,0 +1,160 @@
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "account/LoginViewController.h"
+#include "app/ScreenRegistry.h"
+#include "devserver/DevDevices.h"
+#include "platform/ApiCookieJar.h"
+#include "platform/Singletons.h"
+#include "services/VTLoginTool.h"
+#include "shell/AppDelegateFixture.h"
+#include "shell/GuiderViewController.h"
+#include "shell/VTTabbarController.h"
+#include "support/DemoWorld.h"
+
+// The app against the dev back end's demo world while strangers guess the user's password
+// from ever new addresses, which makes the back end hold up every client that never signed in
+// to the number.
+class DeviceCookieTest : public AppDelegateTest {
+protected:
+    void SetUp() override {
+        AppDelegateTest::SetUp();
+        demoWorld::serve(devServer, *backend, homePath());
+        UserDefaults::standardUserDefaults().setObject("master", "type");
+    }
+
+    // An API request to the demo world from the address, without cookies.
+    QJsonObject ask(const QByteArray& address, const QString& path, const QJsonObject& body) {
+        backend::Request request = demoWorld::jsonPost(path, body);
+        request.headers.append({"X-Real-IP", address});
+        return QJsonDocument::fromJson(devServer.answer(request).body).object();
+    }
+
+    // Twenty wrong passwords for the number, each from a new address.
+    void strangersGuess(const QString& mobile) {
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(ask("127.0.5." + QByteArray::number(i + 1), "/API/MobileUser/login",
+                          {{"mobile", mobile}, {"passWord", stringMD5::md5StringWithString("x")}})
+                          .value("retMsg"),
+                      "手机号或密码错误");
+    }
+
+    // A new account of the number in the demo world, as signed in on an earlier run.
+    void storeNewSignedInUser(const QString& mobile, const QString& password) {
+        const QByteArray phone = "127.0.6.1";
+        ask(phone, "/API/Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}});
+        backend::Request sms;
+        sms.method = "GET";
+        sms.path = "/dev/sms";
+        const QString code = QRegularExpression(QString("REG code for %1: (\\d{6})").arg(mobile))
+                                 .match(QString::fromUtf8(devServer.answer(sms).body))
+                                 .captured(1);
+        ASSERT_EQ(ask(phone, "/API/Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})
+                      .value("retCode"),
+                  "0");
+        const QString digest = stringMD5::md5StringWithString(password);
+        const qint64 userId =
+            ask(phone, "/API/User/registerUser", {{"mobile", mobile}, {"passWord", digest}})
+                .value("retObj")
+                .toInteger();
+        ASSERT_GT(userId, 0);
+        auto& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject("YES", "isOnline");
+        defaults.setObject(mobile, "userAccount");
+        defaults.setObject(QString::number(userId), "userID");
+        defaults.synchronize();
+        CredentialStore::setPasswordDigest(digest);
+    }
+
+    QByteArray cookiesForTheBackEnd() const {
+        return ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl()));
+    }
+    bool holdsASession() const {
+        return cookiesForTheBackEnd().contains(QByteArray(DevSessions::kCookieName) + "=");
+    }
+    bool holdsTheDeviceCookie() const {
+        return cookiesForTheBackEnd().contains(QByteArray(DevDevices::kCookieName) + "=");
+    }
+
+    backend::Server devServer;
+};
+
+// The device cookie the sign-in hands over stays through signing out and a restart of the app:
+// while strangers guess, the user who signs in again on the sign-in screen gets in at once.
+TEST_F(DeviceCookieTest, TheDeviceCookieOutlivesSigningOutAndRestartsAndStrangersHoldItUpNoMore) {
+    storeSignedInUser();
+    launchAndSettle(true);
+    ASSERT_TRUE(qobject_cast<VTTabbarController*>(root()));
+    ASSERT_TRUE(holdsTheDeviceCookie());
+
+    ASSERT_NO_FATAL_FAILURE(signOutInSettings());
+    ASSERT_TRUE(ui::waitUntil([&] { return !qobject_cast<VTTabbarController*>(root()); }));
+    EXPECT_FALSE(holdsASession());
+    EXPECT_TRUE(holdsTheDeviceCookie()) << "signing out keeps it";
+
+    // The app ends and starts again.
+    Application::shared().setDelegate(nullptr);
+    delegate.reset();
+    UserDefaults::standardUserDefaults().synchronize();
+    Singletons::resetAll();
+    ScreenRegistry::registerScreens();
+    EXPECT_TRUE(holdsTheDeviceCookie()) << "a restart keeps it";
+
+    strangersGuess("13800138000");
+    ui::forgetToasts();
+    launchAndSettle(true);
+    auto* guideStack = qobject_cast<NavigationController*>(root());
+    ASSERT_NE(guideStack, nullptr);
+    if (auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController()))
+        ui::tap(guide->nibLoginButton());
+    auto* login = qobject_cast<LoginViewController*>(guideStack->topViewController());
+    ASSERT_NE(login, nullptr);
+    // The number is filled in from the last sign-in.
+    EXPECT_EQ(login->phoneNum()->text(), "13800138000");
+    ui::type(login->passWord(), "vantiro123");
+    ui::tap(login->loginButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }, 15000))
+        << ui::toasts().join(' ').toStdString();
+    EXPECT_TRUE(holdsASession());
+    EXPECT_FALSE(ui::toasts().contains("密码错误次数过多，请稍后再试"));
+}
+
+// A start on a device that never signed in to the number while strangers guess: the back end
+// asks the stored sign-in to wait. That is no refusal of the password: the user stays signed
+// in, on the main screens, and the sign-in goes again until it gets through.
+TEST_F(DeviceCookieTest, AWaitAskedOfTheStartsSignInKeepsTheUserSignedIn) {
+    const struct Case {
+        const char* name;
+        const char* mobile;
+        bool networkAtLaunch;
+    } cases[] = {
+        {"the launch screen's sign-in", "13900000601", true},
+        {"the sign-in when the network comes back", "13900000602", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(storeNewSignedInUser(c.mobile, "secret601"));
+        ASSERT_NO_FATAL_FAILURE(strangersGuess(c.mobile));
+        const int before = backend->apiCount("MobileUser/login");
+        launch(c.networkAtLaunch);
+        if (!c.networkAtLaunch) {
+            ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+            Reachability::shared().setReachableForTesting(true);
+        }
+        ASSERT_TRUE(ui::waitUntil([&] {
+            const QList<backend::Request> sent = backend->apiRequests("MobileUser/login");
+            return sent.size() > before && !VTLoginTool::shareLoginTool()->isSigningIn();
+        }));
+        settle();
+        EXPECT_TRUE(qobject_cast<VTTabbarController*>(root())) << "not the guide";
+        EXPECT_EQ(stored("isOnline"), "YES");
+        EXPECT_FALSE(CredentialStore::passwordDigest().isEmpty());
+        // Once the number's wait is over the sign-in gets through.
+        EXPECT_TRUE(ui::waitUntil([&] { return holdsASession(); }, 60000));
+        EXPECT_TRUE(qobject_cast<VTTabbarController*>(root()));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+        ApiCookieJar::instance()->clear();
+    }
+}
