@@ -198,7 +198,6 @@ private:
     void customClick();
     void connectionLost();
     void connectionBack();
-    void askForTheAgentAgain();
     void showState(const QString& text);
     void logoutAction();
     void showGuestBookViewController();

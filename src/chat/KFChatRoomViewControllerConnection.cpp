@@ -1,6 +1,6 @@
 // The chat room's connection and agent state: the session begun, the state in the title
-// (kept across a dropped connection, the human agent's asked for again), the request for a
-// human agent, the guest book when none is online, and signing out.
+// (kept across a dropped connection, the human agent's as the service tells it again), the
+// request for a human agent, the guest book when none is online, and signing out.
 #include <QLabel>
 
 #include "chat/KFChatRoomGuestBookViewController.h"
@@ -73,10 +73,12 @@ void KFChatRoomViewController::connectionLost() {
     if (titleView_) titleView_->stateInfoLabel()->setText(chatroom::waitingText());
 }
 
-// The agent state from before the drop shows again, but for the human agent's: the service
-// may have lost that conversation meanwhile (it was restarted), so the room asks for the
-// agent again and shows the answer. What could not be asked of the service without a
-// connection (the conversation, the survey's options) is asked now.
+// The agent state from before the drop shows again, but for the human agent's: the agent
+// may have ended that conversation meanwhile, or the service lost it (it was restarted). The
+// service tells a sign-in whether the agent still serves ("CustomOnline") or the end it
+// missed; until it does the robot serves, and only the user's "转人工" asks for an agent.
+// What could not be asked of the service without a connection (the conversation, the
+// survey's options) is asked now.
 void KFChatRoomViewController::connectionBack() {
     if (!titleView_) return;
     if (sessionAsked_ && !sessionBegun_) {
@@ -84,21 +86,11 @@ void KFChatRoomViewController::connectionBack() {
         beginSession();
     }
     if (agentServes_)
-        askForTheAgentAgain();
+        robotAction();
     else
         titleView_->stateInfoLabel()->setText(agentState_.isEmpty() ? chatroom::waitingText()
                                                                     : agentState_);
     if (!investigateArray_ || investigateArray_->isEmpty()) getInvestigateData();
-}
-
-// The title waits for the answer. Refused, the robot serves, and "转人工" is there to ask
-// again; without a connection, the next reconnection asks.
-void KFChatRoomViewController::askForTheAgentAgain() {
-    ChatKit::sharedInstance()->transferToHuman(
-        boundToGuiThread(this, [this] { customOnline(); }),
-        boundToGuiThread(this, [this](const QString& reason) {
-            if (!ChatKit::isUnreachable(reason)) robotAction();
-        }));
 }
 
 // Only the service's refusal means that no agent is online; a request that found no

@@ -99,9 +99,9 @@ TEST_F(ChatConnectionTest, TheRoomWaitsForARestartedServiceAndLosesNothingTyped)
 }
 
 // A conversation with the human agent, when the connection is back after a restart of the
-// service: the room asks for the agent again and shows the answer. The agent still serves a
-// conversation the service kept (the robot stays silent); with one it lost and no agent
-// online, the robot serves and "转人工" is there, with no alert the user did not ask for.
+// service: the room shows what the service tells, and asks for no agent by itself. The agent
+// still serves a conversation the service kept (the robot stays silent); with one it lost,
+// the robot serves and "转人工" is there, with no alert the user did not ask for.
 TEST_F(ChatConnectionTest, TheAgentsConversationShowsWhatTheRestartedServiceSays) {
     QJsonObject kept;
     const auto keep = [&kept](const QJsonObject& all) { kept = all; };
@@ -127,8 +127,8 @@ TEST_F(ChatConnectionTest, TheAgentsConversationShowsWhatTheRestartedServiceSays
         if (c.kept) chat->keepConversations(kept, keep);
         chat->setAgentOnline(false);
         chat->setRobotAnswers(true);
-        ASSERT_TRUE(ui::waitUntil(
-            [&] { return chat->count("transfer") == 1 && stateText() == c.state; }, 10000))
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("login") == 1; }, 10000));
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == c.state; }))
             << stateText().toStdString();
         EXPECT_EQ(ui::isShown(room->manualButotn()), c.transferShown);
         EXPECT_EQ(shownAlert(), nullptr);
@@ -144,6 +144,74 @@ TEST_F(ChatConnectionTest, TheAgentsConversationShowsWhatTheRestartedServiceSays
         const QStringList shown = texts();
         EXPECT_EQ(shown.size() - 2 - shown.lastIndexOf(c.what), c.robotAnswers)
             << shown.join('|').toStdString();
+        EXPECT_EQ(chat->count("transfer"), 0);
+    }
+}
+
+// The agent ends a conversation while the user's connection is down: once the connection is
+// back the room shows the end and the survey, and no new conversation with the agent begins
+// but the one the user asks for. What the connection missed outlives a restart of the
+// service that keeps the conversations.
+TEST_F(ChatConnectionTest, AConversationEndedWhileTheConnectionWasDownStaysEnded) {
+    QJsonObject kept;
+    const auto keep = [&kept](const QJsonObject& all) { kept = all; };
+    chat->keepConversations({}, keep);
+    const auto greetings = [] {
+        int count = 0;
+        for (const ChatMessage& m : ChatKit::sharedInstance()->newestMessages(1000))
+            count += m.text == QStringLiteral("您好，人工客服为您服务。") ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        const char* what;
+        bool restarted;
+    };
+    const Case cases[] = {{"the connection dropped", false},
+                          {"the service restarted meanwhile", true}};
+    openRoom();
+    ui::tap(room->manualButotn());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服在线"; }));
+        const int greeted = greetings();
+        ASSERT_GE(greeted, 1);
+        const int logins = chat->count("login");
+        const int asked = c.restarted ? 0 : chat->count("transfer");
+        // The kit's sign-in on the new connection waits while the agent ends the conversation.
+        chat->holdAnswers("login");
+        chat->dropConnections();
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("login") == logins + 1; }, 10000));
+        chat->endSession(QStringLiteral("42"));
+        if (c.restarted) {
+            stopService();
+            startService();
+            chat->keepConversations(kept, keep);
+        } else {
+            chat->releaseHeld();
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服结束会话"; }, 10000))
+            << stateText().toStdString();
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+        EXPECT_EQ(shownAlert()->message(), "满意度评价");
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return !room->dataArray().isEmpty() && room->dataArray().first().kind == "investigate";
+        }));
+        ui::tap(ui::findByText(shownAlert(), "取消"));
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }));
+        // The service answers in order: a "转人工" the room sent by itself came before this.
+        typeAndSend(c.what);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            const int row = int(texts().lastIndexOf(c.what));
+            return row >= 0 && rowRecord(row).sendStatus == "0";
+        }));
+        EXPECT_EQ(chat->count("transfer"), asked);
+        EXPECT_FALSE(chat->humanServes(QStringLiteral("42")));
+        EXPECT_EQ(greetings(), greeted);
+        EXPECT_EQ(stateText(), "客服结束会话");
+
+        // The user's own "转人工" begins a new conversation with the agent.
+        ui::tap(room->manualButotn());
+        ASSERT_TRUE(ui::waitUntil([&] { return greetings() == greeted + 1; }));
     }
 }
 

@@ -1552,7 +1552,39 @@ TEST_F(DevServerTest, TheChatGoesOnWithEachConversationAfterARestart) {
     ASSERT_TRUE(chat.request(chatBegin())) << "the room entered again";
     ASSERT_TRUE(chat.request(chatGroups()));
     EXPECT_EQ(chat.texts(), QStringList()) << "neither a robot's answer nor a second greeting";
-    EXPECT_EQ(chat.states(), (QStringList{"CustomOnline", "customClaim", "robotService"}));
+    EXPECT_EQ(chat.states(),
+              (QStringList{"CustomOnline", "CustomOnline", "customClaim", "robotService"}))
+        << "the sign-in is told that the agent serves";
+}
+
+// The agent ends a conversation while no connection of the user's is signed in: the end and
+// the survey prompt come at the user's next sign-in, after a restart of the back end too,
+// and once; the agent serves the user again only when asked.
+TEST_F(DevServerTest, AChatEndThatReachedNoConnectionComesAtTheNextSignIn) {
+    ASSERT_TRUE(signInDemoUser());
+    {
+        const auto chat = enterChat(network, "10001");
+        ASSERT_TRUE(chat->request(chatTransfer()));
+        chat->post({{"type", "logout"}});
+        EXPECT_FALSE(chat->request(chatGroups())) << "signed out";
+        ASSERT_EQ(agent("POST", "/end", {{"userId", 10001}}).status, 200);
+    }
+    stop();
+    start();
+    ASSERT_TRUE(signInDemoUser());
+    const QStringList end{"customsrvfinish", "customsrvInvestigate"};
+    ChatClient chat(chatUrl(), cookiesOf(network));
+    ASSERT_TRUE(chat.login("10001"));
+    ASSERT_TRUE(chat.request(chatGroups()));
+    EXPECT_EQ(chat.states(), end);
+    EXPECT_EQ(chat.texts(), QStringList{"请对本次服务进行评价"});
+    ASSERT_TRUE(chat.say("还在吗"));
+    ASSERT_TRUE(ui::waitUntil([&] { return chat.texts().size() == 2; })) << "the robot answers";
+    ChatClient again(chatUrl(), cookiesOf(network));
+    ASSERT_TRUE(again.login("10001"));
+    ASSERT_TRUE(again.request(chatGroups()));
+    EXPECT_EQ(again.states(), QStringList());
+    EXPECT_EQ(again.texts(), QStringList());
 }
 
 // A file the agent sent one user is that user's alone: another user who knows its id, or

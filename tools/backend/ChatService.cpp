@@ -35,6 +35,7 @@ constexpr int kMessageIdBytes = 16;
 // The keys of a user's conversation as the keeper keeps it.
 constexpr char kConversationHumanServesKey[] = "humanServes";
 constexpr char kConversationGreetedKey[] = "greeted";
+constexpr char kConversationEndUnseenKey[] = "endUnseen";
 
 QString takenKey(const QString& userId, const QJsonObject& request) {
     return userId + '\n' + request.value("id").toString();
@@ -217,12 +218,16 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
         users_.insert(socket, userId);
         newestUser_ = userId;
         reply(socket, request, true);
+        tellConversation(socket, userId);
         return;
     }
     if (type == "logout") {
         const QString userId = users_.take(socket);
-        if (!userId.isEmpty())
-            setConversation(userId, {false, conversations_.value(userId).greeted});
+        if (!userId.isEmpty()) {
+            Conversation left = conversations_.value(userId);
+            left.humanServes = false;
+            setConversation(userId, left);
+        }
         return;
     }
     if (!users_.contains(socket)) {
@@ -235,7 +240,7 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
         reply(socket, request, true, {{"groups", groups_}});
     } else if (type == "begin") {
         newestUser_ = userId;
-        setConversation(userId, {false, true});
+        setConversation(userId, {false, true, false});
         reply(socket, request, true, {{"survey", offersSurvey_}});
         send(socket, {{"type", "state"}, {"name", "robotService"}});
         if (robotAnswers_ && !conversation.greeted)
@@ -288,7 +293,7 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
             reply(socket, request, false, {}, QStringLiteral("no agent online"));
             return;
         }
-        setConversation(userId, {true, conversation.greeted});
+        setConversation(userId, {true, conversation.greeted, false});
         reply(socket, request, true);
         send(socket, {{"type", "state"}, {"name", "CustomOnline"}});
         send(socket, {{"type", "state"}, {"name", "customClaim"}});
@@ -402,10 +407,27 @@ void ChatService::pushState(const QString& name, const QString& userId) {
 }
 
 void ChatService::endSession(const QString& userId) {
-    setConversation(recipient(userId), {});
-    pushState("customsrvfinish", userId);
-    pushMessage({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}}, userId);
-    pushState("customsrvInvestigate", userId);
+    const QString user = recipient(userId);
+    const QList<QWebSocket*> sockets = socketsOf(user);
+    // Without a connection of the user's the end waits for their next sign-in.
+    setConversation(user, {false, false, sockets.isEmpty()});
+    for (QWebSocket* socket : sockets) sendEnd(socket);
+}
+
+void ChatService::sendEnd(QWebSocket* socket) {
+    send(socket, {{"type", "state"}, {"name", "customsrvfinish"}});
+    send(socket, messageFrame({{"kind", "investigate"}, {"text", "请对本次服务进行评价"}}));
+    send(socket, {{"type", "state"}, {"name", "customsrvInvestigate"}});
+}
+
+void ChatService::tellConversation(QWebSocket* socket, const QString& userId) {
+    const Conversation conversation = conversations_.value(userId);
+    if (conversation.endUnseen) {
+        setConversation(userId, {});
+        sendEnd(socket);
+    } else if (conversation.humanServes) {
+        send(socket, {{"type", "state"}, {"name", "CustomOnline"}});
+    }
 }
 
 void ChatService::keepConversations(const QJsonObject& kept, ConversationKeeper keep) {
@@ -413,7 +435,8 @@ void ChatService::keepConversations(const QJsonObject& kept, ConversationKeeper 
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         const QJsonObject fields = it.value().toObject();
         const Conversation conversation{fields.value(kConversationHumanServesKey).toBool(),
-                                        fields.value(kConversationGreetedKey).toBool()};
+                                        fields.value(kConversationGreetedKey).toBool(),
+                                        fields.value(kConversationEndUnseenKey).toBool()};
         if (!it.key().isEmpty() && conversation != Conversation{})
             conversations_.insert(it.key(), conversation);
     }
@@ -430,7 +453,8 @@ void ChatService::setConversation(const QString& userId, Conversation conversati
     QJsonObject all;
     for (auto it = conversations_.cbegin(); it != conversations_.cend(); ++it)
         all.insert(it.key(), QJsonObject{{kConversationHumanServesKey, it->humanServes},
-                                         {kConversationGreetedKey, it->greeted}});
+                                         {kConversationGreetedKey, it->greeted},
+                                         {kConversationEndUnseenKey, it->endUnseen}});
     keepConversations_(all);
 }
 

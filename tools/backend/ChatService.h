@@ -33,10 +33,14 @@ class GuardedTcpServer;
 // A robot answers every text until the user is handed to a human agent, whose part is
 // played through agentSay() (the dev back end's agent routes, or a test); the robot greets
 // a user once a conversation, not at every "begin" of it. Each user's conversation is their
-// own: who serves it (the robot or the human agent) and whether the robot greeted them, which
-// a "begin", a "transfer" or a "logout" changes for that user alone, and which a restart
-// keeps when the service is given somewhere to keep it (keepConversations()). A "transfer"
-// of a user the human agent serves already is answered as taken, without a second greeting.
+// own: who serves it (the robot or the human agent), whether the robot greeted them and
+// whether its end reached them, which a "begin", a "transfer" or a "logout" changes for that
+// user alone, and which a restart keeps when the service is given somewhere to keep it
+// (keepConversations()). A "transfer" of a user the human agent serves already is answered
+// as taken, without a second greeting. After the reply to a "login" the service tells the
+// conversation: the end and the survey prompt that found no connection of the user's then,
+// or "CustomOnline" while the human agent serves it; only a "transfer" hands the user to
+// the agent.
 // What the service pushes goes to one user's connections alone: the user named, or else the
 // user of the newest sign-in or conversation. The ids of pushed messages are drawn at random,
 // so they are never those of an earlier run and cannot be guessed from one another; a file
@@ -111,7 +115,8 @@ public:
     void pushVoice(const QByteArray& mp3, int seconds, const QString& userId = QString());
     // Pushes an agent state ("robotService", "CustomOnline", ...).
     void pushState(const QString& name, const QString& userId = QString());
-    // The agent ends the conversation: "customsrvfinish", then the survey prompt.
+    // The agent ends the conversation: "customsrvfinish", then the survey prompt (at the
+    // user's next sign-in when none of their connections is signed in).
     void endSession(const QString& userId = QString());
     // Closes every connection.
     void dropConnections();
@@ -137,11 +142,13 @@ signals:
     void frameReceived(const QString& type);
 
 private:
-    // A user's conversation: whether the human agent serves it, and whether the robot
-    // greeted the user in it. Only users with either are kept.
+    // A user's conversation: whether the human agent serves it, whether the robot greeted
+    // the user in it, and whether the agent ended it while no connection of the user's was
+    // signed in. Only users with any are kept.
     struct Conversation {
         bool humanServes = false;
         bool greeted = false;
+        bool endUnseen = false;
         bool operator==(const Conversation&) const = default;
     };
 
@@ -165,6 +172,10 @@ private:
     QString recipient(const QString& userId) const;
     bool wasTaken(QWebSocket* socket, const QJsonObject& request) const;
     void take(QWebSocket* socket, const QJsonObject& request);
+    // The end of a conversation and the survey prompt.
+    void sendEnd(QWebSocket* socket);
+    // Tells a connection just signed in what it must know of the user's conversation.
+    void tellConversation(QWebSocket* socket, const QString& userId);
     // Changes the user's conversation and hands the change to the keeper.
     void setConversation(const QString& userId, Conversation conversation);
 
