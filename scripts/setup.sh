@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Vantiro needs on Debian 12 (and, last, what
-# walking the app in a virtual window takes: Xvfb, xdotool and xwd).
+# walking the app in a virtual window takes: Xvfb, xdotool, xwd and ImageMagick's import).
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
@@ -14,7 +14,7 @@ packages=(
     # The tests that change the network's routes do so in a namespace of their own (unshare
     # comes with util-linux, which every Debian has).
     iproute2
-    xvfb xdotool x11-apps
+    xvfb xdotool x11-apps imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
