@@ -72,11 +72,6 @@ protected:
         ui::waitForRequestsToFinish();
         return step;
     }
-    void typeAndGoOn(TextStepViewController* step, const QString& text) {
-        ASSERT_NE(step, nullptr);
-        regtest::edit(step->nameField(), "paste:" + text);
-        regtest::tapInWindow(step->nextButton());
-    }
     // The steps every branch begins with: name, sex, birth date and head picture.
     void answerThePersonalSteps(const QString& name) {
         typeAndGoOn(reach<PersonNameViewController>(), name);
@@ -189,9 +184,7 @@ TEST_F(WizardInTheDemoWorldTest, TheServiceRegionTickedIsTheNewTeamsArea) {
         regtest::tapInWindow(reach<HeadIconViewController>()->nextButton());
         typeAndGoOn(reach<TeamNameViewController>(), "先锋小队");
         TeamIconViewController* teamIcon = reach<TeamIconViewController>();
-        wizardtest::pickAlbumPicture(teamIcon);
-        ASSERT_TRUE(ui::waitUntil([&] { return regtest::takesTaps(teamIcon->nextButton()); }));
-        regtest::tapInWindow(teamIcon->nextButton());
+        wizardtest::pickAlbumPictureAndGoOn(teamIcon);
         BusinessViewController* business = reach<BusinessViewController>();
         ASSERT_TRUE(ui::waitUntil([&] { return !business->businessArray().isEmpty(); }));
         tapRow(business->tableView(), 0, 0);

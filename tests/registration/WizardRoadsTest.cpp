@@ -74,11 +74,6 @@ protected:
         if (step) screens.append(step);
         return step;
     }
-    void typeAndGoOn(TextStepViewController* step, const QString& text) {
-        ASSERT_NE(step, nullptr);
-        regtest::edit(step->nameField(), "paste:" + text);
-        regtest::tapInWindow(step->nextButton());
-    }
     void tapCard(QWidget* screen, int tag) {
         ASSERT_NE(screen, nullptr);
         regtest::tapInWindow(screen->findChild<QWidget*>(QString("choiceCard%1").arg(tag)));
@@ -265,9 +260,7 @@ TEST_F(WizardRoadsTest, TheTeamCreatorWalksFromTheNameThroughTheInvitationToTheM
     regtest::tapInWindow(reach<HeadIconViewController>()->nextButton());
     typeAndGoOn(reach<TeamNameViewController>(), "先锋小队🚀");
     TeamIconViewController* teamIcon = reach<TeamIconViewController>();
-    wizardtest::pickAlbumPicture(teamIcon);
-    ASSERT_TRUE(ui::waitUntil([&] { return regtest::takesTaps(teamIcon->nextButton()); }));
-    regtest::tapInWindow(teamIcon->nextButton());
+    wizardtest::pickAlbumPictureAndGoOn(teamIcon);
     BusinessViewController* business = reach<BusinessViewController>();
     tapRow(business->tableView(), 0, 1);
     regtest::tapInWindow(business->nextButton());

@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "registration/RegionCell.h"
 #include "registration/RegistrationSupport.h"
+#include "registration/TextStepViewController.h"
 #include "shell/IdentityModel.h"
 
 // Answers to "is the root the main tab bar?" as the app's main tab bar would.
@@ -56,6 +57,12 @@ protected:
         presenter->presentViewController(wizard, false);
         ui::processEvents();
         return step;
+    }
+    // Types the text into a text step as a user pastes it, and goes on.
+    static void typeAndGoOn(TextStepViewController* step, const QString& text) {
+        ASSERT_NE(step, nullptr);
+        regtest::edit(step->nameField(), "paste:" + text);
+        regtest::tapInWindow(step->nextButton());
     }
     // Taps the row where it shows, scrolling the list to it first.
     static void tapRow(TableView* table, int section, int row) {

@@ -10,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 #include "registration/RegistrationSupport.h"
+#include "registration/WizardStepViewController.h"
 #include "shell/ImgViewController.h"
 
 // Fixtures of the wizard's lists and a photo picked from the album as a user picks it.
@@ -81,5 +82,12 @@ inline void pickAlbumPicture(ViewController* screen, const QColor& colour = Qt::
     }));
     ui::tap(confirm->sureButton());
     ASSERT_TRUE(ui::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+}
+
+// Picks the album's picture on a picture step and goes on once the step takes it.
+inline void pickAlbumPictureAndGoOn(WizardStepViewController* step) {
+    pickAlbumPicture(step);
+    ASSERT_TRUE(ui::waitUntil([&] { return regtest::takesTaps(step->nextButton()); }));
+    regtest::tapInWindow(step->nextButton());
 }
 }  // namespace wizardtest
