@@ -49,10 +49,7 @@ protected:
 
     // The role choice as the root of a new window, as after signing in without a role.
     void chooseRole(QWidget* (IdentityView::*card)() const) {
-        window = makeWindow();
-        QApplication::setActiveWindow(window);
-        delegate = std::make_unique<RegistrationWindowDelegate>(window);
-        Application::shared().setDelegate(delegate.get());
+        makeWizardWindow();
         choice = new RoleChooseViewController();
         window->setRootViewController(new NavigationController(choice));
         ui::processEvents();

@@ -49,10 +49,7 @@ protected:
         backend->replyEnvelope("Frame/GetCity", 0, "", wizardtest::regions());
         backend->replyEnvelope("Comp/checkCompName", 0, "", "1");
 
-        window = makeWindow();
-        QApplication::setActiveWindow(window);
-        delegate = std::make_unique<RegistrationWindowDelegate>(window);
-        Application::shared().setDelegate(delegate.get());
+        makeWizardWindow();
         choice = new RoleChooseViewController();
         window->setRootViewController(new NavigationController(choice));
         QObject::connect(window, &Window::rootChanged, [this] { ++rootChanges; });

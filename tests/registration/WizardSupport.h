@@ -33,13 +33,17 @@ protected:
         Application::shared().setDelegate(nullptr);
         AppTest::TearDown();
     }
-    template <class Step>
-    Step* present(qint32 id, std::shared_ptr<IdentityModel> record, bool onMainTabBar = false,
-                  const QSize& size = QSize(375, 667)) {
+    // A new active window whose delegate is the registration's, as the wizard runs in.
+    void makeWizardWindow(const QSize& size = QSize(375, 667)) {
         window = makeWindow(size);
         QApplication::setActiveWindow(window);
         delegate = std::make_unique<RegistrationWindowDelegate>(window);
         Application::shared().setDelegate(delegate.get());
+    }
+    template <class Step>
+    Step* present(qint32 id, std::shared_ptr<IdentityModel> record, bool onMainTabBar = false,
+                  const QSize& size = QSize(375, 667)) {
+        makeWizardWindow(size);
         presenter = new RootViewController();
         if (onMainTabBar) {
             auto* tabs = new MainTabBarStandIn();
