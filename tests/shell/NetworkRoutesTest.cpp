@@ -2,6 +2,7 @@
 
 #include "market/HomeViewController.h"
 #include "platform/TableView.h"
+#include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
 #include "shell/VTTabbarController.h"
 #include "support/NetworkNamespace.h"
@@ -57,6 +58,9 @@ TEST_F(NetworkRoutesTest, TheDefaultRouteComingGoingAndComingBackIsHeard) {
 
     ip("route add default dev vantiro0");
     ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "YES" && signIns() == 1; }));
+    // The back end has the sign-in; its answer is awaited too, as a sign-in still on its way
+    // when the route comes back stands for the one the return would send.
+    ASSERT_TRUE(ui::waitUntil([] { return !VTLoginTool::shareLoginTool()->isSigningIn(); }));
     // A route that is no default one changes nothing.
     ip("route add 192.0.2.0/24 dev vantiro0");
     ip("route del default dev vantiro0");
