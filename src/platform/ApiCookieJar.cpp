@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QMutexLocker>
 #include <QNetworkCookie>
-#include <QSaveFile>
 
 #include "platform/Home.h"
 #include "platform/SingleInstance.h"
 #include "platform/Singletons.h"
+#include "platform/WholeFile.h"
 
 namespace {
 QString deviceCookiePath() {
@@ -20,11 +20,8 @@ bool isDeviceCookie(const QNetworkCookie& cookie) {
 
 // Keeps the cookie (its whole form: value, domain, path and expiry) in the owner-only file.
 void storeDeviceCookie(const QNetworkCookie& cookie) {
-    QSaveFile file(deviceCookiePath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(cookie.toRawForm(QNetworkCookie::Full));
-    file.commit();
+    writeWholeFile(deviceCookiePath(), cookie.toRawForm(QNetworkCookie::Full),
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 }  // namespace
 

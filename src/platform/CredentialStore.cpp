@@ -1,9 +1,9 @@
 #include "platform/CredentialStore.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/Home.h"
+#include "platform/WholeFile.h"
 
 namespace {
 QString storePath() {
@@ -23,12 +23,9 @@ void setPasswordDigest(const QString& digest) {
         clear();
         return;
     }
-    QSaveFile file(storePath());
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(digest.toUtf8());
-    file.commit();
-    QFile::setPermissions(storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (writeWholeFile(storePath(), digest.toUtf8(),
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        QFile::setPermissions(storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void clear() {

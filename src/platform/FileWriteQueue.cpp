@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/LogCategories.h"
 #include "platform/SingleInstance.h"
 #include "platform/WaitAtQuit.h"
+#include "platform/WholeFile.h"
 
 FileWriteQueue& FileWriteQueue::shared() {
     return *SingleInstance<FileWriteQueue>::get([] { return onMainThread(new FileWriteQueue()); });
@@ -33,9 +33,7 @@ void FileWriteQueue::write(const QString& path, const QByteArray& bytes) {
     pending_.insert(path, {number, bytes});
     worker_.start([this, path, bytes, number] {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            qCWarning(lcPlatform) << "not written:" << path << file.errorString();
+        if (!writeWholeFile(path, bytes)) qCWarning(lcPlatform) << "not written:" << path;
         // The queue outlives its worker (its destructor waits for it); an event posted to it
         // is dropped if it is deleted first.
         QMetaObject::invokeMethod(

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/CredentialStore.h"
 #include "platform/FileWriteQueue.h"
 #include "support/AppTest.h"
+#include "support/ResourceLimits.h"
 
 namespace {
 QByteArray onDisk(const QString& path) {
@@ -49,4 +51,22 @@ TEST_F(FileWriteQueueTest, WritesAskedBeforeAResetAreOnDiskAfterIt) {
     EXPECT_EQ(onDisk(first), "one");
     EXPECT_EQ(onDisk(second), "two");
     EXPECT_EQ(queue().read(second), QByteArray("two"));
+}
+
+// On a full disk (files of the process held to 64 bytes) a stored file that cannot be written
+// whole stays as it was: the preferences written through the queue and the stored password.
+TEST_F(FileWriteQueueTest, AWriteTheDiskCannotTakeLeavesTheFileAsItWas) {
+    const QString path = homePath() + "/state.json";
+    queue().write(path, "kept");
+    CredentialStore::setPasswordDigest("0123456789abcdef");
+    ASSERT_TRUE(ui::waitUntil([&] { return queue().isIdle(); }));
+    {
+        const FileSizeLimit fullDisk(64);
+        queue().write(path, QByteArray(4096, 'x'));
+        ASSERT_TRUE(ui::waitUntil([&] { return queue().isIdle(); }));
+        CredentialStore::setPasswordDigest(QString(4096, 'f'));
+    }
+    EXPECT_EQ(onDisk(path), "kept");
+    EXPECT_EQ(CredentialStore::passwordDigest(), "0123456789abcdef");
+    EXPECT_EQ(QDir(homePath()).entryList(QDir::Files), QStringList{"state.json"});
 }
