@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
+# The program a person runs must show its first pictures (the guide's, the launch screen's).
+bash scripts/check-first-pictures.sh build-release/vantiro
 home="${VANTIRO_HOME:-$HOME/.vantiro}"
 mkdir -p "$home"
 port="${VANTIRO_DEV_PORT:-8080}"

@@ -11,6 +11,15 @@
 
 #include "platform/RawPicture.h"
 
+// The pictures drawn at build time (the guide's and the launch screen's) come in an object of
+// their own that no code refers to, and a static link leaves such an object out. Asking for
+// them by name here ties them to every program that shows the app's pictures, whatever kind
+// of library this one is. Registering them twice (a shared library's loader has done it once
+// already) changes nothing. Outside any namespace, as the resource's own functions are.
+static void registerDrawnPictures() {
+    Q_INIT_RESOURCE(raster_assets);
+}
+
 namespace {
 // Pictures decoded ahead by `prepare`, by path, until imageNamed takes them.
 struct Prepared {
@@ -51,6 +60,8 @@ const QString& knownPath(const QString& name) {
 
 namespace AppImages {
 QString pathOf(const QString& name) {
+    static const bool registered = (registerDrawnPictures(), true);
+    Q_UNUSED(registered);
     if (name.isEmpty()) return QString();
     QString direct = ":/" + name;
     if (QFileInfo(direct).isFile()) return direct;

@@ -454,6 +454,39 @@ TEST_F(LaunchViewControllerTest, LaunchImageFitsTheScreenHeight) {
     EXPECT_EQ(LaunchViewController::placeholderName(568), "启动页_5S");
 }
 
+// The launch picture carries the app's own mark, the one its windows bear: the orange
+// square of the mark, found by its colour, holds what the logo draws at that size.
+TEST_F(LaunchViewControllerTest, LaunchImagesBearTheAppsLogo) {
+    const QRgb orange = qRgb(0xFF, 0x74, 0x03);
+    for (const char* name : {"启动页_4S", "启动页_5S", "启动页_6S", "启动页_P"}) {
+        SCOPED_TRACE(name);
+        const QImage launch = AppImages::imageNamed(name).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        ASSERT_FALSE(launch.isNull());
+        // The mark is the picture's first orange, down to the white line above the name.
+        QRect mark;
+        for (int y = 0; y < launch.height(); ++y) {
+            QRect row;
+            for (int x = 0; x < launch.width(); ++x)
+                if (launch.pixel(x, y) == orange) row |= QRect(x, y, 1, 1);
+            if (row.isNull() && !mark.isNull()) break;
+            mark |= row;
+        }
+        ASSERT_GT(mark.width(), 60);
+        const QImage logo = AppImages::imageNamed("logo", mark.size()).convertToFormat(
+            QImage::Format_RGB32);
+        const QImage shown = launch.copy(mark);
+        int unlike = 0;
+        for (int y = 0; y < mark.height(); ++y)
+            for (int x = 0; x < mark.width(); ++x)
+                if (qAbs(qRed(shown.pixel(x, y)) - qRed(logo.pixel(x, y))) > 64 ||
+                    qAbs(qBlue(shown.pixel(x, y)) - qBlue(logo.pixel(x, y))) > 64)
+                    ++unlike;
+        // Edges drawn a pixel apart at most.
+        EXPECT_LT(unlike, mark.width() * mark.height() / 20);
+    }
+}
+
 TEST_F(LaunchViewControllerTest, BackgroundRefusalSignsOutToTheGuide) {
     backend->replyEnvelope("MobileUser/login", 0, "", 10001);
     launchSignedIn(false);
