@@ -460,8 +460,8 @@ TEST_F(LaunchViewControllerTest, LaunchImagesBearTheAppsLogo) {
     const QRgb orange = qRgb(0xFF, 0x74, 0x03);
     for (const char* name : {"启动页_4S", "启动页_5S", "启动页_6S", "启动页_P"}) {
         SCOPED_TRACE(name);
-        const QImage launch = AppImages::imageNamed(name).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        const QImage launch =
+            AppImages::imageNamed(name).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(launch.isNull());
         // The mark is the picture's first orange, down to the white line above the name.
         QRect mark;
@@ -473,8 +473,8 @@ TEST_F(LaunchViewControllerTest, LaunchImagesBearTheAppsLogo) {
             mark |= row;
         }
         ASSERT_GT(mark.width(), 60);
-        const QImage logo = AppImages::imageNamed("logo", mark.size()).convertToFormat(
-            QImage::Format_RGB32);
+        const QImage logo =
+            AppImages::imageNamed("logo", mark.size()).convertToFormat(QImage::Format_RGB32);
         const QImage shown = launch.copy(mark);
         int unlike = 0;
         for (int y = 0; y < mark.height(); ++y)
