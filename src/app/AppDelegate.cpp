@@ -75,15 +75,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     setPushWithOptions(options);
     if (carriedOver) session_->launchedSignedIn(*carriedOver);
 
-    // The system's network information is loaded once the start has ended: when the launch
-    // screen gives way, or after the guide's first frame.
-    const auto watchNetwork = [] { Reachability::shared().watchSystem(); };
     if (signedIn) {
         window_->setRootViewController(new LaunchViewController());
-        connect(window_, &Window::rootChanged, this, watchNetwork, Qt::SingleShotConnection);
     } else {
         window_->setRootViewController(RootScreens::makeGuideRoot());
-        window_->afterFirstFrame(this, watchNetwork);
     }
     window_->makeKeyAndVisible();
 

@@ -6,8 +6,7 @@
 // The kernel's routing tables (Linux's /proc/net/route and /proc/net/ipv6_route): the device
 // has a data network when a default route leaves through a link other than loopback that is up
 // and carries (a pulled cable or a lost radio link leaves its routes in the tables). Reading
-// them, and the state of a default route's link, takes a fraction of a millisecond, where
-// loading the system's network information takes tens.
+// them, and the state of a default route's link, takes a fraction of a millisecond.
 namespace RouteTable {
 // The folder of the kernel's tables.
 constexpr const char* kKernelFolder = "/proc/net";

@@ -66,37 +66,6 @@ TEST_F(AppDelegateTest, LaunchWithoutNetworkStoresNo) {
     EXPECT_EQ(stored("kNetStatus"), "NO");
 }
 
-// The system's network information, slow to load, is watched only once the start has ended:
-// after the guide's first frame, or once the launch screen has given way; until then the state
-// is the one the launch read from the kernel.
-TEST_F(AppDelegateTest, TheSystemsNetworkIsWatchedOnceTheGuideHasDrawn) {
-    launch();
-    EXPECT_FALSE(Reachability::shared().watchesSystem());
-    bool drawn = false;
-    QObject frame;
-    delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
-    ASSERT_TRUE(ui::waitUntil([&drawn] { return drawn; }));
-    EXPECT_TRUE(Reachability::shared().watchesSystem());
-}
-
-TEST_F(AppDelegateTest, TheSystemsNetworkIsWatchedOnceTheLaunchScreenHasGivenWay) {
-    storeSignedInUser();
-    backend->holdBack("MobileUser/login", Response::envelope(0, "", 10001));
-    backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
-    launch();
-    bool drawn = false;
-    QObject frame;
-    delegate->window()->afterFirstFrame(&frame, [&drawn] { drawn = true; });
-    ASSERT_TRUE(ui::waitUntil([&] { return drawn && backend->heldCount() == 1; }));
-    settle();
-    EXPECT_TRUE(root()->inherits("LaunchViewController"));
-    EXPECT_FALSE(Reachability::shared().watchesSystem());
-
-    backend->releaseHeld();
-    ASSERT_TRUE(ui::waitUntil([this] { return !root()->inherits("LaunchViewController"); }));
-    EXPECT_TRUE(Reachability::shared().watchesSystem());
-}
-
 TEST_F(AppDelegateTest, RefusedPushRegistrationStoresNoChannel) {
     PushKit::shared().setRegistrationForTesting(1011, "ignored");
     launch();

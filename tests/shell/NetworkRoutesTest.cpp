@@ -1,3 +1,4 @@
+#include <QNetworkInformation>
 #include <QSignalSpy>
 
 #include "market/HomeViewController.h"
@@ -114,5 +115,38 @@ TEST_F(NetworkRoutesTest, ACablePulledAndPluggedBackIsHeard) {
     ASSERT_EQ(changes.count(), 2);
     EXPECT_EQ(changes.at(0).at(0).toBool(), false);
     EXPECT_EQ(changes.at(1).at(0).toBool(), true);
+    EXPECT_EQ(stored("isOnline"), "YES");
+}
+
+// Started with the cable out (the other end of the pair down, the default route still in the
+// tables), the app is without a network from the launch on, and stays so once the start has
+// ended, whatever else reads the network: the system's network information, loaded here once
+// the start has ended (Qt's glib backend reads as it loads), counts any default route as
+// online. The cable plugged in stores "YES" and signs in.
+TEST_F(NetworkRoutesTest, AStartWithTheCableOutStaysOfflineUntilItIsPluggedIn) {
+    if (!networkNamespace::inside()) {
+        networkNamespace::runCurrentTestInside();
+        return;
+    }
+    aSignedInUserOnALink();
+    ip("route add default dev vantiro0");
+    ip("link set vantiro1 down");
+    QSignalSpy changes(&Reachability::shared(), &Reachability::reachabilityChanged);
+    launchOnTheKernelsRoutes();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    EXPECT_EQ(ui::toasts(), QStringList{"网络连接已断开"});
+    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    settle();
+    const auto signIns = [&] { return backend->apiCount("MobileUser/login"); };
+    EXPECT_EQ(stored("kNetStatus"), "NO");
+    EXPECT_EQ(signIns(), 0);
+    EXPECT_EQ(changes.count(), 0);
+
+    ip("link set vantiro1 up");
+    ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "YES" && signIns() == 1; }));
+    settle();
+    EXPECT_EQ(signIns(), 1);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toBool(), true);
     EXPECT_EQ(stored("isOnline"), "YES");
 }

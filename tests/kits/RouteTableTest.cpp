@@ -1,12 +1,9 @@
-#include <QSignalSpy>
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 
-#include "kits/Reachability.h"
 #include "kits/RouteTable.h"
-#include "support/AppTest.h"
 #include "support/RouteTables.h"
-
-using ReachabilityTest = AppTest;
 
 using namespace routeTables;
 
@@ -79,8 +76,8 @@ TEST(RouteTableTest, AsksTheKernelWhetherALinkCarries) {
     EXPECT_FALSE(RouteTable::kernelLinkCarries("a-name-longer-than-a-link-may-have"));
 }
 
-// Tables that cannot be read leave nothing to go by: the network counts as present, as without
-// the system's network information; one table read is enough.
+// Tables that cannot be read leave nothing to go by: the network counts as present; one table
+// read is enough.
 TEST(RouteTableTest, ReadsTheTablesOfAFolder) {
     const auto carries = [](const QByteArray&) { return true; };
     QTemporaryDir folder;
@@ -89,20 +86,4 @@ TEST(RouteTableTest, ReadsTheTablesOfAFolder) {
     EXPECT_FALSE(RouteTable::readHasDefaultRoute(folder.path(), carries));
     routeTables::write(folder.path(), "route", kIpv4Headings + kIpv4Default);
     EXPECT_TRUE(RouteTable::readHasDefaultRoute(folder.path(), carries));
-}
-
-// Once the notifier runs, a reading of the system's network information is reported when it
-// differs from the state known, so that its first reading after the kernel's answer changes
-// nothing unless it disagrees.
-TEST_F(ReachabilityTest, TheSystemsReadingsAreReportedWhenTheyChangeTheState) {
-    Reachability& reachability = Reachability::shared();
-    const bool atStart = reachability.isReachable();
-    QSignalSpy changes(&reachability, &Reachability::reachabilityChanged);
-    reachability.startNotifier();
-    Reachability::systemRead(atStart);
-    EXPECT_EQ(changes.count(), 0);
-    Reachability::systemRead(!atStart);
-    ASSERT_EQ(changes.count(), 1);
-    EXPECT_EQ(changes.at(0).at(0).toBool(), !atStart);
-    EXPECT_EQ(reachability.isReachable(), !atStart);
 }
