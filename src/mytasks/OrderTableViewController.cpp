@@ -94,6 +94,9 @@ void OrderTableViewController::viewDidLoad() {
     NotificationCenter::defaultCenter().addObserver(
         this, NotificationName::kBussinessCycle,
         [this](const Notification&) { bussinessCircleResult(); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, NotificationName::kLeavingForSignIn,
+        [this](const Notification&) { keepChangesForSignIn(); });
 
     const QSize screen = Screen::size();
     keyboardTopView_ = new QWidget(view());

@@ -171,6 +171,10 @@ private:
     bool isChangeBussinessData() const;
     void backButtonClick();
     void saveBussinessDataLocal();
+    // Saves the answers as the case's draft, the signed-in user's; false when it could not.
+    bool keepAnswersAsDraft();
+    // The screens give way to the sign-in screen: changed answers are kept as the draft.
+    void keepChangesForSignIn();
     void backViewController();
     // Drops the drafts of a submitted case; needs nothing of the form, which may be gone.
     static void deletLocalData(const QString& orderID);

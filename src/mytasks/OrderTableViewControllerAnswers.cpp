@@ -260,6 +260,8 @@ void OrderTableViewController::showLocationAlert(const QString& message) {
 // The case went to review: its draft goes, and the worker returns to the root of the stack
 // as from the submission screen's close button, with the my-tasks list told to reload.
 void OrderTableViewController::submitSucceeded() {
+    // The answers are the case's own on the back end now: none is left unsent.
+    oldBussinessDic_.reset();
     auto* result = new SubmitSuccessViewController();
     result->setCase(case_);
     result->setAuditStandard(auditStandard_);

@@ -75,17 +75,29 @@ void OrderTableViewController::backButtonClick() {
 }
 
 void OrderTableViewController::saveBussinessDataLocal() {
+    if (!keepAnswersAsDraft()) {
+        HUDTool::showErrorOnTheWindow(QStringLiteral("内容保存失败,请重试"), 1.0);
+        return;
+    }
+    HUDTool::showErrorOnTheWindow(QStringLiteral("内容已保存成功"), 1.0);
+    backViewController();
+}
+
+bool OrderTableViewController::keepAnswersAsDraft() {
     FormDataModel draft;
     draft.userID = storedText(StoredKey::kUserID);
     draft.orderID = case_.orderID;
     draft.bussinessDataStr = VTNetworkingTool::dictionaryToJson(infoDic_);
-    if (!FormDataManager::saveDraft(draft)) {
-        HUDTool::showErrorOnTheWindow(QStringLiteral("内容保存失败,请重试"), 1.0);
-        return;
-    }
+    if (!FormDataManager::saveDraft(draft)) return false;
     oldBussinessDic_.reset();
-    HUDTool::showErrorOnTheWindow(QStringLiteral("内容已保存成功"), 1.0);
-    backViewController();
+    return true;
+}
+
+// The session ended while the form was open: the sign-in screen's toast tells why, and the
+// answers wait as the draft of the user whose session it was ("userID" is kept until another
+// user signs in), for the form of the case to open with after the sign-in.
+void OrderTableViewController::keepChangesForSignIn() {
+    if (isChangeBussinessData()) keepAnswersAsDraft();
 }
 
 void OrderTableViewController::backViewController() {

@@ -46,4 +46,7 @@ inline constexpr char kLocationResult[] = "LocationResult";
 inline constexpr char kBussinessCycle[] = "BussinessCycle";
 inline constexpr char kPassWordChangeSuccess[] = "PassWordChangeSuccess";
 inline constexpr char kLinkAccess[] = "LinkAccess";
+// Posted just before the screens give way to the sign-in screen, the session ended: a screen
+// keeps there what the user would otherwise lose with it.
+inline constexpr char kLeavingForSignIn[] = "LeavingForSignIn";
 }  // namespace NotificationName

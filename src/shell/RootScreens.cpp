@@ -3,7 +3,9 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Window.h"
+#include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/VTLoginTool.h"
 #include "shell/GuiderViewController.h"
@@ -20,6 +22,7 @@ NavigationController* makeGuideRoot() {
 }
 
 void showGuideWithLogin(const QString& message) {
+    NotificationCenter::defaultCenter().post(NotificationName::kLeavingForSignIn);
     if (Window* window = appWindow()) {
         NavigationController* guide = makeGuideRoot();
         window->setRootViewController(guide);

@@ -14,7 +14,7 @@ Window* appWindow();
 NavigationController* makeGuideRoot();
 // Puts the guide back with the sign-in screen on top after a failed automatic sign-in and
 // shows why: `message` is the back end's text, or the sign-in tool's word for not
-// reaching it.
+// reaching it. The screens it replaces are told first (NotificationName::kLeavingForSignIn).
 void showGuideWithLogin(const QString& message);
 // Makes a new main tab bar the root: `made` when one was made ahead for it, or a new one.
 void showTabBar(VTTabbarController* made = nullptr);

@@ -29,6 +29,7 @@
 #include "services/QWDatePicker.h"
 #include "services/VTAlertView.h"
 #include "services/VTNetworkingTool.h"
+#include "shell/RootScreens.h"
 #include "support/AppTest.h"
 #include "support/HostileTexts.h"
 #include "support/SpinButtons.h"
@@ -826,6 +827,53 @@ TEST_F(OrderTableViewControllerTest, OnlyAChangedLoadedAnswerAsksToBeSavedOnLeav
         if (alert()) tapAlertButton("不保存退出");
         ASSERT_TRUE(ui::waitUntil([&] { return navigation->topViewController() == root; }));
     }
+}
+
+// The session ended and the screens give way to the sign-in screen: the changed answers of an
+// open form (texts, choices, a date), a re-done case's too, stay as its draft and come back
+// when the form of the case opens again; an untouched form keeps none.
+TEST_F(OrderTableViewControllerTest, ChangedAnswersStayAsTheDraftWhenTheScreensGoForTheSignIn) {
+    const struct {
+        const char* name;
+        bool redone;
+        bool filled;
+    } cases[] = {
+        {"filled in", false, true},
+        {"a re-done case, filled in", true, true},
+        {"untouched", false, false},
+    };
+    Clock::setNowForTesting(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 15)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormDataManager::deleteFormDataForOrder("5001");
+        serveForm(*backend, everyWidget());
+        const auto redone = [&c](OrderTableViewController* f) { f->setIsDealAgain(c.redone); };
+        open(redone);
+        if (c.filled) {
+            fillEveryRequiredWidget();
+            putKeyboardAway(form->keyboardTopView());
+            choose("3", {2, 0});
+            tapThroughWindow(widget("5")->choiceButton());
+            tapThroughWindow(form->datePicker()->commitBtn());
+        }
+        const QJsonObject answers = form->infoDic();
+        RootScreens::showGuideWithLogin("手机号或密码错误");
+        navigation->popToRootViewController(false);
+        const QList<FormDataModel> drafts = FormDataManager::fetchFormDataWithOrderID("5001");
+        ASSERT_EQ(drafts.size(), c.filled ? 1 : 0);
+        if (!c.filled) continue;
+        EXPECT_EQ(drafts.first().userID, "7");
+
+        open(redone);
+        EXPECT_EQ(form->infoDic(), answers);
+        EXPECT_EQ(widget("1")->textView()->text(), "南山店");
+        EXPECT_EQ(widget("2")->displayLabel()->text(), "便利店");
+        EXPECT_EQ(widget("3")->displayLabel()->text(), "收银台\n货架");
+        EXPECT_EQ(widget("5")->displayLabel()->text(), "2026-12-13");
+        EXPECT_EQ(form->moneyLabel()->text(), "￥8");
+        navigation->popToRootViewController(false);
+    }
+    Clock::resetForTesting();
 }
 
 // The amount that a refused or a blocked submission adds to the answers was never loaded: an

@@ -4,14 +4,28 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 
+#include "../mytasks/FormTestSupport.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "account/SettingViewController.h"
+#include "cases/FormDataManager.h"
 #include "devserver/DevUsers.h"
+#include "kits/ImagePickerController.h"
+#include "kits/LocationKit.h"
 #include "kits/PushKit.h"
+#include "mytasks/MissionCell.h"
+#include "mytasks/MissionOrder.h"
+#include "mytasks/MissionViewController.h"
+#include "mytasks/OrderTableViewController.h"
+#include "mytasks/SubmitSuccessViewController.h"
+#include "mytasks/WidgetView.h"
+#include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
+#include "platform/TextView.h"
+#include "services/VTAlertView.h"
 #include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
 #include "shell/VTTabBar.h"
@@ -19,6 +33,7 @@
 #include "support/DemoWorld.h"
 #include "support/GuideSignIn.h"
 #include "support/Toasts.h"
+#include "taskdetail/OrderDetailViewController.h"
 
 using backend::Response;
 
@@ -97,6 +112,23 @@ protected:
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
 
+    // The other phone signs in and changes the password from `password` to `changed`.
+    void changeOnOtherPhone(const QString& password, const QString& changed) {
+        ASSERT_EQ(fromOtherPhone("MobileUser/login",
+                                 {{"mobile", "13800138000"}, {"passWord", DevUsers::md5(password)}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+        ASSERT_EQ(fromOtherPhone("User/changePassword", {{"userId", 10001},
+                                                         {"passWord", DevUsers::md5(password)},
+                                                         {"newPassword", DevUsers::md5(changed)}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+    }
+
     // The other phone resets the password by a texted code, as a forgotten one.
     void resetOnOtherPhone(const QString& password) {
         const QString mobile = "13800138000";
@@ -147,6 +179,71 @@ protected:
         return DevSessions::userOfCookies(
             ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl())));
     }
+
+    // The row of the user's case of the task `taskName` in the "待处理" list of "我的任务",
+    // opened from the tab bar.
+    MissionCell* pendingCase(const QString& taskName) {
+        auto* tabs = qobject_cast<VTTabbarController*>(root());
+        if (!tabs) return nullptr;
+        ui::tapOnWindow(tabs->myView()->buttons().value(1));
+        auto* stack = qobject_cast<NavigationController*>(tabs->viewControllers().value(1));
+        auto* mission =
+            stack ? qobject_cast<MissionViewController*>(stack->viewControllers().value(0))
+                  : nullptr;
+        if (!mission) return nullptr;
+        MissionCell* row = nullptr;
+        ui::waitUntil(
+            [&] {
+                for (MissionCell* cell : mission->tableView()->findChildren<MissionCell*>())
+                    if (ui::isShown(cell) && mission->currentType() == 1 &&
+                        cell->orderView()->titleLabel()->text() == taskName)
+                        row = cell;
+                return row != nullptr;
+            },
+            10000);
+        return row;
+    }
+
+    // The work order of a case in progress, opened as the user does: its row of "我的任务",
+    // then "开始工作" on the task's detail; once the form shows its widgets.
+    OrderTableViewController* openWorkOrder(MissionCell* row) {
+        if (!row) return nullptr;
+        ui::tapOnWindow(row);
+        OrderDetailViewController* detail = nullptr;
+        if (!ui::waitUntil(
+                [&] {
+                    detail = root()->findChild<OrderDetailViewController*>();
+                    return detail && ui::isShown(detail->earnBtn());
+                },
+                10000) ||
+            !ui::waitForRequestsToFinish())
+            return nullptr;
+        NavigationController* stack = detail->navigationController();
+        ui::tapOnWindow(detail->earnBtn());
+        OrderTableViewController* form = nullptr;
+        ui::waitUntil(
+            [&] {
+                form = qobject_cast<OrderTableViewController*>(stack->topViewController());
+                return form && form->bottomBtn();
+            },
+            10000);
+        return form && form->bottomBtn() ? form : nullptr;
+    }
+
+    // The form's widget of the id, scrolled to stand under the navigation bar.
+    static WidgetView* widgetOf(OrderTableViewController* form, const QString& id) {
+        auto* view = form->scrollView()->contentView()->findChild<WidgetView*>("widget_" + id);
+        if (!view) return nullptr;
+        form->scrollView()->setContentOffset(QPointF(0, view->geometry().top()));
+        ui::processEvents();
+        return view;
+    }
+
+    // The demo worker's case in progress, of which the back end holds answers (the place and a
+    // photo), in the short form.
+    const QString task = "门店海报张贴";
+    const QString caseId = "90001";
+    const QString backEndPlace = "国贸商城北门";
 
     bool down = false;
     // The gateway holds the sign-ins' answers back until released.
@@ -332,6 +429,104 @@ TEST_F(SessionTest, ASessionEndedOnAnotherPhoneSignsInAgainAtTheFirstRefusal) {
         Application::shared().setDelegate(nullptr);
         delegate.reset();
     }
+}
+
+// A worker fills in a case's work order while the password is changed on another phone. The
+// submission is refused for want of a session, the background sign-in for the password, and
+// the app goes to the sign-in screen: what the worker typed and the photo taken stay on the
+// phone as the case's draft, the user's own, and after signing in with the new password the
+// case is marked as having one and its form opens with them, not with the back end's answers.
+TEST_F(SessionTest, AWorkOrderOpenWhenTheSessionEndsKeepsItsAnswersAsTheDraft) {
+    LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+    const QString camera = homePath() + "/camera.png";
+    QImage seen(600, 800, QImage::Format_RGB32);
+    seen.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(seen.save(camera));
+    QSettings ini(homePath() + "/vantiro.ini", QSettings::IniFormat);
+    ini.setValue("VANTIRO_CAMERA_SOURCE", camera);
+    ini.sync();
+    launch();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+
+    OrderTableViewController* form = openWorkOrder(pendingCase(task));
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->instanceid(), caseId);
+    WidgetView* place = widgetOf(form, "201");
+    ASSERT_EQ(place->textView()->text(), backEndPlace);
+    typeText(place->textView(), "二层");
+    putKeyboardAway(form->keyboardTopView());
+    // The back end's photo is cleared and a new one taken with the camera.
+    WidgetView* photo = widgetOf(form, "202");
+    tapThroughWindow(photo->clearButton());
+    ASSERT_EQ(form->infoDic().value("202").toString(), "");
+    tapThroughWindow(photo->imageView());
+    QWidget* window = delegate->window();
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::findByText(window, "拍照") != nullptr; }));
+    tapThroughWindow(ui::findByText(window, "拍照"));
+    auto* picker = qobject_cast<ImagePickerController*>(form->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    tapThroughWindow(ui::findByText(picker->view(), "拍照"));
+    ASSERT_TRUE(
+        ui::waitUntil([&] { return !form->infoDic().value("202").toString().isEmpty(); }, 10000));
+    const QJsonObject typed = form->infoDic();
+    EXPECT_EQ(typed.value("201").toString(), backEndPlace + "二层");
+    EXPECT_FALSE(typed.value("202@time").toString().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone("vantiro123", "changed88"));
+    ui::forgetToasts();
+    tapThroughWindow(form->bottomBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() != nullptr; }));
+    tapThroughWindow(ui::findByText(window->findChild<VTAlertView*>(), "确认提交"));
+    ASSERT_TRUE(ui::waitUntil([&] {
+        auto* guide = qobject_cast<NavigationController*>(root());
+        return guide && qobject_cast<LoginViewController*>(guide->topViewController());
+    }));
+    EXPECT_EQ(ui::toasts(), QStringList{"手机号或密码错误"});
+    const QList<FormDataModel> kept = FormDataManager::fetchFormDataWithUserID("10001");
+    ASSERT_EQ(kept.size(), 1) << "the draft is the signed-out user's";
+    EXPECT_EQ(kept.first().orderID, caseId);
+
+    ASSERT_NO_FATAL_FAILURE(
+        ui::signInOnTheSignInScreen(delegate->window(), "13800138000", "changed88"));
+    MissionCell* row = pendingCase(task);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(ui::isShown(row->orderView()->saveMark()));
+    form = openWorkOrder(row);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(widgetOf(form, "201")->textView()->text(), backEndPlace + "二层");
+    for (const char* key : {"201", "202", "202@time", "202@location"})
+        EXPECT_EQ(form->infoDic().value(key), typed.value(key)) << key;
+}
+
+// A work order submitted and accepted is the back end's: when the session ends under the
+// result screen (the password changed on another phone, and the network's return signs in
+// again), nothing of the form stays as a draft.
+TEST_F(SessionTest, ASubmittedWorkOrderKeepsNoDraftWhenTheSessionEnds) {
+    LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+    launch();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+    OrderTableViewController* form = openWorkOrder(pendingCase(task));
+    ASSERT_NE(form, nullptr);
+    typeText(widgetOf(form, "201")->textView(), "二层");
+    putKeyboardAway(form->keyboardTopView());
+    QWidget* window = delegate->window();
+    tapThroughWindow(form->bottomBtn());
+    ASSERT_TRUE(ui::waitUntil([&] { return window->findChild<VTAlertView*>() != nullptr; }));
+    tapThroughWindow(ui::findByText(window->findChild<VTAlertView*>(), "确认提交"));
+    ASSERT_TRUE(ui::waitUntil(
+        [&] { return qobject_cast<SubmitSuccessViewController*>(form->presentedViewController()); },
+        10000));
+
+    ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone("vantiro123", "changed88"));
+    Reachability::shared().setReachableForTesting(false);
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] {
+        auto* guide = qobject_cast<NavigationController*>(root());
+        return guide && qobject_cast<LoginViewController*>(guide->topViewController());
+    }));
+    EXPECT_TRUE(FormDataManager::fetchFormDataWithUserID("10001").isEmpty());
 }
 
 // A start whose sign-in did not get through: the user opens "我的" while the sign-in that

@@ -20,6 +20,13 @@ void signInFromTheGuide(Window* window, const QString& account, const QString& p
     auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController());
     ASSERT_NE(guide, nullptr);
     tap(guide->nibLoginButton());
+    signInOnTheSignInScreen(window, account, password);
+}
+
+void signInOnTheSignInScreen(Window* window, const QString& account, const QString& password) {
+    ASSERT_NE(window, nullptr);
+    auto* guideStack = qobject_cast<NavigationController*>(window->rootViewController());
+    ASSERT_NE(guideStack, nullptr);
     auto* login = qobject_cast<LoginViewController*>(guideStack->topViewController());
     ASSERT_NE(login, nullptr);
     login->phoneNum()->clear();

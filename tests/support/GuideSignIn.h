@@ -8,4 +8,7 @@ namespace ui {
 // place of one the sign-in screen filled in), the password, "登录"; until the tab bar shows.
 // Adds a test failure when a step cannot be taken.
 void signInFromTheGuide(Window* window, const QString& account, const QString& password);
+// The same from the sign-in screen on top of the guide (where an ended sign-in leaves the
+// user): the number, the password, "登录"; until the tab bar shows.
+void signInOnTheSignInScreen(Window* window, const QString& account, const QString& password);
 }  // namespace ui
