@@ -85,6 +85,11 @@ Sender::Request& Sender::Request::detached() {
     return *this;
 }
 
+Sender::Request& Sender::Request::signsIn() {
+    signsIn_ = true;
+    return *this;
+}
+
 Sender::Request& Sender::Request::doneEvenIfGone(Answer block) {
     doneEvenIfGone_ = std::move(block);
     return *this;
@@ -155,8 +160,8 @@ Sender::Request::~Request() {
     };
     // A refusal for want of a session waits for the sign-in it starts, and the request goes
     // once more when that is accepted.
-    send([send, take, path](const QJsonObject& answer) {
-        if (Envelope::refusedForNoSession(answer) &&
+    send([send, take, path, signsIn = signsIn_](const QJsonObject& answer) {
+        if (!signsIn && Envelope::refusedForNoSession(answer) &&
             SessionRefusals::shared()->keep([send, take] { send(take); },
                                             [take, answer] { take(answer); })) {
             qCInfo(lcNet).noquote()

@@ -25,7 +25,8 @@ using backend::Response;
 // The demo user, signed in on an earlier run, starts the app against the dev back end's demo
 // world, which binds a user's own data to the session a sign-in starts. The back end can be
 // taken down: the gateway in front of it then answers every request "502 Bad Gateway", or hold
-// the sign-ins' answers back. The user's other phones reach the back end directly.
+// the sign-ins' answers back, or answer them "请先登录". The user's other phones reach the back
+// end directly.
 class SessionTest : public AppDelegateTest {
 protected:
     void SetUp() override {
@@ -34,6 +35,8 @@ protected:
         // The gateway in front of the demo world.
         backend->route("/*", [this](const backend::Request& request) {
             if (down) return Response::bytes("<html>502 Bad Gateway</html>", "text/html", 502);
+            if (signInsWantASession && request.path.endsWith("/MobileUser/login"))
+                return Response::envelope(1, "请先登录");
             Response answer = devServer.answer(request);
             answer.held = holdSignIns && request.path.endsWith("/MobileUser/login");
             return answer;
@@ -148,7 +151,15 @@ protected:
             ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl())));
     }
 
+    // The sign-in screen the app went to, or nullptr.
+    LoginViewController* signInScreen() const {
+        auto* guide = qobject_cast<NavigationController*>(root());
+        return guide ? qobject_cast<LoginViewController*>(guide->topViewController()) : nullptr;
+    }
+
     bool down = false;
+    // The gateway answers the sign-ins "请先登录".
+    bool signInsWantASession = false;
     // The gateway holds the sign-ins' answers back until released.
     bool holdSignIns = false;
     backend::Server devServer;
@@ -447,6 +458,47 @@ TEST_F(SessionTest, ASignInOnItsWayWhenTheUserSignsOutNeverBringsTheirSessionBac
         ASSERT_NE(my, nullptr);
         EXPECT_TRUE(ui::waitUntil(
             [&] { return my->nameLabel() && my->nameLabel()->text() == "第二用户"; }));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+// A back end whose gateway answers the sign-in itself "请先登录": that is the sign-in's
+// refusal, at launch as mid-run (the session ended on another phone). The app goes to the
+// sign-in screen with the text, and the user's next sign-in goes and opens their own data.
+TEST_F(SessionTest, ASignInAnsweredForWantOfASessionIsRefusedAndTheNextOneGoes) {
+    for (const bool atLaunch : {true, false}) {
+        SCOPED_TRACE(atLaunch ? "at launch" : "mid-run");
+        ui::forgetToasts();
+        ApiCookieJar::instance()->clear();
+        otherPhone.setCookieJar(new QNetworkCookieJar());
+        storeSignedInUser();
+        signInsWantASession = atLaunch;
+        launch();
+        if (!atLaunch) {
+            ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+            ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+            resetOnOtherPhone("vantiro123");
+            signInsWantASession = true;
+            ASSERT_NE(openMy(), nullptr);
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+        EXPECT_EQ(ui::toasts().value(0), "请先登录");
+        EXPECT_EQ(stored("isOnline"), "NO");
+        EXPECT_FALSE(VTLoginTool::shareLoginTool()->isSigningIn());
+
+        signInsWantASession = false;
+        const int before = signIns();
+        LoginViewController* login = signInScreen();
+        login->phoneNum()->clear();
+        ui::type(login->phoneNum(), "13800138000");
+        login->passWord()->clear();
+        ui::type(login->passWord(), "vantiro123");
+        ui::tap(login->loginButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        EXPECT_EQ(signIns(), before + 1);
+        EXPECT_EQ(myName().toStdString(), "演示用户");
+        EXPECT_TRUE(profileCarriedTheSession());
         Application::shared().setDelegate(nullptr);
         delegate.reset();
     }
