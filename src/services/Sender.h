@@ -21,8 +21,9 @@
 // the sender is gone only its window-level effects (the overlay and the toasts) happen, and the
 // blocks given as `doneEvenIfGone` and `failEvenIfGone`. A refusal for want of a session
 // ("请先登录") waits, when a sign-in can bring the session back, for that sign-in, and the
-// request goes once more once it is accepted (services/SessionRefusals.h). A sign-in's own
-// refusal never waits: it is its answer.
+// request goes once more once it is accepted (services/SessionRefusals.h); the busy overlay
+// it asked for stays up meanwhile, so its screen stays busy until its answer comes. A
+// sign-in's own refusal never waits: it is its answer.
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;

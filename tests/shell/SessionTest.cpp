@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -5,9 +7,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "account/FeedbackViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "account/SettingViewController.h"
+#include "account/TextInput.h"
 #include "devserver/DevUsers.h"
 #include "kits/PushKit.h"
 #include "platform/NavigationController.h"
@@ -458,6 +462,101 @@ TEST_F(SessionTest, ASignInOnItsWayWhenTheUserSignsOutNeverBringsTheirSessionBac
         ASSERT_NE(my, nullptr);
         EXPECT_TRUE(ui::waitUntil(
             [&] { return my->nameLabel() && my->nameLabel()->text() == "第二用户"; }));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+// The session ended on another phone: the feedback the user sends is refused "请先登录" and
+// waits for the sign-in it starts, under the busy overlay it asked for, so a second tap sends
+// nothing. Accepted, the sign-in sends the feedback once more: it is kept once and the screen
+// shows the one result. Refused (the password changed), it leads to the sign-in screen with
+// no overlay over it, and the feedback is not sent again.
+TEST_F(SessionTest, ARequestWaitingForItsSignInKeepsItsScreenBusyAndGoesOnce) {
+    const QString dataDir = homePath() + "/devserver";
+    const auto timesKept = [&](const QString& text) {
+        QFile kept(dataDir + "/feedback.json");
+        int times = 0;
+        if (kept.open(QIODevice::ReadOnly))
+            for (const QJsonValue& entry : QJsonDocument::fromJson(kept.readAll()).array())
+                times += entry.toObject().value("content").toString() == text;
+        return times;
+    };
+    for (const bool stillThePassword : {true, false}) {
+        SCOPED_TRACE(stillThePassword ? "the sign-in accepted" : "the sign-in refused");
+        ApiCookieJar::instance()->clear();
+        otherPhone.setCookieJar(new QNetworkCookieJar());
+        storeSignedInUser();
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        MyViewController* my = openMy();
+        ASSERT_NE(my, nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == "演示用户"; }));
+        ASSERT_TRUE(holdsASession());
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
+        auto* feedback =
+            qobject_cast<FeedbackViewController*>(my->navigationController()->topViewController());
+        ASSERT_NE(feedback, nullptr);
+        const QString text = stillThePassword ? "希望能按距离排序" : "希望能按价格排序";
+        inputText(feedback->textView(), text);
+        const auto send = [&] {
+            const auto found = ui::findAllByText<QAbstractButton>(delegate->window(), "提交");
+            ASSERT_EQ(found.size(), 1);
+            ui::tapOnWindow(found.first());
+        };
+        if (stillThePassword) {
+            resetOnOtherPhone("vantiro123");
+        } else {
+            ASSERT_EQ(
+                fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
+                                                    {"passWord", DevUsers::md5("vantiro123")}})
+                    .value("retCode")
+                    .toVariant()
+                    .toString(),
+                "0");
+            ASSERT_EQ(
+                fromOtherPhone("User/changePassword", {{"userId", 10001},
+                                                       {"passWord", DevUsers::md5("vantiro123")},
+                                                       {"newPassword", DevUsers::md5("changed88")}})
+                    .value("retCode")
+                    .toVariant()
+                    .toString(),
+                "0");
+        }
+        settle();
+        ui::forgetToasts();
+        const int sent = backend->apiCount("MobileBusi/AddFeedback");
+
+        holdSignIns = true;
+        ASSERT_NO_FATAL_FAILURE(send());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }))
+            << "the sign-in the refusal started";
+        holdSignIns = false;
+        ProgressHUD* overlay = VTNetworkingTool::sharedInstance()->hud();
+        EXPECT_TRUE(overlay->isShowing()) << "the screen is busy";
+        ASSERT_NO_FATAL_FAILURE(send());
+        settle();
+        EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 1)
+            << "the second tap sent nothing";
+        EXPECT_TRUE(overlay->isShowing());
+
+        backend->releaseHeld();
+        if (stillThePassword) {
+            ASSERT_TRUE(ui::waitUntil(
+                [&] { return my->navigationController()->topViewController() == my; }));
+            EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 2)
+                << "the refused one and its second";
+            EXPECT_EQ(ui::toasts(), QStringList{"反馈成功"});
+            EXPECT_EQ(timesKept(text), 1);
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+            EXPECT_EQ(ui::toasts(), QStringList{"手机号或密码错误"});
+            settle();
+            EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 1);
+            EXPECT_EQ(timesKept(text), 0);
+        }
+        EXPECT_FALSE(overlay->isShowing());
+        EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
         Application::shared().setDelegate(nullptr);
         delegate.reset();
     }
