@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 #include <utility>
 
 #include "platform/BoundTo.h"
@@ -11,6 +12,26 @@
 #include "services/HUDTool.h"
 #include "services/SessionRefusals.h"
 #include "services/VTNetworkingTool.h"
+
+namespace {
+// Keeps the busy overlay up from keepUp() until it ends.
+class KeptOverlay {
+public:
+    KeptOverlay() = default;
+    KeptOverlay(const KeptOverlay&) = delete;
+    KeptOverlay& operator=(const KeptOverlay&) = delete;
+    ~KeptOverlay() {
+        if (tool_) tool_->hudRelease();
+    }
+    void keepUp() {
+        tool_ = VTNetworkingTool::sharedInstance();
+        tool_->hudHold();
+    }
+
+private:
+    QPointer<VTNetworkingTool> tool_;
+};
+}  // namespace
 
 Sender::Sender() : life_(std::make_unique<QObject>()) {}
 
@@ -85,6 +106,11 @@ Sender::Request& Sender::Request::detached() {
     return *this;
 }
 
+Sender::Request& Sender::Request::signsIn() {
+    signsIn_ = true;
+    return *this;
+}
+
 Sender::Request& Sender::Request::doneEvenIfGone(Answer block) {
     doneEvenIfGone_ = std::move(block);
     return *this;
@@ -154,14 +180,18 @@ Sender::Request::~Request() {
             tool->postWithHost(owner.data(), host, method, body, overlay, std::move(success), fail);
     };
     // A refusal for want of a session waits for the sign-in it starts, and the request goes
-    // once more when that is accepted.
-    send([send, take, path](const QJsonObject& answer) {
-        if (Envelope::refusedForNoSession(answer) &&
-            SessionRefusals::shared()->keep([send, take] { send(take); },
-                                            [take, answer] { take(answer); })) {
-            qCInfo(lcNet).noquote()
-                << "request refused for want of a session:" << path << "- waits for the sign-in";
-            return;
+    // once more when that is accepted. Its overlay stays up while it waits, and ends once the
+    // request has gone again, has taken its refusal or was dropped.
+    send([send, take, path, overlay = overlay_, signsIn = signsIn_](const QJsonObject& answer) {
+        if (!signsIn && Envelope::refusedForNoSession(answer)) {
+            auto busy = std::make_shared<KeptOverlay>();
+            if (SessionRefusals::shared()->keep([send, take, busy] { send(take); },
+                                                [take, answer, busy] { take(answer); })) {
+                if (overlay) busy->keepUp();
+                qCInfo(lcNet).noquote() << "request refused for want of a session:" << path
+                                        << "- waits for the sign-in";
+                return;
+            }
         }
         take(answer);
     });

@@ -21,7 +21,9 @@
 // the sender is gone only its window-level effects (the overlay and the toasts) happen, and the
 // blocks given as `doneEvenIfGone` and `failEvenIfGone`. A refusal for want of a session
 // ("请先登录") waits, when a sign-in can bring the session back, for that sign-in, and the
-// request goes once more once it is accepted (services/SessionRefusals.h).
+// request goes once more once it is accepted (services/SessionRefusals.h); the busy overlay
+// it asked for stays up meanwhile, so its screen stays busy until its answer comes. A
+// sign-in's own refusal never waits: it is its answer.
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;
@@ -57,6 +59,9 @@ public:
         Request& fail(FailBlock block);
         // The request outlives the sender.
         Request& detached();
+        // The request is a sign-in: a refusal for want of a session is its answer, not one
+        // to wait for a sign-in with (that would be itself).
+        Request& signsIn();
         // What a detached request does beyond its owner, also once the sender is gone (a
         // stored change, a notification, a toast chosen by the answer): runs with an accepted
         // answer before `done`, or when no usable answer came before `fail`. These blocks must
@@ -74,6 +79,7 @@ public:
         std::optional<QJsonObject> body_;
         bool overlay_ = false;
         bool detached_ = false;
+        bool signsIn_ = false;
         double refusalSeconds_ = 1.0;
         QString refusalText_;
         std::function<QString(const QJsonObject& answer)> refusalTextFor_;

@@ -66,6 +66,7 @@ void VTLoginTool::signIn(const QString& account, const QString& passwordDigest,
     ++signingIn_;
     api_.post("MobileUser/login", parameters)
         .overlay(isShowHUD)
+        .signsIn()
         .answered([this, account, passwordDigest, success, fail, typed](const QJsonObject& answer) {
             --signingIn_;
             if (!typed && Envelope::code(answer) == QLatin1String(kWaitCode)) {

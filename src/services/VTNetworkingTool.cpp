@@ -284,6 +284,15 @@ void VTNetworkingTool::endHud() {
     }
 }
 
+void VTNetworkingTool::hudHold() {
+    ++showHudCount_;
+    hudShow();
+}
+
+void VTNetworkingTool::hudRelease() {
+    endHud();
+}
+
 void VTNetworkingTool::hudShow() {
     Window* window = Application::shared().keyWindow();
     if (!hud_ && window) hud_ = new ProgressHUD(window);

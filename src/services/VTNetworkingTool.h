@@ -58,6 +58,10 @@ public:
 
     void hudShow();
     void hudHide();
+    // A share of the busy overlay beyond the running requests (a request that waits to go
+    // again keeps its screen busy): the overlay stays up until hudRelease() ends it.
+    void hudHold();
+    void hudRelease();
     qint64 showHudCount() const { return showHudCount_; }
     ProgressHUD* hud() const { return hud_; }
 

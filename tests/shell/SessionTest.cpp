@@ -1,3 +1,5 @@
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -7,9 +9,11 @@
 #include <QSettings>
 
 #include "../mytasks/FormTestSupport.h"
+#include "account/FeedbackViewController.h"
 #include "account/LoginViewController.h"
 #include "account/MyViewController.h"
 #include "account/SettingViewController.h"
+#include "account/TextInput.h"
 #include "cases/FormDataManager.h"
 #include "devserver/DevUsers.h"
 #include "kits/ImagePickerController.h"
@@ -40,7 +44,8 @@ using backend::Response;
 // The demo user, signed in on an earlier run, starts the app against the dev back end's demo
 // world, which binds a user's own data to the session a sign-in starts. The back end can be
 // taken down: the gateway in front of it then answers every request "502 Bad Gateway", or hold
-// the sign-ins' answers back. The user's other phones reach the back end directly.
+// the sign-ins' answers back, or answer them "请先登录". The user's other phones reach the back
+// end directly.
 class SessionTest : public AppDelegateTest {
 protected:
     void SetUp() override {
@@ -49,6 +54,8 @@ protected:
         // The gateway in front of the demo world.
         backend->route("/*", [this](const backend::Request& request) {
             if (down) return Response::bytes("<html>502 Bad Gateway</html>", "text/html", 502);
+            if (signInsWantASession && request.path.endsWith("/MobileUser/login"))
+                return Response::envelope(1, "请先登录");
             Response answer = devServer.answer(request);
             answer.held = holdSignIns && request.path.endsWith("/MobileUser/login");
             return answer;
@@ -245,7 +252,15 @@ protected:
     const QString caseId = "90001";
     const QString backEndPlace = "国贸商城北门";
 
+    // The sign-in screen the app went to, or nullptr.
+    LoginViewController* signInScreen() const {
+        auto* guide = qobject_cast<NavigationController*>(root());
+        return guide ? qobject_cast<LoginViewController*>(guide->topViewController()) : nullptr;
+    }
+
     bool down = false;
+    // The gateway answers the sign-ins "请先登录".
+    bool signInsWantASession = false;
     // The gateway holds the sign-ins' answers back until released.
     bool holdSignIns = false;
     backend::Server devServer;
@@ -642,6 +657,142 @@ TEST_F(SessionTest, ASignInOnItsWayWhenTheUserSignsOutNeverBringsTheirSessionBac
         ASSERT_NE(my, nullptr);
         EXPECT_TRUE(ui::waitUntil(
             [&] { return my->nameLabel() && my->nameLabel()->text() == "第二用户"; }));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+// The session ended on another phone: the feedback the user sends is refused "请先登录" and
+// waits for the sign-in it starts, under the busy overlay it asked for, so a second tap sends
+// nothing. Accepted, the sign-in sends the feedback once more: it is kept once and the screen
+// shows the one result. Refused (the password changed), it leads to the sign-in screen with
+// no overlay over it, and the feedback is not sent again.
+TEST_F(SessionTest, ARequestWaitingForItsSignInKeepsItsScreenBusyAndGoesOnce) {
+    const QString dataDir = homePath() + "/devserver";
+    const auto timesKept = [&](const QString& text) {
+        QFile kept(dataDir + "/feedback.json");
+        int times = 0;
+        if (kept.open(QIODevice::ReadOnly))
+            for (const QJsonValue& entry : QJsonDocument::fromJson(kept.readAll()).array())
+                times += entry.toObject().value("content").toString() == text;
+        return times;
+    };
+    for (const bool stillThePassword : {true, false}) {
+        SCOPED_TRACE(stillThePassword ? "the sign-in accepted" : "the sign-in refused");
+        ApiCookieJar::instance()->clear();
+        otherPhone.setCookieJar(new QNetworkCookieJar());
+        storeSignedInUser();
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        MyViewController* my = openMy();
+        ASSERT_NE(my, nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == "演示用户"; }));
+        ASSERT_TRUE(holdsASession());
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 0}));
+        auto* feedback =
+            qobject_cast<FeedbackViewController*>(my->navigationController()->topViewController());
+        ASSERT_NE(feedback, nullptr);
+        const QString text = stillThePassword ? "希望能按距离排序" : "希望能按价格排序";
+        inputText(feedback->textView(), text);
+        const auto send = [&] {
+            const auto found = ui::findAllByText<QAbstractButton>(delegate->window(), "提交");
+            ASSERT_EQ(found.size(), 1);
+            ui::tapOnWindow(found.first());
+        };
+        if (stillThePassword) {
+            resetOnOtherPhone("vantiro123");
+        } else {
+            ASSERT_EQ(
+                fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
+                                                    {"passWord", DevUsers::md5("vantiro123")}})
+                    .value("retCode")
+                    .toVariant()
+                    .toString(),
+                "0");
+            ASSERT_EQ(
+                fromOtherPhone("User/changePassword", {{"userId", 10001},
+                                                       {"passWord", DevUsers::md5("vantiro123")},
+                                                       {"newPassword", DevUsers::md5("changed88")}})
+                    .value("retCode")
+                    .toVariant()
+                    .toString(),
+                "0");
+        }
+        settle();
+        ui::forgetToasts();
+        const int sent = backend->apiCount("MobileBusi/AddFeedback");
+
+        holdSignIns = true;
+        ASSERT_NO_FATAL_FAILURE(send());
+        ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }))
+            << "the sign-in the refusal started";
+        holdSignIns = false;
+        ProgressHUD* overlay = VTNetworkingTool::sharedInstance()->hud();
+        EXPECT_TRUE(overlay->isShowing()) << "the screen is busy";
+        ASSERT_NO_FATAL_FAILURE(send());
+        settle();
+        EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 1)
+            << "the second tap sent nothing";
+        EXPECT_TRUE(overlay->isShowing());
+
+        backend->releaseHeld();
+        if (stillThePassword) {
+            ASSERT_TRUE(ui::waitUntil(
+                [&] { return my->navigationController()->topViewController() == my; }));
+            EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 2)
+                << "the refused one and its second";
+            EXPECT_EQ(ui::toasts(), QStringList{"反馈成功"});
+            EXPECT_EQ(timesKept(text), 1);
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+            EXPECT_EQ(ui::toasts(), QStringList{"手机号或密码错误"});
+            settle();
+            EXPECT_EQ(backend->apiCount("MobileBusi/AddFeedback"), sent + 1);
+            EXPECT_EQ(timesKept(text), 0);
+        }
+        EXPECT_FALSE(overlay->isShowing());
+        EXPECT_EQ(VTNetworkingTool::sharedInstance()->showHudCount(), 0);
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+}
+
+// A back end whose gateway answers the sign-in itself "请先登录": that is the sign-in's
+// refusal, at launch as mid-run (the session ended on another phone). The app goes to the
+// sign-in screen with the text, and the user's next sign-in goes and opens their own data.
+TEST_F(SessionTest, ASignInAnsweredForWantOfASessionIsRefusedAndTheNextOneGoes) {
+    for (const bool atLaunch : {true, false}) {
+        SCOPED_TRACE(atLaunch ? "at launch" : "mid-run");
+        ui::forgetToasts();
+        ApiCookieJar::instance()->clear();
+        otherPhone.setCookieJar(new QNetworkCookieJar());
+        storeSignedInUser();
+        signInsWantASession = atLaunch;
+        launch();
+        if (!atLaunch) {
+            ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+            ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+            resetOnOtherPhone("vantiro123");
+            signInsWantASession = true;
+            ASSERT_NE(openMy(), nullptr);
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+        EXPECT_EQ(ui::toasts().value(0), "请先登录");
+        EXPECT_EQ(stored("isOnline"), "NO");
+        EXPECT_FALSE(VTLoginTool::shareLoginTool()->isSigningIn());
+
+        signInsWantASession = false;
+        const int before = signIns();
+        LoginViewController* login = signInScreen();
+        login->phoneNum()->clear();
+        ui::type(login->phoneNum(), "13800138000");
+        login->passWord()->clear();
+        ui::type(login->passWord(), "vantiro123");
+        ui::tap(login->loginButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        EXPECT_EQ(signIns(), before + 1);
+        EXPECT_EQ(myName().toStdString(), "演示用户");
+        EXPECT_TRUE(profileCarriedTheSession());
         Application::shared().setDelegate(nullptr);
         delegate.reset();
     }
