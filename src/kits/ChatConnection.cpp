@@ -27,6 +27,10 @@ constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
 // The receive buffer the kernel keeps for the socket: one read brings at most twice this.
 constexpr int kReceiveBufferBytes = 128 * 1024;
+// The send buffer the kernel keeps for the socket: what the socket has written whole has
+// gone out but for this little, which a slow uplink sends within a fraction of the time for
+// an answer.
+constexpr int kSendBufferBytes = 128 * 1024;
 // What the socket answers one read with by itself (a pong of up to 131 bytes for each ping
 // of 2 to 127 bytes: at most three times the read) fits in this room, which what waits to
 // be sent leaves free.
@@ -118,7 +122,7 @@ void ChatConnection::openSocket(const QUrl& url) {
         onDisconnected();
     });
     connect(socket_, &QWebSocket::textMessageReceived, this, &ChatConnection::onText);
-    connect(socket_, &QWebSocket::bytesWritten, this, &ChatConnection::handOut);
+    connect(socket_, &QWebSocket::bytesWritten, this, &ChatConnection::written);
     guard->start(timeoutMs_);
     // The back end's session goes with the connection, which the service signs in for
     // that session's user alone.
@@ -129,16 +133,19 @@ void ChatConnection::openSocket(const QUrl& url) {
     // The socket answers the service's pings by itself, with no signal: what waits to be
     // sent is measured each time this thread wakes, and one read brings little, so that the
     // pongs it makes fit in the room kept free. The WebSocket's own socket (its child) keeps
-    // a small receive buffer in the kernel.
+    // a small receive buffer in the kernel, and a small send buffer, so that what it has
+    // written is what has gone out to the service.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
             &ChatConnection::measureQueue, Qt::UniqueConnection);
     if (auto* transport = socket_->findChild<QAbstractSocket*>())
         connect(transport, &QAbstractSocket::connected, transport, [transport] {
             transport->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                                        kReceiveBufferBytes);
+            transport->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                                       kSendBufferBytes);
         });
     else
-        qCWarning(lcKits) << "the chat connection's receive buffer cannot be kept small";
+        qCWarning(lcKits) << "the chat connection's kernel buffers cannot be kept small";
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
@@ -320,11 +327,19 @@ void ChatConnection::handOut() {
     keepsWithinBound();
 }
 
+void ChatConnection::written() {
+    // The frame being written is timed by its progress, and its answer from when it has been
+    // written whole: a slow uplink takes a large frame for long, but keeps taking it.
+    if (auto it = pending_.find(writing_); it != pending_.end()) it->timer->start(timeoutMs_);
+    handOut();
+}
+
 void ChatConnection::timedOut(const QString& seq) {
-    // A service that has not taken even the request's frame reads nothing; the frames
-    // behind it would wait for ever.
+    // A service that has taken nothing of the request's frame for the time of an answer
+    // reads nothing; the frames behind it would wait for ever.
     if (seq == writing_ && socket_ && socket_->bytesToWrite() > 0) {
-        qCWarning(lcKits) << "the chat service took no frame in time; dropping the connection";
+        qCWarning(lcKits) << "the chat service took nothing of a frame in time; dropping the "
+                             "connection";
         socket_->abort();
         return;
     }

@@ -29,12 +29,14 @@ class QWebSocket;
 // connection and the store close after the last of them. A sign-in meanwhile follows then.
 //
 // Frames wait in the connection's own queue, in the order they were sent, and each goes to
-// the socket once the socket has written the one before; a request's time for its answer
-// starts when its frame goes to the socket. What the socket holds that the service has not
-// taken stays within ChatKit::kMaxQueuedBytes: a frame that would pass it, pongs piling up
-// unread (the socket answers the service's pings by itself, out of sight), or a frame the
-// service has not taken whole within the time for its answer drop the connection, which is
-// then made again as after any drop.
+// the socket once the socket has written the one before. The writing of a frame is timed by
+// its progress: a frame the socket keeps taking is not late, however long it takes, and the
+// request's time for its answer starts once its frame has been written whole (the kernel
+// keeps a small send buffer, so that it has then nearly gone out).
+// What the socket holds that the service has not taken stays within ChatKit::kMaxQueuedBytes:
+// a frame that would pass it, pongs piling up unread (the socket answers the service's pings
+// by itself, out of sight), or a frame of which the service takes nothing for the time of an
+// answer drop the connection, which is then made again as after any drop.
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -99,6 +101,8 @@ private:
     QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure);
     // Hands the first waiting frame to the socket once the socket has written all it held.
     void handOut();
+    // The socket wrote some of what it held.
+    void written();
     // Ends a request whose answer did not come in time.
     void timedOut(const QString& seq);
     // Fails the requests whose frames still wait; they never go out.

@@ -30,11 +30,12 @@ class QThread;
 // "chatDisconnected" and is opened and signed in again by itself, with pauses that grow,
 // and at once when the application becomes active; then the kit posts "chatReconnected".
 // What the user sends waits in the kit's own queue, in order, and goes to the connection once
-// the connection has written what went before; the time for a request's answer starts then.
-// What the connection holds that the service has not taken is bounded (kMaxQueuedBytes): a
-// service that takes nothing of it (and meanwhile sends pings, which the connection answers
-// by itself) has its connection dropped, as has one that does not take a frame within the
-// time for its answer.
+// the connection has written what went before; its writing is timed by its progress (a large
+// frame on a slow uplink is not late while the connection keeps taking it), and the time for
+// the request's answer starts once it has been written whole. What the connection holds that
+// the service has not taken is bounded (kMaxQueuedBytes): a service that takes nothing of it
+// (and meanwhile sends pings, which the connection answers by itself) has its connection
+// dropped, as has one that takes nothing of a frame for the time of an answer.
 class ChatKit : public QObject, public ChatStoreReader {
     Q_OBJECT
 public:
