@@ -72,7 +72,7 @@ ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int time
       reconnectTimer_(new QTimer(this)),
       reconnectDelayMs_(kFirstReconnectMs) {
     reconnectTimer_->setSingleShot(true);
-    connect(reconnectTimer_, &QTimer::timeout, this, &ChatConnection::reconnect);
+    connect(reconnectTimer_, &QTimer::timeout, this, [this] { reconnect(); });
 }
 
 ChatConnection::~ChatConnection() {
@@ -149,6 +149,11 @@ void ChatConnection::openSocket(const QUrl& url) {
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
+    openAndSignIn(url, storePath, login, false);
+}
+
+void ChatConnection::openAndSignIn(const QUrl& url, const QString& storePath,
+                                   const QJsonObject& login, bool withNewSession) {
     if (signingOut_) {
         signInAfterSignOut_ = [this, url, storePath, login] { signIn(url, storePath, login); };
         return;
@@ -157,10 +162,12 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
     login_.reset();
     reconnecting_ = false;
     againAtOnce_ = false;
+    sessionWait_.reset();
+    wantsSession_ = false;
     reconnectTimer_->stop();
     // What waited for the socket this one replaces waits no more.
     whenOpen_.clear();
-    whenOpen_.append([this, url, storePath, login](bool open) {
+    whenOpen_.append([this, url, storePath, login, withNewSession](bool open) {
         if (!open) {
             post(ChatKit::kLoginErrorUser);
             return;
@@ -179,12 +186,37 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
                 reconnectDelayMs_ = kFirstReconnectMs;
                 post(ChatKit::kLoginSucceed);
             },
-            [](const QString& reason) {
+            [this, url, storePath, login, withNewSession](const QString& reason) {
                 qCInfo(lcKits) << "sign-in to the chat service failed:" << reason;
-                post(ChatKit::kLoginErrorUser);
+                const auto fail = [] { post(ChatKit::kLoginErrorUser); };
+                if (reason == ChatKit::kNoSession && !withNewSession) {
+                    waitForSession({[this, url, storePath, login] {
+                                        openAndSignIn(url, storePath, login, true);
+                                    },
+                                    fail, fail});
+                    return;
+                }
+                fail();
             });
     });
     openSocket(url);
+}
+
+void ChatConnection::waitForSession(SessionWait wait) {
+    sessionWait_ = std::move(wait);
+    post(ChatKit::kSessionRefused);
+}
+
+void ChatConnection::sessionBack() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt)) wait->again();
+}
+
+void ChatConnection::sessionNotBack() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt)) wait->notBack();
+}
+
+void ChatConnection::noSessionComing() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt); wait && wait->none) wait->none();
 }
 
 void ChatConnection::signOut() {
@@ -201,6 +233,8 @@ void ChatConnection::signOut() {
     login_.reset();
     reconnecting_ = false;
     againAtOnce_ = false;
+    sessionWait_.reset();
+    wantsSession_ = false;
     reconnectTimer_->stop();
     whenOpen_.clear();
     signingOut_ = true;
@@ -236,7 +270,9 @@ bool ChatConnection::sendsMessages() const {
 }
 
 void ChatConnection::reconnectNow() {
-    if (!login_ || signedIn_) return;
+    // A sign-in waiting for the app's goes when the app has told how that went.
+    if (!login_ || signedIn_ || sessionWait_) return;
+    wantsSession_ = false;
     reconnectDelayMs_ = kFirstReconnectMs;
     // An attempt under way that fails is followed by another at once.
     if (reconnecting_) {
@@ -248,7 +284,7 @@ void ChatConnection::reconnectNow() {
 }
 
 void ChatConnection::scheduleReconnect() {
-    if (!login_ || signedIn_ || reconnecting_) return;
+    if (!login_ || signedIn_ || reconnecting_ || wantsSession_) return;
     if (std::exchange(againAtOnce_, false)) {
         reconnectTimer_->start(0);
         return;
@@ -259,10 +295,10 @@ void ChatConnection::scheduleReconnect() {
 }
 
 // Opens the connection again and signs in with the kept login; the store stays open.
-void ChatConnection::reconnect() {
+void ChatConnection::reconnect(bool withNewSession) {
     if (!login_ || signedIn_ || reconnecting_) return;
     reconnecting_ = true;
-    whenOpen_.append([this](bool open) {
+    whenOpen_.append([this, withNewSession](bool open) {
         if (!open || !login_) {
             reconnecting_ = false;
             scheduleReconnect();
@@ -278,9 +314,23 @@ void ChatConnection::reconnect() {
                 qCInfo(lcKits) << "signed in to the chat service again";
                 post(ChatKit::kReconnected);
             },
-            [this](const QString& reason) {
+            [this, withNewSession](const QString& reason) {
                 qCInfo(lcKits) << "signing in again failed:" << reason;
                 reconnecting_ = false;
+                // Not tried again with the session the service refused.
+                if (reason == ChatKit::kNoSession) {
+                    wantsSession_ = true;
+                    if (!withNewSession)
+                        waitForSession({[this] {
+                                            wantsSession_ = false;
+                                            reconnect(true);
+                                        },
+                                        [this] {
+                                            wantsSession_ = false;
+                                            scheduleReconnect();
+                                        },
+                                        {}});
+                }
                 if (socket_) socket_->abort();
                 scheduleReconnect();
             });
@@ -508,6 +558,8 @@ void ChatConnection::onText(const QString& text) {
         const QString seq = textOf(frame.value("seq"));
         if (frame.value("ok").toBool())
             finish(seq, &frame, QString());
+        else if (frame.value("noSession").toBool())
+            finish(seq, nullptr, ChatKit::kNoSession);
         else
             finish(seq, nullptr,
                    frame.value("reason").toString(QStringLiteral("refused by the chat service")));
