@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "kits/ChatKit.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Window.h"
 #include "services/SessionRefusals.h"
 #include "services/VTLoginTool.h"
@@ -13,6 +15,8 @@ SessionKeeper::SessionKeeper(std::function<void()> signIn, QObject* parent)
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &SessionKeeper::retry);
     SessionRefusals::shared()->setKeeper(this, [this] { return sessionRefused(); });
+    NotificationCenter::defaultCenter().addObserver(
+        this, ChatKit::kSessionRefused, [this](const Notification&) { chatSessionRefused(); });
 }
 
 void SessionKeeper::listen() {
@@ -44,6 +48,14 @@ bool SessionKeeper::sessionRefused() {
         signIn_();
     }
     return tool->isSigningIn();
+}
+
+// The kit is asked for when the sign-in has settled: it may have been made anew meanwhile.
+void SessionKeeper::chatSessionRefused() {
+    const bool waits =
+        SessionRefusals::shared()->keep([] { ChatKit::sharedInstance()->sessionBack(); },
+                                        [] { ChatKit::sharedInstance()->sessionNotBack(); });
+    if (!waits) ChatKit::sharedInstance()->noSessionComing();
 }
 
 void SessionKeeper::startIntervalsAgain() {

@@ -17,7 +17,9 @@
 // network came), and after each sign-in that did not reach the back end, at intervals that
 // double from kFirstRetryMs up to kLongestRetryMs. No retry goes while the app is in the
 // background or the device has no network: its activation and the network's return try
-// again. A refusal ends the stored sign-in, and with it the retries.
+// again. A refusal ends the stored sign-in, and with it the retries. The chat kit's sign-in
+// refused for want of the session ("chatSessionRefused") is heard as such a request: it
+// waits for the sign-in, and goes again once that is accepted.
 class SessionKeeper : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ private:
     // A request was refused for want of a session: whether a sign-in that may bring it back
     // is on its way now.
     bool sessionRefused();
+    void chatSessionRefused();
     void heardAcceptance(const QString& account, const QString& digest);
     void heardRefusal();
     void heardUnreached();

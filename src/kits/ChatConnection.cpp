@@ -27,6 +27,10 @@ constexpr qint64 kMaxFrameBytes = 16LL * 1024 * 1024;
 constexpr qint64 kMaxDownloadBytes = 64LL * 1024 * 1024;
 // The receive buffer the kernel keeps for the socket: one read brings at most twice this.
 constexpr int kReceiveBufferBytes = 128 * 1024;
+// The send buffer the kernel keeps for the socket: what the socket has written whole has
+// gone out but for this little, which a slow uplink sends within a fraction of the time for
+// an answer.
+constexpr int kSendBufferBytes = 128 * 1024;
 // What the socket answers one read with by itself (a pong of up to 131 bytes for each ping
 // of 2 to 127 bytes: at most three times the read) fits in this room, which what waits to
 // be sent leaves free.
@@ -68,7 +72,7 @@ ChatConnection::ChatConnection(std::shared_ptr<ChatMessageStore> store, int time
       reconnectTimer_(new QTimer(this)),
       reconnectDelayMs_(kFirstReconnectMs) {
     reconnectTimer_->setSingleShot(true);
-    connect(reconnectTimer_, &QTimer::timeout, this, &ChatConnection::reconnect);
+    connect(reconnectTimer_, &QTimer::timeout, this, [this] { reconnect(); });
 }
 
 ChatConnection::~ChatConnection() {
@@ -118,7 +122,7 @@ void ChatConnection::openSocket(const QUrl& url) {
         onDisconnected();
     });
     connect(socket_, &QWebSocket::textMessageReceived, this, &ChatConnection::onText);
-    connect(socket_, &QWebSocket::bytesWritten, this, &ChatConnection::handOut);
+    connect(socket_, &QWebSocket::bytesWritten, this, &ChatConnection::written);
     guard->start(timeoutMs_);
     // The back end's session goes with the connection, which the service signs in for
     // that session's user alone.
@@ -129,19 +133,27 @@ void ChatConnection::openSocket(const QUrl& url) {
     // The socket answers the service's pings by itself, with no signal: what waits to be
     // sent is measured each time this thread wakes, and one read brings little, so that the
     // pongs it makes fit in the room kept free. The WebSocket's own socket (its child) keeps
-    // a small receive buffer in the kernel.
+    // a small receive buffer in the kernel, and a small send buffer, so that what it has
+    // written is what has gone out to the service.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
             &ChatConnection::measureQueue, Qt::UniqueConnection);
     if (auto* transport = socket_->findChild<QAbstractSocket*>())
         connect(transport, &QAbstractSocket::connected, transport, [transport] {
             transport->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                                        kReceiveBufferBytes);
+            transport->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption,
+                                       kSendBufferBytes);
         });
     else
-        qCWarning(lcKits) << "the chat connection's receive buffer cannot be kept small";
+        qCWarning(lcKits) << "the chat connection's kernel buffers cannot be kept small";
 }
 
 void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJsonObject& login) {
+    openAndSignIn(url, storePath, login, false);
+}
+
+void ChatConnection::openAndSignIn(const QUrl& url, const QString& storePath,
+                                   const QJsonObject& login, bool withNewSession) {
     if (signingOut_) {
         signInAfterSignOut_ = [this, url, storePath, login] { signIn(url, storePath, login); };
         return;
@@ -150,10 +162,12 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
     login_.reset();
     reconnecting_ = false;
     againAtOnce_ = false;
+    sessionWait_.reset();
+    wantsSession_ = false;
     reconnectTimer_->stop();
     // What waited for the socket this one replaces waits no more.
     whenOpen_.clear();
-    whenOpen_.append([this, url, storePath, login](bool open) {
+    whenOpen_.append([this, url, storePath, login, withNewSession](bool open) {
         if (!open) {
             post(ChatKit::kLoginErrorUser);
             return;
@@ -172,12 +186,37 @@ void ChatConnection::signIn(const QUrl& url, const QString& storePath, const QJs
                 reconnectDelayMs_ = kFirstReconnectMs;
                 post(ChatKit::kLoginSucceed);
             },
-            [](const QString& reason) {
+            [this, url, storePath, login, withNewSession](const QString& reason) {
                 qCInfo(lcKits) << "sign-in to the chat service failed:" << reason;
-                post(ChatKit::kLoginErrorUser);
+                const auto fail = [] { post(ChatKit::kLoginErrorUser); };
+                if (reason == ChatKit::kNoSession && !withNewSession) {
+                    waitForSession({[this, url, storePath, login] {
+                                        openAndSignIn(url, storePath, login, true);
+                                    },
+                                    fail, fail});
+                    return;
+                }
+                fail();
             });
     });
     openSocket(url);
+}
+
+void ChatConnection::waitForSession(SessionWait wait) {
+    sessionWait_ = std::move(wait);
+    post(ChatKit::kSessionRefused);
+}
+
+void ChatConnection::sessionBack() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt)) wait->again();
+}
+
+void ChatConnection::sessionNotBack() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt)) wait->notBack();
+}
+
+void ChatConnection::noSessionComing() {
+    if (auto wait = std::exchange(sessionWait_, std::nullopt); wait && wait->none) wait->none();
 }
 
 void ChatConnection::signOut() {
@@ -194,6 +233,8 @@ void ChatConnection::signOut() {
     login_.reset();
     reconnecting_ = false;
     againAtOnce_ = false;
+    sessionWait_.reset();
+    wantsSession_ = false;
     reconnectTimer_->stop();
     whenOpen_.clear();
     signingOut_ = true;
@@ -229,7 +270,9 @@ bool ChatConnection::sendsMessages() const {
 }
 
 void ChatConnection::reconnectNow() {
-    if (!login_ || signedIn_) return;
+    // A sign-in waiting for the app's goes when the app has told how that went.
+    if (!login_ || signedIn_ || sessionWait_) return;
+    wantsSession_ = false;
     reconnectDelayMs_ = kFirstReconnectMs;
     // An attempt under way that fails is followed by another at once.
     if (reconnecting_) {
@@ -241,7 +284,7 @@ void ChatConnection::reconnectNow() {
 }
 
 void ChatConnection::scheduleReconnect() {
-    if (!login_ || signedIn_ || reconnecting_) return;
+    if (!login_ || signedIn_ || reconnecting_ || wantsSession_) return;
     if (std::exchange(againAtOnce_, false)) {
         reconnectTimer_->start(0);
         return;
@@ -252,10 +295,10 @@ void ChatConnection::scheduleReconnect() {
 }
 
 // Opens the connection again and signs in with the kept login; the store stays open.
-void ChatConnection::reconnect() {
+void ChatConnection::reconnect(bool withNewSession) {
     if (!login_ || signedIn_ || reconnecting_) return;
     reconnecting_ = true;
-    whenOpen_.append([this](bool open) {
+    whenOpen_.append([this, withNewSession](bool open) {
         if (!open || !login_) {
             reconnecting_ = false;
             scheduleReconnect();
@@ -271,9 +314,23 @@ void ChatConnection::reconnect() {
                 qCInfo(lcKits) << "signed in to the chat service again";
                 post(ChatKit::kReconnected);
             },
-            [this](const QString& reason) {
+            [this, withNewSession](const QString& reason) {
                 qCInfo(lcKits) << "signing in again failed:" << reason;
                 reconnecting_ = false;
+                // Not tried again with the session the service refused.
+                if (reason == ChatKit::kNoSession) {
+                    wantsSession_ = true;
+                    if (!withNewSession)
+                        waitForSession({[this] {
+                                            wantsSession_ = false;
+                                            reconnect(true);
+                                        },
+                                        [this] {
+                                            wantsSession_ = false;
+                                            scheduleReconnect();
+                                        },
+                                        {}});
+                }
                 if (socket_) socket_->abort();
                 scheduleReconnect();
             });
@@ -320,11 +377,19 @@ void ChatConnection::handOut() {
     keepsWithinBound();
 }
 
+void ChatConnection::written() {
+    // The frame being written is timed by its progress, and its answer from when it has been
+    // written whole: a slow uplink takes a large frame for long, but keeps taking it.
+    if (auto it = pending_.find(writing_); it != pending_.end()) it->timer->start(timeoutMs_);
+    handOut();
+}
+
 void ChatConnection::timedOut(const QString& seq) {
-    // A service that has not taken even the request's frame reads nothing; the frames
-    // behind it would wait for ever.
+    // A service that has taken nothing of the request's frame for the time of an answer
+    // reads nothing; the frames behind it would wait for ever.
     if (seq == writing_ && socket_ && socket_->bytesToWrite() > 0) {
-        qCWarning(lcKits) << "the chat service took no frame in time; dropping the connection";
+        qCWarning(lcKits) << "the chat service took nothing of a frame in time; dropping the "
+                             "connection";
         socket_->abort();
         return;
     }
@@ -493,6 +558,8 @@ void ChatConnection::onText(const QString& text) {
         const QString seq = textOf(frame.value("seq"));
         if (frame.value("ok").toBool())
             finish(seq, &frame, QString());
+        else if (frame.value("noSession").toBool())
+            finish(seq, nullptr, ChatKit::kNoSession);
         else
             finish(seq, nullptr,
                    frame.value("reason").toString(QStringLiteral("refused by the chat service")));

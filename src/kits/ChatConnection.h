@@ -22,19 +22,22 @@ class QWebSocket;
 // was waiting for an answer fails (a message being sent is marked failed), the kit posts
 // "chatDisconnected", and the connection is opened and signed in again with the same
 // login after a pause that doubles from one second up to half a minute (at once on
-// reconnectNow()); then the kit posts "chatReconnected".
+// reconnectNow()); then the kit posts "chatReconnected". A sign-in the service refuses for
+// want of the back end's session waits for the app's own sign-in instead (see ChatKit).
 //
 // Signing out waits for the answers to messages already sent (the service answers in the
 // order it was sent to), so that a message the service took is not marked failed; the
 // connection and the store close after the last of them. A sign-in meanwhile follows then.
 //
 // Frames wait in the connection's own queue, in the order they were sent, and each goes to
-// the socket once the socket has written the one before; a request's time for its answer
-// starts when its frame goes to the socket. What the socket holds that the service has not
-// taken stays within ChatKit::kMaxQueuedBytes: a frame that would pass it, pongs piling up
-// unread (the socket answers the service's pings by itself, out of sight), or a frame the
-// service has not taken whole within the time for its answer drop the connection, which is
-// then made again as after any drop.
+// the socket once the socket has written the one before. The writing of a frame is timed by
+// its progress: a frame the socket keeps taking is not late, however long it takes, and the
+// request's time for its answer starts once its frame has been written whole (the kernel
+// keeps a small send buffer, so that it has then nearly gone out).
+// What the socket holds that the service has not taken stays within ChatKit::kMaxQueuedBytes:
+// a frame that would pass it, pongs piling up unread (the socket answers the service's pings
+// by itself, out of sight), or a frame of which the service takes nothing for the time of an
+// answer drop the connection, which is then made again as after any drop.
 class ChatConnection : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +48,13 @@ public:
 
     void signIn(const QUrl& url, const QString& storePath, const QJsonObject& login);
     void signOut();
-    // Connects again now when the connection of a signed-in user is down.
+    // Connects again now when the connection of a signed-in user is down, unless its
+    // sign-in waits for the app's.
     void reconnectNow();
+    // How the app's sign-in went for a sign-in refused for want of its session (ChatKit).
+    void sessionBack();
+    void sessionNotBack();
+    void noSessionComing();
     bool isSignedIn() const { return signedIn_; }
     // What the socket holds that the service has not taken, as measured last on the
     // connection's thread; read on any thread.
@@ -94,16 +102,32 @@ private:
         QJsonObject frame;
     };
 
+    // A sign-in the service refused for want of the back end's session: what it does once
+    // the app's sign-in brought the session back, did not reach the back end, or none can
+    // come.
+    struct SessionWait {
+        std::function<void()> again;
+        std::function<void()> notBack;
+        std::function<void()> none;
+    };
+
     void openSocket(const QUrl& url);
+    // `withNewSession`: the sign-in goes again with the session the app's sign-in brought
+    // back, and fails when it is refused for want of one all the same.
+    void openAndSignIn(const QUrl& url, const QString& storePath, const QJsonObject& login,
+                       bool withNewSession);
+    void waitForSession(SessionWait wait);
     // Sends a request on an open socket, signed in or not.
     QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure);
     // Hands the first waiting frame to the socket once the socket has written all it held.
     void handOut();
+    // The socket wrote some of what it held.
+    void written();
     // Ends a request whose answer did not come in time.
     void timedOut(const QString& seq);
     // Fails the requests whose frames still wait; they never go out.
     void dropWaiting(const QString& reason);
-    void reconnect();
+    void reconnect(bool withNewSession = false);
     void scheduleReconnect();
     void onText(const QString& text);
     void onDisconnected();
@@ -141,6 +165,11 @@ private:
     // An attempt to connect again is under way; the next one follows at once.
     bool reconnecting_ = false;
     bool againAtOnce_ = false;
+    // A sign-in refused for want of the back end's session, waiting to hear of the app's.
+    std::optional<SessionWait> sessionWait_;
+    // Signing in again was refused for want of the back end's session: the connection is not
+    // made again by itself, only once a session comes back or on reconnectNow().
+    bool wantsSession_ = false;
     // A sign-out waits for the answers to messages sent before it.
     bool signingOut_ = false;
     // A sign-in asked for while a sign-out waits.

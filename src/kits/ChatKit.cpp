@@ -29,10 +29,13 @@ const QString ChatKit::kCustomFinish = QStringLiteral("customsrvfinish");
 const QString ChatKit::kInvestigate = QStringLiteral("customsrvInvestigate");
 const QString ChatKit::kDisconnected = QStringLiteral("chatDisconnected");
 const QString ChatKit::kReconnected = QStringLiteral("chatReconnected");
+const QString ChatKit::kSessionRefused = QStringLiteral("chatSessionRefused");
 const QString ChatKit::kNotConnected = QStringLiteral("not connected to the chat service");
 const QString ChatKit::kConnectionDropped =
     QStringLiteral("the connection to the chat service dropped");
 const QString ChatKit::kNoAnswer = QStringLiteral("the chat service did not answer");
+const QString ChatKit::kNoSession =
+    QStringLiteral("the chat service wants a session of the back end");
 const QString ChatKit::kFileTooLarge = QStringLiteral("the file is larger than 10 MiB");
 const QString ChatKit::kFileMissing = QStringLiteral("the file cannot be read");
 
@@ -205,6 +208,18 @@ void ChatKit::beginSession(const QString& peerId, const std::function<void(bool)
 
 void ChatKit::logout() {
     onKitThread([](ChatConnection& c) { c.signOut(); });
+}
+
+void ChatKit::sessionBack() {
+    onKitThread([](ChatConnection& c) { c.sessionBack(); });
+}
+
+void ChatKit::sessionNotBack() {
+    onKitThread([](ChatConnection& c) { c.sessionNotBack(); });
+}
+
+void ChatKit::noSessionComing() {
+    onKitThread([](ChatConnection& c) { c.noSessionComing(); });
 }
 
 bool ChatKit::isSignedIn() const {

@@ -29,12 +29,18 @@ class QThread;
 // A signed-in user stays signed in until logout(): a dropped connection posts
 // "chatDisconnected" and is opened and signed in again by itself, with pauses that grow,
 // and at once when the application becomes active; then the kit posts "chatReconnected".
+// The connection carries the app's session of its back end (ApiCookieJar), which the service
+// asks for: a sign-in it refuses for want of that session (the session ended, e.g. the
+// password changed on another phone) posts "chatSessionRefused" and waits, neither failing
+// nor tried again with the ended session, until the app tells how its own sign-in went
+// (sessionBack(), sessionNotBack(), noSessionComing()).
 // What the user sends waits in the kit's own queue, in order, and goes to the connection once
-// the connection has written what went before; the time for a request's answer starts then.
-// What the connection holds that the service has not taken is bounded (kMaxQueuedBytes): a
-// service that takes nothing of it (and meanwhile sends pings, which the connection answers
-// by itself) has its connection dropped, as has one that does not take a frame within the
-// time for its answer.
+// the connection has written what went before; its writing is timed by its progress (a large
+// frame on a slow uplink is not late while the connection keeps taking it), and the time for
+// the request's answer starts once it has been written whole. What the connection holds that
+// the service has not taken is bounded (kMaxQueuedBytes): a service that takes nothing of it
+// (and meanwhile sends pings, which the connection answers by itself) has its connection
+// dropped, as has one that takes nothing of a frame for the time of an answer.
 class ChatKit : public QObject, public ChatStoreReader {
     Q_OBJECT
 public:
@@ -55,12 +61,15 @@ public:
     static const QString kInvestigate;     // "customsrvInvestigate"
     static const QString kDisconnected;    // "chatDisconnected"
     static const QString kReconnected;     // "chatReconnected"
+    static const QString kSessionRefused;  // "chatSessionRefused"
 
     // Reasons of failures where the service refused nothing: the request found no
     // connection, the connection dropped before the answer, no answer came in time.
     static const QString kNotConnected;
     static const QString kConnectionDropped;
     static const QString kNoAnswer;
+    // The reason of a sign-in the service refused for want of the app's session.
+    static const QString kNoSession;
     // Whether the request found no connection to the service or lost it.
     static bool isUnreachable(const QString& reason);
     // Reasons of a file that is not sent.
@@ -86,6 +95,15 @@ public:
                       const Failure& failure);
     // Signs out and closes the connection and the store.
     void logout();
+    // How the app's sign-in went for a sign-in refused for want of its session: it brought a
+    // session back (the refused sign-in goes again at once, with it; refused so again, it
+    // fails); it did not reach the back end (the sign-in fails: a first one posts
+    // "customLoginErrorUser", a dropped connection's is tried again after its pause); or none
+    // can bring one (no user is signed in to the app: the sign-in fails, and a dropped
+    // connection is tried again only when the application becomes active).
+    void sessionBack();
+    void sessionNotBack();
+    void noSessionComing();
     bool isSignedIn() const;
     // The bytes the connection holds that the service has not taken, as the kit's thread saw
     // them last.

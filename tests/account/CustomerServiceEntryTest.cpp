@@ -110,7 +110,9 @@ TEST_F(CustomerServiceEntryTest, TheChatConnectsWithTheBackEndsSession) {
     QByteArrayList handshakes;
     chat->setLoginCheck([&](const QJsonObject&, const QNetworkRequest& handshake) {
         handshakes.append(handshake.rawHeader("Cookie"));
-        return handshake.rawHeader("Cookie") == "vantiro_session=abc123";
+        return handshake.rawHeader("Cookie") == "vantiro_session=abc123"
+                   ? backend::ChatService::Login::Taken
+                   : backend::ChatService::Login::Refused;
     });
     chat->setAgentGroups(QJsonArray{QJsonObject{{"name", "客服"}, {"id", "2001"}}});
     ASSERT_TRUE(ui::waitUntil([&] { return my->person() != nullptr; }));

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -36,9 +37,10 @@ void writeDocument(const QString& relativePath, const QByteArray& bytes) {
 }  // namespace
 
 // A relay between the chat kit and the chat service that lets the kit's WebSocket frames
-// through at the pace the test sets: all as they come, one whole frame each period, or none.
-// What it does not let through stays unread in the kernel's small buffers, so the kit's
-// socket cannot write it either. The service's frames go back as they come.
+// through at the pace the test sets: all as they come, one whole frame each period, at most
+// so many bytes a second (a slow uplink), or none. What it does not let through stays unread
+// in the kernel's small buffers, so the kit's socket cannot write it either. The service's
+// frames go back as they come.
 class ChatFramePacer {
 public:
     explicit ChatFramePacer(quint16 servicePort) : servicePort_(servicePort) {
@@ -46,6 +48,13 @@ public:
         QObject::connect(&listener_, &QTcpServer::newConnection, [this] { accept(); });
         QObject::connect(&ticks_, &QTimer::timeout, [this] {
             allowance_ = 1;
+            pump();
+        });
+        QObject::connect(&rateTicks_, &QTimer::timeout, [this] {
+            // What the time since the last tick allows, with no more than a few ticks' worth
+            // saved up.
+            const qint64 saved = bytesPerSecond_ * kRateTickMs * 5 / 1000;
+            budget_ = qMin(budget_ + bytesPerSecond_ * sinceTick_.restart() / 1000, saved);
             pump();
         });
     }
@@ -68,10 +77,22 @@ public:
         allowance_ = 0;
         ticks_.stop();
     }
+    // Lets the kit's bytes through at `bytesPerSecond` from now on, whatever frames they
+    // belong to.
+    void limitTo(qint64 bytesPerSecond) {
+        ticks_.stop();
+        paced_ = false;
+        bytesPerSecond_ = bytesPerSecond;
+        budget_ = 0;
+        sinceTick_.start();
+        rateTicks_.start(kRateTickMs);
+    }
 
 private:
     // Small enough that a large frame cannot hide in the kernel's buffers.
     static constexpr int kBufferBytes = 64 * 1024;
+    // How often a limited rate lets the next bytes through.
+    static constexpr int kRateTickMs = 20;
 
     void accept() {
         while (QTcpSocket* kit = listener_.nextPendingConnection()) {
@@ -115,6 +136,12 @@ private:
                 shaken_ = true;
                 continue;
             }
+            if (bytesPerSecond_ > 0) {
+                const QByteArray part = kit_->read(qMin(budget_, kit_->bytesAvailable()));
+                budget_ -= part.size();
+                service_->write(part);
+                return;
+            }
             if (frameLeft_ == 0) {
                 const QByteArray head = kit_->peek(14);
                 if (head.size() < 2) return;
@@ -145,6 +172,10 @@ private:
     QTcpServer listener_;
     quint16 servicePort_;
     QTimer ticks_;
+    QTimer rateTicks_;
+    QElapsedTimer sinceTick_;
+    qint64 bytesPerSecond_ = 0;
+    qint64 budget_ = 0;
     QPointer<QTcpSocket> kit_;
     QPointer<QTcpSocket> service_;
     QByteArray handshakeTail_;
@@ -239,4 +270,27 @@ TEST_F(ChatSendPaceTest, AServiceThatStopsReadingIsDroppedAndWhatWaitedBehindFai
     pacer->letAllThrough();
     ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 60000));
     EXPECT_TRUE(chat->takenIds().isEmpty());
+}
+
+// A phone's slow uplink: a file whose frame takes nearly twice the time for an answer to go
+// out goes, since the socket keeps taking it, and is taken; the connection holds. The
+// answer's time counts from when the frame has been written whole.
+TEST_F(ChatSendPaceTest, AFrameTheSocketKeepsTakingIsNotLateHoweverLongItsWritingTakes) {
+    chatAnswerWaits::setForNextKit(chatAnswerWaits::kShortMs);
+    ChatKit::resetForTesting();
+    ASSERT_TRUE(signIn());
+    NotificationRecorder recorder({ChatKit::kDisconnected});
+    // About 2.8 MB as the kit sends it: between five and six seconds at half a megabyte a
+    // second, nearly twice the time for an answer.
+    const QString name = "slow.bin";
+    const qint64 size = 2 * 1024 * 1024;
+    writeDocument(name, noiseBytes(size, 7));
+    pacer->limitTo(500 * 1000);
+    const QString id = ChatKit::sharedInstance()->sendFile(
+        name, name, QString::number(size), {}, noteEnd(name + " sent"), noteFailure(name));
+    ASSERT_TRUE(ui::waitUntil([&] { return !ended().isEmpty(); }, 60000));
+    EXPECT_EQ(ended().join(" | ").toStdString(), (name + " sent").toStdString());
+    EXPECT_EQ(ChatKit::sharedInstance()->message(id)->sendStatus, ChatSendStatus::kSent);
+    EXPECT_EQ(chat->takenIds().join(' ').toStdString(), id.toStdString());
+    EXPECT_EQ(recorder.count(ChatKit::kDisconnected), 0);
 }

@@ -50,8 +50,8 @@ public:
         socket_.sendTextMessage(
             QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     }
-    // Sends the request and returns whether its reply was "ok".
-    bool request(QJsonObject frame) {
+    // Sends the request and returns its reply.
+    QJsonObject replyTo(QJsonObject frame) {
         post(std::move(frame));
         QJsonObject reply;
         EXPECT_TRUE(ui::waitUntil([&] {
@@ -59,11 +59,20 @@ public:
                 if (f.value("type") == "reply" && f.value("seq").toInt() == seq_) reply = f;
             return !reply.isEmpty();
         }));
-        return reply.value("ok").toBool();
+        return reply;
     }
+    // Sends the request and returns whether its reply was "ok".
+    bool request(QJsonObject frame) { return replyTo(std::move(frame)).value("ok").toBool(); }
     bool login(const QString& userId, const QString& accessId = kChatAccessId) {
-        return request(
+        return signInAnswer(userId, accessId) == "taken";
+    }
+    // How the service answers a sign-in: "taken", "refused", or "no session" (refused for
+    // want of the back end's session).
+    QString signInAnswer(const QString& userId, const QString& accessId = kChatAccessId) {
+        const QJsonObject reply = replyTo(
             {{"type", "login"}, {"accessId", accessId}, {"userName", "x"}, {"userId", userId}});
+        if (reply.value("ok").toBool()) return "taken";
+        return reply.value("noSession").toBool() ? "no session" : "refused";
     }
     bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
     // The texts and the ids of the messages pushed so far.

@@ -1356,15 +1356,18 @@ TEST_F(DevServerTest, ANewAccountAnswersTheRoleWizardRightAfterRegistering) {
 }
 
 // The chat takes a sign-in only for the user whose back-end session the connection carries,
-// with the back end's chat access id; a new sign-in to the back end ends the session for the
-// chat too. What the agent says to one user reaches that user alone, and only the agent, with
-// the key the back end printed, may speak as the agent or read what users sent.
+// with the back end's chat access id, and tells a sign-in refused for want of that session
+// (which the app's sign-in brings back) from one refused for good; a new sign-in to the back
+// end ends the session for the chat too. What the agent says to one user reaches that user alone,
+// and only the agent, with the key the back end printed, may speak as the agent or read what users
+// sent.
 TEST_F(DevServerTest, TheChatSignsInOnlyTheSessionsUserAndSendsEachMessageToItsUser) {
     const QString otherDigest = addOtherUser();
 
     const QString url = chatUrl();
     ASSERT_FALSE(url.isEmpty());
-    EXPECT_FALSE(ChatClient(url).login("10001")) << "not signed in to the back end";
+    EXPECT_EQ(ChatClient(url).signInAnswer("10001"), "no session")
+        << "not signed in to the back end";
     ASSERT_TRUE(signInDemoUser());
     const QByteArray demoSession = cookiesOf(network);
     QNetworkAccessManager otherPhone;
@@ -1378,20 +1381,22 @@ TEST_F(DevServerTest, TheChatSignsInOnlyTheSessionsUserAndSendsEachMessageToItsU
         QByteArray cookies;
         QString userId;
         QString accessId;
-        bool signsIn;
+        QString answer;
     };
     const Case cases[] = {
-        {"another access id", demoSession, "10001", "another-access-id", false},
-        {"no access id", demoSession, "10001", "", false},
-        {"no session", "", "10001", kChatAccessId, false},
+        {"another access id", demoSession, "10001", "another-access-id", "refused"},
+        {"no access id", demoSession, "10001", "", "refused"},
+        {"no user id", demoSession, "", kChatAccessId, "refused"},
+        {"no session", "", "10001", kChatAccessId, "no session"},
         {"a made-up session", "vantiro_session=" + QByteArray(64, 'a'), "10001", kChatAccessId,
-         false},
-        {"another user's session", otherSession, "10001", kChatAccessId, false},
-        {"the other user's own", otherSession, "10002", kChatAccessId, true},
-        {"the user's own", demoSession, "10001", kChatAccessId, true},
+         "no session"},
+        {"another user's session", otherSession, "10001", kChatAccessId, "no session"},
+        {"the other user's own", otherSession, "10002", kChatAccessId, "taken"},
+        {"the user's own", demoSession, "10001", kChatAccessId, "taken"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChatClient(url, c.cookies).login(c.userId, c.accessId), c.signsIn) << c.what;
+        EXPECT_EQ(ChatClient(url, c.cookies).signInAnswer(c.userId, c.accessId), c.answer)
+            << c.what;
     ChatClient demo(url, demoSession);
     ChatClient other(url, otherSession);
     ASSERT_TRUE(demo.login("10001"));
@@ -1425,7 +1430,7 @@ TEST_F(DevServerTest, TheChatSignsInOnlyTheSessionsUserAndSendsEachMessageToItsU
         apiAs(otherPhone, "MobileUser/login", {{"mobile", "13800138000"}, {"passWord", demoDigest}})
             .value("retCode"),
         0);
-    EXPECT_FALSE(ChatClient(url, otherSession).login("10002"));
+    EXPECT_EQ(ChatClient(url, otherSession).signInAnswer("10002"), "no session");
     EXPECT_TRUE(ChatClient(url, cookiesOf(otherPhone)).login("10001"));
 }
 

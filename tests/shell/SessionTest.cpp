@@ -14,8 +14,14 @@
 #include "account/MyViewController.h"
 #include "account/SettingViewController.h"
 #include "account/TextInput.h"
+#include "backend/ChatService.h"
 #include "cases/FormDataManager.h"
+#include "chat/KFChatRoomSupport.h"
+#include "chat/KFChatRoomViewController.h"
+#include "chat/KFChatTileView.h"
+#include "chat/input/KFChatRoomInputView.h"
 #include "devserver/DevUsers.h"
+#include "kits/ChatKit.h"
 #include "kits/ImagePickerController.h"
 #include "kits/LocationKit.h"
 #include "kits/PushKit.h"
@@ -25,6 +31,7 @@
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetView.h"
+#include "platform/AlertController.h"
 #include "platform/ImageView.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
@@ -179,6 +186,40 @@ protected:
         ASSERT_NE(settings, nullptr);
         ui::tapOnWindow(settings->logoutButton());
         ui::signInFromTheGuide(delegate->window(), account, password);
+    }
+
+    AlertController* shownAlert() const {
+        for (auto* alert : delegate->window()->findChildren<AlertController*>())
+            if (alert->isVisible()) return alert;
+        return nullptr;
+    }
+
+    // Taps "我的"'s customer-service row and the sheet's online chat.
+    void startChat(MyViewController* my) {
+        ui::tapOnWindow(my->tableView()->cellForRowAtIndexPath(IndexPath{2, 1}));
+        ASSERT_NE(shownAlert(), nullptr);
+        ui::tapOnWindow(ui::findByText(shownAlert(), "Tavik--在线客服"));
+    }
+
+    // Chooses the first agent group once the chat has signed in; the room that opens, once
+    // the robot serves it (none when it did not open).
+    KFChatRoomViewController* chooseTheFirstGroup(MyViewController* my) {
+        if (!ui::waitUntil([&] { return shownAlert() != nullptr; }, 15000)) return nullptr;
+        ui::tapOnWindow(ui::findByText(shownAlert(), "售前咨询"));
+        KFChatRoomViewController* room = nullptr;
+        const bool opened = ui::waitUntil([&] {
+            room = qobject_cast<KFChatRoomViewController*>(
+                my->navigationController()->topViewController());
+            return room && room->view()->isVisible() &&
+                   room->titleView()->stateInfoLabel()->text() == "机器人客服";
+        });
+        return opened ? room : nullptr;
+    }
+
+    // The customer-service room opened from "我的" as the user does.
+    KFChatRoomViewController* openChatRoom(MyViewController* my) {
+        startChat(my);
+        return chooseTheFirstGroup(my);
     }
 
     // The user whose session the app's cookie names, or 0.
@@ -542,6 +583,111 @@ TEST_F(SessionTest, ASubmittedWorkOrderKeepsNoDraftWhenTheSessionEnds) {
         return guide && qobject_cast<LoginViewController*>(guide->topViewController());
     }));
     EXPECT_TRUE(FormDataManager::fetchFormDataWithUserID("10001").isEmpty());
+
+// The back end ends this phone's session while the user is in the customer-service room, or
+// before the user opens it: the chat service closes the room's connection, and refuses a
+// sign-in with the ended session. That refusal starts the background sign-in as a request
+// refused "请先登录" does: still the user's password, the room connects with the new session
+// and what the user types is sent; the password changed, the sign-in screen shows the back
+// end's text.
+TEST_F(SessionTest, AChatSignInRefusedForItsEndedSessionGoesAgainWithTheNewOne) {
+    const auto resetToTheSame = [&] { resetOnOtherPhone("vantiro123"); };
+    const auto change = [&] {
+        ASSERT_EQ(
+            fromOtherPhone("User/changePassword", {{"userId", 10001},
+                                                   {"passWord", DevUsers::md5("vantiro123")},
+                                                   {"newPassword", DevUsers::md5("changed88")}})
+                .value("retCode")
+                .toVariant()
+                .toString(),
+            "0");
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> onOtherPhone;
+        bool stillThePassword;
+        bool roomOpenBefore;
+    } cases[] = {
+        {"reset to the same in the room", resetToTheSame, true, true},
+        {"reset to the same, the room opened after", resetToTheSame, true, false},
+        {"changed in the room", change, false, true},
+        {"changed, the room opened after", change, false, false},
+    };
+    backend::ChatService* chat = devServer.findChild<backend::ChatService*>();
+    ASSERT_NE(chat, nullptr);
+    qputenv("VANTIRO_CHAT_URL", chat->url().toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("VANTIRO_CHAT_URL"); });
+    const QString dataDir = homePath() + "/devserver";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::forgetToasts();
+        storeSignedInUser();
+        QJsonArray users = DevUsers::load(dataDir);
+        QJsonObject demo = DevUsers::findById(users, 10001);
+        demo.insert("passWord", DevUsers::md5("vantiro123"));
+        DevUsers::put(users, demo);
+        ASSERT_TRUE(DevUsers::save(dataDir, users));
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        MyViewController* my = openMy();
+        ASSERT_NE(my, nullptr);
+        ASSERT_TRUE(ui::waitUntil([&] { return my->nameLabel()->text() == "演示用户"; }));
+        KFChatRoomViewController* room = nullptr;
+        if (c.roomOpenBefore) {
+            room = openChatRoom(my);
+            ASSERT_NE(room, nullptr);
+        }
+        NotificationRecorder connection({ChatKit::kDisconnected, ChatKit::kReconnected});
+        int chatSignIns = 0;
+        QObject counter;
+        QObject::connect(chat, &backend::ChatService::frameReceived, &counter,
+                         [&](const QString& type) { chatSignIns += type == "login"; });
+
+        ASSERT_EQ(fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
+                                                      {"passWord", DevUsers::md5("vantiro123")}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0");
+        const int before = signIns();
+        c.onOtherPhone();
+        if (c.roomOpenBefore)
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return connection.count(ChatKit::kDisconnected) == 1; }));
+        else
+            startChat(my);
+        if (c.stillThePassword) {
+            if (c.roomOpenBefore)
+                ASSERT_TRUE(ui::waitUntil(
+                    [&] { return connection.count(ChatKit::kReconnected) == 1; }, 15000));
+            else
+                room = chooseTheFirstGroup(my);
+            ASSERT_NE(room, nullptr);
+            EXPECT_EQ(chatSignIns, 2) << "refused with the ended session, taken with the new one";
+            ui::type(room->chatInputView()->inputView(), "still there?");
+            QTest::keyClick(room->chatInputView()->inputView(), Qt::Key_Return);
+            ASSERT_TRUE(ui::waitUntil([&] {
+                const QList<ChatMessage>& rows = room->dataArray();
+                return std::any_of(rows.cbegin(), rows.cend(), [](const ChatMessage& row) {
+                    return row.text == "still there?" && row.sendStatus == ChatSendStatus::kSent;
+                });
+            })) << "the typed text's row shows it sent";
+            EXPECT_NE(room->titleView()->stateInfoLabel()->text(), chatroom::waitingText());
+            EXPECT_EQ(stored("isOnline"), "YES");
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] {
+                auto* guide = qobject_cast<NavigationController*>(root());
+                return guide && qobject_cast<LoginViewController*>(guide->topViewController());
+            }));
+            EXPECT_EQ(ui::toasts().value(0), "手机号或密码错误");
+            EXPECT_EQ(stored("isOnline"), "NO");
+            EXPECT_EQ(chatSignIns, 1) << "refused with the ended session";
+        }
+        EXPECT_EQ(signIns(), before + 1);
+        EXPECT_FALSE(ui::toasts().contains("连接客服失败，请重试"));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
 }
 
 // A start whose sign-in did not get through: the user opens "我的" while the sign-in that

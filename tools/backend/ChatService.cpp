@@ -210,8 +210,15 @@ void ChatService::answer(QWebSocket* socket, const QJsonObject& request, bool ag
     const QString type = request.value("type").toString();
     if (type == "login") {
         const QString userId = request.value("userId").toString();
-        if (refusesLogin_ || userId.isEmpty() ||
-            (loginCheck_ && !loginCheck_(request, socket->request()))) {
+        const Login found = refusesLogin_ || userId.isEmpty() ? Login::Refused
+                            : loginCheck_ ? loginCheck_(request, socket->request())
+                                          : Login::Taken;
+        if (found == Login::NoSession) {
+            reply(socket, request, false, {{"noSession", true}},
+                  QStringLiteral("no session of the back end"));
+            return;
+        }
+        if (found == Login::Refused) {
             reply(socket, request, false, {}, QStringLiteral("sign-in refused"));
             return;
         }

@@ -22,7 +22,9 @@ class GuardedTcpServer;
 // that a user who says nothing for long stays connected.
 //
 // Requests carry a "type" and a "seq" and get one {"type": "reply", "seq", "ok", ...}:
-// "login" (accessId, userName, userId), "groups", "begin" (peerId; answers "survey"),
+// "login" (accessId, userName, userId; refused with "noSession": true when the connection
+// did not carry the back end's session the login check asks for), "groups",
+// "begin" (peerId; answers "survey"),
 // "send" (id, kind, text or base64 data; a message id the user sent before is answered
 // as taken without being taken again), "surveyOptions", "survey" (name, value),
 // "download" (id of a file or voice message the service pushed: answered by "chunk" frames
@@ -57,10 +59,14 @@ public:
         QString userId;
         QJsonObject frame;  // what the user's kit sent
     };
+    // What a login check finds of a "login" frame: it signs in, it is refused, or it is
+    // refused for want of the back end's session (the connection carried none, or an ended
+    // one), which a new sign-in of the app to the back end brings.
+    enum class Login { Taken, Refused, NoSession };
     // Decides whether a "login" frame may sign in (by default every one naming a user may),
     // given the request that opened its connection (with the cookies the client sent).
     using LoginCheck =
-        std::function<bool(const QJsonObject& login, const QNetworkRequest& handshake)>;
+        std::function<Login(const QJsonObject& login, const QNetworkRequest& handshake)>;
     // Writes a frame as the text that goes out (by default its compact JSON); a fuzz run
     // makes hostile ones. `answering` is the type of the request being answered, empty for
     // what the service pushes of its own.

@@ -87,14 +87,19 @@ QString userOf(const Request& request) {
 }
 
 // A chat sign-in is taken for the user whose back-end session the connection's cookies
-// carry, and, when the back end has a chat access id, with that id.
-bool mayChat(const QJsonObject& login, const QNetworkRequest& handshake) {
+// carry, and, when the back end has a chat access id, with that id. One whose connection
+// carries no session of that user (none, or one ended by a password change) is refused for
+// want of it.
+backend::ChatService::Login mayChat(const QJsonObject& login, const QNetworkRequest& handshake) {
+    using Login = backend::ChatService::Login;
     const QString accessId = qEnvironmentVariable("VANTIRO_CHAT_ACCESS_ID");
-    if (!accessId.isEmpty() && login.value("accessId").toString() != accessId) return false;
+    if (!accessId.isEmpty() && login.value("accessId").toString() != accessId)
+        return Login::Refused;
     bool numeric = false;
     const qint64 userId = login.value("userId").toString().toLongLong(&numeric);
-    return numeric && userId != 0 &&
-           DevSessions::userOfCookies(handshake.rawHeader("Cookie")) == userId;
+    if (!numeric || userId == 0) return Login::Refused;
+    return DevSessions::userOfCookies(handshake.rawHeader("Cookie")) == userId ? Login::Taken
+                                                                               : Login::NoSession;
 }
 
 // The agent's route `path`, answering only requests with the agent's key.
