@@ -583,6 +583,7 @@ TEST_F(SessionTest, ASubmittedWorkOrderKeepsNoDraftWhenTheSessionEnds) {
         return guide && qobject_cast<LoginViewController*>(guide->topViewController());
     }));
     EXPECT_TRUE(FormDataManager::fetchFormDataWithUserID("10001").isEmpty());
+}
 
 // The back end ends this phone's session while the user is in the customer-service room, or
 // before the user opens it: the chat service closes the room's connection, and refuses a
