@@ -280,3 +280,32 @@ TEST_F(DeviceCookieTest, AResetAfterWrongPasswordsSignsInAtOnce) {
         ASSERT_TRUE(holdsTheDeviceCookie());
     }
 }
+
+// Two accounts sign in on one phone in turn: the phone stays known to both, so strangers'
+// guesses at the first one's password do not hold up its owner on that phone.
+TEST_F(DeviceCookieTest, APhoneStaysKnownToEveryNumberThatSignedInOnIt) {
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, "13800138001", "other123"));
+    launchAndSettle(true);
+    const struct Account {
+        const char* mobile;
+        const char* password;
+    } accounts[] = {{"13800138000", "vantiro123"}, {"13800138001", "other123"}};
+    for (const Account& account : accounts) {
+        SCOPED_TRACE(account.mobile);
+        LoginViewController* login = openSignIn();
+        ASSERT_NE(login, nullptr);
+        signInWith(login, account.mobile, account.password);
+        ASSERT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(signOutInSettings());
+        ASSERT_TRUE(ui::waitUntil([&] { return !onTheTabBar(); }));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(strangersGuess("13800138000"));
+    LoginViewController* login = openSignIn();
+    ASSERT_NE(login, nullptr);
+    signInWith(login, "13800138000", "vantiro123");
+    EXPECT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000))
+        << ui::toasts().join(' ').toStdString();
+    EXPECT_FALSE(ui::toasts().contains("密码错误次数过多，请稍后再试"));
+}
