@@ -292,10 +292,12 @@ TEST_F(DevServerRoutesTest, StrangersGuessesHoldUpNoDeviceItsOwnerSignedInFrom) 
 // cookie keeps the device and adds each number's signature, a few hundred bytes at most.
 // Strangers' guesses hold it up only for a number signed in on it longer ago than that.
 TEST_F(DevServerRoutesTest, ADeviceStaysKnownToTheNewestEightNumbersSignedInOnIt) {
-    // Numbers nobody else guesses at.
+    // Numbers of this run alone: wrong passwords are counted for as long as the process lives.
+    static int run = 0;
+    const QString prefix = QString("139%1").arg(++run, 4, 10, QChar('0')) + "070";
     QStringList numbers;
     for (int i = 0; i <= 8; ++i) {
-        numbers.append("1390000070" + QString::number(i));
+        numbers.append(prefix + QString::number(i));
         ASSERT_GT(registerUser(numbers.last(), "pass70" + QString::number(i)), 0);
     }
     const auto passwordOf = [](const QString& mobile) { return "pass70" + mobile.right(1); };

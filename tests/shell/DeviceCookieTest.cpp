@@ -244,9 +244,11 @@ TEST_F(DeviceCookieTest, AWaitAskedOfTheStartsSignInKeepsTheUserSignedIn) {
 // number. A reset by the texted code proves the number's owner: the app signs in with the new
 // password at once, on a device new to the number and on one that signed in to it before.
 TEST_F(DeviceCookieTest, AResetAfterWrongPasswordsSignsInAtOnce) {
-    // A number nobody else guesses at.
-    const QString mobile = "13800138002";
-    ASSERT_NO_FATAL_FAILURE(storeAccount(10003, mobile, "vantiro123"));
+    // A number of this run alone: the back end counts wrong passwords for as long as the
+    // process lives.
+    static int run = 0;
+    const QString mobile = QString("1370001%1").arg(++run, 4, 10, QChar('0'));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, mobile, "vantiro123"));
     const QString wait = "密码错误次数过多，请稍后再试";
     const struct Case {
         const char* name;
@@ -284,14 +286,19 @@ TEST_F(DeviceCookieTest, AResetAfterWrongPasswordsSignsInAtOnce) {
 // Two accounts sign in on one phone in turn: the phone stays known to both, so strangers'
 // guesses at the first one's password do not hold up its owner on that phone.
 TEST_F(DeviceCookieTest, APhoneStaysKnownToEveryNumberThatSignedInOnIt) {
-    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, "13800138001", "other123"));
+    // A number of this run alone: the back end counts wrong passwords for as long as the
+    // process lives.
+    static int run = 0;
+    const QString first = QString("1370000%1").arg(++run, 4, 10, QChar('0'));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, first, "first123"));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10003, "13800138001", "other123"));
     launchAndSettle(true);
     const struct Account {
-        const char* mobile;
+        QString mobile;
         const char* password;
-    } accounts[] = {{"13800138000", "vantiro123"}, {"13800138001", "other123"}};
+    } accounts[] = {{first, "first123"}, {"13800138001", "other123"}};
     for (const Account& account : accounts) {
-        SCOPED_TRACE(account.mobile);
+        SCOPED_TRACE(account.mobile.toStdString());
         LoginViewController* login = openSignIn();
         ASSERT_NE(login, nullptr);
         signInWith(login, account.mobile, account.password);
@@ -301,10 +308,10 @@ TEST_F(DeviceCookieTest, APhoneStaysKnownToEveryNumberThatSignedInOnIt) {
         ASSERT_TRUE(ui::waitUntil([&] { return !onTheTabBar(); }));
     }
 
-    ASSERT_NO_FATAL_FAILURE(strangersGuess("13800138000"));
+    ASSERT_NO_FATAL_FAILURE(strangersGuess(first));
     LoginViewController* login = openSignIn();
     ASSERT_NE(login, nullptr);
-    signInWith(login, "13800138000", "vantiro123");
+    signInWith(login, first, "first123");
     EXPECT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000))
         << ui::toasts().join(' ').toStdString();
     EXPECT_FALSE(ui::toasts().contains("密码错误次数过多，请稍后再试"));
