@@ -287,3 +287,32 @@ TEST_F(DevServerRoutesTest, StrangersGuessesHoldUpNoDeviceItsOwnerSignedInFrom) 
         EXPECT_EQ(signIn(owner, kDemoMobile, "wrong" + QString::number(i)), "1 手机号或密码错误");
     EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), wait);
 }
+
+// A device stays known to each number that signed in on it, up to the newest eight: its
+// cookie keeps the device and adds each number's signature, a few hundred bytes at most.
+// Strangers' guesses hold it up only for a number signed in on it longer ago than that.
+TEST_F(DevServerRoutesTest, ADeviceStaysKnownToTheNewestEightNumbersSignedInOnIt) {
+    // Numbers of this run alone: wrong passwords are counted for as long as the process lives.
+    static int run = 0;
+    const QString prefix = QString("139%1").arg(++run, 4, 10, QChar('0')) + "070";
+    QStringList numbers;
+    for (int i = 0; i <= 8; ++i) {
+        numbers.append(prefix + QString::number(i));
+        ASSERT_GT(registerUser(numbers.last(), "pass70" + QString::number(i)), 0);
+    }
+    const auto passwordOf = [](const QString& mobile) { return "pass70" + mobile.right(1); };
+    RouteClient phone{"127.0.0.1", {}};
+    for (const QString& mobile : numbers)
+        ASSERT_EQ(signIn(phone, mobile, passwordOf(mobile)), "0 ");
+    EXPECT_LE(phone.cookies.value(DevDevices::kCookieName).size(), 32 + 8 * 65);
+
+    for (const QString& mobile : {numbers.at(0), numbers.at(1)})
+        for (int i = 0; i < 20; ++i) {
+            RouteClient stranger{QByteArray("127.0.1.") + QByteArray::number(i + 1), {}};
+            ASSERT_EQ(signIn(stranger, mobile, "guess" + QString::number(i)), "1 手机号或密码错误");
+        }
+    EXPECT_EQ(signIn(phone, numbers.at(1), passwordOf(numbers.at(1))), "0 ");
+    EXPECT_EQ(signIn(phone, numbers.at(0), passwordOf(numbers.at(0))),
+              std::string("98 ") + kPasswordWaitMessage)
+        << "signed in on it before the newest eight";
+}

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <functional>
 #include <memory>
@@ -151,6 +152,52 @@ TEST_F(DevServerStoreTest, WhatAFullDiskCannotKeepIsRefusedAndChangesNothing) {
         EXPECT_EQ(retCodeOf(roads[i].take()), "0") << "with room on the disk it goes through";
         EXPECT_NE(shown(roads[i].seen()), before[i]);
     }
+}
+
+// An invitation key a full disk cannot keep, its counter's or its list's write failing, is
+// refused as not saved (not as keys run out), and nothing of it is kept; with room on the disk
+// the same invitation gets its key, whose link opens the team's invitation.
+TEST_F(DevServerStoreTest, AnInvitationKeyAFullDiskCannotKeepIsRefusedAsNotSaved) {
+    const QJsonObject invitation{{"data", R"({"invitecode":10001,"compId":301})"}};
+    const QString counterFile = dataDir + "/invite-counter";
+    start();
+    ASSERT_TRUE(signIn(network, digestOf("vantiro123")));
+    stop();
+    const struct Case {
+        const char* name;
+        QByteArray counter;  // none: no key was made yet
+        rlim_t fileSize;
+    } cases[] = {
+        {"the counter's write fails", "1000000000000", 8},
+        {"the list's write fails", {}, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(counterFile);
+        if (!c.counter.isEmpty()) {
+            QFile counter(counterFile);
+            ASSERT_TRUE(counter.open(QIODevice::WriteOnly));
+            counter.write(c.counter);
+        }
+        const QByteArray keys = filesIn(dataDir).value("invitation-keys.json");
+        start({.fileSize = c.fileSize});
+        const QJsonObject answer = api("Frame/getShortParam", invitation);
+        EXPECT_NE(retCodeOf(answer), "0");
+        EXPECT_EQ(answer.value("retMsg").toString(), "保存失败");
+        stop();
+        EXPECT_EQ(filesIn(dataDir).value("invitation-keys.json"), keys);
+        if (!c.counter.isEmpty()) {
+            EXPECT_EQ(filesIn(dataDir).value("invite-counter"), c.counter);
+        }
+    }
+
+    start();
+    const QJsonObject answer = api("Frame/getShortParam", invitation);
+    ASSERT_EQ(retCodeOf(answer), "0");
+    std::unique_ptr<QNetworkReply> page(network.get(
+        QNetworkRequest(QUrl(baseUrl + "invite/team?p=" + answer.value("retObj").toString()))));
+    ASSERT_TRUE(ui::waitUntil([&] { return page->isFinished(); }));
+    EXPECT_TRUE(QString::fromUtf8(page->readAll()).contains("邀请您加入星火团队"));
 }
 
 // A user id is given once only: a registration that was not kept (its users.json lost, as

@@ -2,9 +2,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "account/ForgetPWViewController.h"
 #include "account/LoginViewController.h"
 #include "app/ScreenRegistry.h"
 #include "devserver/DevDevices.h"
+#include "devserver/DevUsers.h"
 #include "platform/ApiCookieJar.h"
 #include "platform/Singletons.h"
 #include "services/VTLoginTool.h"
@@ -40,17 +42,25 @@ protected:
                       "手机号或密码错误");
     }
 
+    // The code the demo world texted to the number last.
+    QString textedCode(const QString& mobile) {
+        backend::Request sms;
+        sms.method = "GET";
+        sms.path = "/dev/sms";
+        const QString texted = QString::fromUtf8(devServer.answer(sms).body);
+        QString code;
+        for (const QRegularExpressionMatch& match :
+             QRegularExpression(QString("code for %1: (\\d{6})").arg(mobile)).globalMatch(texted))
+            code = match.captured(1);
+        return code;
+    }
+
     // A new account of the number in the demo world, as signed in on an earlier run.
     void storeNewSignedInUser(const QString& mobile, const QString& password) {
         const QByteArray phone = "127.0.6.1";
         ask(phone, "/API/Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}});
-        backend::Request sms;
-        sms.method = "GET";
-        sms.path = "/dev/sms";
-        const QString code = QRegularExpression(QString("REG code for %1: (\\d{6})").arg(mobile))
-                                 .match(QString::fromUtf8(devServer.answer(sms).body))
-                                 .captured(1);
-        ASSERT_EQ(ask(phone, "/API/Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})
+        ASSERT_EQ(ask(phone, "/API/Frame/CheckRegCode",
+                      {{"mobile", mobile}, {"regcode", textedCode(mobile)}})
                       .value("retCode"),
                   "0");
         const QString digest = stringMD5::md5StringWithString(password);
@@ -66,6 +76,77 @@ protected:
         defaults.synchronize();
         CredentialStore::setPasswordDigest(digest);
     }
+
+    // An account of the demo world with its role chosen, as a worker.
+    void storeAccount(qint64 userId, const QString& mobile, const QString& password) {
+        const QString dataDir = homePath() + "/devserver";
+        QJsonArray users = DevUsers::load(dataDir);
+        DevUsers::put(users, QJsonObject{{"userId", userId},
+                                         {"mobile", mobile},
+                                         {"passWord", DevUsers::md5(password)},
+                                         {"nickName", mobile.right(4)},
+                                         {"type", "master"}});
+        ASSERT_TRUE(DevUsers::save(dataDir, users));
+    }
+
+    // The sign-in screen opened from the guide at the root, as the guide's "直接登录" opens it.
+    LoginViewController* openSignIn() {
+        auto* guideStack = qobject_cast<NavigationController*>(root());
+        if (!guideStack) return nullptr;
+        if (auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController()))
+            ui::tapOnWindow(guide->nibLoginButton());
+        return qobject_cast<LoginViewController*>(guideStack->topViewController());
+    }
+
+    // Types the number and the password on the sign-in screen and taps "登录"; once the
+    // sign-in is answered, the toast it brought or the tab bar shows (the toasts shown before
+    // the tap are forgotten).
+    void signInWith(LoginViewController* login, const QString& mobile, const QString& password) {
+        ui::forgetToasts();
+        login->phoneNum()->clear();
+        ui::type(login->phoneNum(), mobile);
+        login->passWord()->clear();
+        ui::type(login->passWord(), password);
+        const int before = backend->apiCount("MobileUser/login");
+        ui::tapOnWindow(login->loginButton());
+        EXPECT_TRUE(ui::waitUntil([&] {
+            return backend->apiCount("MobileUser/login") > before &&
+                   (!ui::toasts().isEmpty() || onTheTabBar());
+        }));
+    }
+
+    // "忘记密码?" on the sign-in screen: the number, the code the demo world texted for it, the
+    // new password, and then the notice's "进入Tavik市场".
+    void resetPassword(LoginViewController* login, const QString& mobile, const QString& password) {
+        NavigationController* stack = login->navigationController();
+        ui::tapOnWindow(login->forgetPW());
+        const auto step = [stack](qint64 index) -> ForgetPWViewController* {
+            auto* top = qobject_cast<ForgetPWViewController*>(stack->topViewController());
+            return top && top->currentStepIndex() == index ? top : nullptr;
+        };
+        const auto answer = [&](qint64 index, const QString& text) {
+            ASSERT_TRUE(ui::waitUntil([&] { return step(index) != nullptr; })) << index;
+            ForgetPWViewController* screen = step(index);
+            QLineEdit* field = screen->inputView()->textField();
+            ui::tap(field);
+            ui::type(field, text);
+            ui::tapOnWindow(screen->sureButton());
+            ASSERT_TRUE(ui::waitForRequestsToFinish());
+        };
+        const int texted = backend->apiCount("Frame/SendMessage");
+        ASSERT_NO_FATAL_FAILURE(answer(0, mobile));
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return backend->apiCount("Frame/SendMessage") > texted && ui::waitForRequestsToFinish();
+        }));
+        ASSERT_NO_FATAL_FAILURE(answer(1, textedCode(mobile)));
+        ASSERT_NO_FATAL_FAILURE(answer(2, password));
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return ui::findByText(delegate->window(), "进入Tavik市场") != nullptr; }));
+        ui::forgetToasts();
+        ui::tapOnWindow(ui::findByText(delegate->window(), "进入Tavik市场"));
+    }
+
+    bool onTheTabBar() const { return qobject_cast<VTTabbarController*>(root()) != nullptr; }
 
     QByteArray cookiesForTheBackEnd() const {
         return ApiCookieJar::instance()->headerFor(QUrl(backend->apiBaseUrl()));
@@ -157,4 +238,81 @@ TEST_F(DeviceCookieTest, AWaitAskedOfTheStartsSignInKeepsTheUserSignedIn) {
         delegate.reset();
         ApiCookieJar::instance()->clear();
     }
+}
+
+// Five wrong passwords typed on the sign-in screen hold up the device's next try of the
+// number. A reset by the texted code proves the number's owner: the app signs in with the new
+// password at once, on a device new to the number and on one that signed in to it before.
+TEST_F(DeviceCookieTest, AResetAfterWrongPasswordsSignsInAtOnce) {
+    // A number of this run alone: the back end counts wrong passwords for as long as the
+    // process lives.
+    static int run = 0;
+    const QString mobile = QString("1370001%1").arg(++run, 4, 10, QChar('0'));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, mobile, "vantiro123"));
+    const QString wait = "密码错误次数过多，请稍后再试";
+    const struct Case {
+        const char* name;
+        const char* newPassword;
+    } cases[] = {
+        {"a device new to the number", "newpass88"},
+        {"a device that signed in to it before", "newpass99"},
+    };
+    QString password = "vantiro123";
+    launchAndSettle(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginViewController* login = openSignIn();
+        ASSERT_NE(login, nullptr);
+        for (int i = 0; i < 5; ++i) {
+            signInWith(login, mobile, "wrong" + QString::number(i));
+            EXPECT_EQ(ui::toasts(), QStringList{"手机号或密码错误"}) << i;
+        }
+        signInWith(login, mobile, password);
+        EXPECT_EQ(ui::toasts(), QStringList{wait}) << "the device waits";
+
+        ASSERT_NO_FATAL_FAILURE(resetPassword(login, mobile, c.newPassword));
+        ASSERT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000))
+            << ui::toasts().join(' ').toStdString();
+        EXPECT_FALSE(ui::toasts().contains(wait));
+        EXPECT_TRUE(holdsASession());
+        settle();
+        password = c.newPassword;
+        ASSERT_NO_FATAL_FAILURE(signOutInSettings());
+        ASSERT_TRUE(ui::waitUntil([&] { return !onTheTabBar(); }));
+        ASSERT_TRUE(holdsTheDeviceCookie());
+    }
+}
+
+// Two accounts sign in on one phone in turn: the phone stays known to both, so strangers'
+// guesses at the first one's password do not hold up its owner on that phone.
+TEST_F(DeviceCookieTest, APhoneStaysKnownToEveryNumberThatSignedInOnIt) {
+    // A number of this run alone: the back end counts wrong passwords for as long as the
+    // process lives.
+    static int run = 0;
+    const QString first = QString("1370000%1").arg(++run, 4, 10, QChar('0'));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, first, "first123"));
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10003, "13800138001", "other123"));
+    launchAndSettle(true);
+    const struct Account {
+        QString mobile;
+        const char* password;
+    } accounts[] = {{first, "first123"}, {"13800138001", "other123"}};
+    for (const Account& account : accounts) {
+        SCOPED_TRACE(account.mobile.toStdString());
+        LoginViewController* login = openSignIn();
+        ASSERT_NE(login, nullptr);
+        signInWith(login, account.mobile, account.password);
+        ASSERT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000));
+        settle();
+        ASSERT_NO_FATAL_FAILURE(signOutInSettings());
+        ASSERT_TRUE(ui::waitUntil([&] { return !onTheTabBar(); }));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(strangersGuess(first));
+    LoginViewController* login = openSignIn();
+    ASSERT_NE(login, nullptr);
+    signInWith(login, first, "first123");
+    EXPECT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000))
+        << ui::toasts().join(' ').toStdString();
+    EXPECT_FALSE(ui::toasts().contains("密码错误次数过多，请稍后再试"));
 }

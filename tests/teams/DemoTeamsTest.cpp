@@ -1,3 +1,4 @@
+#include <QJsonDocument>
 #include <QLabel>
 
 #include "TeamFixture.h"
@@ -7,8 +8,11 @@
 #include "shell/CustomNaviBar.h"
 #include "support/DemoWorld.h"
 #include "teams/SearchViewController.h"
+#include "teams/TeamBaseInfoCell.h"
 #include "teams/TeamListCell.h"
 #include "teams/TeamListViewController.h"
+#include "teams/TeamMemberCell.h"
+#include "teams/TeamMemeberViewController.h"
 
 // The team screens against the demo teams of the dev back end: joins and leaves change the
 // teams for later requests.
@@ -147,4 +151,63 @@ TEST_F(DemoTeamsTest, AnInvitationAcceptedInTheMessagesIsListedInMyTeams) {
     navigation->pushViewController(list, false);
     ASSERT_TRUE(ui::waitUntil([&] { return !teamNames().isEmpty(); }));
     EXPECT_EQ(teamNames(), (QStringList{"星火团队", "晨光地推", "演示推广团队"}));
+}
+
+// A member who renamed themself is shown by the new name wherever the teams show people: as
+// the creator in "我的团队" and on the team's page, among the page's members, and in the member
+// lists, also as the one who invited another member.
+TEST_F(DemoTeamsTest, ARenamedMemberIsShownByTheNewName) {
+    // The profile's nickname editor saves the new name.
+    backend::Request rename = demoWorld::jsonPost("/API/User/updateDetailUsrMsg",
+                                                  {{"userId", 10001}, {"usrName", "新名字"}});
+    rename.headers.append({"Cookie", demoWorld::sessionCookie(10001)});
+    ASSERT_EQ(QJsonDocument::fromJson(devServer.answer(rename).body)
+                  .object()
+                  .value("retCode")
+                  .toVariant()
+                  .toString(),
+              "0");
+
+    list = new TeamListViewController();
+    navigation->pushViewController(list, false);
+    ASSERT_TRUE(ui::waitUntil([&] { return teamNames().size() == 2; }));
+    const int own = int(teamNames().indexOf("演示推广团队"));
+    auto* row =
+        qobject_cast<TeamListCell*>(list->teamListTableView()->cellForRowAtIndexPath({0, own}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->teamDetailLabel()->text(), "创建人:新名字(13800138000)/305");
+    TeamDetailViewController* page = openRow(own);
+    ASSERT_NE(page, nullptr);
+    auto* info = page->view()->findChild<TeamBaseInfoCell*>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->createrLabel()->text(), "新名字 13800138000");
+    ASSERT_EQ(page->teamMemberArray().size(), 1);
+    EXPECT_EQ(page->teamMemberArray().first().name, "新名字");
+    navigation->popViewController(false);
+
+    // The member lists, the creator's on top; the list of 301 as its creator sees it.
+    const auto members = [&](const QString& teamID) {
+        auto* members = new TeamMemeberViewController();
+        members->setTeamID(teamID);
+        members->setIsInTeam(true);
+        navigation->pushViewController(members, false);
+        EXPECT_TRUE(ui::waitUntil([&] { return members->tableView() != nullptr; }));
+        QStringList shown;
+        TableView* table = members->tableView();
+        for (int s = 0; table && s < table->numberOfSections(); ++s)
+            for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+                table->scrollToRowAtIndexPath({s, r}, TableView::ScrollPositionMiddle, false);
+                ui::processEvents();
+                if (auto* cell =
+                        qobject_cast<TeamMemberCell*>(table->cellForRowAtIndexPath({s, r})))
+                    shown.append(cell->memberName()->text() + ' ' + cell->inviteFlag()->text());
+            }
+        navigation->popViewController(false);
+        return shown;
+    };
+    EXPECT_EQ(members("305"), QStringList{"新名字 我"});
+    demoWorld::signIn(20001);
+    const QStringList crowd = members("301");
+    EXPECT_TRUE(crowd.contains("新名字 ")) << crowd.join(", ").toStdString();
+    EXPECT_TRUE(crowd.contains("张伟 由新名字邀请")) << crowd.join(", ").toStdString();
 }

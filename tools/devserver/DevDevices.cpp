@@ -12,6 +12,10 @@ namespace {
 constexpr char kDeviceKeyFile[] = "device-key";
 constexpr int kDeviceKeyBytes = 32;
 constexpr int kDeviceIdBytes = 16;
+constexpr int kSignatureBytes = 32;
+// The numbers a device cookie names at most (the ones signed in longest ago make room), so
+// that it stays a few hundred bytes long.
+constexpr qsizetype kMaxNumbersPerDevice = 8;
 // A year: the device stays known as long as it signs in now and then.
 constexpr qint64 kDeviceLifetimeSeconds = 365LL * 24 * 60 * 60;
 
@@ -20,9 +24,9 @@ QByteArray& deviceKey() {
     return value;
 }
 
-bool isDeviceKey(const QByteArray& stored) {
-    const QByteArray text = stored.trimmed();
-    return text.size() == 2 * kDeviceKeyBytes && std::all_of(text.begin(), text.end(), [](char c) {
+// Whether the text is `bytes` bytes written in lowercase hexadecimal digits.
+bool isHex(const QByteArray& text, qsizetype bytes) {
+    return text.size() == 2 * bytes && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
@@ -42,16 +46,33 @@ bool sameSignature(const QByteArray& a, const QByteArray& b) {
     return difference == 0;
 }
 
-// The value of the device cookie the request carries, or an empty one.
-QByteArray deviceCookieOf(const backend::Request& request) {
-    return cookieValueIn(request.header("Cookie"), DevDevices::kCookieName);
+// A device cookie's value: "<device id>.<signature>.<signature>...", a signature of the id for
+// each number that signed in on the device, the newest last.
+struct DeviceCookie {
+    QByteArray deviceId;
+    QList<QByteArray> signatures;
+};
+
+// The device cookie the request carries, or nothing (none, or not of that form).
+std::optional<DeviceCookie> deviceCookieOf(const backend::Request& request) {
+    QList<QByteArray> parts =
+        cookieValueIn(request.header("Cookie"), DevDevices::kCookieName).split('.');
+    if (parts.size() < 2 || parts.size() > 1 + kMaxNumbersPerDevice ||
+        !isHex(parts.first(), kDeviceIdBytes) ||
+        !std::all_of(parts.begin() + 1, parts.end(),
+                     [](const QByteArray& part) { return isHex(part, kSignatureBytes); }))
+        return std::nullopt;
+    const QByteArray deviceId = parts.takeFirst();
+    return DeviceCookie{deviceId, parts};
 }
 }  // namespace
 
 namespace DevDevices {
 void open(const QString& dataDir) {
     const backend::FileStore files(dataDir);
-    const backend::FileStore::Contents stored = files.read(kDeviceKeyFile, isDeviceKey);
+    const backend::FileStore::Contents stored =
+        files.read(kDeviceKeyFile,
+                   [](const QByteArray& bytes) { return isHex(bytes.trimmed(), kDeviceKeyBytes); });
     if (stored.found == backend::FileStore::Found::Read) {
         deviceKey() = stored.bytes.trimmed();
         return;
@@ -62,22 +83,24 @@ void open(const QString& dataDir) {
 }
 
 QByteArray handOver(const backend::Request& request, const QString& mobile) {
-    QByteArray value = deviceCookieOf(request);
-    if (!deviceOf(request, mobile)) {
-        const QByteArray deviceId = DevSessions::randomHex(kDeviceIdBytes);
-        value = deviceId + '.' + deviceSignature(deviceId, mobile);
-    }
-    return QByteArray(kCookieName) + '=' + value +
+    DeviceCookie cookie =
+        deviceCookieOf(request).value_or(DeviceCookie{DevSessions::randomHex(kDeviceIdBytes), {}});
+    const QByteArray signature = deviceSignature(cookie.deviceId, mobile);
+    cookie.signatures.removeAll(signature);
+    cookie.signatures.append(signature);
+    while (cookie.signatures.size() > kMaxNumbersPerDevice) cookie.signatures.removeFirst();
+    return QByteArray(kCookieName) + '=' + cookie.deviceId + '.' + cookie.signatures.join('.') +
            "; Path=/; Max-Age=" + QByteArray::number(kDeviceLifetimeSeconds) +
            "; HttpOnly; SameSite=Strict";
 }
 
 std::optional<QByteArray> deviceOf(const backend::Request& request, const QString& mobile) {
-    const QList<QByteArray> parts = deviceCookieOf(request).split('.');
-    if (parts.size() != 2 || parts[0].size() != 2 * kDeviceIdBytes || deviceKey().isEmpty() ||
-        !sameSignature(deviceSignature(parts[0], mobile), parts[1]))
-        return std::nullopt;
-    return parts[0];
+    const std::optional<DeviceCookie> cookie = deviceCookieOf(request);
+    if (!cookie || deviceKey().isEmpty()) return std::nullopt;
+    const QByteArray signature = deviceSignature(cookie->deviceId, mobile);
+    for (const QByteArray& given : cookie->signatures)
+        if (sameSignature(signature, given)) return cookie->deviceId;
+    return std::nullopt;
 }
 }  // namespace DevDevices
 

@@ -53,6 +53,14 @@ public:
 
     void right(const QString& key) { counts_.remove(key); }
 
+    // Starts every count of the number anew: its own, and each client's or device's of it.
+    void rightForNumber(const QString& mobile) {
+        const QString ofNumber = '\n' + mobile;
+        counts_.removeIf([&](const auto& count) {
+            return count.key() == mobile || count.key().endsWith(ofNumber);
+        });
+    }
+
 private:
     struct Count {
         int inARow = 0;
@@ -137,6 +145,12 @@ void passwordRight(const backend::Request& request, const QString& mobile) {
     }
     perClient().right(clientAndNumber(request, mobile));
     perNumber().right(mobile);
+}
+
+void passwordReset(const QString& mobile) {
+    perClient().rightForNumber(mobile);
+    perNumber().rightForNumber(mobile);
+    perDevice().rightForNumber(mobile);
 }
 
 Count nextCount(const QString& dataDir, const QString& name, qint64 atLeast) {

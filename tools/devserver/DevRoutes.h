@@ -39,6 +39,9 @@ struct DevContext {
 bool passwordWaits(const backend::Request& request, const QString& mobile);
 void passwordWrong(const backend::Request& request, const QString& mobile);
 void passwordRight(const backend::Request& request, const QString& mobile);
+// A password reset by the number's texted code proves its owner: every count of the number
+// starts anew, whichever clients and devices gave the wrong passwords.
+void passwordReset(const QString& mobile);
 // What a client that must wait is told, and the code of a sign-in's answer that tells it.
 inline constexpr char kPasswordWaitMessage[] = "密码错误次数过多，请稍后再试";
 inline constexpr char kPasswordWaitCode[] = "98";

@@ -1,10 +1,12 @@
 #include "DevTeams.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 
 #include "DevCategories.h"
+#include "DevUsers.h"
 #include "backend/FileStore.h"
 
 namespace DevTeams {
@@ -116,12 +118,40 @@ QJsonObject createdTeam(qint64 compId, const QJsonObject& creator, const QJsonAr
 
 namespace {
 constexpr char kTeamsFile[] = "teams.json";
+
+// The teams with the name each member and each creator goes by now: their account's nickname
+// (a member's name is kept as it was at joining), or the name kept for people without one.
+QJsonArray withCurrentNames(QJsonArray teams, const QJsonArray& users) {
+    QHash<qint64, QString> names;
+    for (const QJsonValue& value : users) {
+        const QJsonObject user = value.toObject();
+        const QString name = user.value("nickName").toString();
+        if (!name.isEmpty()) names.insert(user.value("userId").toInteger(), name);
+    }
+    const auto nameOf = [&names](const QJsonValue& userId, const QJsonValue& kept) {
+        return names.value(userId.toInteger(), kept.toString());
+    };
+    for (QJsonValueRef value : teams) {
+        QJsonObject team = value.toObject();
+        QJsonArray members = team.value("members").toArray();
+        for (QJsonValueRef entry : members) {
+            QJsonObject member = entry.toObject();
+            member.insert("name", nameOf(member.value("userId"), member.value("name")));
+            entry = member;
+        }
+        team.insert("members", members);
+        team.insert("userName", nameOf(team.value("creatorId"), team.value("userName")));
+        value = team;
+    }
+    return teams;
+}
 }  // namespace
 
 TeamStore::TeamStore(const QString& dataDir) : dataDir_(dataDir) {}
 
 QJsonArray TeamStore::load() const {
-    return backend::FileStore(dataDir_).readArray(kTeamsFile, initialTeams);
+    return withCurrentNames(backend::FileStore(dataDir_).readArray(kTeamsFile, initialTeams),
+                            DevUsers::load(dataDir_));
 }
 
 bool TeamStore::save(const QJsonArray& teams) const {

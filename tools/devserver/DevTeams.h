@@ -10,6 +10,7 @@ namespace DevTeams {
 class TeamStore {
 public:
     explicit TeamStore(const QString& dataDir);
+    // The teams, each member and creator with an account named as that account is now.
     QJsonArray load() const;
     // False when the store could not be written.
     bool save(const QJsonArray& teams) const;

@@ -164,25 +164,30 @@ public:
     // not issued or no longer kept.
     QJsonObject fieldsOf(const QString& key) const { return issued_.value(key); }
 
-    // The key of the invitation, issued now when it has none; nothing when no key is left or
-    // the new one could not be kept.
-    std::optional<QString> keyOf(const QString& inviter, const QString& team) {
+    // The key of an invitation, or why there is none.
+    struct Issued {
+        std::optional<QString> key;  // none when no key is left or the new one was not kept
+        bool exhausted = false;      // no key is left
+    };
+
+    // The key of the invitation, issued now when it has none.
+    Issued keyOf(const QString& inviter, const QString& team) {
         if (const auto known = keyOfInvitation_.constFind(inviter + '/' + team);
             known != keyOfInvitation_.constEnd())
-            return *known;
+            return {*known};
         qint64 highest = 0;
         for (auto it = issued_.cbegin(); it != issued_.cend(); ++it)
             highest = std::max(highest, numberOf(it.key()));
-        const std::optional<qint64> number = nextCount(dataDir_, "invite-counter", highest).value;
-        if (!number) return std::nullopt;
-        const QString key = QString::number(*number, 36).toUpper().rightJustified(6, '0');
+        const Count number = nextCount(dataDir_, "invite-counter", highest);
+        if (!number.value) return {std::nullopt, number.exhausted};
+        const QString key = QString::number(*number.value, 36).toUpper().rightJustified(6, '0');
         const ShortParams before = *this;
         remember(key, inviter, team);
         if (!save()) {
             *this = before;
-            return std::nullopt;
+            return {};
         }
-        return key;
+        return {key};
     }
 
 private:
@@ -238,10 +243,11 @@ Response shortParam(const QString& dataDir, ShortParams& params, const Request& 
     if (invitedTo.isEmpty()) return Response::envelope(2, "团队不存在");
     if (!containsUser(invitedTo.value("members").toArray(), inviter))
         return Response::envelope(4, "您不是该团队成员");
-    const std::optional<QString> key = params.keyOf(
+    const ShortParams::Issued issued = params.keyOf(
         QString::number(inviter), QString::number(invitedTo.value("compId").toInteger()));
-    if (!key) return Response::envelope(2, "邀请码已用完");
-    return Response::envelope(0, "", *key);
+    if (issued.exhausted) return Response::envelope(2, "邀请码已用完");
+    if (!issued.key) return Response::envelope(9, "保存失败");
+    return Response::envelope(0, "", *issued.key);
 }
 
 // The page an invitation link opens.

@@ -482,7 +482,8 @@ DEV_ROUTES(registrationRoutes) {
     });
 
     // The last step of a forgotten password: only after the number's SMS code was checked.
-    // Every session of the user ends, the chat's sign-ins with them.
+    // Every session of the user ends, the chat's sign-ins with them, and the number's wrong
+    // passwords are forgotten, so that the owner signs in with the new one at once.
     ctx.api("User/forgotPassword", [dataDir, desk](const Request& request) {
         static const QRegularExpression digest("^[0-9a-f]{32}$");
         const QString mobile = text(request, "mobile");
@@ -501,6 +502,7 @@ DEV_ROUTES(registrationRoutes) {
         DevUsers::put(users, user);
         if (!DevUsers::save(dataDir, users)) return Response::envelope("9", "保存失败");
         desk->numbers.remove(mobile);
+        passwordReset(mobile);
         desk->note(QString("password of %1 reset").arg(mobile));
         return Response::envelope("0");
     });
