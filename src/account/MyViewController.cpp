@@ -14,7 +14,6 @@
 #include "kits/ImageLoader.h"
 #include "platform/BoundTo.h"
 #include "platform/ClassRegistry.h"
-#include "platform/ElidingLabel.h"
 #include "platform/FillBackground.h"
 #include "platform/Gestures.h"
 #include "platform/JsonValue.h"
@@ -120,7 +119,7 @@ void MyViewController::creatUserInfoView() {
 
     // One line across the header, inside the margin that the rows below keep: a name too
     // long for it ends with "…".
-    nameLabel_ = new ElidingLabel(infoImageView_);
+    nameLabel_ = new Label(infoImageView_);
     nameLabel_->setText("---（--）");
     nameLabel_->setObjectName("nameLabel");
     nameLabel_->setGeometry(look::kRowMargin, userIcon_->geometry().bottom() + 1 + 5,

@@ -80,8 +80,12 @@ QString Label::wrappedCut() const {
 }
 
 void Label::paintEvent(QPaintEvent* event) {
-    if (overflowsItsLine(lineRect().width())) {
-        drawLine(elidedLine());
+    if (textFormat() == Qt::PlainText && !wordWrap()) {
+        const QString& shown = elidedLine();
+        if (shown != text())
+            drawLine(shown);
+        else
+            QLabel::paintEvent(event);
         return;
     }
     const QString wrapped = wrappedCut();

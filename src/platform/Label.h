@@ -11,10 +11,12 @@
 // which every text from outside is escaped (QString::toHtmlEscaped); the next `setText` shows
 // plain text again.
 //
-// A label of one line (plain text, words not wrapped) lays out only what it can show: a text
-// longer than its line could ever hold (LabelLine) is measured and painted cut to the line and
-// ended with "…", however long it is; text() stays the whole text. A label that wraps its
-// words paints as much of a plain text as its box could show.
+// A label of plain text that does not wrap its words ends each line of the text that is wider
+// than the label with "…" inside its bounds, as the phone's labels do, where a QLabel cuts the
+// last glyph through at its edge. It lays out only what it can show: a text longer than its
+// line could ever hold (LabelLine) is measured and painted cut to the line and ended with "…",
+// however long it is. text() stays the whole text. A label that wraps its words paints as
+// much of a plain text as its box could show.
 class Label : public QLabel {
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -35,7 +37,7 @@ protected:
 
     // Where a line of text goes: the contents inside the margin.
     QRect lineRect() const;
-    // The text on the label's line: whole when it fits, else cut and ended with "…".
+    // The text on the label's lines: each line whole when it fits, else cut and ended with "…".
     const QString& elidedLine() const;
     // Draws `shown` as a QLabel draws a plain text: its frame, then the text in its contents,
     // its words wrapped when the label wraps them.

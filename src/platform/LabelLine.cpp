@@ -15,6 +15,32 @@ constexpr qsizetype kLeastLineReach = 64;
 qsizetype lineReach(int width) {
     return qsizetype(std::max(width, 0)) * kLineUnitsPerPixel + kLeastLineReach;
 }
+
+// Where a painter starts a new line of a plain text.
+bool breaksTheLine(QChar c) {
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// `text` with each of its lines that is wider than `width` (in whole pixels, as a label
+// measures its text) ended with "…" within it; `text` itself when every line fits.
+QString eachLineElided(const QFontMetrics& metrics, const QString& text, int width) {
+    QString shown;
+    bool elided = false;
+    qsizetype start = 0;
+    for (qsizetype end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && !breaksTheLine(text.at(end))) continue;
+        const QString line = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(line) > width) {
+            shown += metrics.elidedText(line, Qt::ElideRight, width);
+            elided = true;
+        } else {
+            shown += line;
+        }
+        if (end < text.size()) shown += text.at(end);
+        start = end + 1;
+    }
+    return elided ? shown : text;
+}
 }  // namespace
 
 bool LabelLine::overflows(const QString& text, int width) {
@@ -45,6 +71,11 @@ QRect LabelLine::boundingRect(const QFontMetrics& metrics, const QRect& box, int
     return metrics.boundingRect(box, flags, cut(text, metrics, box.size()));
 }
 
+QString LabelLine::fitted(const QFontMetrics& metrics, const QString& text, int width) {
+    if (overflows(text, width)) return metrics.elidedText(cut(text, width), Qt::ElideRight, width);
+    return eachLineElided(metrics, text, width);
+}
+
 const QString& LabelLine::elided(const QLabel& label, int width) {
     const QString text = label.text();
     const QFont& font = label.font();
@@ -54,6 +85,6 @@ const QString& LabelLine::elided(const QLabel& label, int width) {
     text_ = text;
     font_ = font;
     width_ = width;
-    shown_ = label.fontMetrics().elidedText(cut(text, width), Qt::ElideRight, width);
+    shown_ = fitted(label.fontMetrics(), text, width);
     return shown_;
 }

@@ -33,10 +33,14 @@ public:
     static QRect boundingRect(const QFontMetrics& metrics, const QRect& box, int flags,
                               const QString& text);
 
-    // The label's text on one line `width` pixels wide in its font: whole when it fits, else
-    // its start ended with "…" within the width. Kept for the next call with the same text,
-    // font and width (the text the same string, not an equal one, so that it is compared in no
-    // time).
+    // `text` on lines `width` pixels wide in `metrics`: each line whole when it fits (in whole
+    // pixels, as a label measures its text), else its start ended with "…" within the width; a
+    // text that overflows, its start on one line ended with "…".
+    static QString fitted(const QFontMetrics& metrics, const QString& text, int width);
+
+    // The label's text fitted to lines `width` pixels wide in its font. Kept for the next call
+    // with the same text, font and width (the text the same string, not an equal one, so that
+    // it is compared in no time).
     const QString& elided(const QLabel& label, int width);
 
 private:

@@ -136,14 +136,16 @@ void LaidOutLabel::paintEvent(QPaintEvent* event) {
         return;
     }
     layOut();
-    if (!oneLeftToRightLine_) {
+    const QRect box = contentsRect();
+    // A line wider than the label (in whole pixels, as a label measures it) is drawn cut and
+    // ended with "…", as a Label draws it.
+    if (!oneLeftToRightLine_ || qRound(advance_) > box.width()) {
         Label::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     if (laidText_.isEmpty()) return;
-    const QRect box = contentsRect();
     const int align = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
     qreal x = 0;
     if (align & Qt::AlignRight)

@@ -10,8 +10,9 @@
 // text in the same font and width; a row that a scroll draws at every frame keeps its texts
 // laid out. It draws the pixels a QLabel draws; what it does not draw so (pictures, several
 // lines of plain text, tabs, wrapping, a margin, an indent, text read right to left, links,
-// rich text under a style sheet, a disabled label) the Label draws, and so a text longer than
-// its line or box could ever show (LabelLine).
+// rich text under a style sheet, a disabled label) the Label draws, and so a line wider than
+// the label, which it ends with "…", and a text longer than its line or box could ever show
+// (LabelLine).
 class LaidOutLabel : public Label {
 public:
     explicit LaidOutLabel(QWidget* parent = nullptr) : Label(parent) {}

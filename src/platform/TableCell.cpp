@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "platform/ElidingLabel.h"
 #include "platform/Label.h"
 #include "platform/TextColor.h"
 
@@ -57,7 +56,7 @@ QLabel* TableCell::detailTextLabel() {
     if (style_ == StyleDefault) return nullptr;
     if (!detailTextLabel_) {
         // One line: a detail too long for its room ends with "…".
-        detailTextLabel_ = showLabel(new ElidingLabel(contentView_));
+        detailTextLabel_ = showLabel(new Label(contentView_));
         QFont font = detailTextLabel_->font();
         font.setPixelSize(style_ == StyleSubtitle ? 12 : 17);
         detailTextLabel_->setFont(font);

@@ -1,7 +1,6 @@
 #include "registration/BusinessCell.h"
 
 #include "kits/ImageLoader.h"
-#include "platform/ElidingLabel.h"
 #include "platform/Label.h"
 #include "services/AppImages.h"
 #include "services/Fonts.h"
@@ -25,12 +24,12 @@ BusinessCell::BusinessCell(CellStyle style, const QString& reuseIdentifier, QWid
     iconImageView_ = new Label(bottomView_);
     iconImageView_->setObjectName("iconImageView");
     iconImageView_->setScaledContents(true);
-    titleLabel_ = new ElidingLabel(bottomView_);
+    titleLabel_ = new Label(bottomView_);
     titleLabel_->setObjectName("titleLabel");
     titleLabel_->setFont(Fonts::systemFont(look::kTitleFontSize));
     titleLabel_->setStyleSheet(
         QString("color: %1; background: transparent; border: none;").arg(look::kBodyText));
-    subTitleLabel_ = new ElidingLabel(bottomView_);
+    subTitleLabel_ = new Label(bottomView_);
     subTitleLabel_->setObjectName("subTitleLabel");
     subTitleLabel_->setFont(Fonts::systemFont(look::kCaptionFontSize));
     subTitleLabel_->setStyleSheet(

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "kits/ImageLoader.h"
+#include "platform/LabelLine.h"
 #include "platform/RoundPictureLabel.h"
 #include "platform/Screen.h"
 #include "services/AppImages.h"
@@ -50,25 +51,37 @@ void TeamListCell::setDataModel(const TeamListModel& model) {
     else
         ImageLoader::shared().setImage(teamIcon_, QUrl(model.headPortrait), placeholder);
     flagImg_->setVisible(model.isCertified());
-    const QString detail =
+    detail_ =
         QStringLiteral("创建人:%1(%2)/%3").arg(model.userName, model.userPhone, model.compIdStr);
     teamNameLabel_->setText(model.compName);
-    qsizetype start = -1;
+    markStart_ = -1;
     if (!searchStr_.isEmpty()) {
         if (model.userPhone == searchStr_)
-            start = QStringLiteral("创建人:%1(").arg(model.userName).size();
+            markStart_ = QStringLiteral("创建人:%1(").arg(model.userName).size();
         if (model.compIdStr == searchStr_)
-            start = QStringLiteral("创建人:%1(%2)/").arg(model.userName, model.userPhone).size();
+            markStart_ =
+                QStringLiteral("创建人:%1(%2)/").arg(model.userName, model.userPhone).size();
     }
-    if (start < 0) {
-        teamDetailLabel_->setText(detail);
+    showDetail();
+}
+
+void TeamListCell::showDetail() {
+    if (markStart_ < 0) {
+        teamDetailLabel_->setText(detail_);
         return;
     }
-    const qsizetype length = searchStr_.size();
-    teamDetailLabel_->setMarkup(detail.left(start).toHtmlEscaped() +
-                                "<span style=\"color:#F91628\">" +
-                                detail.mid(start, length).toHtmlEscaped() + "</span>" +
-                                detail.mid(start + length).toHtmlEscaped());
+    // A label lays marked text out as rich text, which it does not end with "…": the line is
+    // fitted to the label as a plain one, and the mark kept on what shows of it.
+    const QString shown = LabelLine::fitted(teamDetailLabel_->fontMetrics(), detail_,
+                                            teamDetailLabel_->contentsRect().width());
+    qsizetype kept = 0;
+    while (kept < shown.size() && kept < detail_.size() && shown.at(kept) == detail_.at(kept))
+        ++kept;
+    const qsizetype start = qMin(markStart_, kept);
+    const qsizetype end = qMin(markStart_ + searchStr_.size(), kept);
+    teamDetailLabel_->setMarkup(
+        shown.left(start).toHtmlEscaped() + "<span style=\"color:#F91628\">" +
+        shown.mid(start, end - start).toHtmlEscaped() + "</span>" + shown.mid(end).toHtmlEscaped());
 }
 
 void TeamListCell::layoutSubviews() {
@@ -85,4 +98,6 @@ void TeamListCell::layoutSubviews() {
     const int textLeft = kTeamLeft + kIconSize + 15;
     teamNameLabel_->setGeometry(textLeft, iconTop, qMin(Screen::width() - 165, w - textLeft), 25);
     teamDetailLabel_->setGeometry(textLeft, h - 10 - 25, w - 15 - textLeft, 25);
+    // A marked line is fitted to the label's width.
+    if (markStart_ >= 0) showDetail();
 }

@@ -5,7 +5,7 @@
 
 // A row of the my-teams list and of the team search: the round team picture with the
 // certified mark, the team's name, and "创建人:name(phone)/id", with the phone or the id
-// marked red when it is exactly the search text.
+// marked red when it is exactly the search text; a line too wide for the row ends with "…".
 class TeamListCell : public TableCell {
     Q_OBJECT
 public:
@@ -30,9 +30,14 @@ public:
 
 private:
     void setupUI();
+    // Shows the creator's line, its mark on what fits of it.
+    void showDetail();
 
     TeamListModel dataModel_;
     QString searchStr_;
+    QString detail_;
+    // Where the search text starts in the creator's line; -1: nowhere.
+    qsizetype markStart_ = -1;
     QLabel* teamIcon_ = nullptr;
     QLabel* flagImg_ = nullptr;
     QLabel* teamNameLabel_ = nullptr;

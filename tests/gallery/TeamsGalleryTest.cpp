@@ -13,6 +13,7 @@
 #include "teams/SearchViewController.h"
 #include "teams/TeamDetailViewController.h"
 #include "teams/TeamListViewController.h"
+#include "teams/TeamMemeberViewController.h"
 
 class TeamsGalleryTest : public AppTest {
 protected:
@@ -147,4 +148,51 @@ TEST_F(TeamsGalleryTest, MyTeamsSearchAndCoveredCities) {
         names << QString::fromUtf8(n);
     cities->setCoverCities(names);
     show(cities, "teams_covered_cities");
+}
+
+// The team screens where a member's name is as long as the back end takes one (thirty wide
+// characters): each name that does not fit its line ends with "…".
+TEST_F(TeamsGalleryTest, TheLongestNames) {
+    const QString longest = QStringLiteral("欧阳").repeated(15);
+    openWindow(QSize(375, 667));
+    QJsonObject creator = entry(301, "星火团队", "13");
+    creator.insert("userName", longest);
+    backend->replyEnvelope("Comp/getCompList", 0, "", QJsonArray{creator});
+    auto* list = new TeamListViewController();
+    show(list, "teams_my_teams_longest_name", false);
+    list->searchTeam();
+    ui::waitUntil(
+        [&] { return list->searchController() && list->searchController()->view()->y() == 0; });
+    backend->replyEnvelope("Comp/searchComp", 0, "", QJsonArray{creator});
+    SearchViewController* search = list->searchController();
+    ui::type(search->searchBar(), "13912345678");
+    QTest::keyClick(search->searchBar(), Qt::Key_Return);
+    ASSERT_TRUE(ui::waitUntil([&] { return search->dataArray().size() == 1; }));
+    ui::processEvents();
+    EXPECT_FALSE(saveToGallery(window, "teams_search_results_longest_name").isEmpty());
+    nav->popToRootViewController(false);
+
+    backend->replyEnvelope(
+        "Comp/getCompInfo", 0, "",
+        team({{"userName", longest},
+              {"userList", QJsonArray{QJsonObject{{"name", longest}}, QJsonObject{{"name", "张伟"}},
+                                      QJsonObject{{"name", "欧阳明月"}}}}}));
+    show(page(true), "teams_page_longest_name");
+    const auto person = [](const QString& name, qint64 userId) {
+        return QJsonObject{{"name", name},
+                           {"userId", userId},
+                           {"mobile", QString("139%1").arg(userId, 8, 10, QLatin1Char('0'))},
+                           {"headPortrait", ""},
+                           {"isInvitation", "由李明邀请"},
+                           {"roleName", "成员"}};
+    };
+    backend->replyEnvelope(
+        "User/getCompUserList", 0, "",
+        QJsonObject{{"regUser", person(longest, 20001)},
+                    {"userList", QJsonArray{person(longest, 20001), person("张伟", 20002)}}});
+    auto* members = new TeamMemeberViewController();
+    members->setTeamID("301");
+    members->setTeamName("星火团队");
+    members->setIsInTeam(true);
+    show(members, "teams_members_longest_name");
 }

@@ -1,7 +1,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "platform/ElidingLabel.h"
 #include "platform/Label.h"
 #include "platform/LaidOutLabel.h"
 #include "platform/Window.h"
@@ -49,20 +48,16 @@ TEST_F(LabelTest, AOneLineLabelLaysOutOnlyWhatItsLineShows) {
     auto* row = new QWidget(window);
     auto* layout = new QHBoxLayout(row);
     auto* label = new Label(megabytes);
-    auto* eliding = new ElidingLabel();
-    eliding->setText(megabytes);
     auto* laidOut = new LaidOutLabel();
     laidOut->setText(megabytes);
     auto* shortText = new Label(QStringLiteral("短名"));
     layout->addWidget(label);
-    layout->addWidget(eliding);
     layout->addWidget(laidOut);
     layout->addWidget(shortText);
     row->setGeometry(0, 0, window->width(), 40);
     row->show();
     ui::processEvents();
-    for (QLabel* cut : {static_cast<QLabel*>(label), static_cast<QLabel*>(eliding),
-                        static_cast<QLabel*>(laidOut)}) {
+    for (QLabel* cut : {static_cast<QLabel*>(label), static_cast<QLabel*>(laidOut)}) {
         SCOPED_TRACE(cut->metaObject()->className());
         EXPECT_TRUE(cut->text() == megabytes);
         ASSERT_GT(cut->width(), 0);
@@ -98,5 +93,63 @@ TEST_F(LabelTest, AWrappingLabelPaintsOnlyWhatItsBoxCouldShow) {
             EXPECT_LT(shown.size(), 64 * 1024);
         }
         delete label;
+    }
+}
+
+// A label that does not wrap its words ends each line of its text that is wider than itself
+// with "…" inside its bounds, whichever way it draws the text; a line as wide as the label (in
+// whole pixels, as a label measures its text) is painted whole, and so are the other lines.
+TEST_F(LabelTest, ALineWiderThanTheLabelEndsWithAnEllipsisInsideIt) {
+    Window* window = makeWindow();
+    const QString longest = QStringLiteral("欧阳").repeated(15);
+    struct Case {
+        const char* name;
+        QString text;
+        // The label's width; none: as wide as the text advances.
+        int width;
+        // The lines painted whole, and the one ended with "…" (empty: none).
+        QStringList whole;
+        QString cut;
+    };
+    const Case cases[] = {
+        {"a name too wide", longest, 100, {}, longest},
+        {"a name as wide as the label", QStringLiteral("张伟"), 0, {QStringLiteral("张伟")}, {}},
+        {"a Latin name as wide as the label",
+         QStringLiteral("Alexandra Wilhelmina"),
+         0,
+         {QStringLiteral("Alexandra Wilhelmina")},
+         {}},
+        {"a second line too wide",
+         QStringLiteral("张伟\n") + longest,
+         100,
+         {QStringLiteral("张伟")},
+         longest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label plain(window);
+        LaidOutLabel laidOut(window);
+        for (QLabel* label : {static_cast<QLabel*>(&plain), static_cast<QLabel*>(&laidOut)}) {
+            SCOPED_TRACE(label == &plain ? "Label" : "LaidOutLabel");
+            label->setText(c.text);
+            const int width =
+                c.width > 0 ? c.width : label->fontMetrics().horizontalAdvance(c.text);
+            label->setGeometry(0, 0, width, 60);
+            label->show();
+            ui::processEvents();
+            EXPECT_EQ(label->text(), c.text);
+            const QString shown = painted::texts(label).join(QString());
+            const QString expected = c.whole.join(QString());
+            if (c.cut.isEmpty()) {
+                EXPECT_EQ(shown, expected);
+                continue;
+            }
+            ASSERT_TRUE(shown.startsWith(expected)) << shown.toStdString();
+            const QString line = shown.mid(expected.size());
+            ASSERT_TRUE(line.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_GT(line.size(), 1) << shown.toStdString();
+            EXPECT_TRUE(c.cut.startsWith(line.chopped(1))) << shown.toStdString();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), width) << shown.toStdString();
+        }
     }
 }

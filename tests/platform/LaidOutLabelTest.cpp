@@ -4,19 +4,20 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Label.h"
 #include "platform/LaidOutLabel.h"
 #include "platform/TextColor.h"
 
 namespace {
 // A label of `size` on a white ground under a parent of `styleSheet`, made and set up by
 // `setUp`; drawn into a picture at `ratio` device pixels per point.
-template <class Label>
+template <class Kind>
 QImage drawn(const QString& styleSheet, const QSize& size, qreal ratio,
              const std::function<void(QLabel&)>& setUp) {
     QWidget parent;
     parent.setStyleSheet(styleSheet);
     parent.resize(size);
-    auto* label = new Label(&parent);
+    auto* label = new Kind(&parent);
     label->setGeometry(QRect(QPoint(0, 0), size));
     setUp(*label);
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -26,14 +27,15 @@ QImage drawn(const QString& styleSheet, const QSize& size, qreal ratio,
     return image;
 }
 
-// Draws as a QLabel set up the same way.
+// Draws as a Label set up the same way: a text that fits as a QLabel draws it, a line wider
+// than the label ended with "…".
 void expectDrawnAsALabel(const QString& styleSheet, const QSize& size, qreal ratio,
                          const std::function<void(QLabel&)>& setUp) {
-    const QImage label = drawn<QLabel>(styleSheet, size, ratio, setUp);
+    const QImage label = drawn<Label>(styleSheet, size, ratio, setUp);
     const QImage laidOut = drawn<LaidOutLabel>(styleSheet, size, ratio, setUp);
     EXPECT_TRUE(label == laidOut);
     // The text was drawn at all.
-    EXPECT_FALSE(label == drawn<QLabel>(styleSheet, size, ratio, [](QLabel&) {}));
+    EXPECT_FALSE(label == drawn<Label>(styleSheet, size, ratio, [](QLabel&) {}));
 }
 
 std::function<void(QLabel&)> texted(const QString& text, int pixelSize, Qt::Alignment align,
