@@ -1,12 +1,12 @@
 #include "support/Leaving.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QNetworkReply>
 #include <QTest>
 #include <QWidget>
 
 #include "services/VTNetworkingTool.h"
+#include "support/Ui.h"
 
 namespace ui {
 void tapOnWindowKeepingDeletions(QWidget* widget) {
@@ -22,12 +22,7 @@ void tapOnWindowKeepingDeletions(QWidget* widget) {
 }
 
 bool waitUntilKeepingDeletions(const std::function<bool()>& condition, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return waitUntil(condition, timeoutMs, false);
 }
 
 bool waitForRequestsKeepingDeletions(int timeoutMs) {

@@ -10,18 +10,25 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWindow>
 
 #include "services/VTNetworkingTool.h"
 
 namespace ui {
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    return waitUntil(condition, timeoutMs, true);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs, bool deletions) {
+    constexpr int kLookAgainMs = 5;
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer lookAgain;
+    lookAgain.start(kLookAgainMs);
     while (!condition()) {
         if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (deletions) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

@@ -13,6 +13,11 @@ class Window;
 namespace ui {
 // Pumps the event loop until `condition` holds or `timeoutMs` passes; returns whether it held.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// The same, with the deletions posted in the meantime run (`deletions`) or left waiting. While
+// nothing happens the thread sleeps until the next event, looking at `condition` again every
+// few milliseconds (it may change on another thread without an event here): a waiting test
+// leaves the processor to the others.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs, bool deletions);
 // Pumps the event loop until the request tool has no request in flight.
 bool waitForRequestsToFinish(int timeoutMs = 5000);
 // Pumps the event loop for events already queued (no waiting for timers).
