@@ -88,23 +88,22 @@ protected:
 // it, on the road from "我的" to a team and its members; a short name shows whole.
 TEST_F(OneLineNamesTest, ANameTooWideForItsPlaceEndsWithAnEllipsisInsideIt) {
     backend->replyEnvelope("Comp/getCompList", 0, "", QJsonArray{teamEntry(kLongestName)});
-    backend->replyEnvelope(
-        "Comp/getCompInfo", 0, "",
-        QJsonObject{{"compName", "星火团队"},
-                    {"userName", kLongestName},
-                    {"userPhone", "13912345678"},
-                    {"createTime", "2016-08-12 09:30:00"},
-                    {"inviteCode", "INV301"},
-                    {"type", "1"},
-                    {"userCount", 2},
-                    {"userList", QJsonArray{QJsonObject{{"name", kLongestName}},
-                                            QJsonObject{{"name", kShortName}}}},
-                    {"totle", 0},
-                    {"sucCount", 0}});
-    backend->replyEnvelope(
-        "User/getCompUserList", 0, "",
-        QJsonObject{{"regUser", person(kLongestName, 20001)},
-                    {"userList", QJsonArray{person(kLongestName, 20001), person(kShortName, 20002)}}});
+    backend->replyEnvelope("Comp/getCompInfo", 0, "",
+                           QJsonObject{{"compName", "星火团队"},
+                                       {"userName", kLongestName},
+                                       {"userPhone", "13912345678"},
+                                       {"createTime", "2016-08-12 09:30:00"},
+                                       {"inviteCode", "INV301"},
+                                       {"type", "1"},
+                                       {"userCount", 2},
+                                       {"userList", QJsonArray{QJsonObject{{"name", kLongestName}},
+                                                               QJsonObject{{"name", kShortName}}}},
+                                       {"totle", 0},
+                                       {"sucCount", 0}});
+    backend->replyEnvelope("User/getCompUserList", 0, "",
+                           QJsonObject{{"regUser", person(kLongestName, 20001)},
+                                       {"userList", QJsonArray{person(kLongestName, 20001),
+                                                               person(kShortName, 20002)}}});
     TeamListViewController* teams = openMyTeams();
     ASSERT_NE(teams, nullptr);
     auto* teamRow = cellAt<TeamListCell>(teams->teamListTableView(), 0, 0);
@@ -162,8 +161,7 @@ TEST_F(OneLineNamesTest, AMarkedCreatorsLineTooWideForTheSearchRowEndsWithAnElli
         ui::type(search->searchBar(), "13912345678");
         QTest::keyClick(search->searchBar(), Qt::Key_Return);
         ASSERT_TRUE(ui::waitUntil([&] {
-            return search->dataArray().size() == 1 &&
-                   search->dataArray().at(0).userName == creator;
+            return search->dataArray().size() == 1 && search->dataArray().at(0).userName == creator;
         }));
         ui::processEvents();
         auto* row = cellAt<TeamListCell>(search->searchResultTable(), 0, 0);
