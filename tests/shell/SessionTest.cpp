@@ -593,16 +593,7 @@ TEST_F(SessionTest, ASubmittedWorkOrderKeepsNoDraftWhenTheSessionEnds) {
 // end's text.
 TEST_F(SessionTest, AChatSignInRefusedForItsEndedSessionGoesAgainWithTheNewOne) {
     const auto resetToTheSame = [&] { resetOnOtherPhone("vantiro123"); };
-    const auto change = [&] {
-        ASSERT_EQ(
-            fromOtherPhone("User/changePassword", {{"userId", 10001},
-                                                   {"passWord", DevUsers::md5("vantiro123")},
-                                                   {"newPassword", DevUsers::md5("changed88")}})
-                .value("retCode")
-                .toVariant()
-                .toString(),
-            "0");
-    };
+    const auto change = [&] { changeOnOtherPhone("vantiro123", "changed88"); };
     const struct Case {
         const char* name;
         std::function<void()> onOtherPhone;
@@ -849,21 +840,7 @@ TEST_F(SessionTest, ARequestWaitingForItsSignInKeepsItsScreenBusyAndGoesOnce) {
         if (stillThePassword) {
             resetOnOtherPhone("vantiro123");
         } else {
-            ASSERT_EQ(
-                fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
-                                                    {"passWord", DevUsers::md5("vantiro123")}})
-                    .value("retCode")
-                    .toVariant()
-                    .toString(),
-                "0");
-            ASSERT_EQ(
-                fromOtherPhone("User/changePassword", {{"userId", 10001},
-                                                       {"passWord", DevUsers::md5("vantiro123")},
-                                                       {"newPassword", DevUsers::md5("changed88")}})
-                    .value("retCode")
-                    .toVariant()
-                    .toString(),
-                "0");
+            ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone("vantiro123", "changed88"));
         }
         settle();
         ui::forgetToasts();
