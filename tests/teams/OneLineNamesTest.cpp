@@ -23,7 +23,7 @@ namespace {
 const QString kLongestName = QStringLiteral("欧阳").repeated(15);
 const QString kShortName = QStringLiteral("张伟");
 
-QJsonObject person(const QString& name, qint64 userId) {
+QJsonObject memberNamed(const QString& name, qint64 userId) {
     return {{"name", name},
             {"userId", userId},
             {"mobile", QString("139%1").arg(userId, 8, 10, QLatin1Char('0'))},
@@ -101,9 +101,9 @@ TEST_F(OneLineNamesTest, ANameTooWideForItsPlaceEndsWithAnEllipsisInsideIt) {
                                        {"totle", 0},
                                        {"sucCount", 0}});
     backend->replyEnvelope("User/getCompUserList", 0, "",
-                           QJsonObject{{"regUser", person(kLongestName, 20001)},
-                                       {"userList", QJsonArray{person(kLongestName, 20001),
-                                                               person(kShortName, 20002)}}});
+                           QJsonObject{{"regUser", memberNamed(kLongestName, 20001)},
+                                       {"userList", QJsonArray{memberNamed(kLongestName, 20001),
+                                                               memberNamed(kShortName, 20002)}}});
     TeamListViewController* teams = openMyTeams();
     ASSERT_NE(teams, nullptr);
     auto* teamRow = cellAt<TeamListCell>(teams->teamListTableView(), 0, 0);
