@@ -229,7 +229,7 @@ protected:
     }
 
     // The row of the user's case of the task `taskName` in the "待处理" list of "我的任务",
-    // opened from the tab bar.
+    // opened from the tab bar; once a tap reaches it (the list's busy overlay gone).
     MissionCell* pendingCase(const QString& taskName) {
         auto* tabs = qobject_cast<VTTabbarController*>(root());
         if (!tabs) return nullptr;
@@ -243,7 +243,7 @@ protected:
         ui::waitUntil(
             [&] {
                 for (MissionCell* cell : mission->tableView()->findChildren<MissionCell*>())
-                    if (ui::isShown(cell) && mission->currentType() == 1 &&
+                    if (ui::isTappable(cell) && mission->currentType() == 1 &&
                         cell->orderView()->titleLabel()->text() == taskName)
                         row = cell;
                 return row != nullptr;
@@ -261,7 +261,7 @@ protected:
         if (!ui::waitUntil(
                 [&] {
                     detail = root()->findChild<OrderDetailViewController*>();
-                    return detail && ui::isShown(detail->earnBtn());
+                    return detail && ui::isTappable(detail->earnBtn());
                 },
                 10000) ||
             !ui::waitForRequestsToFinish())

@@ -61,6 +61,13 @@ bool isShown(const QWidget* widget) {
     return widget != nullptr;
 }
 
+bool isTappable(QWidget* widget) {
+    if (!isShown(widget)) return false;
+    QWidget* window = widget->window();
+    const QWidget* hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return hit == widget || widget->isAncestorOf(hit);
+}
+
 QString drawnLine(QLabel* label) {
     const QString whole = label->text();
     const int m = label->margin();

@@ -34,6 +34,9 @@ T* findByName(QWidget* root, const QString& objectName) {
 QString textOf(const QWidget* widget);
 // Whether the widget and all its ancestors are shown.
 bool isShown(const QWidget* widget);
+// Whether a tap at the widget's centre reaches it: it is shown and nothing lies over that
+// point (the busy overlay of a request in flight, a sheet).
+bool isTappable(QWidget* widget);
 // The one line a label draws of its text: the whole text when it fits, else the text cut to
 // the label's width with "…" at its end, when that is what the label's drawing shows; a null
 // text when it draws something else (a text cut through at its edge).

@@ -75,16 +75,22 @@ QJsonArray initialTeams() {
     };
 }
 
+// The teams that post the market's tasks, made once: every task asks for them.
+const QJsonArray& postingTeams() {
+    static const QJsonArray teams = initialTeams();
+    return teams;
+}
+
 }  // namespace
 
 QJsonObject postingTeam(int taskIndex) {
-    static const QJsonArray teams = initialTeams();
+    const QJsonArray& teams = postingTeams();
     const QJsonObject team = teams.at(taskIndex % teams.size()).toObject();
     return {{"compId", team.value("compId")}, {"compName", team.value("compName")}};
 }
 
 int postingTeamCount() {
-    return int(initialTeams().size());
+    return int(postingTeams().size());
 }
 
 namespace {
