@@ -1003,6 +1003,7 @@ TEST_F(ChatRoomTest, WithoutSurveyOptionsOnlyCancelIsOffered) {
     ui::tap(room->chatInputView()->addButton());
     ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(room->addView()); }));
     ui::tap(room->addView()->evaluateBtn());
-    ASSERT_NE(shownAlert(), nullptr);
+    // The prompt comes once the options the room asked for at its opening have come.
+    ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
     EXPECT_EQ(actionTitles(shownAlert()), QStringList({"取消"}));
 }
