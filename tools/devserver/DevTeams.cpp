@@ -77,14 +77,21 @@ QJsonArray initialTeams() {
 
 }  // namespace
 
-QJsonObject postingTeam(int taskIndex) {
+namespace {
+// The teams that post the market's tasks, made once: every task of the market asks for them.
+const QJsonArray& postingTeams() {
     static const QJsonArray teams = initialTeams();
-    const QJsonObject team = teams.at(taskIndex % teams.size()).toObject();
+    return teams;
+}
+}  // namespace
+
+QJsonObject postingTeam(int taskIndex) {
+    const QJsonObject team = postingTeams().at(taskIndex % postingTeams().size()).toObject();
     return {{"compId", team.value("compId")}, {"compName", team.value("compName")}};
 }
 
 int postingTeamCount() {
-    return int(initialTeams().size());
+    return int(postingTeams().size());
 }
 
 namespace {
