@@ -249,8 +249,12 @@ TEST_F(DevServerRoutesTest, EveryTextARouteKeepsIsBounded) {
 // back end, and is held up only by its own wrong passwords. A device of another number, or a
 // cookie not handed out, is not the owner's. The wait answers the sign-in with its own code.
 TEST_F(DevServerRoutesTest, StrangersGuessesHoldUpNoDeviceItsOwnerSignedInFrom) {
+    // A number of this run alone: wrong passwords are counted for as long as the process lives.
+    static int run = 0;
+    const QString mobile = QString("139%1").arg(++run, 4, 10, QChar('0')) + "0550";
+    ASSERT_GT(registerUser(mobile, "owner550"), 0);
     RouteClient owner{"127.0.0.1", {}};
-    ASSERT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ");
+    ASSERT_EQ(signIn(owner, mobile, "owner550"), "0 ");
     ASSERT_TRUE(owner.cookies.contains(DevDevices::kCookieName));
     const QByteArray device = owner.cookies.value(DevDevices::kCookieName);
     // A device of another number.
@@ -261,31 +265,31 @@ TEST_F(DevServerRoutesTest, StrangersGuessesHoldUpNoDeviceItsOwnerSignedInFrom) 
 
     for (int i = 0; i < 20; ++i) {
         RouteClient stranger{QByteArray("127.0.1.") + QByteArray::number(i + 1), {}};
-        EXPECT_EQ(signIn(stranger, kDemoMobile, "guess" + QString::number(i)), "1 手机号或密码错误")
+        EXPECT_EQ(signIn(stranger, mobile, "guess" + QString::number(i)), "1 手机号或密码错误")
             << i;
     }
     const std::string wait = std::string("98 ") + kPasswordWaitMessage;
     RouteClient stranger{"127.0.2.1", {}};
-    EXPECT_EQ(signIn(stranger, kDemoMobile, "vantiro123"), wait) << "a stranger with the password";
+    EXPECT_EQ(signIn(stranger, mobile, "owner550"), wait) << "a stranger with the password";
     RouteClient sameAddress{"127.0.0.1", {}};
-    EXPECT_EQ(signIn(sameAddress, kDemoMobile, "vantiro123"), wait) << "the address is no device";
+    EXPECT_EQ(signIn(sameAddress, mobile, "owner550"), wait) << "the address is no device";
     RouteClient forged{"127.0.0.1",
                        {{DevDevices::kCookieName, device.left(33) + QByteArray(64, 'a')}}};
-    EXPECT_EQ(signIn(forged, kDemoMobile, "vantiro123"), wait) << "a cookie not handed out";
+    EXPECT_EQ(signIn(forged, mobile, "owner550"), wait) << "a cookie not handed out";
     otherDevice.cookies.remove(DevSessions::kCookieName);
-    EXPECT_EQ(signIn(otherDevice, kDemoMobile, "vantiro123"), wait) << "another number's device";
+    EXPECT_EQ(signIn(otherDevice, mobile, "owner550"), wait) << "another number's device";
 
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ") << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(signIn(owner, mobile, "owner550"), "0 ") << i;
     EXPECT_EQ(owner.cookies.value(DevDevices::kCookieName), device) << "the same device";
     RouteClient moved{"127.0.3.1", {{DevDevices::kCookieName, device}}};
-    EXPECT_EQ(signIn(moved, kDemoMobile, "vantiro123"), "0 ") << "from another network";
+    EXPECT_EQ(signIn(moved, mobile, "owner550"), "0 ") << "from another network";
     startRoutes();
-    EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), "0 ") << "after a restart";
+    EXPECT_EQ(signIn(owner, mobile, "owner550"), "0 ") << "after a restart";
 
     // The device's own wrong passwords hold it up, as a client's do.
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(signIn(owner, kDemoMobile, "wrong" + QString::number(i)), "1 手机号或密码错误");
-    EXPECT_EQ(signIn(owner, kDemoMobile, "vantiro123"), wait);
+        EXPECT_EQ(signIn(owner, mobile, "wrong" + QString::number(i)), "1 手机号或密码错误");
+    EXPECT_EQ(signIn(owner, mobile, "owner550"), wait);
 }
 
 // A device stays known to each number that signed in on it, up to the newest eight: its

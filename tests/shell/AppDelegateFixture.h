@@ -1,14 +1,18 @@
 #pragma once
+#include <optional>
+
 #include "account/MyViewController.h"
 #include "account/SettingViewController.h"
 #include "app/AppDelegate.h"
 #include "kits/Reachability.h"
 #include "platform/Application.h"
+#include "platform/BoundedNetwork.h"
 #include "platform/CredentialStore.h"
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/UserDefaults.h"
 #include "services/ProgressHUD.h"
+#include "services/RequestError.h"
 #include "services/StringMD5.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/VTTabBar.h"
@@ -55,13 +59,22 @@ protected:
     }
 
     // Waits for a request sent now to be answered, so that the answers and faults of
-    // requests the back end has already seen have been handled.
+    // requests the back end has already seen have been handled. The back end answers on this
+    // thread one request after another, which on a loaded machine may take many seconds, so
+    // the wait lasts until the request ends: answered, or failed by the request tool within
+    // its deadline. The request is made for an owner that ends with the wait: once the wait
+    // is over, even a failed one, its answer reaches nothing.
     static void settle() {
-        bool done = false;
+        std::optional<bool> answered;
+        QObject waiting;
         VTNetworkingTool::sharedInstance()->post(
-            "Test/settle", {}, false, [&done](const QJsonObject&) { done = true; },
-            [&done] { done = true; });
-        ASSERT_TRUE(ui::waitUntil([&done] { return done; }));
+            &waiting, "Test/settle", {}, false,
+            [&answered](const QJsonObject&) { answered = true; },
+            [&answered](const RequestError& error) {
+                answered = error.kind == RequestError::HttpStatus;
+            });
+        ASSERT_TRUE(ui::waitUntil([&answered] { return answered.has_value(); }, kSettleMs));
+        ASSERT_TRUE(*answered) << "the back end did not answer";
         ui::processEvents();
     }
 
@@ -87,4 +100,8 @@ protected:
     }
 
     std::unique_ptr<AppDelegate> delegate;
+
+private:
+    // Longer than the request tool lets a request last.
+    static constexpr int kSettleMs = BoundedNetworkAccessManager::kDeadlineMs + 10000;
 };
