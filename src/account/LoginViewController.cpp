@@ -212,8 +212,8 @@ void LoginViewController::didSignIn(const QString& userId, const QString& accoun
     defaultImgView_ = new Label(view());
     defaultImgView_->setObjectName("defaultImgView");
     defaultImgView_->setScaledContents(true);
-    defaultImgView_->setGeometry(QRect(-view()->pos(), Screen::size()));
     defaultImgView_->setPixmap(AppImages::imageNamed(placeHolderImg_));
+    keepStartPicturesOnTheScreen();
     defaultImgView_->show();
     defaultImgView_->raise();
     requestCompanyImg();
@@ -243,8 +243,7 @@ void LoginViewController::showComanyImg(const QString& address) {
     companyImgView_->setObjectName("companyImgView");
     companyImgView_->setScaledContents(true);
     companyImgView_->setStyleSheet("background-color: white;");
-    companyImgView_->setGeometry(defaultImgView_ ? defaultImgView_->geometry()
-                                                 : QRect(QPoint(0, 0), Screen::size()));
+    keepStartPicturesOnTheScreen();
     ImageLoader::shared().setImage(companyImgView_, QUrl(address),
                                    AppImages::imageNamed(placeHolderImg_));
     companyImgView_->show();
@@ -312,7 +311,16 @@ void LoginViewController::liftAboveKeyboard() {
     }
 }
 
+// The form still slides down from above the keyboard when the sign-in is accepted: the
+// pictures, its children, move back by as much as it moves.
+void LoginViewController::keepStartPicturesOnTheScreen() {
+    const QRect screen(-view()->pos(), Screen::size());
+    for (QLabel* picture : {defaultImgView_.data(), companyImgView_.data()})
+        if (picture) picture->setGeometry(screen);
+}
+
 bool LoginViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move && watched == view()) keepStartPicturesOnTheScreen();
     if (event->type() == QEvent::FocusIn && (watched == phoneNum_ || watched == passWord_))
         liftAboveKeyboard();
     else if (event->type() == QEvent::MouseButtonPress && watched == view())

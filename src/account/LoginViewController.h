@@ -66,6 +66,8 @@ private:
     void setUI();
     void didSignIn(const QString& userId, const QString& account, const QString& password);
     void liftAboveKeyboard();
+    // The start pictures cover the screen wherever the form moves under them.
+    void keepStartPicturesOnTheScreen();
     // Makes the tab bar behind the start picture, which shows it next.
     void prepareTabBar();
 

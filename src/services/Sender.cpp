@@ -31,6 +31,19 @@ public:
 private:
     QPointer<VTNetworkingTool> tool_;
 };
+
+// Deletes the view a request holds, at the latest when the last of the request's blocks goes.
+class HeldView {
+public:
+    explicit HeldView(QWidget* view) : view_(view) {}
+    HeldView(const HeldView&) = delete;
+    HeldView& operator=(const HeldView&) = delete;
+    ~HeldView() { remove(); }
+    void remove() { delete view_.data(); }
+
+private:
+    QPointer<QWidget> view_;
+};
 }  // namespace
 
 Sender::Sender() : life_(std::make_unique<QObject>()) {}
@@ -56,6 +69,11 @@ Sender::Request::Request(const Sender& sender, QString host, QString path,
 
 Sender::Request& Sender::Request::overlay(bool shown) {
     overlay_ = shown;
+    return *this;
+}
+
+Sender::Request& Sender::Request::blocking(QWidget* view) {
+    blocking_ = view;
     return *this;
 }
 
@@ -123,6 +141,7 @@ Sender::Request& Sender::Request::failEvenIfGone(FailBlock block) {
 
 Sender::Request::~Request() {
     QObject* life = sender_.life_.get();
+    const auto held = blocking_ ? std::make_shared<HeldView>(blocking_.data()) : nullptr;
     // The owner's blocks; a detached request skips them once the sender is gone.
     const auto owned = [life](Answer block) -> Answer {
         if (!block) return {};
@@ -141,12 +160,18 @@ Sender::Request::~Request() {
             anyway(error);
             owner(error);
         };
+    if (held)
+        fail = [held, owner = std::move(fail)](const RequestError& error) {
+            held->remove();
+            owner(error);
+        };
     const QString path = QUrl(host_ + path_).path();
-    auto take = [path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
+    auto take = [held, path, refusalSeconds = refusalSeconds_, refusalText = refusalText_,
                  refusalTextFor = std::move(refusalTextFor_), doneToast = doneToast_,
                  doneSeconds = doneSeconds_, doneAnyway = std::move(doneEvenIfGone_),
                  done = std::move(done), refused = std::move(refused),
                  answered = std::move(answered)](const QJsonObject& answer) {
+        if (held) held->remove();
         const bool accepted = Envelope::succeeded(answer);
         if (!accepted)
             qCInfo(lcNet).noquote()

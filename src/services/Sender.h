@@ -1,6 +1,8 @@
 #pragma once
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,7 +25,9 @@
 // ("请先登录") waits, when a sign-in can bring the session back, for that sign-in, and the
 // request goes once more once it is accepted (services/SessionRefusals.h); the busy overlay
 // it asked for stays up meanwhile, so its screen stays busy until its answer comes. A
-// sign-in's own refusal never waits: it is its answer.
+// sign-in's own refusal never waits: it is its answer. A view the request is given to hold
+// (`blocking`) goes before any of its blocks runs, and with the request however else it ends:
+// cancelled with its sender, dropped while it waits for a sign-in, or its blocks gone.
 class Sender {
 public:
     using Answer = std::function<void(const QJsonObject& answer)>;
@@ -39,6 +43,9 @@ public:
 
         // The shared busy overlay covers the window while the request runs.
         Request& overlay(bool shown = true);
+        // `view` lives as long as the request: deleted before any block runs with the
+        // answer or the failure, and when the request ends without running them.
+        Request& blocking(QWidget* view);
         // Runs with an accepted answer.
         Request& done(Answer block);
         // Runs with a refused answer, after its toast.
@@ -78,6 +85,7 @@ public:
         QString path_;
         std::optional<QJsonObject> body_;
         bool overlay_ = false;
+        QPointer<QWidget> blocking_;
         bool detached_ = false;
         bool signsIn_ = false;
         double refusalSeconds_ = 1.0;

@@ -41,20 +41,19 @@ void CheckIdentityTool::checkIdentityToolBlock(const std::function<void()>& bloc
         blocker = new BlockingView(window);
         window->addSubview(blocker);
     }
-    auto finish = [blocker, block] {
-        delete blocker.data();
-        if (block) block();
-    };
+    // The request holds the blocking view: it goes before the block runs, and also when the
+    // request ends with no answer to run it (dropped, or waiting for a sign-in refused).
     api_.post("User/checkIdentity", {{"userID", RoleAnswer::storedUserId()}})
-        .answered([finish](const QJsonObject& answer) {
+        .blocking(blocker)
+        .answered([block](const QJsonObject& answer) {
             if (Envelope::succeeded(answer))
                 RoleAnswer::store(Envelope::payload(answer));
             else
                 RoleAnswer::showRefusal(answer);
-            finish();
+            if (block) block();
         })
-        .fail([finish] {
+        .fail([block] {
             HUDTool::showErrorOnTheWindow("连接错误！请检查网络设置并重试", 1.0);
-            finish();
+            if (block) block();
         });
 }

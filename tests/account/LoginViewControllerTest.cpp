@@ -22,6 +22,7 @@
 #include "shell/VTTabbarController.h"
 #include "support/AppTest.h"
 #include "support/ClearButton.h"
+#include "support/ClockedAnimations.h"
 #include "support/HostileTexts.h"
 #include "support/TestImages.h"
 #include "support/Toasts.h"
@@ -135,6 +136,41 @@ TEST_F(LoginViewControllerTest, SignsInKeepsTheStateShowsTheStartPictureAndInsta
     const QByteArray text = preferences.readAll();
     EXPECT_FALSE(text.contains("vantiro123"));
     EXPECT_FALSE(text.contains(digest.toUtf8()));
+}
+
+// Typed on the keyboard, the sign-in lifts the form; accepted, the form slides down under the
+// start picture, which covers the whole screen meanwhile: nothing of the sign-in screen shows
+// or takes a tap, and the back arrow's place leads nowhere but to the tab bar.
+TEST_F(LoginViewControllerTest, TheStartPictureCoversTheScreenWhileTheLiftedFormSlidesDown) {
+    ASSERT_NO_FATAL_FAILURE(launchToLogin());
+    backend->replyEnvelope("MobileUser/login", 0, "", 10001);
+    backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
+    ClockedAnimations animations;
+    const std::pair<QLineEdit*, QString> typed[] = {{login->phoneNum(), "13800138000"},
+                                                    {login->passWord(), "vantiro123"}};
+    for (const auto& field : typed) {
+        ui::tapOnWindow(field.first);
+        animations.advanceBy(1000);
+        field.first->selectAll();
+        QTest::keyClicks(field.first, field.second);
+    }
+    ASSERT_LT(ui::frameInWindow(login->view()).y(), 0) << "the keyboard lifts the form";
+    ui::tapOnWindow(login->loginButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return login && login->defaultImgView(); }));
+
+    auto* back = ui::findByName<QPushButton>(login->customNavBar(), "backTapArea");
+    for (const int ms : {0, 100, 1000}) {
+        SCOPED_TRACE(ms);
+        animations.advanceBy(ms);
+        EXPECT_EQ(ui::frameInWindow(login->defaultImgView()), delegate->window()->rect());
+        EXPECT_FALSE(ui::isTappable(back));
+        EXPECT_FALSE(ui::isTappable(login->loginButton()));
+    }
+    EXPECT_EQ(ui::frameInWindow(login->view()).y(), 0) << "the form is down";
+    ui::tapOnWindow(back);
+    animations.advanceBy(5000);
+    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    EXPECT_EQ(stored("isOnline"), "YES");
 }
 
 TEST_F(LoginViewControllerTest, ButtonFollowsTheTypedNumberAndPassword) {

@@ -921,3 +921,34 @@ TEST_F(SessionTest, ASignInAnsweredForWantOfASessionIsRefusedAndTheNextOneGoes) 
         delegate.reset();
     }
 }
+
+// An account without a role runs the role check, which covers the window while it asks, on
+// every change of tab. With the password changed on another phone the check is refused for
+// want of a session and the background sign-in for the password: the app goes to the sign-in
+// screen, where the user types the new password and signs in, nothing left over it.
+TEST_F(SessionTest, TheSignInScreenTakesTapsAfterARoleCheckWhoseSignInWasRefused) {
+    UserDefaults::standardUserDefaults().setObject("NO", "type");
+    launch();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+    // The role check at the start finds no role yet, and the role prompt is closed.
+    QPushButton* close = nullptr;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        close = ui::findByName<QPushButton>(delegate->window(), "identityClose");
+        return close && ui::isTappable(close);
+    }));
+    ui::tapOnWindow(close);
+    settle();
+    changeOnOtherPhone("vantiro123", "changed88");
+
+    auto* tabs = qobject_cast<VTTabbarController*>(root());
+    ASSERT_NE(tabs, nullptr);
+    const int checks = backend->apiCount("User/checkIdentity");
+    ui::tapOnWindow(tabs->myView()->buttons().value(1));
+    EXPECT_GT(backend->apiCount("User/checkIdentity"), checks);
+    ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+    EXPECT_EQ(ui::toasts().value(0), "手机号或密码错误");
+
+    ui::signInOnTheSignInScreen(delegate->window(), "13800138000", "changed88");
+    EXPECT_EQ(stored("isOnline"), "YES");
+}

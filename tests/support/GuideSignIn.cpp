@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <utility>
 
 #include "account/LoginViewController.h"
 #include "platform/NavigationController.h"
@@ -29,10 +31,20 @@ void signInOnTheSignInScreen(Window* window, const QString& account, const QStri
     ASSERT_NE(guideStack, nullptr);
     auto* login = qobject_cast<LoginViewController*>(guideStack->topViewController());
     ASSERT_NE(login, nullptr);
-    login->phoneNum()->clear();
-    type(login->phoneNum(), account);
-    type(login->passWord(), password);
-    tap(login->loginButton());
+    // Each field is tapped where it shows and typed into once it has the focus: nothing may
+    // lie over the sign-in screen.
+    const std::pair<QLineEdit*, QString> steps[] = {{login->phoneNum(), account},
+                                                    {login->passWord(), password}};
+    for (const auto& step : steps) {
+        QLineEdit* const field = step.first;
+        ASSERT_TRUE(waitUntil([field] { return isTappable(field); })) << "a view covers the field";
+        tapOnWindow(field);
+        ASSERT_EQ(field->window()->focusWidget(), field);
+        field->selectAll();
+        QTest::keyClicks(field, step.second);
+    }
+    ASSERT_TRUE(waitUntil([login] { return isTappable(login->loginButton()); }));
+    tapOnWindow(login->loginButton());
     ASSERT_TRUE(waitUntil(
         [window] { return qobject_cast<VTTabbarController*>(window->rootViewController()); }));
 }
