@@ -158,18 +158,23 @@ TEST_F(LoginViewControllerTest, TheStartPictureCoversTheScreenWhileTheLiftedForm
     ui::tapOnWindow(login->loginButton());
     ASSERT_TRUE(ui::waitUntil([&] { return login && login->defaultImgView(); }));
 
-    auto* back = ui::findByName<QPushButton>(login->customNavBar(), "backTapArea");
+    Window* window = delegate->window();
     for (const int ms : {0, 100, 1000}) {
         SCOPED_TRACE(ms);
         animations.advanceBy(ms);
-        EXPECT_EQ(ui::frameInWindow(login->defaultImgView()), delegate->window()->rect());
-        EXPECT_FALSE(ui::isTappable(back));
+        const QPoint arrow = ui::frameInWindow(login->customNavBar()->backButton()).center();
+        EXPECT_EQ(ui::frameInWindow(login->defaultImgView()), window->rect());
+        EXPECT_EQ(login->view()->childAt(login->view()->mapFrom(window, arrow)),
+                  login->defaultImgView());
         EXPECT_FALSE(ui::isTappable(login->loginButton()));
     }
     EXPECT_EQ(ui::frameInWindow(login->view()).y(), 0) << "the form is down";
-    ui::tapOnWindow(back);
-    animations.advanceBy(5000);
-    ASSERT_TRUE(ui::waitUntil([&] { return onTabBar(); }));
+    ui::tapInWindow(window, ui::frameInWindow(login->customNavBar()->backButton()).center());
+    // The start picture's pause runs once its address has come.
+    ASSERT_TRUE(ui::waitUntil([&] {
+        animations.advanceBy(100);
+        return onTabBar();
+    }));
     EXPECT_EQ(stored("isOnline"), "YES");
 }
 

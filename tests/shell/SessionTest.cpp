@@ -927,6 +927,12 @@ TEST_F(SessionTest, ASignInAnsweredForWantOfASessionIsRefusedAndTheNextOneGoes) 
 // want of a session and the background sign-in for the password: the app goes to the sign-in
 // screen, where the user types the new password and signs in, nothing left over it.
 TEST_F(SessionTest, TheSignInScreenTakesTapsAfterARoleCheckWhoseSignInWasRefused) {
+    const QString dataDir = homePath() + "/devserver";
+    QJsonArray users = DevUsers::load(dataDir);
+    QJsonObject demo = DevUsers::findById(users, 10001);
+    demo.remove("type");
+    DevUsers::put(users, demo);
+    ASSERT_TRUE(DevUsers::save(dataDir, users));
     UserDefaults::standardUserDefaults().setObject("NO", "type");
     launch();
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
