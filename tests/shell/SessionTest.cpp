@@ -950,8 +950,9 @@ TEST_F(SessionTest, TheSignInScreenTakesTapsAfterARoleCheckWhoseSignInWasRefused
     auto* tabs = qobject_cast<VTTabbarController*>(root());
     ASSERT_NE(tabs, nullptr);
     const int checks = backend->apiCount("User/checkIdentity");
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isTappable(tabs->myView()->buttons().value(1)); }));
     ui::tapOnWindow(tabs->myView()->buttons().value(1));
-    EXPECT_GT(backend->apiCount("User/checkIdentity"), checks);
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount("User/checkIdentity") > checks; }));
     ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
     EXPECT_EQ(ui::toasts().value(0), "手机号或密码错误");
 
