@@ -12,10 +12,10 @@
 class VirtualScreenStartTest : public AppTest {
 protected:
     // A program named `name` in the test's folder that runs `script`.
-    QString program(const QString& name, const QByteArray& script) {
+    QString program(const QString& name, const QString& script) {
         QFile file(tools_.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << file.errorString().toStdString();
-        file.write("#!/bin/sh\n" + script);
+        file.write("#!/bin/sh\n" + script.toUtf8());
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return file.fileName();
     }
@@ -49,7 +49,7 @@ protected:
 // the start.
 TEST_F(VirtualScreenStartTest, TheProgramShowsItsWindowWithoutStartingASessionBus) {
     const QString calls = tools_.filePath("dbus-launch-calls");
-    program("dbus-launch", "echo \"$*\" >>'" + calls.toUtf8() + "'\nexit 1\n");
+    program("dbus-launch", QStringLiteral("echo \"$*\" >>'%1'\nexit 1\n").arg(calls));
     QProcessEnvironment started = environment();
     started.remove("DBUS_SESSION_BUS_ADDRESS");
     start_.start(VANTIRO_PROGRAM, started);
@@ -81,11 +81,12 @@ TEST_F(VirtualScreenStartTest, AStartThatShowsNoWindowFailsAndLeavesNothing) {
 TEST_F(VirtualScreenStartTest, TheScreenStaysAsItIsWhileClientsComeAndGo) {
     const QString seen = tools_.filePath("seen");
     const QString done = tools_.filePath("done");
-    const QString visitor = program("visitor",
-                                    "xdotool mousemove 10 10\nfor i in 1 2 3 4 5 6 7 8 9 10; do\n"
-                                    "  xdotool getmouselocation >>'" +
-                                        seen.toUtf8() + "' 2>&1\ndone\ntouch '" + done.toUtf8() +
-                                        "'\nexec sleep 300\n");
+    const QString visitor =
+        program("visitor",
+                QStringLiteral("xdotool mousemove 10 10\n"
+                               "for i in $(seq 10); do xdotool getmouselocation >>'%1' 2>&1; done\n"
+                               "touch '%2'\nexec sleep 300\n")
+                    .arg(seen, done));
     start_.start(visitor, environment());
     ASSERT_TRUE(ui::waitUntil([&] { return QFile::exists(done); }, 30000))
         << start_.said().toStdString();
@@ -102,8 +103,9 @@ TEST_F(VirtualScreenStartTest, TheScreenStaysAsItIsWhileClientsComeAndGo) {
 // not end when asked.
 TEST_F(VirtualScreenStartTest, AStartToldTwiceToStopStillEndsAllItStarted) {
     const QString began = tools_.filePath("began");
-    const QString stubborn = program(
-        "stubborn", "trap '' TERM\nsleep 300 &\ntouch '" + began.toUtf8() + "'\nsleep 300\n");
+    const QString stubborn =
+        program("stubborn",
+                QStringLiteral("trap '' TERM\nsleep 300 &\ntouch '%1'\nsleep 300\n").arg(began));
     start_.start(stubborn, environment());
     ASSERT_TRUE(ui::waitUntil([&] { return QFile::exists(began); }, 30000))
         << start_.said().toStdString();
