@@ -10,6 +10,7 @@
 #include "shell/SignedInHome.h"
 #include "support/AppTest.h"
 #include "support/DemoWorld.h"
+#include "support/VirtualScreenStart.h"
 
 namespace {
 // The page a pushed link opens: it fills the screen with one colour.
@@ -45,54 +46,27 @@ protected:
     }
 
     void TearDown() override {
-        for (QProcess* process : {&program_, &display_}) {
-            if (process->state() == QProcess::NotRunning) continue;
-            process->kill();
-            process->waitForFinished(30000);
-        }
+        start_.stop();
         AppTest::TearDown();
     }
 
-    // A virtual display of its own; false when none could be started.
-    bool startDisplay() {
-        // The server writes the number of the display it took on its standard output.
-        display_.start("Xvfb",
-                       {"-displayfd", "1", "-screen", "0", "480x800x24", "-nolisten", "tcp"});
-        QString number;
-        ui::waitUntil(
-            [&] {
-                number += QString::fromLatin1(display_.readAllStandardOutput());
-                return number.contains('\n') || display_.state() == QProcess::NotRunning;
-            },
-            30000);
-        if (!number.contains('\n')) return false;
-        displayName_ = ':' + number.trimmed();
-        return true;
-    }
-
-    // The program as a person starts it: nothing of the test programs' own set-up of the web
-    // engine reaches it.
+    // The program as a person starts it, in a virtual screen of its own: nothing of the test
+    // programs' own set-up of the web engine reaches it.
     void startProgram() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
         environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", displayName_);
         environment.insert("VANTIRO_HOME", homePath());
         environment.insert("VANTIRO_NO_ANIMATIONS", "1");
         // Only how the program goes on counts here, not what the leak checker makes of it.
         environment.insert("ASAN_OPTIONS",
                            environment.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
-        program_.setProcessEnvironment(environment);
-        program_.start(VANTIRO_PROGRAM, QStringList());
+        start_.start(VANTIRO_PROGRAM, environment);
     }
 
-    QString said() {
-        said_ += QString::fromLocal8Bit(program_.readAllStandardError());
-        return said_;
-    }
+    QString said() { return start_.said(); }
 
-    bool running() const { return program_.state() != QProcess::NotRunning; }
+    bool running() const { return start_.running(); }
 
     int pageRequests() const { return int(backend->requests(kRootPagePath).size()); }
 
@@ -103,8 +77,8 @@ protected:
             [&] {
                 found = rootWebRun("xdotool",
                                    {"search", "--onlyvisible", "--pid",
-                                    QString::number(program_.processId())},
-                                   displayName_)
+                                    QString::number(start_.programId())},
+                                   start_.display())
                             .value_or(QString())
                             .section('\n', 0, 0);
                 return !found.isEmpty() || !running();
@@ -121,14 +95,11 @@ protected:
                rootWebRun("xdotool",
                           {"mousemove", "--window", shown, "--sync", QString::number(point.x()),
                            QString::number(point.y()), "click", "1"},
-                          displayName_)
+                          start_.display())
                    .has_value();
     }
 
-    QProcess display_;
-    QString displayName_;
-    QProcess program_;
-    QString said_;
+    VirtualScreenStart start_;
     backend::Server world_;
     QTemporaryDir worldData_;
 };
@@ -138,9 +109,9 @@ protected:
 // root; the web engine's own refusal is then its end, with status 1.)
 TEST_F(RootWebPageTest, RootOpensAWebPageAndComesBack) {
     ASSERT_EQ(::geteuid(), 0u) << "the test is about a program started by root";
-    ASSERT_TRUE(startDisplay()) << "Xvfb (scripts/setup.sh installs it) does not start";
     storeSignedInHome();
     startProgram();
+    ASSERT_TRUE(start_.windowShown()) << said().toStdString();
     // Signed in again, the program shows its tabs and asks for the market's tasks.
     ASSERT_TRUE(ui::waitUntil(
         [&] { return backend->apiCount("MobileBusi/recommendList") > 0 || !running(); }, 60000));
@@ -154,7 +125,7 @@ TEST_F(RootWebPageTest, RootOpensAWebPageAndComesBack) {
                    .arg(backend->baseUrl() + QString(kRootPagePath).mid(1))
                    .toUtf8());
     ASSERT_TRUE(ui::waitUntil([&] { return pageRequests() > 0 || !running(); }, 60000));
-    ASSERT_TRUE(running()) << "exit code " << program_.exitCode() << ": " << said().toStdString();
+    ASSERT_TRUE(running()) << "exit code " << start_.exitCode() << ": " << said().toStdString();
 
     // The page's close button, at the right of its bar, brings the market back; the "我的"
     // tab, at the right of the tab bar, then opens and asks for the profile.
