@@ -2,8 +2,8 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
