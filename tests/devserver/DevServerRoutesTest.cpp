@@ -1,5 +1,6 @@
 // The dev back end's routes in this process, each request sent as a client of an address
 // with the cookies the back end handed it: what they keep, and whom wrong passwords hold up.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,11 +21,10 @@
 namespace {
 using DevUsers::kDemoMobile;
 
-// A client of the back end: the address it comes from and the cookies it was handed.
-struct RouteClient {
-    QByteArray address;
-    QMap<QByteArray, QByteArray> cookies;
-};
+using RouteClient = demoWorld::Client;
+
+// How long the routes' texted codes stay good.
+constexpr qint64 kCodeLifetimeSeconds = 600;
 }  // namespace
 
 class DevServerRoutesTest : public AppTest {
@@ -40,28 +40,17 @@ protected:
     void startRoutes() {
         server = std::make_unique<backend::Server>();
         DevContext context{*server, dataDir};
+        context.codeLifetimeSeconds = kCodeLifetimeSeconds;
+        context.now = [this] { return now; };
         installAllRoutes(context);
     }
 
     backend::Response send(RouteClient& client, const QString& path, const QJsonObject& body) {
-        backend::Request request = demoWorld::jsonPost(path, body);
-        request.headers.append({"X-Real-IP", client.address});
-        QByteArrayList cookies;
-        for (auto it = client.cookies.cbegin(); it != client.cookies.cend(); ++it)
-            cookies.append(it.key() + '=' + it.value());
-        if (!cookies.isEmpty()) request.headers.append({"Cookie", cookies.join("; ")});
-        backend::Response answer = server->answer(request);
-        for (const auto& [name, value] : answer.headers) {
-            if (name.compare("Set-Cookie", Qt::CaseInsensitive) != 0) continue;
-            const QByteArray pair = value.split(';').first();
-            const qsizetype equals = pair.indexOf('=');
-            client.cookies.insert(pair.left(equals), pair.mid(equals + 1));
-        }
-        return answer;
+        return client.send(*server, path, body);
     }
 
     QJsonObject api(RouteClient& client, const QString& method, const QJsonObject& body) {
-        return QJsonDocument::fromJson(send(client, "/API/" + method, body).body).object();
+        return client.api(*server, method, body);
     }
 
     // The demo user's phone, signed in (its session started as a sign-in starts it).
@@ -105,18 +94,25 @@ protected:
                            {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}}));
     }
 
-    // Registers the number with the code the desk texted; the new user's id.
-    qint64 registerUser(const QString& mobile, const QString& password) {
-        RouteClient phone{"127.0.0.9", {}};
+    // The desk texts a code to the number, which `phone` then checks.
+    void checkTextedCode(RouteClient& phone, const QString& mobile) {
         EXPECT_EQ(outcome(api(phone, "Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}})),
                   "0 ");
         const QString texted = QString::fromUtf8(send(phone, "/dev/sms", {}).body);
-        const QString code = QRegularExpression(QString("REG code for %1: (\\d{6})").arg(mobile))
-                                 .match(texted)
-                                 .captured(1);
+        QString code;
+        for (const QRegularExpressionMatch& match :
+             QRegularExpression(QString("REG code for %1: (\\d{6})").arg(mobile))
+                 .globalMatch(texted))
+            code = match.captured(1);
         EXPECT_EQ(
             outcome(api(phone, "Frame/CheckRegCode", {{"mobile", mobile}, {"regcode", code}})),
             "0 ");
+    }
+
+    // Registers the number with the code the desk texted; the new user's id.
+    qint64 registerUser(const QString& mobile, const QString& password) {
+        RouteClient phone{"127.0.0.9", {}};
+        checkTextedCode(phone, mobile);
         return api(phone, "User/registerUser",
                    {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
             .value("retObj")
@@ -125,6 +121,8 @@ protected:
 
     QString dataDir;
     std::unique_ptr<backend::Server> server;
+    // The routes' clock, in seconds since the epoch.
+    qint64 now = QDateTime::currentSecsSinceEpoch();
 };
 
 // Every text a route keeps is bounded by its kind: one longer is refused with a text that
@@ -319,4 +317,75 @@ TEST_F(DevServerRoutesTest, ADeviceStaysKnownToTheNewestEightNumbersSignedInOnIt
     EXPECT_EQ(signIn(phone, numbers.at(0), passwordOf(numbers.at(0))),
               std::string("98 ") + kPasswordWaitMessage)
         << "signed in on it before the newest eight";
+}
+
+// A checked code serves the client that checked it: the reset of a forgotten password or the
+// registration of the number by anyone else, without the proof the check handed over or with
+// one of another number's check, is refused as one without a checked code and changes nothing
+// (the password, the sessions, the users); the checking client's own then goes through, once.
+TEST_F(DevServerRoutesTest, ACheckedCodeServesOnlyTheClientThatCheckedItAndOnce) {
+    const struct Road {
+        const char* method;
+        QString mobile;
+        QString otherMobile;  // whose code a stranger checks
+        std::string again;    // what the checking client is told when it tries a second time
+    } roads[] = {
+        {"User/forgotPassword", kDemoMobile, "13900000710", "1 请先获取并填写验证码"},
+        {"User/registerUser", "13900000700", "13900000711", "1 该手机号已经注册"},
+    };
+    const std::string refused = "1 请先获取并填写验证码";
+    // The users' store, made with the demo account on its first use.
+    DevUsers::load(dataDir);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.method);
+        const auto tryWith = [&](RouteClient& client, const QString& password) {
+            return outcome(api(client, road.method,
+                               {{"mobile", road.mobile}, {"passWord", DevUsers::md5(password)}}));
+        };
+        RouteClient signedIn = demoPhone();
+        RouteClient owner{"127.0.0.9", {}};
+        checkTextedCode(owner, road.mobile);
+        RouteClient stranger{"127.0.0.8", {}};
+        RouteClient otherNumbersChecker{"127.0.0.7", {}};
+        checkTextedCode(otherNumbersChecker, road.otherMobile);
+        for (RouteClient* client : {&stranger, &otherNumbersChecker}) {
+            SCOPED_TRACE(client->address.toStdString());
+            const QMap<QString, QByteArray> before = dataFiles();
+            EXPECT_EQ(tryWith(*client, "stranger1"), refused);
+            EXPECT_EQ(changedSince(before), "");
+        }
+        EXPECT_EQ(api(signedIn, "User/GetDetailUsrMsg", {{"userId", DevUsers::kDemoUserId}})
+                      .value("retCode")
+                      .toVariant()
+                      .toString(),
+                  "0")
+            << "the demo user's session goes on";
+
+        EXPECT_EQ(tryWith(owner, "owner88"), "0 ");
+        EXPECT_EQ(tryWith(owner, "owner99"), road.again);
+        RouteClient phone{"127.0.0.6", {}};
+        EXPECT_EQ(signIn(phone, road.mobile, "owner88").substr(0, 2), "0 ");
+    }
+}
+
+// The proof of a check lives as long as the code it checked, and not a second longer.
+TEST_F(DevServerRoutesTest, TheProofOfACheckDiesWithTheCode) {
+    const struct Case {
+        const char* name;
+        qint64 after;  // seconds from the code's sending to the reset
+        std::string outcome;
+    } cases[] = {
+        {"in the code's last second", kCodeLifetimeSeconds - 1, "0 "},
+        {"once the code has died", kCodeLifetimeSeconds, "1 请先获取并填写验证码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouteClient owner{"127.0.0.9", {}};
+        const qint64 sent = now;
+        checkTextedCode(owner, kDemoMobile);
+        now = sent + c.after;
+        EXPECT_EQ(outcome(api(owner, "User/forgotPassword",
+                              {{"mobile", kDemoMobile}, {"passWord", DevUsers::md5("owner88")}})),
+                  c.outcome);
+    }
 }

@@ -5,10 +5,13 @@
 #include "account/ForgetPWViewController.h"
 #include "account/LoginViewController.h"
 #include "app/ScreenRegistry.h"
+#include "devserver/DevCodeProofs.h"
 #include "devserver/DevDevices.h"
 #include "devserver/DevUsers.h"
 #include "platform/ApiCookieJar.h"
 #include "platform/Singletons.h"
+#include "registration/RegistViewController.h"
+#include "registration/RoleChooseViewController.h"
 #include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
 #include "shell/GuiderViewController.h"
@@ -28,9 +31,9 @@ protected:
 
     // An API request to the demo world from the address, without cookies.
     QJsonObject ask(const QByteArray& address, const QString& path, const QJsonObject& body) {
-        backend::Request request = demoWorld::jsonPost(path, body);
-        request.headers.append({"X-Real-IP", address});
-        return QJsonDocument::fromJson(devServer.answer(request).body).object();
+        return QJsonDocument::fromJson(
+                   demoWorld::Client{address, {}}.send(devServer, path, body).body)
+            .object();
     }
 
     // Twenty wrong passwords for the number, each from a new address.
@@ -57,15 +60,16 @@ protected:
 
     // A new account of the number in the demo world, as signed in on an earlier run.
     void storeNewSignedInUser(const QString& mobile, const QString& password) {
-        const QByteArray phone = "127.0.6.1";
-        ask(phone, "/API/Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}});
-        ASSERT_EQ(ask(phone, "/API/Frame/CheckRegCode",
-                      {{"mobile", mobile}, {"regcode", textedCode(mobile)}})
+        demoWorld::Client phone{"127.0.6.1", {}};
+        phone.api(devServer, "Frame/SendMessage", {{"mobiles", mobile}, {"flag", "REG"}});
+        ASSERT_EQ(phone
+                      .api(devServer, "Frame/CheckRegCode",
+                           {{"mobile", mobile}, {"regcode", textedCode(mobile)}})
                       .value("retCode"),
                   "0");
         const QString digest = stringMD5::md5StringWithString(password);
         const qint64 userId =
-            ask(phone, "/API/User/registerUser", {{"mobile", mobile}, {"passWord", digest}})
+            phone.api(devServer, "User/registerUser", {{"mobile", mobile}, {"passWord", digest}})
                 .value("retObj")
                 .toInteger();
         ASSERT_GT(userId, 0);
@@ -115,31 +119,40 @@ protected:
         }));
     }
 
+    // Types the text into the step `index` of a road's screens (Screen: the forgotten
+    // password's or the registration's) once it is on top of the stack, and taps its button.
+    template <class Screen>
+    void answerStep(NavigationController* stack, qint64 index, const QString& text) {
+        Screen* screen = nullptr;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            screen = qobject_cast<Screen*>(stack->topViewController());
+            return screen && screen->currentStepIndex() == index;
+        })) << index;
+        QLineEdit* field = screen->inputView()->textField();
+        ui::tap(field);
+        ui::type(field, text);
+        ui::tapOnWindow(screen->sureButton());
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+    }
+
+    // A road's number step, and then its code step with the code the demo world texted.
+    template <class Screen>
+    void answerNumberAndCode(NavigationController* stack, const QString& mobile) {
+        const int texted = backend->apiCount("Frame/SendMessage");
+        ASSERT_NO_FATAL_FAILURE(answerStep<Screen>(stack, 0, mobile));
+        ASSERT_TRUE(ui::waitUntil([&] {
+            return backend->apiCount("Frame/SendMessage") > texted && ui::waitForRequestsToFinish();
+        }));
+        ASSERT_NO_FATAL_FAILURE(answerStep<Screen>(stack, 1, textedCode(mobile)));
+    }
+
     // "忘记密码?" on the sign-in screen: the number, the code the demo world texted for it, the
     // new password, and then the notice's "进入Tavik市场".
     void resetPassword(LoginViewController* login, const QString& mobile, const QString& password) {
         NavigationController* stack = login->navigationController();
         ui::tapOnWindow(login->forgetPW());
-        const auto step = [stack](qint64 index) -> ForgetPWViewController* {
-            auto* top = qobject_cast<ForgetPWViewController*>(stack->topViewController());
-            return top && top->currentStepIndex() == index ? top : nullptr;
-        };
-        const auto answer = [&](qint64 index, const QString& text) {
-            ASSERT_TRUE(ui::waitUntil([&] { return step(index) != nullptr; })) << index;
-            ForgetPWViewController* screen = step(index);
-            QLineEdit* field = screen->inputView()->textField();
-            ui::tap(field);
-            ui::type(field, text);
-            ui::tapOnWindow(screen->sureButton());
-            ASSERT_TRUE(ui::waitForRequestsToFinish());
-        };
-        const int texted = backend->apiCount("Frame/SendMessage");
-        ASSERT_NO_FATAL_FAILURE(answer(0, mobile));
-        ASSERT_TRUE(ui::waitUntil([&] {
-            return backend->apiCount("Frame/SendMessage") > texted && ui::waitForRequestsToFinish();
-        }));
-        ASSERT_NO_FATAL_FAILURE(answer(1, textedCode(mobile)));
-        ASSERT_NO_FATAL_FAILURE(answer(2, password));
+        ASSERT_NO_FATAL_FAILURE(answerNumberAndCode<ForgetPWViewController>(stack, mobile));
+        ASSERT_NO_FATAL_FAILURE(answerStep<ForgetPWViewController>(stack, 2, password));
         ASSERT_TRUE(ui::waitUntil(
             [&] { return ui::findByText(delegate->window(), "进入Tavik市场") != nullptr; }));
         ui::forgetToasts();
@@ -315,4 +328,101 @@ TEST_F(DeviceCookieTest, APhoneStaysKnownToEveryNumberThatSignedInOnIt) {
     EXPECT_TRUE(ui::waitUntil([&] { return onTheTabBar(); }, 15000))
         << ui::toasts().join(' ').toStdString();
     EXPECT_FALSE(ui::toasts().contains("密码错误次数过多，请稍后再试"));
+}
+
+// A code checked on the phone serves that phone alone. A stranger who tries the number's reset
+// or registration as soon as the app's check is answered is refused as one who checked no code
+// and changes nothing; the app, whose jar keeps the proof the check handed it and sends it back,
+// goes on: the reset signs in at once, the registration goes on to the choice of a role.
+TEST_F(DeviceCookieTest, ACodeCheckedOnThePhoneServesThatPhoneAlone) {
+    // The demo world's codes live ten minutes.
+    constexpr qint64 kCodeLifetimeSeconds = 600;
+    const auto userOf = [dataDir = homePath() + "/devserver"](const QString& mobile) {
+        return DevUsers::findByMobile(DevUsers::load(dataDir), mobile);
+    };
+    ASSERT_NO_FATAL_FAILURE(storeAccount(10002, "13700020001", "vantiro123"));
+    const struct Road {
+        const char* name;
+        const char* method;  // what the stranger tries, and the app after the check
+        QString mobile;
+        std::string password;  // the number's password digest, none for a new number
+        std::function<void(const QString& mobile)> walk;
+        std::function<bool(const QString& mobile)> arrived;
+    } roads[] = {
+        {"a forgotten password", "User/forgotPassword", "13700020001",
+         DevUsers::md5("vantiro123").toStdString(),
+         [this](const QString& mobile) {
+             LoginViewController* login = openSignIn();
+             ASSERT_NE(login, nullptr);
+             resetPassword(login, mobile, "newpass88");
+         },
+         [this](const QString&) { return onTheTabBar() && holdsASession(); }},
+        {"a registration", "User/registerUser", "13900000720", "",
+         [this](const QString& mobile) {
+             auto* guideStack = qobject_cast<NavigationController*>(root());
+             ASSERT_NE(guideStack, nullptr);
+             auto* guide = qobject_cast<GuiderViewController*>(guideStack->topViewController());
+             ASSERT_NE(guide, nullptr);
+             ui::tapOnWindow(guide->nibRegisterButton());
+             answerNumberAndCode<RegistViewController>(guideStack, mobile);
+         },
+         [this, userOf](const QString& mobile) {
+             auto* guideStack = qobject_cast<NavigationController*>(root());
+             return guideStack &&
+                    qobject_cast<RoleChooseViewController*>(guideStack->topViewController()) &&
+                    stored("userID") == QString::number(userOf(mobile).value("userId").toInteger());
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // The stranger tries as soon as the back end has checked the app's code.
+        struct StrangersTry {
+            std::string told;
+            std::string passwordAfter;
+        };
+        auto tried = std::make_shared<StrangersTry>();
+        backend->route("/*", [this, tried, userOf, method = QString(road.method),
+                              mobile = road.mobile](const backend::Request& request) {
+            const backend::Response answer = devServer.answer(request);
+            if (request.path.endsWith("/Frame/CheckRegCode")) {
+                const QJsonObject told =
+                    ask("127.0.7.1", "/API/" + method,
+                        {{"mobile", mobile}, {"passWord", DevUsers::md5("stranger1")}});
+                tried->told = (told.value("retCode").toVariant().toString() + ' ' +
+                               told.value("retMsg").toString())
+                                  .toStdString();
+                tried->passwordAfter = userOf(mobile).value("passWord").toString().toStdString();
+            }
+            return answer;
+        });
+        UserDefaults::standardUserDefaults().setObject("NO", "isOnline");
+        launchAndSettle(true);
+
+        ASSERT_NO_FATAL_FAILURE(road.walk(road.mobile));
+        EXPECT_TRUE(ui::waitUntil([&] { return road.arrived(road.mobile); }, 15000))
+            << ui::toasts().join(' ').toStdString();
+        EXPECT_EQ(tried->told, "1 请先获取并填写验证码");
+        EXPECT_EQ(tried->passwordAfter, road.password);
+
+        // The proof went back with the app's request; the jar keeps it for every path of the
+        // back end until the code dies.
+        const QList<backend::Request> sent = backend->apiRequests(road.method);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(
+            sent.last().header("Cookie").contains(QByteArray(DevCodeProofs::kCookieName) + '='));
+        QList<QNetworkCookie> proofs =
+            ApiCookieJar::instance()->cookiesForUrl(QUrl(backend->apiBaseUrl()));
+        proofs.removeIf([](const QNetworkCookie& cookie) {
+            return cookie.name() != DevCodeProofs::kCookieName;
+        });
+        ASSERT_EQ(proofs.size(), 1);
+        EXPECT_EQ(proofs.first().path(), "/");
+        const QDateTime now = QDateTime::currentDateTime();
+        EXPECT_GT(proofs.first().expirationDate(), now);
+        EXPECT_LE(proofs.first().expirationDate(), now.addSecs(kCodeLifetimeSeconds));
+
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+        ApiCookieJar::instance()->clear();
+    }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkCookie>
 #include <QString>
 
@@ -33,6 +34,37 @@ inline backend::Request jsonPost(const QString& path, const QJsonObject& body) {
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return request;
 }
+
+// A client of the dev back end made by hand: the address it comes from and the cookies it was
+// handed, which it sends back as a phone does.
+struct Client {
+    QByteArray address;
+    QMap<QByteArray, QByteArray> cookies;
+
+    // What `server` answers to the client's POST of the JSON body to the path; the cookies
+    // the answer sets are kept.
+    backend::Response send(backend::Server& server, const QString& path, const QJsonObject& body) {
+        backend::Request request = jsonPost(path, body);
+        request.headers.append({"X-Real-IP", address});
+        QByteArrayList carried;
+        for (auto it = cookies.cbegin(); it != cookies.cend(); ++it)
+            carried.append(it.key() + '=' + it.value());
+        if (!carried.isEmpty()) request.headers.append({"Cookie", carried.join("; ")});
+        backend::Response answer = server.answer(request);
+        for (const auto& [name, value] : answer.headers) {
+            if (name.compare("Set-Cookie", Qt::CaseInsensitive) != 0) continue;
+            const QByteArray pair = value.split(';').first();
+            const qsizetype equals = pair.indexOf('=');
+            cookies.insert(pair.left(equals), pair.mid(equals + 1));
+        }
+        return answer;
+    }
+
+    // The JSON answer of the API method (e.g. "Frame/CheckRegCode").
+    QJsonObject api(backend::Server& server, const QString& method, const QJsonObject& body) {
+        return QJsonDocument::fromJson(send(server, "/API/" + method, body).body).object();
+    }
+};
 
 // The Cookie header of a new back-end session of `userId`, for a request made by hand.
 inline QByteArray sessionCookie(qint64 userId) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -20,6 +21,9 @@ struct DevContext {
     // user must take.
     enum class Upgrade { None, Offered, Forced };
     Upgrade upgrade = Upgrade::None;
+    // Seconds since the epoch, by which texted codes live and die: the real clock, or one a
+    // test moves.
+    std::function<qint64()> now = [] { return QDateTime::currentSecsSinceEpoch(); };
 
     // Answers the API method (e.g. "MobileUser/login").
     void api(const QString& method, backend::Server::Handler handler) const {

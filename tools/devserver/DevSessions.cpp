@@ -84,10 +84,6 @@ SessionStore& store() {
     return value;
 }
 
-QByteArray digestOf(const QByteArray& token) {
-    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
-}
-
 // The token of the session cookie in a Cookie header, or an empty one.
 QByteArray tokenIn(const QByteArray& cookieHeader) {
     return cookieValueIn(cookieHeader, DevSessions::kCookieName);
@@ -95,6 +91,10 @@ QByteArray tokenIn(const QByteArray& cookieHeader) {
 }  // namespace
 
 namespace DevSessions {
+QByteArray digestOf(const QByteArray& token) {
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
+}
+
 QByteArray randomHex(int bytes) {
     QByteArray random;
     for (int i = 0; i < bytes; ++i) random.append(char(QRandomGenerator::system()->bounded(256)));

@@ -23,6 +23,8 @@ inline constexpr char kCookieName[] = "vantiro_session";
 
 // `bytes` random bytes in hex, for a key or a token.
 QByteArray randomHex(int bytes);
+// The SHA-256 digest of a token in hex: what is kept of a token handed out.
+QByteArray digestOf(const QByteArray& token);
 // Takes the sessions kept in the data folder (the routes of a new context start from them).
 void open(const QString& dataDir);
 // Starts a session of `userId` (or goes on with the one of theirs the request carried) and

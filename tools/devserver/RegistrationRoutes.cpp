@@ -10,10 +10,12 @@
 #include <QSet>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "DevCities.h"
+#include "DevCodeProofs.h"
 #include "DevRoutes.h"
 #include "DevTeams.h"
 #include "DevUsers.h"
@@ -38,11 +40,13 @@ struct CodeState {
     quint64 sendOrder = 0;  // of the desk's sends, the last to this number
     int sends = 0;
     int wrongTries = 0;
-    bool checked = false;
+    // The digest of the proof handed to the client that checked the code last (none before).
+    QByteArray proof;
 };
 
 struct SmsDesk {
     qint64 lifetimeSeconds = 600;
+    std::function<qint64()> now;
     quint64 sends = 0;
     QHash<QString, CodeState> numbers;
     QStringList log;
@@ -75,8 +79,8 @@ struct SmsDesk {
     // first, and when the desk is still full, the one texted longest ago.
     CodeState& state(const QString& mobile) {
         if (numbers.contains(mobile)) return numbers[mobile];
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        numbers.removeIf([&](const auto& entry) { return expired(entry.value(), now); });
+        const qint64 at = now();
+        numbers.removeIf([&](const auto& entry) { return expired(entry.value(), at); });
         if (numbers.size() >= kMaxNumbers) {
             auto oldest = numbers.begin();
             for (auto it = numbers.begin(); it != numbers.end(); ++it)
@@ -86,11 +90,12 @@ struct SmsDesk {
         return numbers[mobile];
     }
 
-    // Whether the number's code was checked and is still good.
-    bool checkedCode(const QString& mobile) const {
+    // Whether the request carries the proof of the check of the number's code, which is
+    // still good: whether it comes from the client that checked it last.
+    bool checkedCode(const Request& request, const QString& mobile) const {
         const auto it = numbers.constFind(mobile);
-        return it != numbers.constEnd() && it->checked &&
-               !expired(*it, QDateTime::currentSecsSinceEpoch());
+        return it != numbers.constEnd() && !expired(*it, now()) &&
+               DevCodeProofs::carries(request, it->proof);
     }
 };
 
@@ -380,6 +385,7 @@ DEV_ROUTES(registrationRoutes) {
     const QString dataDir = ctx.dataDir;
     auto desk = std::make_shared<SmsDesk>();
     desk->lifetimeSeconds = ctx.codeLifetimeSeconds;
+    desk->now = ctx.now;
 
     ctx.api("User/checkMobile", [dataDir](const Request& request) {
         const QString mobile = text(request, "mobile");
@@ -399,7 +405,7 @@ DEV_ROUTES(registrationRoutes) {
             return Response::envelope("0");
         }
         CodeState& state = desk->state(mobile);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 now = desk->now();
         if (state.sends > 0 && now - state.sentAt < kResendSeconds) return Response::envelope("98");
         if (state.sends > 0 && !desk->expired(state, now)) {
             const QString captcha = text(request, "captcha");
@@ -411,7 +417,7 @@ DEV_ROUTES(registrationRoutes) {
         state.sentAt = now;
         state.sendOrder = ++desk->sends;
         state.wrongTries = 0;
-        state.checked = false;
+        state.proof.clear();
         state.picture.clear();
         ++state.sends;
         desk->note(QString("%1 code for %2: %3").arg(flag, mobile, state.code));
@@ -428,12 +434,14 @@ DEV_ROUTES(registrationRoutes) {
         return Response::bytes(captchaSvg(glyphs), "image/svg+xml");
     });
 
-    // A code dies with its lifetime, and with its kMaxCodeTries-th wrong try.
+    // A code dies with its lifetime, and with its kMaxCodeTries-th wrong try. The right one
+    // hands the client the proof that the number's registration or reset then asks of it; a
+    // check of the code again hands over a new one, and the one before serves no longer.
     ctx.api("Frame/CheckRegCode", [desk](const Request& request) {
         const auto it = desk->numbers.find(text(request, "mobile"));
         if (it == desk->numbers.end() || it->code.isEmpty())
             return Response::envelope("1", "验证码错误");
-        if (desk->expired(*it, QDateTime::currentSecsSinceEpoch())) {
+        if (desk->expired(*it, desk->now())) {
             it->code.clear();
             return Response::envelope("1", "验证码已过期，请重新获取");
         }
@@ -444,8 +452,13 @@ DEV_ROUTES(registrationRoutes) {
             }
             return Response::envelope("1", "验证码错误");
         }
-        it->checked = true;
-        return Response::envelope("0");
+        // The proof of the check, for the client that made it, lives as long as the code.
+        const DevCodeProofs::Proof proof =
+            DevCodeProofs::make(desk->lifetimeSeconds - (desk->now() - it->sentAt));
+        it->proof = proof.digest;
+        Response checked = Response::envelope("0");
+        checked.headers.append({"Set-Cookie", proof.setCookie});
+        return checked;
     });
 
     ctx.api("User/registerUser", [dataDir, desk](const Request& request) {
@@ -457,7 +470,8 @@ DEV_ROUTES(registrationRoutes) {
         QJsonArray users = DevUsers::load(dataDir);
         if (!DevUsers::findByMobile(users, mobile).isEmpty())
             return Response::envelope("1", "该手机号已经注册");
-        if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
+        if (!desk->checkedCode(request, mobile))
+            return Response::envelope("1", "请先获取并填写验证码");
         const std::optional<qint64> given = DevUsers::nextId(dataDir, users);
         if (!given) return Response::envelope("1", "注册失败，请稍后重试");
         const qint64 id = *given;
@@ -481,9 +495,9 @@ DEV_ROUTES(registrationRoutes) {
         return registered;
     });
 
-    // The last step of a forgotten password: only after the number's SMS code was checked.
-    // Every session of the user ends, the chat's sign-ins with them, and the number's wrong
-    // passwords are forgotten, so that the owner signs in with the new one at once.
+    // The last step of a forgotten password: only for the client that checked the number's SMS
+    // code. Every session of the user ends, the chat's sign-ins with them, and the number's
+    // wrong passwords are forgotten, so that the owner signs in with the new one at once.
     ctx.api("User/forgotPassword", [dataDir, desk](const Request& request) {
         static const QRegularExpression digest("^[0-9a-f]{32}$");
         const QString mobile = text(request, "mobile");
@@ -493,7 +507,8 @@ DEV_ROUTES(registrationRoutes) {
         QJsonArray users = DevUsers::load(dataDir);
         QJsonObject user = DevUsers::findByMobile(users, mobile);
         if (user.isEmpty()) return Response::envelope("1", "该手机号尚未注册");
-        if (!desk->checkedCode(mobile)) return Response::envelope("1", "请先获取并填写验证码");
+        if (!desk->checkedCode(request, mobile))
+            return Response::envelope("1", "请先获取并填写验证码");
         // The sessions end before the password changes: a reset that could not be kept whole
         // leaves at most the phones signed out, never an old session beside the new password.
         if (!DevSessions::endAll(user.value("userId").toInteger()))
