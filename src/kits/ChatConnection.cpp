@@ -338,15 +338,17 @@ void ChatConnection::reconnect(bool withNewSession) {
     openSocket(login_->url);
 }
 
-QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
+QString ChatConnection::request(QJsonObject frame, Answer answer, ChatKit::Failure failure,
+                                std::function<void()> goes) {
     if (!signedIn_) {
         if (failure) failure(ChatKit::kNotConnected);
         return QString();
     }
-    return send(std::move(frame), std::move(answer), std::move(failure));
+    return send(std::move(frame), std::move(answer), std::move(failure), std::move(goes));
 }
 
-QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure failure) {
+QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure failure,
+                             std::function<void()> goes) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
         if (failure) failure(ChatKit::kNotConnected);
         return QString();
@@ -356,7 +358,7 @@ QString ChatConnection::send(QJsonObject frame, Answer answer, ChatKit::Failure 
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, [this, seq] { timedOut(seq); });
-    pending_.insert(seq, {std::move(answer), std::move(failure), timer});
+    pending_.insert(seq, {std::move(answer), std::move(failure), timer, false, std::move(goes)});
     outbox_.append({seq, QJsonDocument(frame).toJson(QJsonDocument::Compact)});
     handOut();
     return seq;
@@ -372,7 +374,10 @@ void ChatConnection::handOut() {
     // A frame that would pass the bound drops the connection, which fails its request.
     if (!keepsWithinBound(out.text.size())) return;
     writing_ = out.seq;
-    if (auto it = pending_.find(out.seq); it != pending_.end()) it->timer->start(timeoutMs_);
+    if (auto it = pending_.find(out.seq); it != pending_.end()) {
+        it->timer->start(timeoutMs_);
+        if (const auto goes = std::exchange(it->goes, {})) goes();
+    }
     socket_->sendTextMessage(QString::fromUtf8(out.text));
     keepsWithinBound();
 }
@@ -543,6 +548,35 @@ void ChatConnection::sendMessage(ChatMessage message, const QJsonObject& payload
             if (failure) failure(reason);
         });
     if (auto it = pending_.find(seq); it != pending_.end()) it->isMessage = true;
+}
+
+void ChatConnection::rateInvitation(const QString& invitationId, QJsonObject frame,
+                                    const ChatKit::Success& success,
+                                    const ChatKit::Failure& failure) {
+    const std::optional<ChatMessage> invitation = store_->find(invitationId);
+    if (!invitation || invitation->kind != ChatMessageKind::kInvestigate ||
+        ratings_.contains(invitationId)) {
+        if (failure) failure(QStringLiteral("no survey invitation to rate"));
+        return;
+    }
+    ratings_.insert(invitationId);
+    request(
+        std::move(frame),
+        [this, invitationId, success](const QJsonObject&) {
+            ratings_.remove(invitationId);
+            if (success) success();
+        },
+        [this, invitationId, failure](const QString& reason) {
+            qCInfo(lcKits) << "survey not rated:" << reason;
+            ratings_.remove(invitationId);
+            if (failure) failure(reason);
+        },
+        // Gone before the rating goes, so that no end of the app leaves it to be rated twice.
+        [this, invitationId] {
+            if (!store_->remove(invitationId))
+                qCWarning(lcKits) << "a rated survey invitation could not be removed";
+            postReload();
+        });
 }
 
 void ChatConnection::onText(const QString& text) {

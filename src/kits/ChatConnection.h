@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <atomic>
@@ -62,9 +63,18 @@ public:
 
     // A request that expects one reply: `answer` gets a reply with "ok" true, `failure`
     // the reason of a refusal, a time-out or a dropped connection (ChatKit::kNotConnected
-    // while not signed in). Returns the request's sequence number (empty when it could not
-    // be sent).
-    QString request(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+    // while not signed in). `goes` is called as the frame goes to the socket, from when the
+    // service may have it whatever becomes of the answer; a request that fails before then
+    // never reached the service. Returns the request's sequence number (empty when it could
+    // not be sent).
+    QString request(QJsonObject frame, Answer answer, ChatKit::Failure failure,
+                    std::function<void()> goes = {});
+
+    // Sends the rating `frame` that the survey invitation `invitationId` of the store asks
+    // for, once: the invitation leaves the store as the frame goes to the socket (see
+    // ChatKit::rateInvitation).
+    void rateInvitation(const QString& invitationId, QJsonObject frame,
+                        const ChatKit::Success& success, const ChatKit::Failure& failure);
 
     // Stores an own message as being sent and sends it with `payload` (the frame's fields
     // besides the message's id and kind).
@@ -88,6 +98,8 @@ private:
         QTimer* timer = nullptr;
         // A message being sent, whose answer a sign-out waits for.
         bool isMessage = false;
+        // Called as the request's frame goes to the socket.
+        std::function<void()> goes;
     };
 
     // A frame waiting for the socket; `seq` names its request (empty for one that expects
@@ -118,7 +130,8 @@ private:
                        bool withNewSession);
     void waitForSession(SessionWait wait);
     // Sends a request on an open socket, signed in or not.
-    QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure);
+    QString send(QJsonObject frame, Answer answer, ChatKit::Failure failure,
+                 std::function<void()> goes = {});
     // Hands the first waiting frame to the socket once the socket has written all it held.
     void handOut();
     // The socket wrote some of what it held.
@@ -155,6 +168,8 @@ private:
     QString writing_;
     // Downloads under way, by the sequence number of their request.
     QHash<QString, std::shared_ptr<Download>> downloads_;
+    // The survey invitations whose ratings are under way.
+    QSet<QString> ratings_;
     QList<std::function<void(bool)>> whenOpen_;
     quint64 nextSeq_ = 1;
     bool signedIn_ = false;

@@ -62,6 +62,11 @@ QList<QVariantMap> mapsOf(const QJsonValue& value) {
     return list;
 }
 
+// The request that rates the service with a survey's option.
+QJsonObject surveyFrame(const QString& name, const QString& value) {
+    return {{"type", "survey"}, {"name", name}, {"value", value}};
+}
+
 // The full path of a path relative to Documents, or an empty text when it leaves the folder.
 QString documentPath(const QString& relativePath) {
     const QString documents = QDir::cleanPath(Home::documents());
@@ -421,11 +426,18 @@ void ChatKit::submitSurvey(const QString& name, const QString& value, const Succ
                            const Failure& failure) {
     onKitThread([name, value, success, failure](ChatConnection& c) {
         c.request(
-            {{"type", "survey"}, {"name", name}, {"value", value}},
+            surveyFrame(name, value),
             [success](const QJsonObject&) {
                 if (success) success();
             },
             failure);
+    });
+}
+
+void ChatKit::rateInvitation(const QString& invitationId, const QString& name, const QString& value,
+                             const Success& success, const Failure& failure) {
+    onKitThread([invitationId, name, value, success, failure](ChatConnection& c) {
+        c.rateInvitation(invitationId, surveyFrame(name, value), success, failure);
     });
 }
 

@@ -143,6 +143,15 @@ public:
     void surveyOptions(const ListSuccess& success, const Failure& failure);
     void submitSurvey(const QString& name, const QString& value, const Success& success,
                       const Failure& failure);
+    // Submits the option `name`, `value` as the rating that the survey invitation
+    // `invitationId` (a record of the kind "investigate") asks for, once: the invitation
+    // leaves the store as the rating goes out to the service, and does not come back whatever
+    // becomes of the answer (the service may have the rating from then on). A rating that
+    // never went out (no connection; the connection dropped or the user signed out while it
+    // waited to go) fails and leaves the invitation to be rated again. An invitation that is
+    // not in the store, or whose rating is under way, is not rated again: that fails.
+    void rateInvitation(const QString& invitationId, const QString& name, const QString& value,
+                        const Success& success, const Failure& failure);
     // Asks for a human agent; the failure means none is available.
     void transferToHuman(const Success& success, const Failure& failure);
     // Leaves a message for the agent group when no agent is online.

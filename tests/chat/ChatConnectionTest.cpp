@@ -3,9 +3,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <algorithm>
 
 #include "ChatRoomFixture.h"
 #include "chat/KFChatRoomGuestBookViewController.h"
+#include "chat/cells/KFChatRoomInvestigateCell.h"
 #include "platform/Application.h"
 #include "platform/Home.h"
 #include "platform/RotatingImageView.h"
@@ -54,6 +56,30 @@ protected:
         QStringList list;
         for (int row = 0; row < rows(); ++row) list.append(rowRecord(row).text);
         return list;
+    }
+    // The row of the survey invitation on screen, if any.
+    KFChatRoomInvestigateCell* invitationRow() const {
+        for (TableCell* cell : room->chatTableView()->visibleCells())
+            if (auto* row = qobject_cast<KFChatRoomInvestigateCell*>(cell)) return row;
+        return nullptr;
+    }
+    static bool storesAnInvitation() {
+        const QList<ChatMessage> stored = ChatKit::sharedInstance()->newestMessages(1000);
+        return std::any_of(stored.cbegin(), stored.cend(), [](const ChatMessage& m) {
+            return m.kind == ChatMessageKind::kInvestigate;
+        });
+    }
+    // The agent ends the conversation; the user turns the service's prompt down and chooses
+    // "非常满意" on the invitation's row, which then waits for "提交".
+    void endAndChooseARating() {
+        ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 4; }));
+        chat->endSession();
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() && invitationRow(); }));
+        ui::tapOnWindow(ui::findByText(shownAlert(), "取消"));
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(invitationRow()->star(4)); }));
+        ui::tapOnWindow(invitationRow()->star(4));
+        ASSERT_EQ(invitationRow()->investigateLabel()->text(), "非常满意");
     }
 
     quint16 port = 0;
@@ -285,6 +311,80 @@ TEST_F(ChatConnectionTest, ALeftMessageWithoutTheServiceSaysItWasNotSent) {
     ui::tap(form->submitBtn());
     ASSERT_TRUE(ui::waitUntil([&] { return message() == "留言成功"; }));
     EXPECT_EQ(chat->count("leave"), 1);
+}
+
+// A rating may reach the service although its answer never reaches the app: the user signs
+// out ("注销"), the connection drops or the app ends first. Its invitation is not shown
+// again, neither in the room nor when the user comes back, and the service has one rating.
+TEST_F(ChatConnectionTest, ARatedInvitationIsGoneWhateverBecameOfTheAnswer) {
+    enum class Leaving { SignOut, ConnectionDrops, AppEnds };
+    const struct {
+        const char* what;
+        Leaving leaving;
+    } cases[] = {{"signed out", Leaving::SignOut},
+                 {"the connection dropped", Leaving::ConnectionDrops},
+                 {"the app ended", Leaving::AppEnds}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openRoom();
+        endAndChooseARating();
+        const int rated = chat->count("survey");
+        chat->holdAnswers("survey");
+        ui::tapOnWindow(invitationRow()->submitButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == rated + 1; }));
+
+        if (c.leaving == Leaving::SignOut) {
+            ui::tapOnWindow(room->logoutButton());
+            ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+            ASSERT_TRUE(ui::waitUntil([] { return !ChatKit::sharedInstance()->isSignedIn(); }));
+        } else if (c.leaving == Leaving::ConnectionDrops) {
+            NotificationRecorder recorder({ChatKit::kReconnected});
+            chat->dropConnections();
+            ASSERT_TRUE(
+                ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 10000));
+            EXPECT_TRUE(ui::waitUntil([&] { return !invitationRow(); })) << "shown again";
+            nav->popViewController(false);
+            ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        } else {
+            nav->popViewController(false);
+            ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+            ChatKit::resetForTesting();
+        }
+        // The service answers what it held, to connections that have gone.
+        chat->releaseHeld();
+
+        if (!ChatKit::sharedInstance()->isSignedIn()) {
+            ASSERT_TRUE(signIn());
+        }
+        openRoom();
+        EXPECT_EQ(invitationRow(), nullptr);
+        EXPECT_FALSE(storesAnInvitation());
+        EXPECT_EQ(chat->count("survey"), rated + 1);
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    }
+}
+
+// A rating that found no connection never reached the service: its invitation stays, and is
+// rated once the service is back.
+TEST_F(ChatConnectionTest, ARatingThatFoundNoServiceLeavesItsInvitationToRateAgain) {
+    openRoom();
+    endAndChooseARating();
+    NotificationRecorder recorder({ChatKit::kDisconnected, ChatKit::kReconnected});
+    stopService();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kDisconnected) == 1; }));
+    KFChatRoomInvestigateCell* row = invitationRow();
+    ui::tapOnWindow(row->submitButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return row->submitButton()->isEnabled(); }));
+    EXPECT_EQ(invitationRow(), row);
+    EXPECT_TRUE(storesAnInvitation());
+
+    startService();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 10000));
+    ui::tapOnWindow(row->submitButton());
+    ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == 1; }));
+    EXPECT_EQ(chat->frames("survey")[0].value("value").toString(), "5");
+    EXPECT_TRUE(ui::waitUntil([&] { return !invitationRow() && !storesAnInvitation(); }));
 }
 
 // The test runs itself as a child process (the app) on the same home, which signs in,

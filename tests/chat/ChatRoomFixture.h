@@ -1,6 +1,7 @@
 #pragma once
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "chat/KFChatRoomViewController.h"
 #include "chat/KFChatTileView.h"
@@ -23,14 +24,16 @@ protected:
         chat->setRobotAnswers(false);
     }
 
-    // The room follows the kit's store, or the one `store` reads.
+    // The room follows the kit's store, or the one `store` reads, which the fixture keeps
+    // until the rooms have gone with the window (a room's last read may come after the test).
     KFChatRoomViewController* openRoom(const QString& peerId = QString(),
-                                       const ChatStoreReader* store = nullptr) {
+                                       std::shared_ptr<const ChatStoreReader> store = nullptr) {
         if (!nav) {
             nav = new NavigationController(new ViewController());
             window->setRootViewController(nav);
         }
-        room = store ? new KFChatRoomViewController(store) : new KFChatRoomViewController();
+        room = store ? new KFChatRoomViewController(store.get()) : new KFChatRoomViewController();
+        if (store) readers_.append(std::move(store));
         room->setPeerId(peerId);
         room->setIsPush(true);
         nav->pushViewController(room, false);
@@ -67,4 +70,7 @@ protected:
     Window* window = nullptr;
     QPointer<NavigationController> nav;
     QPointer<KFChatRoomViewController> room;
+
+private:
+    QList<std::shared_ptr<const ChatStoreReader>> readers_;
 };

@@ -209,27 +209,27 @@ TEST_F(ChatRoomTest, ARecordTakenInBeforeItsInsertionWasListedShowsWhatBecomesOf
         return quint64(notices.count(ChatKit::kMsgReload)) >= kit->storeRevision() - since;
     };
     receive({1000, 2000});
-    HeldStoreReader store(kit);
-    openRoom(QString(), &store);
+    const auto store = std::make_shared<HeldStoreReader>(kit);
+    openRoom(QString(), store);
     ASSERT_EQ(rows(), 2);
     qint64 time = 3000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A record arrives; the room's read is held once it has taken the list of changes.
-        store.holdNextReadAt(HeldStoreReader::At::AfterChanges);
+        store->holdNextReadAt(HeldStoreReader::At::AfterChanges);
         receive({time += 1000});
-        ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return store->holdsARead(); }));
         // The record is stored meanwhile and joins the rows; the next read is held before it
         // takes its list.
-        store.holdNextReadAt(HeldStoreReader::At::BeforeChanges);
+        store->holdNextReadAt(HeldStoreReader::At::BeforeChanges);
         const QString id = c.store();
         ASSERT_TRUE(ui::waitUntil(everyChangeTold));
-        store.goOn();
+        store->goOn();
         ASSERT_TRUE(ui::waitUntil([&] { return cellOf(id) != nullptr; }));
-        ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return store->holdsARead(); }));
         c.change(id);
         ASSERT_TRUE(ui::waitUntil(everyChangeTold));
-        store.goOn();
+        store->goOn();
         EXPECT_TRUE(ui::waitUntil([&] { return c.shownAsStored(id); }));
         expectRowsShowTheStore();
     }
@@ -725,11 +725,11 @@ TEST_F(ChatRoomTest, WhatArrivesShowsWhileALongTextIsLaidOutOnAMachineOfOneProce
         [&] { return ChatKit::sharedInstance()->newestMessages(1).size() == 1; }, kMegabyteTextMs));
 
     // The room opens with the text on its page; its worker waits for the text's read.
-    HeldStoreReader store(ChatKit::sharedInstance());
-    store.holdNextReadAt(HeldStoreReader::At::WholeText);
-    openRoom(QString(), &store);
+    const auto store = std::make_shared<HeldStoreReader>(ChatKit::sharedInstance());
+    store->holdNextReadAt(HeldStoreReader::At::WholeText);
+    openRoom(QString(), store);
     ASSERT_EQ(rows(), 1);
-    ASSERT_TRUE(ui::waitUntil([&] { return store.holdsARead(); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return store->holdsARead(); }));
     const auto newestShown = [&](const QString& shown, int count) {
         return ui::waitUntil(
             [&] { return rows() == count && room->dataArray().first().text == shown; });
@@ -740,9 +740,9 @@ TEST_F(ChatRoomTest, WhatArrivesShowsWhileALongTextIsLaidOutOnAMachineOfOneProce
     ui::type(field(), "thanks");
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(newestShown("thanks", 3));
-    ASSERT_TRUE(store.holdsARead()) << "the text was being laid out all the while";
+    ASSERT_TRUE(store->holdsARead()) << "the text was being laid out all the while";
 
-    store.goOn();
+    store->goOn();
     const IndexPath first = IndexPath::indexPathForRow(0, 0);
     const Shown& whole = shownOf(text);
     EXPECT_TRUE(ui::waitUntil(

@@ -294,3 +294,42 @@ TEST_F(ChatSendPaceTest, AFrameTheSocketKeepsTakingIsNotLateHoweverLongItsWritin
     EXPECT_EQ(chat->takenIds().join(' ').toStdString(), id.toStdString());
     EXPECT_EQ(recorder.count(ChatKit::kDisconnected), 0);
 }
+
+// A rating that waits to go out behind a large frame is still the invitation's only one: a
+// second rating of the invitation meanwhile is refused, a drop of the connection before the
+// rating went leaves the invitation to be rated again, and the service takes one rating.
+TEST_F(ChatSendPaceTest, AnInvitationIsRatedOnceAlsoWhileItsRatingWaitsToGo) {
+    const auto invitation = [] {
+        for (const ChatMessage& m : ChatKit::sharedInstance()->newestMessages(10))
+            if (m.kind == ChatMessageKind::kInvestigate) return m.id;
+        return QString();
+    };
+    chat->pushMessage({{"kind", "investigate"}, {"text", ""}});
+    ASSERT_TRUE(ui::waitUntil([&] { return !invitation().isEmpty(); }));
+    const QString id = invitation();
+    const auto rate = [&](const QString& value, const QString& name) {
+        ChatKit::sharedInstance()->rateInvitation(id, "满意", value, noteEnd(name + " rated"),
+                                                  noteFailure(name));
+    };
+    writeDocument("large.bin", noiseBytes(1024 * 1024, 3));
+    pacer->stopReading();
+    sendFile("large.bin");
+    rate("5", "first");
+    rate("4", "second");
+    ASSERT_TRUE(ui::waitUntil([&] { return ended().size() == 1; }));
+    EXPECT_TRUE(ended().first().startsWith("second: ")) << ended().first().toStdString();
+
+    NotificationRecorder recorder({ChatKit::kReconnected});
+    chat->dropConnections();
+    ASSERT_TRUE(ui::waitUntil([&] { return ended().size() == 3; }));
+    EXPECT_TRUE(ended().contains("first: " + ChatKit::kConnectionDropped));
+    EXPECT_EQ(invitation(), id);
+    pacer->letAllThrough();
+    ASSERT_TRUE(ui::waitUntil([&] { return recorder.count(ChatKit::kReconnected) == 1; }, 10000));
+    rate("3", "again");
+    ASSERT_TRUE(ui::waitUntil([&] { return ended().size() == 4; }));
+    EXPECT_EQ(ended().last(), "again rated");
+    EXPECT_TRUE(invitation().isEmpty());
+    ASSERT_EQ(chat->count("survey"), 1);
+    EXPECT_EQ(chat->frames("survey")[0].value("value").toString(), "3");
+}

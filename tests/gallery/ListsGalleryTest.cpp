@@ -44,13 +44,16 @@ public:
         return cell;
     }
 };
-}  // namespace
 
-class ListsGalleryTest : public AppTest {};
+class ListsGalleryTest : public AppTest {
+protected:
+    // The sources live as long as the lists in the windows they are handed to.
+    CitySource source;
+    GridSource gridSource;
+};
 
 TEST_F(ListsGalleryTest, TableWithRefreshingHeaderSwipedRowAndIndex) {
     Window* window = makeWindow();
-    CitySource source;
     auto* table = new TableView(TableView::StylePlain, window);
     table->setGeometry(window->rect());
     table->setDataSource(&source);
@@ -65,7 +68,6 @@ TEST_F(ListsGalleryTest, TableWithRefreshingHeaderSwipedRowAndIndex) {
 
 TEST_F(ListsGalleryTest, TableLoadingMoreAtTheEnd) {
     Window* window = makeWindow();
-    CitySource source;
     auto* table = new TableView(TableView::StylePlain, window);
     table->setGeometry(window->rect());
     table->setDataSource(&source);
@@ -84,7 +86,6 @@ TEST_F(ListsGalleryTest, TableLoadingMoreAtTheEnd) {
 
 TEST_F(ListsGalleryTest, GridOfFourByTwo) {
     Window* window = makeWindow();
-    GridSource source;
     auto* grid = new CollectionView(window);
     grid->setGeometry(0, 0, 375, 162);
     grid->setBackgroundColor(QColor("#f0f0f0"));
@@ -99,8 +100,9 @@ TEST_F(ListsGalleryTest, GridOfFourByTwo) {
         label->setAlignment(Qt::AlignCenter);
         return cell;
     });
-    grid->setDataSource(&source);
+    grid->setDataSource(&gridSource);
     grid->show();
     grid->reloadData();
     EXPECT_FALSE(saveToGallery(grid, "lists_grid").isEmpty());
 }
+}  // namespace

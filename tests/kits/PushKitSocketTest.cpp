@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QScopeGuard>
 
 #include "kits/PushKit.h"
 #include "platform/Application.h"
@@ -183,11 +184,11 @@ TEST_F(PushKitSocketTest, WithoutADelegateTheApplicationDelegateLands) {
     PushKit::shared().setup({}, "key", "AppStore", true);
     RecordingAppDelegate appDelegate;
     Application::shared().setDelegate(&appDelegate);
+    const auto noDelegate = qScopeGuard([] { Application::shared().setDelegate(nullptr); });
     PushSender sender;
     ASSERT_TRUE(sender.connected());
     sender.send(R"({"action":"open","userInfo":{"newsId":"5"}})");
     sender.answers(1);
-    Application::shared().setDelegate(nullptr);
     ASSERT_EQ(appDelegate.received.size(), 1);
     EXPECT_EQ(appDelegate.received[0].value("newsId"), "5");
 }

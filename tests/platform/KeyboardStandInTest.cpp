@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "platform/Keyboard.h"
 #include "platform/NotificationCenter.h"
@@ -153,7 +154,8 @@ public:
         bool gone = false;
         int afterGone = 0;
     };
-    explicit KeyboardFollowingScreen(Heard* heard) : heard_(heard) {
+    // The screen shares what it heard with the test, which may end before the screen goes.
+    explicit KeyboardFollowingScreen(std::shared_ptr<Heard> heard) : heard_(heard) {
         for (const QString& name :
              {Keyboard::kWillShowNotification, Keyboard::kWillHideNotification,
               Keyboard::kWillChangeFrameNotification})
@@ -165,7 +167,7 @@ public:
     ~KeyboardFollowingScreen() override { heard_->gone = true; }
 
 private:
-    Heard* heard_;
+    const std::shared_ptr<Heard> heard_;
 };
 
 // A screen destroyed with its focused field, on its own (its view inside another screen's) or
@@ -174,8 +176,8 @@ private:
 TEST_F(KeyboardStandInTest, AScreenDestroyedWithItsFocusedFieldIsNotReachedOnItsWayOut) {
     for (const bool withWindow : {false, true}) {
         SCOPED_TRACE(withWindow ? "the root of a closed window" : "on its own");
-        KeyboardFollowingScreen::Heard heard;
-        auto* screen = new KeyboardFollowingScreen(&heard);
+        const auto heard = std::make_shared<KeyboardFollowingScreen::Heard>();
+        auto* screen = new KeyboardFollowingScreen(heard);
         QLineEdit* own = nullptr;
         if (withWindow) {
             show(QSize(375, 667), screen);
@@ -199,10 +201,10 @@ TEST_F(KeyboardStandInTest, AScreenDestroyedWithItsFocusedFieldIsNotReachedOnIts
         } else {
             delete screen;
         }
-        ASSERT_TRUE(heard.gone);
-        EXPECT_EQ(heard.afterGone, 0);
+        ASSERT_TRUE(heard->gone);
+        EXPECT_EQ(heard->afterGone, 0);
         ui::processEvents();
-        EXPECT_EQ(heard.afterGone, 0);
+        EXPECT_EQ(heard->afterGone, 0);
         EXPECT_EQ(standIn(), nullptr);
         EXPECT_EQ(recorder.count(Keyboard::kWillHideNotification), 1);
         if (withWindow) continue;

@@ -72,6 +72,18 @@ QStringList shownTexts(TableView* table) {
     return texts;
 }
 
+// A data source that misbehaves: negative counts, no cells, heights that are no numbers.
+class BadSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    int sections = -3;
+    int numberOfSectionsInTableView(TableView*) override { return sections; }
+    int numberOfRowsInSection(TableView*, int section) override { return section ? -1 : 5; }
+    TableCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return nullptr; }
+    qreal heightForRowAtIndexPath(TableView*, const IndexPath& path) override {
+        return path.row % 2 ? std::numeric_limits<qreal>::quiet_NaN() : -10;
+    }
+};
+
 class TableViewTest : public AppTest {
 protected:
     void SetUp() override {
@@ -95,7 +107,9 @@ protected:
 
     Window* window = nullptr;
     TableView* table = nullptr;
+    // The sources live as long as the tables in the window they are handed to.
     RowsSource source;
+    BadSource bad;
 };
 
 TEST_F(TableViewTest, TenThousandRowsBuildOnlyTheVisibleCellsAndReuseThem) {
@@ -439,20 +453,7 @@ TEST_F(TableViewTest, AHeaderOrFooterNeverSizedTakesNoHeight) {
     EXPECT_DOUBLE_EQ(table->contentSize().height(), 3 * 44 + asked);
 }
 
-// A data source that misbehaves: negative counts, no cells, heights that are no numbers.
-class BadSource : public TableViewDataSource, public TableViewDelegate {
-public:
-    int sections = -3;
-    int numberOfSectionsInTableView(TableView*) override { return sections; }
-    int numberOfRowsInSection(TableView*, int section) override { return section ? -1 : 5; }
-    TableCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return nullptr; }
-    qreal heightForRowAtIndexPath(TableView*, const IndexPath& path) override {
-        return path.row % 2 ? std::numeric_limits<qreal>::quiet_NaN() : -10;
-    }
-};
-
 TEST_F(TableViewTest, AMisbehavingDataSourceShowsNothing) {
-    BadSource bad;
     table->setDataSource(&bad);
     table->setDelegate(&bad);
     table->reloadData();

@@ -15,7 +15,6 @@ public:
     void jumpToEmployer() override { calls << "employer"; }
     void jumpToHomepage() override { calls << "homepage"; }
 };
-}  // namespace
 
 class RoleChoiceViewTest : public WizardTest {
 protected:
@@ -30,6 +29,8 @@ protected:
     static QLabel* part(QWidget* card, const QString& suffix) {
         return card->findChild<QLabel*>(card->objectName() + suffix);
     }
+    // Lives as long as the views in the window it is handed to.
+    RecordingDelegate delegate;
 };
 
 TEST_F(RoleChoiceViewTest, TheLayoutFollowsTheScreenHeight) {
@@ -76,7 +77,6 @@ TEST_F(RoleChoiceViewTest, EveryPartOfACardReportsItsTapAndNoDelegateIsNoHarm) {
     IdentityView* view = showView(QSize(375, 667));
     regtest::tapInWindow(view->personView());
     regtest::tapInWindow(view->skipButton());
-    RecordingDelegate delegate;
     view->setIdentityDelegate(&delegate);
     regtest::tapInWindow(view->personView()->findChild<QLabel*>("geren"));
     regtest::tapInWindow(part(view->teamView(), "Name"));
@@ -110,3 +110,4 @@ TEST_F(RoleChoiceViewTest, ACardStartsTheWizardForItsRole) {
         EXPECT_EQ(first->identityModel()->type(), c.type);
     }
 }
+}  // namespace

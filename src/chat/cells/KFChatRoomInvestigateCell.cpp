@@ -131,9 +131,10 @@ void KFChatRoomInvestigateCell::submitAction() {
     if (investigateLabel_->text().isEmpty()) return;
     submitting_ = true;
     updateSubmitButton();
-    ChatKit::sharedInstance()->submitSurvey(investigateLabel_->text(), investigateValue_, dismiss,
-                                            boundToGuiThread(this, [this](const QString&) {
-                                                submitting_ = false;
-                                                updateSubmitButton();
-                                            }));
+    // The kit removes the invitation as the rating goes out; one that did not go stays.
+    ChatKit::sharedInstance()->rateInvitation(id, investigateLabel_->text(), investigateValue_, {},
+                                              boundToGuiThread(this, [this](const QString&) {
+                                                  submitting_ = false;
+                                                  updateSubmitButton();
+                                              }));
 }

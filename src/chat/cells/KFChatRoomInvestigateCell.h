@@ -9,9 +9,10 @@ class QLabel;
 class QPushButton;
 
 // A survey invitation: a notice, up to five stars choosing one of the survey's options and
-// "提交", which hands the chosen option to the kit and then removes the invitation (or,
-// with no options to choose from, only removes it). Until the room has the survey's
-// options the invitation shows no star and "提交" waits.
+// "提交", which hands the chosen option to the kit as the invitation's rating (the kit
+// removes the invitation as the rating goes out; one that could not go stays to be rated
+// again), or, with no options to choose from, only removes the invitation. Until the room
+// has the survey's options the invitation shows no star and "提交" waits.
 class KFChatRoomInvestigateCell : public KFChatRoomBaseCell {
     Q_OBJECT
 public:
