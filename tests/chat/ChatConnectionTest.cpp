@@ -198,9 +198,9 @@ TEST_F(ChatConnectionTest, AConversationEndedWhileTheConnectionWasDownStaysEnded
     ui::tap(room->manualButotn());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服在线"; }));
+        // The service tells the state before it greets.
+        ASSERT_TRUE(ui::waitUntil([&] { return stateText() == "客服在线" && greetings() >= 1; }));
         const int greeted = greetings();
-        ASSERT_GE(greeted, 1);
         const int logins = chat->count("login");
         const int asked = c.restarted ? 0 : chat->count("transfer");
         // The kit's sign-in on the new connection waits while the agent ends the conversation.
