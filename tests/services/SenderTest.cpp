@@ -1,8 +1,10 @@
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include "platform/Window.h"
 #include "services/ProgressHUD.h"
 #include "services/Sender.h"
+#include "services/SessionRefusals.h"
 #include "services/VTNetworkingTool.h"
 #include "support/AppTest.h"
 #include "support/Toasts.h"
@@ -224,5 +226,60 @@ TEST_F(SenderTest, DetachedRequestsDoWhatLiesBeyondTheirOwnerAlsoAfterIt) {
                 EXPECT_LT(order.indexOf("anyway " + path), order.indexOf("owner " + path));
             }
         }
+    }
+}
+
+// A view the request holds (a cover that keeps taps off the window while it asks) is gone
+// before any block runs with its outcome, and with the request however else it ends: with
+// its sender, or dropped while it waited for a sign-in that was refused.
+TEST_F(SenderTest, AHeldViewGoesBeforeTheBlocksAndWithTheRequestHoweverItEnds) {
+    Window* window = makeWindow();
+    backend->reply("User/ok", late(0));
+    backend->reply("User/no", late(5, "拒绝"));
+    Response dropped = late(0);
+    dropped.dropConnection = true;
+    backend->reply("User/dropped", dropped);
+    backend->reply("User/noSession", late(1, "请先登录"));
+    QObject keeper;
+    SessionRefusals::shared()->setKeeper(&keeper, [] { return true; });
+    enum class End { Answered, Refused, Failed, SenderGone, Dropped };
+    const struct Case {
+        const char* path;
+        End end;
+    } cases[] = {{"User/ok", End::Answered},
+                 {"User/no", End::Refused},
+                 {"User/dropped", End::Failed},
+                 {"User/ok", End::SenderGone},
+                 {"User/noSession", End::Dropped}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto api = std::make_unique<Sender>();
+        QPointer<QWidget> cover = new QWidget(window);
+        bool coverWhenTold = true;
+        int told = 0;
+        const auto tell = [&] {
+            coverWhenTold = !cover.isNull();
+            ++told;
+        };
+        api->post(c.path, {})
+            .blocking(cover)
+            .done([&](const QJsonObject&) { tell(); })
+            .refused([&](const QJsonObject&) { tell(); })
+            .fail([&] { tell(); });
+        EXPECT_FALSE(cover.isNull()) << "held while the request runs";
+        if (c.end == End::SenderGone) {
+            api.reset();
+        } else if (c.end == End::Dropped) {
+            ASSERT_TRUE(ui::waitUntil([&] { return backend->apiCount(c.path) == 1; }));
+            ASSERT_TRUE(ui::waitForRequestsToFinish());
+            EXPECT_FALSE(cover.isNull()) << "held while it waits for the sign-in";
+            SessionRefusals::shared()->drop();
+        } else {
+            ASSERT_TRUE(ui::waitUntil([&] { return told > 0; }));
+            EXPECT_FALSE(coverWhenTold);
+        }
+        ASSERT_TRUE(ui::waitUntil([&] { return cover.isNull(); }));
+        ASSERT_TRUE(ui::waitForRequestsToFinish());
+        EXPECT_EQ(told, c.end == End::SenderGone || c.end == End::Dropped ? 0 : 1);
     }
 }
