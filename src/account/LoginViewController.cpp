@@ -25,6 +25,7 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/RegularTool.h"
+#include "services/SignedInUser.h"
 #include "services/StringMD5.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
@@ -198,7 +199,7 @@ void LoginViewController::callLoginWithUserAccount(const QString& account, const
 void LoginViewController::didSignIn(const QString& userId, const QString& account,
                                     const QString& password) {
     auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setObject(userId, StoredKey::kUserID);
+    SignedInUser::store(userId);
     defaults.setObject(account, StoredKey::kUserAccount);
     CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(password));
     defaults.setObject("YES", StoredKey::kIsOnline);

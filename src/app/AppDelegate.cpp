@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "services/AppKeys.h"
 #include "services/AppVersion.h"
+#include "services/SignedInUser.h"
 #include "services/VTCheckUpgrade.h"
 #include "services/VTLoginTool.h"
 #include "shell/LaunchViewController.h"
@@ -154,8 +155,9 @@ void AppDelegate::loginInBackGround() {
     VTLoginTool::shareLoginTool()->LoginWithAccountDigest(
         sent.account, sent.digest,
         boundTo(this,
-                [this, sent](const QString&) {
+                [this, sent](const QString& userId) {
                     if (StoredSignIn() != sent) return;
+                    SignedInUser::store(userId);
                     defaults().setObject("YES", StoredKey::kIsOnline);
                     defaults().synchronize();
                     setNotikAlias(true);

@@ -22,6 +22,7 @@
 #include "services/HUDTool.h"
 #include "services/Look.h"
 #include "services/RegularTool.h"
+#include "services/SignedInUser.h"
 #include "services/StringMD5.h"
 #include "shell/CustomNaviBar.h"
 
@@ -201,7 +202,7 @@ void RegistViewController::regist() {
             if (storedText(StoredKey::kUserID) != userIdSent) return;
             UserDefaults& defaults = UserDefaults::standardUserDefaults();
             defaults.setObject(telephone, StoredKey::kUserAccount);
-            defaults.setObject(userId, StoredKey::kUserID);
+            SignedInUser::store(userId);
             defaults.setObject("NO", StoredKey::kType);
             defaults.setObject("YES", StoredKey::kIsOnline);
             CredentialStore::setPasswordDigest(stringMD5::md5StringWithString(password));

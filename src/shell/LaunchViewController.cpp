@@ -16,6 +16,7 @@
 #include "services/AppKeys.h"
 #include "services/HUDTool.h"
 #include "services/ProgressHUD.h"
+#include "services/SignedInUser.h"
 #include "services/VTLoginTool.h"
 #include "services/VTNetworkingTool.h"
 #include "shell/CompanyImage.h"
@@ -121,7 +122,7 @@ void LaunchViewController::signIn() {
         boundTo(this,
                 [this](const QString& userId) {
                     auto& defaults = UserDefaults::standardUserDefaults();
-                    defaults.setObject(userId, StoredKey::kUserID);
+                    SignedInUser::store(userId);
                     defaults.synchronize();
                     requestCompanyImg();
                     setNotikAlias(true);

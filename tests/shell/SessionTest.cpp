@@ -39,6 +39,7 @@
 #include "services/VTAlertView.h"
 #include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
+#include "shell/IDView.h"
 #include "shell/VTTabBar.h"
 #include "shell/VTTabbarController.h"
 #include "support/DemoWorld.h"
@@ -126,15 +127,18 @@ protected:
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
 
-    // The other phone signs in and changes the password from `password` to `changed`.
-    void changeOnOtherPhone(const QString& password, const QString& changed) {
+    // The other phone signs in and changes the password from `password` to `changed`, of the
+    // demo user or of the user of `mobile` and `userId`.
+    void changeOnOtherPhone(const QString& password, const QString& changed,
+                            const QString& mobile = DevUsers::kDemoMobile,
+                            qint64 userId = DevUsers::kDemoUserId) {
         ASSERT_EQ(fromOtherPhone("MobileUser/login",
-                                 {{"mobile", "13800138000"}, {"passWord", DevUsers::md5(password)}})
+                                 {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
                       .value("retCode")
                       .toVariant()
                       .toString(),
                   "0");
-        ASSERT_EQ(fromOtherPhone("User/changePassword", {{"userId", 10001},
+        ASSERT_EQ(fromOtherPhone("User/changePassword", {{"userId", userId},
                                                          {"passWord", DevUsers::md5(password)},
                                                          {"newPassword", DevUsers::md5(changed)}})
                       .value("retCode")
@@ -958,4 +962,112 @@ TEST_F(SessionTest, TheSignInScreenTakesTapsAfterARoleCheckWhoseSignInWasRefused
 
     ui::signInOnTheSignInScreen(delegate->window(), "13800138000", "changed88");
     EXPECT_EQ(stored("isOnline"), "YES");
+}
+
+// Accounts that follow one another on one phone, each signing in on the sign-in screen that the
+// previous one's start led to, its password changed on another phone while the app was closed.
+// The role gates act on the role of the account signed in, asked of the back end, never on the
+// one stored for the previous account; the same account signing in again keeps its own.
+TEST_F(SessionTest, EachAccountThatSignsInAfterAnotherIsGatedByItsOwnRole) {
+    struct Account {
+        QString mobile;
+        qint64 userId;
+        QString role;  // as the back end keeps it; empty for none
+    };
+    const Account worker{DevUsers::kDemoMobile, DevUsers::kDemoUserId, "master"};
+    const Account employer{"13900139001", 10002, "compA"};
+    const Account roleless{"13900139002", 10003, ""};
+    const QString dataDir = homePath() + "/devserver";
+    QJsonArray users = DevUsers::load(dataDir);
+    for (const Account& account : {employer, roleless}) {
+        QJsonObject user{{"userId", account.userId},
+                         {"mobile", account.mobile},
+                         {"passWord", DevUsers::md5("first123")},
+                         {"nickName", account.mobile.right(4)}};
+        if (!account.role.isEmpty()) user.insert("type", account.role);
+        DevUsers::put(users, user);
+    }
+    ASSERT_TRUE(DevUsers::save(dataDir, users));
+    QHash<QString, QString> passwords{{worker.mobile, "vantiro123"},
+                                      {employer.mobile, "first123"},
+                                      {roleless.mobile, "first123"}};
+
+    enum Gate { Opens, EmployerNotice, RolePrompt };
+    const struct {
+        const Account& from;
+        const Account& to;
+        Gate gate;
+        QString storedRole;
+    } steps[] = {
+        {worker, employer, EmployerNotice, "compA"}, {employer, worker, Opens, "master"},
+        {worker, worker, Opens, "master"},           {worker, roleless, RolePrompt, "NO"},
+        {roleless, worker, Opens, "master"},
+    };
+    UserDefaults::standardUserDefaults().setObject("小明", "userName");
+    int round = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QString("%1 after %2").arg(step.to.mobile, step.from.mobile).toStdString());
+        // The app closes; the account's password changes on another phone; the app starts on
+        // the sign-in screen, where the next account signs in.
+        delegate.reset();
+        const QString changed = QString("changed%1").arg(++round);
+        ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone(passwords[step.from.mobile], changed,
+                                                   step.from.mobile, step.from.userId));
+        passwords[step.from.mobile] = changed;
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }, 10000));
+        const int checks = backend->apiCount("User/checkIdentity");
+        ASSERT_NO_FATAL_FAILURE(ui::signInOnTheSignInScreen(delegate->window(), step.to.mobile,
+                                                            passwords[step.to.mobile]));
+        auto* tabs = qobject_cast<VTTabbarController*>(root());
+        ASSERT_NE(tabs, nullptr);
+        settle();
+        const auto noticeShown = [&] {
+            return ui::isShown(ui::findByText(delegate->window(), "Tavik提醒"));
+        };
+        const auto prompt = [&]() -> IDView* {
+            for (IDView* shown : tabs->view()->findChildren<IDView*>())
+                if (ui::isShown(shown)) return shown;
+            return nullptr;
+        };
+        // What the market shows as it opens, then "我的任务" as the user taps it: the gate's
+        // notice or prompt, closed as the user does.
+        const auto expectTheGate = [&] {
+            switch (step.gate) {
+                case Opens:
+                    EXPECT_FALSE(noticeShown());
+                    EXPECT_EQ(prompt(), nullptr);
+                    break;
+                case EmployerNotice:
+                    ASSERT_TRUE(ui::waitUntil(noticeShown));
+                    EXPECT_EQ(prompt(), nullptr);
+                    ui::tapOnWindow(ui::findByText(delegate->window(), "好的"));
+                    break;
+                case RolePrompt:
+                    ASSERT_TRUE(ui::waitUntil([&] { return prompt() != nullptr; }));
+                    EXPECT_FALSE(noticeShown());
+                    ui::tapOnWindow(ui::findByName<QPushButton>(prompt(), "identityClose"));
+                    break;
+            }
+            ASSERT_TRUE(ui::waitUntil([&] { return !noticeShown() && !prompt(); }));
+        };
+        ASSERT_NO_FATAL_FAILURE(expectTheGate());
+        VTTabBarButton* missions = tabs->myView()->buttons().value(1);
+        ASSERT_TRUE(ui::waitUntil([&] { return ui::isTappable(missions); }));
+        ui::tapOnWindow(missions);
+        settle();
+        ASSERT_NO_FATAL_FAILURE(expectTheGate());
+        EXPECT_EQ(stored("type"), step.storedRole);
+        EXPECT_EQ(stored("userID"), QString::number(step.to.userId));
+        if (&step.from == &step.to) {
+            // Its own role was kept: nothing was asked of the back end.
+            EXPECT_EQ(backend->apiCount("User/checkIdentity"), checks);
+            EXPECT_EQ(stored("userName"), "小明");
+        } else {
+            EXPECT_GT(backend->apiCount("User/checkIdentity"), checks);
+            // The previous account's name is not put into this one's invitations.
+            EXPECT_NE(stored("userName"), "小明");
+        }
+        UserDefaults::standardUserDefaults().setObject("小明", "userName");
+    }
 }
