@@ -222,6 +222,9 @@ private:
     QHash<QString, TextHeight> textHeights_;
     // None until the service has told the options (an empty list: it offers none).
     std::optional<QList<QVariantMap>> investigateArray_;
+    // The star chosen on each survey invitation while the room is open, by its message id:
+    // the survey rows read and keep it there, as one row serves whichever invitation it shows.
+    std::shared_ptr<QHash<QString, int>> surveyChoices_ = std::make_shared<QHash<QString, int>>();
     // Whether the options are being asked for.
     bool surveyAsked_ = false;
     // The survey prompt opened while they were (the action sheet: true), shown once they come.

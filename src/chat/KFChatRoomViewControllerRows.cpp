@@ -44,6 +44,7 @@ TableCell* KFChatRoomViewController::cellForRowAtIndexPath(TableView* tableView,
     cell->timeLabel()->setHidden(!showsTime(indexPath.row));
     cell->setSelectionStyle(TableCell::SelectionStyleNone);
     if (auto* survey = qobject_cast<KFChatRoomInvestigateCell*>(cell)) {
+        survey->setChoices(surveyChoices_);
         survey->setInvestigateArray(investigateArray_);
         // A survey row waits for the options; untold ones are asked for again.
         if (!investigateArray_) getInvestigateData();

@@ -28,6 +28,8 @@ void KFChatRoomViewController::getInvestigateData() {
 void KFChatRoomViewController::surveyOptionsLoaded(
     const std::optional<QList<QVariantMap>>& options) {
     surveyAsked_ = false;
+    // Stars chosen among other options choose nothing among these.
+    if (options != investigateArray_) surveyChoices_->clear();
     investigateArray_ = options;
     if (chatTableView_)
         for (TableCell* cell : chatTableView_->visibleCells())

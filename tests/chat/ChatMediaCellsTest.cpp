@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -37,6 +38,33 @@ protected:
         QTest::mousePress(view, Qt::LeftButton, {}, view->rect().center());
         ASSERT_TRUE(ui::waitUntil([] { return MenuController::visibleMenu() != nullptr; }));
         QTest::mouseRelease(view, Qt::LeftButton, {}, view->rect().center());
+    }
+    // The row of the survey invitation at `row`, when it is on screen.
+    KFChatRoomInvestigateCell* invitationAt(int row) const {
+        return qobject_cast<KFChatRoomInvestigateCell*>(
+            room->chatTableView()->cellForRowAtIndexPath(IndexPath::indexPathForRow(row, 0)));
+    }
+    // Drags the list a finger's length at a time until the row lies wholly on screen.
+    void scrollToRow(int row) {
+        TableView* table = room->chatTableView();
+        const int height = table->viewport()->height();
+        for (int drags = 0; drags < 10; ++drags) {
+            ASSERT_TRUE(ui::waitUntil([&] { return !table->isDecelerating(); }));
+            const QRectF rect = table->rectForRowAtIndexPath(IndexPath::indexPathForRow(row, 0))
+                                    .translated(0, -table->contentOffset().y());
+            if (rect.top() >= 0 && rect.bottom() <= height) return;
+            const int by = rect.top() < 0 ? std::min(int(-rect.top()) + 10, 280)
+                                          : -std::min(int(rect.bottom()) - height + 10, 280);
+            const QPoint from(180, by > 0 ? 20 : height - 20);
+            ui::drag(table->viewport(), from, from + QPoint(0, by), 12);
+        }
+        FAIL() << "row " << row << " never came on screen";
+    }
+    // The stars lit on a survey row.
+    static int litStars(KFChatRoomInvestigateCell* row) {
+        int lit = 0;
+        for (int n = 1; n <= 5; ++n) lit += ui::isShown(row->star(n)) && row->star(n)->isChecked();
+        return lit;
     }
     // A sent voice message whose MP3 lies in Documents.
     void sendVoice(const QString& name, const QString& seconds) {
@@ -280,6 +308,89 @@ TEST_F(ChatMediaCellsTest, AnInvitationShownBeforeTheOptionsCameIsRatedOnceTheyC
         nav->popViewController(false);
         ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
     }
+}
+
+// Two unrated invitations in one room, one left from an earlier visit, so far apart that one
+// survey row at a time is on screen: the row serves whichever invitation the user scrolls
+// to, and each invitation shows the stars chosen on it and submits them.
+TEST_F(ChatMediaCellsTest, EachInvitationShowsAndSubmitsItsOwnRating) {
+    // The agent ends the conversation; the user turns the service's prompt down.
+    const auto endAndDecline = [&] {
+        ASSERT_TRUE(ui::waitUntil([&] { return room->investigateArray().size() == 4; }));
+        chat->endSession();
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() != nullptr; }));
+        ui::tapOnWindow(ui::findByText(shownAlert(), "取消"));
+        ASSERT_TRUE(ui::waitUntil([&] { return shownAlert() == nullptr; }));
+    };
+    openRoom();
+    endAndDecline();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1; }));
+    nav->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+
+    // The next visit: a conversation with the agent, which the agent ends.
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 1; }));
+    // Answers of a few lines each, taller together than the screen.
+    for (int i = 1; i <= 7; ++i)
+        chat->agentSay(QString("回复%1：").arg(i) +
+                       QString("您好，请问还有什么可以帮您？").repeated(4));
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 8; }));
+    endAndDecline();
+    ASSERT_TRUE(ui::waitUntil([&] { return rows() == 9; }));
+    const int earlier = 0;
+    const int later = 8;
+    ASSERT_TRUE(ui::waitUntil([&] { return invitationAt(later) != nullptr; }));
+    ASSERT_EQ(invitationAt(earlier), nullptr) << "both invitations on screen at once";
+
+    struct Step {
+        int row;
+        // What the row shows when scrolled to, and the star then tapped on it.
+        const char* shown;
+        int lit;
+        int star;
+        const char* chosen;
+    };
+    const Step steps[] = {{later, "满意", 3, 4, "非常满意"},
+                          {earlier, "满意", 3, 1, "不满意"},
+                          {later, "非常满意", 4, 0, ""},
+                          {earlier, "不满意", 1, 0, ""}};
+    KFChatRoomInvestigateCell* reused = nullptr;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        scrollToRow(step.row);
+        ASSERT_TRUE(ui::waitUntil([&] { return invitationAt(step.row) != nullptr; }));
+        KFChatRoomInvestigateCell* row = invitationAt(step.row);
+        if (!reused) reused = row;
+        ASSERT_EQ(row, reused) << "one survey row serves both invitations";
+        EXPECT_EQ(row->investigateLabel()->text().toStdString(), step.shown);
+        EXPECT_EQ(litStars(row), step.lit);
+        if (step.star == 0) continue;
+        ui::tapOnWindow(row->star(step.star));
+        EXPECT_EQ(row->investigateLabel()->text().toStdString(), step.chosen);
+    }
+
+    // "提交" on each sends the rating chosen on it, the later invitation's first.
+    const struct {
+        int row;
+        const char* name;
+        const char* value;
+    } submits[] = {{later, "非常满意", "5"}, {earlier, "不满意", "1"}};
+    for (const auto& submit : submits) {
+        SCOPED_TRACE(submit.name);
+        scrollToRow(submit.row);
+        ASSERT_TRUE(ui::waitUntil([&] { return invitationAt(submit.row) != nullptr; }));
+        const int before = chat->count("survey");
+        const int shown = rows();
+        ui::tapOnWindow(invitationAt(submit.row)->submitButton());
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == before + 1; }));
+        EXPECT_EQ(chat->frames("survey").last().value("name").toString().toStdString(),
+                  submit.name);
+        EXPECT_EQ(chat->frames("survey").last().value("value").toString().toStdString(),
+                  submit.value);
+        ASSERT_TRUE(ui::waitUntil([&] { return rows() == shown - 1; }));
+    }
+    EXPECT_EQ(rows(), 7);
 }
 
 // The survey box is white behind its notice, its rating line and its stars, whatever

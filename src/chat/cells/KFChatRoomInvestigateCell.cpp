@@ -66,29 +66,38 @@ void KFChatRoomInvestigateCell::createUI() {
     connect(submitButton_, &QPushButton::clicked, this, [this] { submitAction(); });
 }
 
-// A star is shown only where it chooses an option: star n of N options chooses option
-// N - n, so N stars (at most five). Three start lit, choosing option N - 3, when there are
-// three options or more; with fewer none is lit and "提交" waits for a choice. While the
-// options load there is no star.
 void KFChatRoomInvestigateCell::setInvestigateArray(
     const std::optional<QList<QVariantMap>>& options) {
-    // The same options again keep the stars as the user left them.
-    if (options == investigateArray_ && options) return;
     investigateArray_ = options;
-    const QList<QVariantMap> list = options.value_or(QList<QVariantMap>());
-    const qsizetype shown = qMin<qsizetype>(list.size(), kStars);
-    const int lit = shown >= 3 ? 3 : 0;
-    for (int n = 1; n <= kStars; ++n) {
-        stars_[n - 1]->setVisible(n <= shown);
-        stars_[n - 1]->setChecked(n <= lit);
-    }
-    choose(lit == 0 ? -1 : int(list.size()) - lit);
+    showChoice();
+}
+
+void KFChatRoomInvestigateCell::setChoices(std::shared_ptr<Choices> choices) {
+    if (!choices || choices == choices_) return;
+    choices_ = std::move(choices);
+    showChoice();
 }
 
 void KFChatRoomInvestigateCell::setData(const ChatMessage& message) {
     if (message.id != messageId_) submitting_ = false;
     messageId_ = message.id;
-    updateSubmitButton();
+    showChoice();
+}
+
+// A star is shown only where it chooses an option: star n of N options chooses option
+// N - n, so N stars (at most five). Until the user chooses, three are lit, choosing option
+// N - 3, when there are three options or more; with fewer none is lit and "提交" waits for
+// a choice. While the options load there is no star.
+void KFChatRoomInvestigateCell::showChoice() {
+    const QList<QVariantMap> list = investigateArray_.value_or(QList<QVariantMap>());
+    const qsizetype shown = qMin<qsizetype>(list.size(), kStars);
+    const int chosen = choices_->value(messageId_, 0);
+    const int lit = chosen >= 1 && chosen <= shown ? chosen : shown >= 3 ? 3 : 0;
+    for (int n = 1; n <= kStars; ++n) {
+        stars_[n - 1]->setVisible(n <= shown);
+        stars_[n - 1]->setChecked(n <= lit);
+    }
+    choose(lit == 0 ? -1 : int(list.size()) - lit);
 }
 
 // "提交" takes a chosen option, or dismisses an invitation that has none to choose from;
@@ -111,8 +120,8 @@ void KFChatRoomInvestigateCell::choose(int index) {
 void KFChatRoomInvestigateCell::buttonAction(int n) {
     const qsizetype count = investigateArray_ ? investigateArray_->size() : 0;
     if (n < 1 || n > qMin<qsizetype>(count, kStars)) return;
-    choose(int(count) - n);
-    for (int i = 1; i <= kStars; ++i) stars_[i - 1]->setChecked(i <= n);
+    choices_->insert(messageId_, n);
+    showChoice();
 }
 
 void KFChatRoomInvestigateCell::submitAction() {
