@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <QUuid>
 #include <QWebSocket>
+#include <algorithm>
 
 #include "platform/ApiCookieJar.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "platform/LogCategories.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SafePath.h"
 
 Q_LOGGING_CATEGORY(lcKits, "vantiro.kits")
 
@@ -59,6 +61,9 @@ void post(const QString& name) {
 }  // namespace
 
 struct ChatConnection::Download {
+    // The message downloaded, and the full path its file goes to.
+    QString id;
+    QString path;
     std::unique_ptr<QSaveFile> file;
     qint64 received = 0;
     qint64 total = -1;
@@ -433,6 +438,27 @@ void ChatConnection::setDownloadState(const QString& id, const QString& state) {
     postReload();
 }
 
+std::pair<QString, QString> ChatConnection::freePlace(const QString& id,
+                                                      const QString& relativePath,
+                                                      const QString& fullPath) const {
+    const auto taken = [this, &id](const QString& path) {
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) return true;
+        return std::any_of(downloads_.cbegin(), downloads_.cend(), [&](const auto& under) {
+            return under->path == path && under->id != id;
+        });
+    };
+    if (!taken(fullPath)) return {relativePath, fullPath};
+    const qsizetype slash = fullPath.lastIndexOf('/');
+    const QString name = fullPath.mid(slash + 1);
+    const QString folder = fullPath.left(slash + 1);
+    const QString relativeFolder = relativePath.left(relativePath.lastIndexOf('/') + 1);
+    for (int number = 1;; ++number) {
+        const QString beside = SafePath::numbered(name, number, SafePath::kMaxWrittenNameBytes);
+        if (!taken(folder + beside)) return {relativeFolder + beside, folder + beside};
+    }
+}
+
 void ChatConnection::download(const QString& id, const QString& relativePath,
                               const QString& fullPath, ChatKit::Progress progress,
                               const ChatKit::Success& success, const ChatKit::Failure& failure) {
@@ -440,10 +466,15 @@ void ChatConnection::download(const QString& id, const QString& relativePath,
         if (failure) failure(QStringLiteral("no such message"));
         return;
     }
+    const auto place = freePlace(id, relativePath, fullPath);
+    const QString relative = place.first;
+    const QString full = place.second;
     auto transfer = std::make_shared<Download>();
+    transfer->id = id;
+    transfer->path = full;
     transfer->progress = std::move(progress);
-    transfer->file = std::make_unique<QSaveFile>(fullPath);
-    if (!QDir().mkpath(QFileInfo(fullPath).absolutePath()) ||
+    transfer->file = std::make_unique<QSaveFile>(full);
+    if (!QDir().mkpath(QFileInfo(full).absolutePath()) ||
         !transfer->file->open(QIODevice::WriteOnly)) {
         if (failure)
             failure(QStringLiteral("the file cannot be written: ") + transfer->file->errorString());
@@ -462,7 +493,7 @@ void ChatConnection::download(const QString& id, const QString& relativePath,
     };
     transfer->seq = request(
         {{"type", "download"}, {"id", id}},
-        [this, id, relativePath, transfer, success, fail](const QJsonObject& reply) {
+        [this, id, relative, transfer, success, fail](const QJsonObject& reply) {
             const qint64 total = qint64(reply.value("total").toDouble(-1));
             if (transfer->received != total) {
                 fail(QStringLiteral("the file arrived incomplete"));
@@ -476,9 +507,9 @@ void ChatConnection::download(const QString& id, const QString& relativePath,
             downloads_.remove(transfer->seq);
             if (std::optional<ChatMessage> record = store_->find(id)) {
                 if (record->kind == ChatMessageKind::kVoice)
-                    record->text = relativePath;
+                    record->text = relative;
                 else
-                    record->localPath = relativePath;
+                    record->localPath = relative;
                 record->downloadState = QStringLiteral("0");
                 store_->update(*record);
             }

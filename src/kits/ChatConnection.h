@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "kits/ChatKit.h"
 
@@ -84,8 +85,11 @@ public:
 
     // Fetches the file of a received message from the service into `fullPath` (through a
     // temporary file: nothing is kept of a failed download) and records it in the store
-    // as `relativePath`: a file message's local path, a voice message's text. The record's
-    // download state is "2" meanwhile, "1" after a failure.
+    // as `relativePath`: a file message's local path, a voice message's text. A file never
+    // takes the place of another: where a file lies at `fullPath` already, or a download of
+    // another message goes there, the file goes beside it under the first name free of both,
+    // "name(1).ext", "name(2).ext" ..., and is recorded so. The record's download state is
+    // "2" meanwhile, "1" after a failure.
     void download(const QString& id, const QString& relativePath, const QString& fullPath,
                   ChatKit::Progress progress, const ChatKit::Success& success,
                   const ChatKit::Failure& failure);
@@ -153,6 +157,10 @@ private:
     void postReload();
     void receivePart(const QJsonObject& frame);
     void setDownloadState(const QString& id, const QString& state);
+    // Where the download of the message `id` asked to go to `relativePath` (`fullPath`)
+    // goes, relative and full (see download()).
+    std::pair<QString, QString> freePlace(const QString& id, const QString& relativePath,
+                                          const QString& fullPath) const;
     // Measures what waits to be sent and drops the connection when `adding` more would not
     // leave room within the bound for what the socket answers by itself; false then.
     bool keepsWithinBound(qint64 adding = 0);

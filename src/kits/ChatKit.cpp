@@ -376,8 +376,10 @@ void ChatKit::downloadFile(const ChatMessage& message, const QString& path,
         return;
     }
     const QString id = message.id;
-    onKitThread([id, path, full, progress, success, failure](ChatConnection& c) {
-        c.download(id, path, full, progress, success, failure);
+    // The same place as `full`, named alike to its last part.
+    const QString relative = QDir::cleanPath(path);
+    onKitThread([id, relative, full, progress, success, failure](ChatConnection& c) {
+        c.download(id, relative, full, progress, success, failure);
     });
 }
 

@@ -132,9 +132,12 @@ public:
     // kFileTooLarge or kFileMissing before the return).
     QString sendFile(const QString& name, const QString& path, const QString& size,
                      const Progress& progress, const Success& success, const Failure& failure);
-    // Downloads the file of a received file message to `path` (relative to Documents);
-    // progress runs from 0 to 1. The record's download state follows ("2" meanwhile, "1"
-    // after a failure) and its local path is `path` once the file is stored.
+    // Downloads the file of a received file message to `path` (relative to Documents), or
+    // beside it as "name(1).ext", "name(2).ext" ... where a file lies there already or another
+    // message's download goes there; progress runs from 0 to 1. The record's download state
+    // follows ("2" meanwhile, "1" after a failure, also one that the process did not live to
+    // end: the store marks it so when it opens) and its local path is where the file was
+    // stored once it is.
     void downloadFile(const ChatMessage& message, const QString& path, const Progress& progress,
                       const Success& success, const Failure& failure);
     // Sends a failed own message again.

@@ -31,10 +31,12 @@ constexpr char kKeyColumns[] =
 constexpr qint64 kLeftOutLength = 256 * 1024;
 // How many changes the store remembers for its readers.
 constexpr size_t kKeptChanges = 4096;
-// The user's own messages that a process ended while sending.
-constexpr char kFailUnsent[] =
+// What a process ended while it was under way: the user's own messages being sent fail,
+// and received files being downloaded are not downloaded.
+constexpr char kEndUnfinished[] =
     "UPDATE messages SET sendStatus = '1' WHERE direction = '0' AND"
-    " IFNULL(sendStatus, '') NOT IN ('0', '1')";
+    " IFNULL(sendStatus, '') NOT IN ('0', '1');"
+    "UPDATE messages SET downloadState = '1' WHERE downloadState = '2'";
 // The columns after the id and the text.
 constexpr char kFields[] =
     "kind, createTime, direction, sendStatus, voiceLength, localPath, fileName, fileSize, "
@@ -323,7 +325,8 @@ ChatMessageStore::Opening ChatMessageStore::openFile(const QString& path, QStrin
     }
     if (rc == SQLITE_OK && !damaged) damaged = !longTextsWhole(db);
     if (rc == SQLITE_OK && !damaged) rc = keyEarlierRecords(db);
-    if (rc == SQLITE_OK && !damaged) rc = sqlite3_exec(db, kFailUnsent, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !damaged)
+        rc = sqlite3_exec(db, kEndUnfinished, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !damaged) {
         db_ = db;
         path_ = path;

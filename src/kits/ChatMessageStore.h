@@ -27,7 +27,9 @@ public:
 
     // Opens (or creates) the store at `path`, closing any other first. The user's own
     // messages still marked as being sent (a send that the process did not live to end)
-    // become failed ("1"), so that they can be sent again; records of a store written
+    // become failed ("1"), so that they can be sent again, and received files still marked
+    // as downloading (a download the process did not live to end) not downloaded ("1"), so
+    // that they can be downloaded again; records of a store written
     // before texts had their lengths and hashes kept take them (read once, here). On failure the
     // store stays closed and `error` tells why.
     bool open(const QString& path, QString* error = nullptr);

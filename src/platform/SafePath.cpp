@@ -5,12 +5,10 @@
 #include <QFileInfo>
 
 namespace {
-// `name` itself when it fits `maxBytes` bytes of UTF-8, else its start cut between whole
-// characters, then `tag`, then its extension (the part from the last "." when that is
-// short).
-QString fittedWith(const QString& name, qsizetype maxBytes, const QString& tag) {
+// The start of `name` cut between whole characters, then `tag`, then its extension (the part
+// from the last "." when that is short), in at most `maxBytes` bytes of UTF-8.
+QString withTag(const QString& name, qsizetype maxBytes, const QString& tag) {
     constexpr qsizetype kMaxExtensionBytes = 16;
-    if (name.toUtf8().size() <= maxBytes) return name;
     const qsizetype dot = name.lastIndexOf('.');
     QString extension = dot > 0 ? name.mid(dot) : QString();
     if (extension.toUtf8().size() > kMaxExtensionBytes) extension.clear();
@@ -24,6 +22,12 @@ QString fittedWith(const QString& name, qsizetype maxBytes, const QString& tag) 
         stem += character;
     }
     return stem + tag + extension;
+}
+
+// `name` itself when it fits `maxBytes` bytes of UTF-8, else as withTag makes it.
+QString fittedWith(const QString& name, qsizetype maxBytes, const QString& tag) {
+    if (name.toUtf8().size() <= maxBytes) return name;
+    return withTag(name, maxBytes, tag);
 }
 }  // namespace
 
@@ -49,5 +53,9 @@ QString fitted(const QString& name, qsizetype maxBytes) {
 QString fittedApart(const QString& name, qsizetype maxBytes) {
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1);
     return fittedWith(name, maxBytes, '~' + QString::fromLatin1(digest.toHex().left(8)));
+}
+
+QString numbered(const QString& name, int number, qsizetype maxBytes) {
+    return withTag(name, maxBytes, QString("(%1)").arg(number));
 }
 }  // namespace SafePath

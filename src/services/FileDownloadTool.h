@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/SafePath.h"
 #include "services/UniqueTimeStamp.h"
 
 class BoundedNetworkAccessManager;
@@ -26,7 +27,7 @@ public:
     static constexpr int kDeadlineMs = 10 * 60 * 1000;
     // The longest saved name in bytes: the file system's 255, less the suffix of the
     // temporary file the body is first written to.
-    static constexpr qsizetype kMaxNameBytes = 255 - 7;
+    static constexpr qsizetype kMaxNameBytes = SafePath::kMaxWrittenNameBytes;
 
     static FileDownloadTool* sharedInstance();
     static void resetForTesting();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 
 #include "ChatRoomFixture.h"
 #include "chat/cells/KFChatRoomCellFactory.h"
@@ -12,6 +13,7 @@
 #include "chat/files/KFFileTabbarView.h"
 #include "chat/files/KFFileTableCell.h"
 #include "chat/files/KFPickedDocViewController.h"
+#include "chat/files/KFPickedOtherViewController.h"
 #include "chat/files/KFProfileManager.h"
 #include "platform/Home.h"
 #include "platform/StretchableImageView.h"
@@ -59,6 +61,51 @@ protected:
         chat->pushFile(name, data);
         EXPECT_TRUE(ui::waitUntil([&] { return rowOf(name) != nullptr; }));
         return rowOf(name);
+    }
+    // The rows of the files named `name`, top to bottom.
+    QList<KFChatRoomFileCell*> rowsOf(const QString& name) const {
+        QList<KFChatRoomFileCell*> rows;
+        for (KFChatRoomFileCell* cell : fileCells())
+            if (cell->message().fileName == name) rows.append(cell);
+        return rows;
+    }
+    // One more received file of a name that `shown` rows show already.
+    void receiveAnother(const QString& name, const QByteArray& data, int shown) {
+        chat->pushFile(name, data);
+        ASSERT_TRUE(ui::waitUntil([&] { return rowsOf(name).size() == shown + 1; }));
+    }
+    QString stateOfRow(const QString& name, int row) const {
+        const auto rows = rowsOf(name);
+        return row < rows.size() ? rows[row]->status()->text() : QString();
+    }
+    // Taps the row and waits for its download to end.
+    void download(const QString& name, int row) {
+        ui::tapOnWindow(rowsOf(name).value(row)->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOfRow(name, row) == "已下载"; }));
+    }
+    // Taps a row with a local copy: the path its viewer opens.
+    QString openedBy(KFChatRoomFileCell* row) {
+        ui::tapOnWindow(row->chatBackgroudImage());
+        ViewController* root = window->rootViewController();
+        EXPECT_TRUE(ui::waitUntil([&] { return root->presentedViewController() != nullptr; }));
+        auto* viewer = qobject_cast<KFChatRoomShowFileController*>(root->presentedViewController());
+        if (!viewer) return QString();
+        const QString path = viewer->filePath();
+        viewer->backAction();
+        EXPECT_TRUE(ui::waitUntil([&] { return root->presentedViewController() == nullptr; }));
+        return path;
+    }
+    static QByteArray storedAt(const QString& relativePath) {
+        QFile file(Home::documents() + "/" + relativePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The kit and the room made anew on the same home, as at the next start of the app.
+    void restart() {
+        nav->popViewController(false);
+        ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+        ChatKit::resetForTesting();
+        ASSERT_TRUE(signIn());
+        openRoom();
     }
 };
 
@@ -354,4 +401,126 @@ TEST_F(ChatFileCellTest, AReceivedVoiceMessageIsKeptInDocumentsUnderItsText) {
     QFile stored(Home::documents() + "/" + voice.text);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), mp3);
+}
+
+// An agent sends a file and later a corrected one of the same name: the second lands beside
+// the first, each row opens the content it received, also in the room of the next start, and
+// the file list shows every one of them by its name.
+TEST_F(ChatFileCellTest, FilesOfOneNameEachKeepTheContentTheyReceivedAlsoAfterARestart) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QString name = "报价单.pdf";
+    const QByteArray sent[] = {pattern(1000), pattern(2000), pattern(3000)};
+    const QString paths[] = {"42/Other/报价单.pdf", "42/Other/报价单(1).pdf",
+                             "42/Other/报价单(2).pdf"};
+    receiveFile(name, sent[0]);
+    download(name, 0);
+    receiveAnother(name, sent[1], 1);
+    download(name, 1);
+    restart();
+    ASSERT_TRUE(ui::waitUntil([&] { return rowsOf(name).size() == 2; }));
+    receiveAnother(name, sent[2], 2);
+    download(name, 2);
+    EXPECT_EQ(chat->count("download"), 3);
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(openedBy(rowsOf(name).value(i)), paths[i]);
+        EXPECT_EQ(storedAt(paths[i]), sent[i]);
+    }
+    EXPECT_EQ(chat->count("download"), 3);
+
+    auto* picker = new KFPickedOtherViewController();
+    nav->pushViewController(picker, false);
+    QStringList listed;
+    ASSERT_TRUE(ui::waitUntil([&] {
+        listed.clear();
+        for (auto* cell : picker->view()->findChildren<KFFileTableCell*>())
+            if (ui::isShown(cell)) listed.append(cell->fileName()->text());
+        listed.sort();
+        return listed.size() == 3;
+    }));
+    EXPECT_EQ(listed, (QStringList{"报价单(1).pdf", "报价单(2).pdf", "报价单.pdf"}));
+}
+
+// Two files of one name downloading at once never pick the same place: each row ends with
+// the content it received, the second beside the first, within what a file name can hold.
+TEST_F(ChatFileCellTest, DownloadsOfOneNameAtOnceEachLandInAFileOfTheirOwn) {
+    const QString longName = QString(120, QChar(0x62A5)) + ".pdf";  // 364 bytes of UTF-8
+    const struct {
+        QString name;
+        QString besideName;  // empty: the name shortened, unknown here
+    } cases[] = {{"报价单.pdf", "报价单(1).pdf"}, {longName, ""}};
+    openRoom();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString& name = c.name;
+        receiveFile(name, pattern(1000));
+        receiveAnother(name, pattern(2000), 1);
+        chat->holdAnswers("download");
+        const int asked = chat->count("download");
+        ui::tapOnWindow(rowsOf(name)[0]->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOfRow(name, 0) == "下载中"; }));
+        ui::tapOnWindow(rowsOf(name)[1]->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("download") == asked + 2; }));
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOfRow(name, 1) == "下载中"; }));
+        chat->releaseHeld();
+        ASSERT_TRUE(ui::waitUntil(
+            [&] { return stateOfRow(name, 0) == "已下载" && stateOfRow(name, 1) == "已下载"; }));
+        const QString first = rowsOf(name)[0]->message().localPath;
+        const QString second = rowsOf(name)[1]->message().localPath;
+        EXPECT_NE(first, second);
+        for (const QString& local : {first, second}) {
+            EXPECT_TRUE(local.endsWith(".pdf")) << qPrintable(local);
+            EXPECT_LE(local.toUtf8().size(), FileDownloadTool::kMaxNameBytes) << qPrintable(local);
+        }
+        if (!c.besideName.isEmpty()) {
+            const QString fitted = KFProfileManager::sharedInstance().checkFileExtension(name);
+            EXPECT_EQ(QSet<QString>({first, second}), QSet<QString>({fitted, c.besideName}));
+        }
+        EXPECT_EQ(storedAt(first), pattern(1000));
+        EXPECT_EQ(storedAt(second), pattern(2000));
+    }
+}
+
+// The app ends while a file downloads (killed: its kit never tears down). At the next start
+// the row shows the file not downloaded, and a tap fetches it.
+TEST_F(ChatFileCellTest, ADownloadCutByTheAppsEndShowsNotDownloadedAtTheNextStart) {
+    openRoom();
+    const QString name = "合同.docx";
+    const QByteArray data = pattern(5000);
+    receiveFile(name, data);
+    chat->holdAnswers("download");
+    ui::tapOnWindow(rowOf(name)->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf(name) == "下载中"; }));
+    // The store as the ended app leaves it on disk.
+    const QString storePath = ChatKit::sharedInstance()->storePath();
+    QByteArray leftOnDisk;
+    {
+        ChatMessageStore::Hold hold = ChatKit::sharedInstance()->holdStoreIfFree();
+        ASSERT_TRUE(ui::waitUntil([&] {
+            if (!hold.held()) hold = ChatKit::sharedInstance()->holdStoreIfFree();
+            return hold.held();
+        }));
+        QFile file(storePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        leftOnDisk = file.readAll();
+    }
+    nav->popViewController(false);
+    ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
+    ChatKit::resetForTesting();
+    chat->releaseHeld();
+    QFile file(storePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(leftOnDisk), leftOnDisk.size());
+    file.close();
+
+    ASSERT_TRUE(signIn());
+    openRoom();
+    ASSERT_TRUE(ui::waitUntil([&] { return rowOf(name) != nullptr; }));
+    EXPECT_EQ(stateOf(name), "未下载");
+    EXPECT_FALSE(rowOf(name)->trackTintColor()->isVisibleTo(rowOf(name)));
+    ui::tapOnWindow(rowOf(name)->chatBackgroudImage());
+    ASSERT_TRUE(ui::waitUntil([&] { return stateOf(name) == "已下载"; }));
+    EXPECT_EQ(storedAt(rowOf(name)->message().localPath), data);
 }

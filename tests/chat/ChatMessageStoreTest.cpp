@@ -367,6 +367,29 @@ TEST(ChatMessageStoreTest, OwnMessagesLeftSendingAreFailedWhenTheStoreOpens) {
     EXPECT_EQ(store.find("received")->sendStatus, "2");
 }
 
+// A download the process did not live to end stays no "downloading" row for ever; the others
+// keep their states.
+TEST(ChatMessageStoreTest, FilesLeftDownloadingAreNotDownloadedWhenTheStoreOpens) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/messages.sqlite";
+    const QList<std::pair<QString, QString>> states{{"2", "1"}, {"1", "1"}, {"0", "0"}, {"", ""}};
+    {
+        ChatMessageStore store;
+        ASSERT_TRUE(store.open(path));
+        for (const auto& [left, _] : states) {
+            ChatMessage file = storedMessage("file" + left, "f.pdf");
+            file.kind = "file";
+            file.direction = "1";
+            file.downloadState = left;
+            ASSERT_TRUE(store.insert(file));
+        }
+    }
+    ChatMessageStore store;
+    ASSERT_TRUE(store.open(path));
+    for (const auto& [left, opened] : states)
+        EXPECT_EQ(store.find("file" + left)->downloadState, opened) << qPrintable(left);
+}
+
 TEST(ChatMessageStoreTest, AClosedStoreHoldsNothing) {
     ChatMessageStore store;
     EXPECT_FALSE(store.insert(storedMessage("1", "x")));
