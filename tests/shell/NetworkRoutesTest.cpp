@@ -10,6 +10,7 @@
 #include "support/Toasts.h"
 
 using networkNamespace::ip;
+using networkNamespace::setCablePlugged;
 
 // The app on a device whose routes change while it runs, in a network namespace of its own
 // where the test adds and removes the default route of a link (a pair of virtual Ethernet
@@ -24,13 +25,16 @@ protected:
     // The device's link, vantiro0, up with a carrier from its other end, vantiro1; a user who
     // signed in on an earlier run, whose sign-in the back end accepts.
     void aSignedInUserOnALink() {
-        ip("link add vantiro0 type veth peer name vantiro1");
-        ip("link set vantiro1 up");
-        ip("link set vantiro0 up");
+        networkNamespace::addCabledLink("vantiro0", "vantiro1");
         storeSignedInUser();
         backend->replyEnvelope("MobileUser/login", 0, "", 10001);
         backend->replyEnvelope("Frame/getAppStartImag", 0, "", "");
     }
+
+    // The other end of the pair taken down or up; the kernel shows the device's link without a
+    // carrier or with one when this returns.
+    static void pullTheCable() { setCablePlugged("vantiro0", "vantiro1", false); }
+    static void plugTheCableIn() { setCablePlugged("vantiro0", "vantiro1", true); }
 
     // The app started with the network's state the kernel gives, as the program starts.
     void launchOnTheKernelsRoutes() {
@@ -99,7 +103,7 @@ TEST_F(NetworkRoutesTest, ACablePulledAndPluggedBackIsHeard) {
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(ui::waitUntil([&] { return ui::isShown(home->mainTableView()); }));
 
-    ip("link set vantiro1 down");
+    pullTheCable();
     ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "NO"; }));
     const int banners = backend->apiCount("Frame/getBanner");
     ui::forgetToasts();
@@ -108,7 +112,7 @@ TEST_F(NetworkRoutesTest, ACablePulledAndPluggedBackIsHeard) {
     settle();
     EXPECT_EQ(backend->apiCount("Frame/getBanner"), banners);
 
-    ip("link set vantiro1 up");
+    plugTheCableIn();
     ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "YES" && signIns() == 2; }));
     settle();
     EXPECT_EQ(signIns(), 2);
@@ -130,7 +134,7 @@ TEST_F(NetworkRoutesTest, AStartWithTheCableOutStaysOfflineUntilItIsPluggedIn) {
     }
     aSignedInUserOnALink();
     ip("route add default dev vantiro0");
-    ip("link set vantiro1 down");
+    pullTheCable();
     QSignalSpy changes(&Reachability::shared(), &Reachability::reachabilityChanged);
     launchOnTheKernelsRoutes();
     ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
@@ -142,7 +146,7 @@ TEST_F(NetworkRoutesTest, AStartWithTheCableOutStaysOfflineUntilItIsPluggedIn) {
     EXPECT_EQ(signIns(), 0);
     EXPECT_EQ(changes.count(), 0);
 
-    ip("link set vantiro1 up");
+    plugTheCableIn();
     ASSERT_TRUE(ui::waitUntil([&] { return stored("kNetStatus") == "YES" && signIns() == 1; }));
     settle();
     EXPECT_EQ(signIns(), 1);

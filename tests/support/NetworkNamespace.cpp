@@ -6,11 +6,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "kits/RouteTable.h"
+#include "support/Ui.h"
+
 namespace {
 constexpr const char* kInsideVariable = "VANTIRO_TEST_INSIDE_NETWORK_NAMESPACE";
 // The inner run starts the sanitized program and walks the app: a few seconds, far more under
 // load.
 constexpr int kInnerRunMs = 300 * 1000;
+// The kernel changes a carrier within milliseconds on a quiet machine; on a loaded one its
+// worker may wait far longer for a processor.
+constexpr int kCarrierChangeMs = 30 * 1000;
 
 // `name` on the path, or in the system folders a user's path may leave out.
 QString program(const QString& name) {
@@ -19,6 +25,14 @@ QString program(const QString& name) {
 }
 
 const QStringList kUnshare{"--user", "--map-root-user", "--net"};
+
+// Waits until the kernel shows `link` with a carrier or without one, as the app reads it.
+void waitForCarrier(const QString& link, bool carries) {
+    const QByteArray name = link.toLatin1();
+    EXPECT_TRUE(ui::waitUntil([&] { return RouteTable::kernelLinkCarries(name) == carries; },
+                              kCarrierChangeMs))
+        << link.toStdString() << (carries ? " has no carrier" : " keeps its carrier");
+}
 }  // namespace
 
 namespace networkNamespace {
@@ -63,5 +77,17 @@ void ip(const QString& arguments) {
     ASSERT_TRUE(ip.waitForFinished(60000)) << "ip " << arguments.toStdString();
     EXPECT_EQ(ip.exitCode(), 0) << "ip " << arguments.toStdString() << ": "
                                 << ip.readAll().toStdString();
+}
+
+void addCabledLink(const QString& link, const QString& otherEnd) {
+    ip(QString("link add %1 type veth peer name %2").arg(link, otherEnd));
+    ip(QString("link set %1 up").arg(otherEnd));
+    ip(QString("link set %1 up").arg(link));
+    waitForCarrier(link, true);
+}
+
+void setCablePlugged(const QString& link, const QString& otherEnd, bool plugged) {
+    ip(QString("link set %1 %2").arg(otherEnd, plugged ? "up" : "down"));
+    waitForCarrier(link, plugged);
 }
 }  // namespace networkNamespace
