@@ -46,6 +46,12 @@ std::optional<StoredSignIn> signedInEarlier() {
     if (stored.digest.isEmpty()) return std::nullopt;
     return stored;
 }
+
+// Shows an alert of the app itself (not of a screen), which stays over whatever root follows.
+void showOverEveryRoot(AlertController* alert, Window* window) {
+    alert->show(window);
+    if (auto* host = qobject_cast<Window*>(alert->parentWidget())) host->keepOverEveryRoot(alert);
+}
 }  // namespace
 
 AppDelegate::AppDelegate() : session_(new SessionKeeper([this] { loginInBackGround(); }, this)) {
@@ -225,11 +231,11 @@ void AppDelegate::didChecekTheAppVersion(const QString& versionName, const QStri
         // The forced alert comes back on every activation until the app is upgraded.
         if (alertView_ && alertView_->isVisible()) return;
         alertView_ = makeUpgradeAlert(versionName, {"前往AppStroe"});
-        alertView_->show(window_);
+        showOverEveryRoot(alertView_, window_);
         return;
     }
     if (isAllreadyShowUpdateMsg_) return;
-    makeUpgradeAlert(versionName, {"知道了", "前往AppStroe"})->show(window_);
+    showOverEveryRoot(makeUpgradeAlert(versionName, {"知道了", "前往AppStroe"}), window_);
     isAllreadyShowUpdateMsg_ = true;
 }
 

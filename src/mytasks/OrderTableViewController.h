@@ -16,13 +16,13 @@
 #include "platform/ScrollView.h"
 #include "platform/TextView.h"
 #include "services/ProgressHUD.h"
+#include "services/QWDatePicker.h"
 #include "services/Sender.h"
 #include "shell/RootViewController.h"
 
 class QImage;
 class QLabel;
 class QPushButton;
-class QWDatePicker;
 class QWidget;
 struct Notification;
 
@@ -214,7 +214,8 @@ private:
     QPointer<TextView> textViewEditing_;
     double currenOffsetY_ = 0;
     int topY_ = 64;
-    QWDatePicker* datePicker_ = nullptr;
+    // Laid over the window while shown: it goes when the window's root is replaced.
+    QPointer<QWDatePicker> datePicker_;
     QPointer<Multiselect> multiselect_;
     QPointer<ExmplePicView> exmpleView_;
     QPointer<ProgressHUD> hud_;

@@ -51,8 +51,13 @@ MenuController* MenuController::show(const QList<Item>& items, QWidget* view, co
     auto* menu = new MenuController(items, host);
     menu->setGeometry(host->rect());
     menu->place(QRect(view->mapTo(host, target.topLeft()), target.size()));
-    menu->QWidget::show();
-    menu->raise();
+    // Over the whole window, the menu is the screens' own: it goes with them.
+    if (auto* window = qobject_cast<Window*>(host)) {
+        window->addSubview(menu);
+    } else {
+        menu->QWidget::show();
+        menu->raise();
+    }
     shownMenu() = menu;
     return menu;
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QWindow>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/BoundTo.h"
@@ -35,6 +36,9 @@ Window::~Window() {
 void Window::setRootViewController(ViewController* controller) {
     if (controller == root_) return;
     ViewController* old = root_;
+    // Taken before the new root appears: what its screens lay over the window meanwhile is
+    // theirs.
+    const QList<QPointer<QWidget>> laidOver = std::exchange(laidOver_, {});
     root_ = controller;
     if (controller) {
         controller->setParent(nullptr);
@@ -50,6 +54,14 @@ void Window::setRootViewController(ViewController* controller) {
         if (old->isViewLoaded()) old->view()->hide();
         silence(old);
         old->deleteLater();
+    }
+    // What the old screens laid over the window goes with them: hidden at once, so that it
+    // takes no touch, and destroyed on the next turn of the event loop (the replacement may
+    // have come from one of its own buttons). A view handed back to its screen is left to it.
+    for (const QPointer<QWidget>& view : laidOver) {
+        if (!view || view->parentWidget() != this) continue;
+        view->hide();
+        view->deleteLater();
     }
     emit rootChanged(controller);
 }
@@ -71,6 +83,14 @@ void Window::addSubview(QWidget* view) {
     view->setParent(this);
     view->show();
     view->raise();
+    laidOver_.removeIf([this, view](const QPointer<QWidget>& laid) {
+        return !laid || laid == view || laid->parentWidget() != this;
+    });
+    laidOver_.append(view);
+}
+
+void Window::keepOverEveryRoot(QWidget* view) {
+    laidOver_.removeIf([view](const QPointer<QWidget>& laid) { return !laid || laid == view; });
 }
 
 void Window::afterFirstFrame(QObject* context, std::function<void()> work) {

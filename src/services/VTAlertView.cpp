@@ -323,8 +323,13 @@ void VTAlertView::showInView(QWidget* view, CompleteHandle completion) {
     dialogViewCompleteHandle_ = std::move(completion);
     setParent(view);
     move(0, 0);
-    show();
-    raise();
+    // Over the whole window, the alert is the screens' own: it goes with them.
+    if (auto* window = qobject_cast<Window*>(view)) {
+        window->addSubview(this);
+    } else {
+        show();
+        raise();
+    }
     contentEffect_->setOpacity(0.0);
     contentEffect_->setScale(0.01);
     Animations::animate(contentEffect_, "opacity", 1.0, kAnimationMs);

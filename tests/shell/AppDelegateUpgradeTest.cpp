@@ -141,3 +141,30 @@ TEST_F(AppDelegateUpgradeTest, TheVersionsTextIsShownAsItIsNeverAsMarkup) {
         tapButton("前往AppStroe");
     }
 }
+
+// The upgrade alerts are the app's own, not the main screens': shown over them, they stay when
+// the network's return signs in again, refused, and the app leaves for the sign-in screen.
+TEST_F(AppDelegateUpgradeTest, AnUpgradeAlertStaysWhenTheAppLeavesForTheSignInScreen) {
+    for (const bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "forced" : "optional");
+        storeSignedInUser();
+        UserDefaults::standardUserDefaults().setObject("master", "type");
+        launchAndSettle(false);
+        ASSERT_TRUE(root()->inherits("VTTabbarController"));
+        activate(upgrade(forced, "3.2"));
+        ASSERT_EQ(alerts().size(), 1);
+
+        backend->replyEnvelope("MobileUser/login", 1, "密码错误");
+        Reachability::shared().setReachableForTesting(true);
+        ASSERT_TRUE(ui::waitUntil([&] {
+            auto* guide = qobject_cast<NavigationController*>(root());
+            return guide && guide->topViewController()->inherits("LoginViewController");
+        }));
+        ui::processEvents();
+        ASSERT_EQ(alerts().size(), 1);
+        ASSERT_NO_FATAL_FAILURE(tapButton("前往AppStroe"));
+        Application::shared().setDelegate(nullptr);
+        delegate.reset();
+    }
+    EXPECT_EQ(storeOpenings(), 2);
+}

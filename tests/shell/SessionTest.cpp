@@ -28,6 +28,7 @@
 #include "mytasks/MissionCell.h"
 #include "mytasks/MissionOrder.h"
 #include "mytasks/MissionViewController.h"
+#include "mytasks/Multiselect.h"
 #include "mytasks/OrderTableViewController.h"
 #include "mytasks/SubmitSuccessViewController.h"
 #include "mytasks/WidgetView.h"
@@ -36,6 +37,7 @@
 #include "platform/NavigationController.h"
 #include "platform/TableView.h"
 #include "platform/TextView.h"
+#include "services/QWDatePicker.h"
 #include "services/VTAlertView.h"
 #include "services/VTLoginTool.h"
 #include "shell/AppDelegateFixture.h"
@@ -65,7 +67,8 @@ protected:
             if (signInsWantASession && request.path.endsWith("/MobileUser/login"))
                 return Response::envelope(1, "请先登录");
             Response answer = devServer.answer(request);
-            answer.held = holdSignIns && request.path.endsWith("/MobileUser/login");
+            answer.held = (holdSignIns && request.path.endsWith("/MobileUser/login")) ||
+                          (holdRoleChecks && request.path.endsWith("/User/checkIdentity"));
             return answer;
         });
         // The user's other phones reach the demo world directly.
@@ -127,17 +130,23 @@ protected:
         return QJsonDocument::fromJson(reply->readAll()).object();
     }
 
+    // The other phone signs in with `password`, as the demo user or the user of `mobile`; the
+    // answer's "retCode".
+    QString signInOnOtherPhone(const QString& password,
+                               const QString& mobile = DevUsers::kDemoMobile) {
+        return fromOtherPhone("MobileUser/login",
+                              {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
+            .value("retCode")
+            .toVariant()
+            .toString();
+    }
+
     // The other phone signs in and changes the password from `password` to `changed`, of the
     // demo user or of the user of `mobile` and `userId`.
     void changeOnOtherPhone(const QString& password, const QString& changed,
                             const QString& mobile = DevUsers::kDemoMobile,
                             qint64 userId = DevUsers::kDemoUserId) {
-        ASSERT_EQ(fromOtherPhone("MobileUser/login",
-                                 {{"mobile", mobile}, {"passWord", DevUsers::md5(password)}})
-                      .value("retCode")
-                      .toVariant()
-                      .toString(),
-                  "0");
+        ASSERT_EQ(signInOnOtherPhone(password, mobile), "0");
         ASSERT_EQ(fromOtherPhone("User/changePassword", {{"userId", userId},
                                                          {"passWord", DevUsers::md5(password)},
                                                          {"newPassword", DevUsers::md5(changed)}})
@@ -173,6 +182,46 @@ protected:
                       .toVariant()
                       .toString(),
                   "0");
+    }
+
+    // The other phone signs in and grabs for the user the market's task of the `cpId`, whose
+    // form has a widget of every kind when its id is even; the task's name.
+    QString grabOnOtherPhone(qint64 cpId) {
+        const QJsonObject task = fromOtherPhone("MobileBusi/recommendList", {{"cpId", cpId}})
+                                     .value("retObj")
+                                     .toArray()
+                                     .first()
+                                     .toObject();
+        EXPECT_EQ(signInOnOtherPhone("vantiro123"), "0");
+        EXPECT_EQ(fromOtherPhone("Case/grabCase", {{"pid", task.value("pid")}, {"userId", 10001}})
+                      .value("retObj")
+                      .toObject()
+                      .value("code")
+                      .toInt(-1),
+                  0);
+        return task.value("pname").toString();
+    }
+
+    // The demo user, whose account has no role yet, launched: the role check at the start
+    // finds none, and the role prompt it brings is closed.
+    void launchWithoutARole() {
+        const QString dataDir = homePath() + "/devserver";
+        QJsonArray users = DevUsers::load(dataDir);
+        QJsonObject demo = DevUsers::findById(users, 10001);
+        demo.remove("type");
+        DevUsers::put(users, demo);
+        ASSERT_TRUE(DevUsers::save(dataDir, users));
+        UserDefaults::standardUserDefaults().setObject("NO", "type");
+        launch();
+        ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+        ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+        QPushButton* close = nullptr;
+        ASSERT_TRUE(ui::waitUntil([&] {
+            close = ui::findByName<QPushButton>(delegate->window(), "identityClose");
+            return close && ui::isTappable(close);
+        }));
+        ui::tapOnWindow(close);
+        settle();
     }
 
     // The settings opened from the "我的" tab.
@@ -308,6 +357,8 @@ protected:
     bool signInsWantASession = false;
     // The gateway holds the sign-ins' answers back until released.
     bool holdSignIns = false;
+    // The gateway holds the role checks' answers back until released.
+    bool holdRoleChecks = false;
     backend::Server devServer;
     QNetworkAccessManager otherPhone;
 };
@@ -451,12 +502,7 @@ TEST_F(SessionTest, ASessionEndedOnAnotherPhoneSignsInAgainAtTheFirstRefusal) {
         settle();
 
         // The other phone renames the user, then changes or resets the password.
-        ASSERT_EQ(fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
-                                                      {"passWord", DevUsers::md5("vantiro123")}})
-                      .value("retCode")
-                      .toVariant()
-                      .toString(),
-                  "0");
+        ASSERT_EQ(signInOnOtherPhone("vantiro123"), "0");
         ASSERT_EQ(
             fromOtherPhone("User/updateDetailUsrMsg", {{"userId", 10001}, {"usrName", renamed}})
                 .value("retCode")
@@ -639,12 +685,7 @@ TEST_F(SessionTest, AChatSignInRefusedForItsEndedSessionGoesAgainWithTheNewOne) 
         QObject::connect(chat, &backend::ChatService::frameReceived, &counter,
                          [&](const QString& type) { chatSignIns += type == "login"; });
 
-        ASSERT_EQ(fromOtherPhone("MobileUser/login", {{"mobile", "13800138000"},
-                                                      {"passWord", DevUsers::md5("vantiro123")}})
-                      .value("retCode")
-                      .toVariant()
-                      .toString(),
-                  "0");
+        ASSERT_EQ(signInOnOtherPhone("vantiro123"), "0");
         const int before = signIns();
         c.onOtherPhone();
         if (c.roomOpenBefore)
@@ -931,24 +972,7 @@ TEST_F(SessionTest, ASignInAnsweredForWantOfASessionIsRefusedAndTheNextOneGoes) 
 // want of a session and the background sign-in for the password: the app goes to the sign-in
 // screen, where the user types the new password and signs in, nothing left over it.
 TEST_F(SessionTest, TheSignInScreenTakesTapsAfterARoleCheckWhoseSignInWasRefused) {
-    const QString dataDir = homePath() + "/devserver";
-    QJsonArray users = DevUsers::load(dataDir);
-    QJsonObject demo = DevUsers::findById(users, 10001);
-    demo.remove("type");
-    DevUsers::put(users, demo);
-    ASSERT_TRUE(DevUsers::save(dataDir, users));
-    UserDefaults::standardUserDefaults().setObject("NO", "type");
-    launch();
-    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
-    ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
-    // The role check at the start finds no role yet, and the role prompt is closed.
-    QPushButton* close = nullptr;
-    ASSERT_TRUE(ui::waitUntil([&] {
-        close = ui::findByName<QPushButton>(delegate->window(), "identityClose");
-        return close && ui::isTappable(close);
-    }));
-    ui::tapOnWindow(close);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(launchWithoutARole());
     changeOnOtherPhone("vantiro123", "changed88");
 
     auto* tabs = qobject_cast<VTTabbarController*>(root());
@@ -1070,4 +1094,105 @@ TEST_F(SessionTest, EachAccountThatSignsInAfterAnotherIsGatedByItsOwnRole) {
         }
         UserDefaults::standardUserDefaults().setObject("小明", "userName");
     }
+}
+
+// A worker has a panel of the work-order form open over the window (the option list, the date
+// picker or the photo's source sheet) when the session ends: the password changed on another
+// phone, and the network's return signs in again, refused. The app goes to the sign-in screen
+// with nothing of the form left over it: its fields take taps and typing and "登录" reaches the
+// tab bar. What the worker typed stays as the case's draft: its form opens with it again.
+TEST_F(SessionTest, APanelOfTheWorkOrderGoesWithItsScreensToTheSignInScreen) {
+    LocationKit::shared().setPositionForTesting(GeoCoordinate{39.915, 116.404});
+    launch();
+    ASSERT_TRUE(ui::waitUntil([&] { return qobject_cast<VTTabbarController*>(root()); }));
+    ASSERT_TRUE(ui::waitUntil([&] { return holdsASession(); }));
+    const QString fullFormTask = grabOnOtherPhone(5002);
+    ASSERT_FALSE(fullFormTask.isEmpty());
+    settle();
+
+    Window* window = delegate->window();
+    // The panel the widget's tap opens, once it shows.
+    const auto shownPanel = [window](OrderTableViewController* form) -> QWidget* {
+        if (auto* options = window->findChild<Multiselect*>(); options && ui::isShown(options))
+            return options;
+        if (ui::isShown(form->datePicker())) return form->datePicker();
+        for (AlertController* sheet : window->findChildren<AlertController*>())
+            if (sheet->isVisible() &&
+                sheet->preferredStyle() == AlertController::Style::ActionSheet)
+                return sheet;
+        return nullptr;
+    };
+    const struct Case {
+        const char* name;
+        const char* widget;
+        QWidget* (*control)(WidgetView*);
+        const char* typed;
+        const char* password;
+    } cases[] = {
+        {"the option list", "102", [](WidgetView* w) -> QWidget* { return w->choiceButton(); },
+         "南山", "changed81"},
+        {"the date picker", "106", [](WidgetView* w) -> QWidget* { return w->choiceButton(); },
+         "科技园", "changed82"},
+        {"the photo's source sheet", "108",
+         [](WidgetView* w) -> QWidget* { return w->imageView(); }, "店", "changed83"},
+    };
+    QString password = "vantiro123";
+    QString typed;
+    OrderTableViewController* form = openWorkOrder(pendingCase(fullFormTask));
+    ASSERT_NE(form, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeText(widgetOf(form, "101")->textView(), c.typed);
+        typed += c.typed;
+        putKeyboardAway(form->keyboardTopView());
+        const QJsonObject answers = form->infoDic();
+        ASSERT_EQ(answers.value("101").toString(), typed);
+        tapThroughWindow(c.control(widgetOf(form, c.widget)));
+        ASSERT_TRUE(ui::waitUntil([&] { return shownPanel(form) != nullptr; }));
+
+        ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone(password, c.password));
+        password = c.password;
+        Reachability::shared().setReachableForTesting(false);
+        Reachability::shared().setReachableForTesting(true);
+        ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(ui::signInOnTheSignInScreen(window, "13800138000", password));
+
+        form = openWorkOrder(pendingCase(fullFormTask));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(widgetOf(form, "101")->textView()->text(), typed);
+        EXPECT_EQ(form->infoDic(), answers);
+    }
+}
+
+// An account without a role has the role check cover the window while it asks, on a change of
+// tab. While the check still waits for its answer, the password is changed on another phone
+// and the network's return signs in again, refused: the app goes to the sign-in screen with
+// no cover over it, whose fields take taps and typing, and "登录" reaches the tab bar.
+TEST_F(SessionTest, TheRoleCheckCoverGoesWithItsScreensToTheSignInScreen) {
+    ASSERT_NO_FATAL_FAILURE(launchWithoutARole());
+
+    auto* tabs = qobject_cast<VTTabbarController*>(root());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(ui::waitUntil([&] { return ui::isTappable(tabs->myView()->buttons().value(1)); }));
+    holdRoleChecks = true;
+    ui::tapOnWindow(tabs->myView()->buttons().value(1));
+    ASSERT_TRUE(ui::waitUntil([&] { return backend->heldCount() == 1; }));
+    holdRoleChecks = false;
+    ASSERT_TRUE(
+        ui::isShown(ui::findByName<QWidget>(delegate->window(), "CheckIdentityBlockingView")));
+
+    ASSERT_NO_FATAL_FAILURE(changeOnOtherPhone("vantiro123", "changed88"));
+    Reachability::shared().setReachableForTesting(false);
+    Reachability::shared().setReachableForTesting(true);
+    ASSERT_TRUE(ui::waitUntil([&] { return signInScreen() != nullptr; }));
+    EXPECT_EQ(ui::toasts().value(0), "手机号或密码错误");
+    ASSERT_NO_FATAL_FAILURE(
+        ui::signInOnTheSignInScreen(delegate->window(), "13800138000", "changed88"));
+    EXPECT_EQ(stored("isOnline"), "YES");
+
+    // The check's late answer leaves the new screens as they are.
+    backend->releaseHeld();
+    settle();
+    EXPECT_TRUE(qobject_cast<VTTabbarController*>(root()));
+    EXPECT_EQ(ui::findByName<QWidget>(delegate->window(), "CheckIdentityBlockingView"), nullptr);
 }
