@@ -1748,9 +1748,9 @@ TEST_F(DevServerTest, AnswersOfTheDelayedPathsComeLate) {
     }
 }
 
-// As the README's walk tells: the market's tasks named with an odd number ("… 1号") have the
-// long form, with its paid choice; those with an even number and the demo worker's own cases
-// the short one with its fixed amount.
+// As the hand walk tells (docs/walking-by-hand.md): the market's tasks named with an odd number
+// ("… 1号") have the long form, with its paid choice; those with an even number and the demo
+// worker's own cases the short one with its fixed amount.
 TEST_F(DevServerTest, TheMarketsOddNumberedTasksHaveTheLongForm) {
     ASSERT_TRUE(signInDemoUser());
     // Whether the form of the case (or of the task, for none) has the paid choice.

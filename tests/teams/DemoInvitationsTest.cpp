@@ -12,7 +12,7 @@
 using backend::Request;
 
 // The member list and the address-book invitation against the dev back end's demo team 星火团队
-// (301), with the demo address book that the README's road uses.
+// (301), with the demo address book that the hand walk (docs/walking-by-hand.md) uses.
 class DemoInvitationsTest : public TeamFixture {
 protected:
     void SetUp() override {
