@@ -303,7 +303,8 @@ TEST_F(ChatMediaCellsTest, AnInvitationShownBeforeTheOptionsCameIsRatedOnceTheyC
         const int before = chat->count("survey");
         ui::tap(survey()->submitButton());
         ASSERT_TRUE(ui::waitUntil([&] { return rows() == 0; }));
-        ASSERT_EQ(chat->count("survey"), before + 1);
+        // The row goes as the rating goes out; the service counts it once it has read it.
+        ASSERT_TRUE(ui::waitUntil([&] { return chat->count("survey") == before + 1; }));
         EXPECT_EQ(chat->frames("survey").last().value("value").toString(), "5");
         nav->popViewController(false);
         ASSERT_TRUE(ui::waitUntil([&] { return room.isNull(); }));
