@@ -18,6 +18,7 @@
 #include "platform/Home.h"
 #include "platform/StretchableImageView.h"
 #include "services/FileDownloadTool.h"
+#include "support/ResourceLimits.h"
 #include "support/Toasts.h"
 
 namespace {
@@ -441,6 +442,34 @@ TEST_F(ChatFileCellTest, FilesOfOneNameEachKeepTheContentTheyReceivedAlsoAfterAR
         return listed.size() == 3;
     }));
     EXPECT_EQ(listed, (QStringList{"报价单(1).pdf", "报价单(2).pdf", "报价单.pdf"}));
+}
+
+// The disk fills while a second file of one name is written beside the first: its row shows
+// 未下载 and leaves nothing in the folder, the first file and its row stay as they were, and
+// once there is room a tap keeps the second beside the first.
+TEST_F(ChatFileCellTest, ASecondFileOfOneNameThatFindsTheDiskFullLeavesTheFirstAsItWas) {
+    ASSERT_TRUE(KFProfileManager::sharedInstance().loadProfile("42"));
+    openRoom();
+    const QString name = "报价单.pdf";
+    const QByteArray first = pattern(1000);
+    const QByteArray second = pattern(600 * 1024);
+    receiveFile(name, first);
+    download(name, 0);
+    receiveAnother(name, second, 1);
+    const QStringList before = QDir(Home::documents() + "/42/Other").entryList(QDir::Files);
+    {
+        const FileSizeLimit full(256 * 1024);
+        ui::tapOnWindow(rowsOf(name).value(1)->chatBackgroudImage());
+        ASSERT_TRUE(ui::waitUntil([&] { return stateOfRow(name, 1) == "未下载"; }, 10000));
+    }
+    EXPECT_EQ(QDir(Home::documents() + "/42/Other").entryList(QDir::Files), before);
+    EXPECT_EQ(storedAt("42/Other/报价单.pdf"), first);
+    EXPECT_EQ(openedBy(rowsOf(name).value(0)), "42/Other/报价单.pdf");
+
+    download(name, 1);
+    EXPECT_EQ(openedBy(rowsOf(name).value(1)), "42/Other/报价单(1).pdf");
+    EXPECT_EQ(storedAt("42/Other/报价单(1).pdf"), second);
+    EXPECT_EQ(storedAt("42/Other/报价单.pdf"), first);
 }
 
 // Two files of one name downloading at once never pick the same place: each row ends with
